@@ -1,0 +1,28 @@
+# Front doors: `make run` and `make test`. Both install what is missing first.
+ARGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: all bootstrap build test run bench clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+test: bootstrap
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan
+
+run: build
+	@scripts/run-dev $(ARGS)
+
+bench: build
+	@scripts/run-bench
+
+clean:
+	rm -rf build
