@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+#include "platform/runtime/Cancellation.h"
+#include "platform/runtime/Task.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+class Loop;
+class HttpResponseCache;
+
+// HTTP over libcurl's multi interface. Transfers advance in the loop's Input phase without
+// blocking it, and every Send completes on the main thread. It never throws for transport
+// trouble: a refused, reset or dropped connection, or a time-out, gives a response with
+// status 0 (see HttpResponse). Cancelling the token aborts the transfer and cancels the task.
+// HTTPS uses the system's certificate store; redirects are followed.
+class HttpClient {
+public:
+    // The cache, when given, must outlive the client.
+    explicit HttpClient(Loop& loop, HttpResponseCache* cache = nullptr);
+    ~HttpClient(); // aborts what is still running; those tasks end cancelled
+
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    Task<HttpResponse> Send(HttpRequest request, CancellationToken token = {});
+
+    std::size_t ActiveRequestCount() const;
+    HttpResponseCache* Cache() const { return _cache; }
+
+    // Process-wide settings, read when a request starts (main thread).
+    static void SetConnectTimeout(std::chrono::milliseconds value);
+    static std::chrono::milliseconds ConnectTimeout();
+    static void SetRequestTimeout(std::chrono::milliseconds value);
+    static std::chrono::milliseconds RequestTimeout();
+    static void SetUserAgent(std::string value);
+    static std::string UserAgent();
+    // The transport's own name and version for user agents: "libcurl/8 v8.1.2".
+    static std::string ProductToken();
+
+    static constexpr std::chrono::milliseconds DefaultConnectTimeout{5000};
+    static constexpr std::chrono::milliseconds DefaultRequestTimeout{20000};
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    HttpResponseCache* _cache;
+};
+
+} // namespace Platform

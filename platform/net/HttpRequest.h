@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/net/HttpHeaders.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+// One part of a multipart/form-data body: a plain field, or a file when fileName is set.
+struct HttpFormPart {
+    std::string name;
+    std::vector<std::uint8_t> data;
+    std::string fileName;
+    std::string contentType;
+
+    static HttpFormPart Field(std::string name, std::string_view value);
+    static HttpFormPart File(std::string name, std::string fileName, std::vector<std::uint8_t> data,
+                             std::string contentType = "application/octet-stream");
+};
+
+enum class HttpCachePolicy {
+    // Always from the network, nothing stored.
+    NoCache,
+    // GET only: a cached response is returned without a request; a 2xx answer is stored.
+    UseCache,
+};
+
+struct HttpRequest {
+    std::string method = "GET"; // GET, POST, PUT, PATCH, DELETE, HEAD
+    std::string url;
+    HttpHeaders headers;
+    // Sent as given; ignored when formParts is not empty.
+    std::vector<std::uint8_t> body;
+    // Non-empty: the body is multipart/form-data built by the client.
+    std::vector<HttpFormPart> formParts;
+    // Per-request overrides of the process-wide time-outs.
+    std::optional<std::chrono::milliseconds> connectTimeout;
+    std::optional<std::chrono::milliseconds> requestTimeout;
+    HttpCachePolicy cachePolicy = HttpCachePolicy::NoCache;
+
+    void SetBodyText(std::string_view text) { body.assign(text.begin(), text.end()); }
+
+    static HttpRequest Get(std::string url);
+    static HttpRequest Post(std::string url, std::string_view body, std::string contentType);
+};
+
+} // namespace Platform
