@@ -1,0 +1,50 @@
+#include "src/core/util/AverageOverTimeCounter.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace Orvane::Utils {
+
+namespace {
+
+double RealtimeSinceStartup() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+AverageOverTimeCounter::AverageOverTimeCounter(float timeInterval)
+    : AverageOverTimeCounter(timeInterval, &RealtimeSinceStartup) {}
+
+AverageOverTimeCounter::AverageOverTimeCounter(float timeInterval, Clock clock)
+    : TimeInterval(timeInterval), _clock(std::move(clock)) {}
+
+void AverageOverTimeCounter::Add(float value) {
+    const double now = _clock();
+    ClearOldValues(now);
+    _recordedValues.push_back({value, now});
+}
+
+float AverageOverTimeCounter::GetAveragePerSecond() {
+    ClearOldValues(_clock());
+    if (_recordedValues.size() < 2)
+        return 0;
+    const double span = _recordedValues.back().time - _recordedValues.front().time;
+    if (span <= 0)
+        return 0;
+    double sum = 0;
+    for (const auto& recorded : _recordedValues)
+        sum += recorded.value;
+    return static_cast<float>(sum / span);
+}
+
+void AverageOverTimeCounter::ClearOldValues(double now) {
+    const auto firstInside = std::find_if(_recordedValues.begin(), _recordedValues.end(),
+                                          [&](const ValueAtTime& recorded) {
+                                              return !(now > recorded.time + TimeInterval);
+                                          });
+    _recordedValues.erase(_recordedValues.begin(), firstInside);
+}
+
+} // namespace Orvane::Utils
