@@ -1,0 +1,178 @@
+#include "platform/device/PreferenceStore.h"
+
+#include "platform/device/AtomicFile.h"
+#include "platform/runtime/EngineLog.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace Platform {
+
+namespace {
+
+using nlohmann::json;
+
+void RequireUtf8(const std::string& text, const char* what)
+{
+    try {
+        (void)json(text).dump();
+    } catch (const json::exception&) {
+        throw std::invalid_argument(std::string("PreferenceStore: ") + what + " is not valid UTF-8");
+    }
+}
+
+// JSON has no NaN or infinities; they are kept as text so that they read back.
+json FloatToJson(float value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    return static_cast<double>(value);
+}
+
+float FloatFromJson(const json& value)
+{
+    if (value.is_number())
+        return static_cast<float>(value.get<double>());
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text == "NaN")
+        return std::numeric_limits<float>::quiet_NaN();
+    if (text == "Infinity")
+        return std::numeric_limits<float>::infinity();
+    if (text == "-Infinity")
+        return -std::numeric_limits<float>::infinity();
+    throw std::runtime_error("float value expected");
+}
+
+} // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path filePath) : _filePath(std::move(filePath)) { Load(); }
+
+PreferenceStore::~PreferenceStore()
+{
+    try {
+        Save();
+    } catch (...) {
+        // A destructor must not throw; Save already reported the failure.
+    }
+}
+
+void PreferenceStore::Load()
+{
+    const std::optional<std::string> content = ReadWholeFile(_filePath);
+    if (!content)
+        return;
+    std::map<std::string, Value> values;
+    try {
+        const json root = json::parse(*content);
+        if (!root.is_object())
+            throw std::runtime_error("not an object");
+        for (const auto& [key, value] : root.value("ints", json::object()).items())
+            values[key] = value.get<int>();
+        for (const auto& [key, value] : root.value("floats", json::object()).items())
+            values[key] = FloatFromJson(value);
+        for (const auto& [key, value] : root.value("strings", json::object()).items())
+            values[key] = value.get<std::string>();
+    } catch (const std::exception& e) {
+        // Keep the damaged file for inspection; the next save writes a fresh one.
+        std::error_code ec;
+        std::filesystem::copy_file(_filePath, _filePath.string() + ".damaged",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        EngineLog::LogError("Unable to read the preferences file " + _filePath.filename().string() +
+                            ", starting with empty preferences: " + e.what());
+        return;
+    }
+    _values = std::move(values);
+}
+
+template <typename T>
+T PreferenceStore::Get(const std::string& key, T defaultValue) const
+{
+    std::lock_guard lock(_mutex);
+    const auto it = _values.find(key);
+    if (it == _values.end())
+        return defaultValue;
+    if (const T* value = std::get_if<T>(&it->second))
+        return *value;
+    return defaultValue;
+}
+
+int PreferenceStore::GetInt(const std::string& key, int defaultValue) const { return Get<int>(key, defaultValue); }
+
+float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const
+{
+    return Get<float>(key, defaultValue);
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const
+{
+    return Get<std::string>(key, defaultValue);
+}
+
+void PreferenceStore::Set(const std::string& key, Value value)
+{
+    RequireUtf8(key, "key");
+    std::lock_guard lock(_mutex);
+    _values[key] = std::move(value);
+    _dirty = true;
+}
+
+void PreferenceStore::SetInt(const std::string& key, int value) { Set(key, value); }
+
+void PreferenceStore::SetFloat(const std::string& key, float value) { Set(key, value); }
+
+void PreferenceStore::SetString(const std::string& key, const std::string& value)
+{
+    RequireUtf8(value, "value");
+    Set(key, value);
+}
+
+bool PreferenceStore::HasKey(const std::string& key) const
+{
+    std::lock_guard lock(_mutex);
+    return _values.contains(key);
+}
+
+void PreferenceStore::DeleteKey(const std::string& key)
+{
+    std::lock_guard lock(_mutex);
+    if (_values.erase(key) > 0)
+        _dirty = true;
+}
+
+void PreferenceStore::DeleteAll()
+{
+    std::lock_guard lock(_mutex);
+    if (!_values.empty())
+        _dirty = true;
+    _values.clear();
+}
+
+bool PreferenceStore::Save()
+{
+    std::lock_guard lock(_mutex);
+    if (!_dirty)
+        return true;
+    json ints = json::object(), floats = json::object(), strings = json::object();
+    for (const auto& [key, value] : _values) {
+        if (const int* i = std::get_if<int>(&value))
+            ints[key] = *i;
+        else if (const float* f = std::get_if<float>(&value))
+            floats[key] = FloatToJson(*f);
+        else
+            strings[key] = std::get<std::string>(value);
+    }
+    const json root = {{"ints", std::move(ints)}, {"floats", std::move(floats)}, {"strings", std::move(strings)}};
+    std::string error;
+    if (!WriteFileAtomically(_filePath, root.dump(1), 0600, &error)) {
+        EngineLog::LogError("Unable to save preferences: " + error);
+        return false;
+    }
+    _dirty = false;
+    return true;
+}
+
+} // namespace Platform

@@ -1,0 +1,180 @@
+#include "platform/device/PreferenceStore.h"
+
+#include "platform/device/AtomicFile.h"
+#include "platform/device/LogCapture_testsupport.h"
+#include "platform/device/TempFolder_testsupport.h"
+
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace Platform;
+using Platform::Testing::LogCapture;
+using Platform::Testing::TempFolder;
+
+namespace {
+
+void WriteText(const std::filesystem::path& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+} // namespace
+
+TEST(PreferenceStore, ValuesSurviveARestart)
+{
+    TempFolder folder;
+    const auto file = folder / "prefs.json";
+    {
+        PreferenceStore store(file);
+        store.SetInt("launches", -42);
+        store.SetInt("max", std::numeric_limits<int>::max());
+        store.SetFloat("volume", 0.1f);
+        store.SetFloat("inf", std::numeric_limits<float>::infinity());
+        store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        store.SetString("name", "Zoë \"quoted\"\nline");
+        store.SetString("empty", "");
+        ASSERT_TRUE(store.Save());
+    }
+    PreferenceStore store(file);
+    EXPECT_EQ(store.GetInt("launches"), -42);
+    EXPECT_EQ(store.GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.GetFloat("volume"), 0.1f);
+    EXPECT_EQ(store.GetFloat("inf"), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(store.GetFloat("nan")));
+    EXPECT_EQ(store.GetString("name"), "Zoë \"quoted\"\nline");
+    EXPECT_TRUE(store.HasKey("empty"));
+    EXPECT_EQ(store.GetString("empty", "default"), "");
+}
+
+TEST(PreferenceStore, UnsavedChangesAreWrittenWhenTheStoreCloses)
+{
+    TempFolder folder;
+    const auto file = folder / "prefs.json";
+    {
+        PreferenceStore store(file);
+        store.SetInt("a", 1);
+        store.SetString("b", "two");
+    }
+    PreferenceStore store(file);
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_EQ(store.GetString("b"), "two");
+}
+
+TEST(PreferenceStore, ASetOfAnotherTypeReplacesTheValue)
+{
+    TempFolder folder;
+    PreferenceStore store(folder / "prefs.json");
+    store.SetInt("key", 7);
+    EXPECT_EQ(store.GetString("key", "fallback"), "fallback");
+    EXPECT_EQ(store.GetFloat("key", 2.5f), 2.5f);
+    store.SetString("key", "text");
+    EXPECT_EQ(store.GetInt("key", -1), -1);
+    EXPECT_EQ(store.GetString("key"), "text");
+    ASSERT_TRUE(store.Save());
+
+    PreferenceStore reopened(folder / "prefs.json");
+    EXPECT_EQ(reopened.GetString("key"), "text");
+    EXPECT_EQ(reopened.GetInt("key", -1), -1);
+}
+
+TEST(PreferenceStore, DeleteKeyAndDeleteAllArePersistedBySave)
+{
+    TempFolder folder;
+    const auto file = folder / "prefs.json";
+    {
+        PreferenceStore store(file);
+        store.SetInt("keep", 1);
+        store.SetInt("drop", 2);
+        store.Save();
+        store.DeleteKey("drop");
+        EXPECT_FALSE(store.HasKey("drop"));
+        EXPECT_EQ(store.GetInt("drop", 9), 9);
+        store.Save();
+    }
+    {
+        PreferenceStore store(file);
+        EXPECT_TRUE(store.HasKey("keep"));
+        EXPECT_FALSE(store.HasKey("drop"));
+        store.DeleteAll();
+        store.Save();
+    }
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.HasKey("keep"));
+}
+
+// The state a crash leaves between writing the temp file and renaming it: the new content
+// sits in "<file>.tmp", possibly cut short, and the file still holds the old content.
+TEST(PreferenceStore, ACrashBeforeTheRenameKeepsThePreviousValues)
+{
+    TempFolder folder;
+    const auto file = folder / "prefs.json";
+    {
+        PreferenceStore store(file);
+        store.SetInt("coins", 100);
+        ASSERT_TRUE(store.Save());
+    }
+    for (const std::string tempContent : {R"({"ints":{"coins":200}})", R"({"ints":{"coi)"}) {
+        WriteText(file.string() + ".tmp", tempContent);
+        LogCapture log;
+        PreferenceStore store(file);
+        EXPECT_EQ(store.GetInt("coins"), 100) << tempContent;
+        EXPECT_TRUE(log.Errors().empty());
+    }
+    PreferenceStore store(file);
+    store.SetInt("coins", 300);
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    EXPECT_EQ(PreferenceStore(file).GetInt("coins"), 300);
+}
+
+TEST(PreferenceStore, ADamagedFileIsReportedOnceAndTreatedAsEmpty)
+{
+    const std::string damaged[] = {
+        "{\"ints\":{\"a\":1",                 // cut short
+        "\x01\x02garbage",                    // not JSON
+        "[1,2,3]",                            // not an object
+        R"({"ints":{"a":"not a number"}})",   // wrong value type
+        R"({"floats":{"f":"NotAFloat"}})",    // unknown float text
+    };
+    for (const std::string& content : damaged) {
+        TempFolder folder;
+        const auto file = folder / "prefs.json";
+        WriteText(file, content);
+        LogCapture log;
+        PreferenceStore store(file);
+        EXPECT_EQ(store.GetInt("a", 5), 5) << content;
+        EXPECT_FALSE(store.HasKey("a"));
+        store.GetFloat("f");
+        store.SetInt("b", 1);
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(log.Errors().size(), 1u) << content;
+        // The damaged content is kept aside, and the store goes on with a sound file.
+        EXPECT_EQ(ReadWholeFile(file.string() + ".damaged"), content);
+        EXPECT_EQ(PreferenceStore(file).GetInt("b"), 1);
+    }
+}
+
+TEST(PreferenceStore, InvalidUtf8IsRefusedAndChangesNothing)
+{
+    TempFolder folder;
+    PreferenceStore store(folder / "prefs.json");
+    store.SetString("name", "before");
+    EXPECT_THROW(store.SetString("name", "\xff\xfe"), std::invalid_argument);
+    EXPECT_THROW(store.SetInt("\xc3", 1), std::invalid_argument);
+    EXPECT_EQ(store.GetString("name"), "before");
+    EXPECT_TRUE(store.Save());
+}
+
+TEST(PreferenceStore, AFailedSaveIsReportedAndKeepsTheChangesPending)
+{
+    TempFolder folder;
+    WriteText(folder / "blocker", "a file where the folder should be");
+    LogCapture log;
+    PreferenceStore store(folder / "blocker" / "prefs.json");
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(store.GetInt("a"), 1);
+}
