@@ -44,8 +44,8 @@ public:
     virtual ConfigSettings GetConfigSettings() const = 0;
     virtual Task<> SetConfigSettingsAsync(ConfigSettings settings) = 0;
     virtual Task<> SetDefaultsAsync(std::map<std::string, std::string> defaults) = 0;
-    // Fetches unless the last fetched values are younger than cacheExpiration. Fails
-    // (faulted task) only when no fetch could be attempted; the outcome is in Info().
+    // Fetches unless the last fetched values are younger than cacheExpiration. A failed fetch
+    // (no answer, error status, unusable answer) faults the task; the outcome is in Info().
     virtual Task<> FetchAsync(std::chrono::milliseconds cacheExpiration) = 0;
     // True when fetched values not yet active were activated.
     virtual Task<bool> ActivateAsync() = 0;

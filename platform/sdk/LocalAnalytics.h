@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sdk/IAnalytics.h"
+#include "platform/sdk/JsonLinesFile.h"
 
 #include <filesystem>
 #include <map>
@@ -10,9 +11,9 @@
 namespace Platform::Sdk {
 
 // Event analytics that keeps what it would send as JSON lines in a file:
-// {"time":..., "kind":"event", "name":..., "params":{...}, "consent":{...}} and lines for
-// "user_id", "user_property" and "consent". Every consent type starts Granted, as the SDK's
-// default. Callable from any thread.
+// {"time", "kind":"event", "name", "params":{...}, "consent":{...}} and lines of kind "user_id",
+// "user_property" and "consent". Every consent type starts Granted, the SDK's default.
+// Callable from any thread.
 class LocalAnalytics : public IAnalytics {
 public:
     explicit LocalAnalytics(std::filesystem::path file);
@@ -23,12 +24,12 @@ public:
     void SetConsent(const std::map<ConsentType, ConsentStatus>& consent) override;
 
     ConsentStatus GetConsent(ConsentType type) const;
-    const std::filesystem::path& FilePath() const { return _file; }
+    const std::filesystem::path& FilePath() const { return _file.FilePath(); }
 
 private:
-    void Write(const std::string& jsonLine);
+    nlohmann::json ConsentJson() const;
 
-    std::filesystem::path _file;
+    JsonLinesFile _file;
     mutable std::mutex _mutex;
     std::map<ConsentType, ConsentStatus> _consent;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/Cancellation.h"
 #include "platform/sdk/IAppServices.h"
 #include "platform/sdk/LocalAnalytics.h"
 #include "platform/sdk/LocalCrashReporter.h"
@@ -7,11 +8,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace Platform {
-class Loop;
 class HttpClient;
 }
 
@@ -31,7 +30,7 @@ struct LocalAppServicesOptions {
 // "remote_config.json" in its folder.
 class LocalAppServices : public IAppServices {
 public:
-    LocalAppServices(Loop& loop, HttpClient& http, LocalAppServicesOptions options);
+    LocalAppServices(HttpClient& http, LocalAppServicesOptions options);
     ~LocalAppServices() override;
 
     Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
@@ -45,13 +44,13 @@ public:
     LocalAnalytics& LocalAnalyticsService() { return _analytics; }
 
 private:
-    Loop& _loop;
     LocalAppServicesOptions _options;
     LocalCrashReporter _crashReporter;
     LocalAnalytics _analytics;
     LocalRemoteConfig _remoteConfig;
     bool _ready = false;
-    std::shared_ptr<bool> _alive;
+    // Cancelled on destruction, so a pending readiness never resumes into a destroyed object.
+    CancellationTokenSource _lifetime;
 };
 
 } // namespace Platform::Sdk

@@ -1,20 +1,24 @@
 #pragma once
 
 #include "platform/sdk/ICrashReporter.h"
+#include "platform/sdk/JsonLinesFile.h"
 
 #include <atomic>
+#include <exception>
 #include <filesystem>
-#include <mutex>
 #include <string>
 
 namespace Platform::Sdk {
 
 // Crash reporter that keeps what it would send as JSON lines in a file, one object per entry:
-// {"time":..., "kind":"log"|"exception"|"fatal"|"user_id"|"setting", ...}. Callable from any thread.
+// {"time", "kind": "log"|"exception"|"fatal"|"user_id"|"setting", ...}. Callable from any thread.
 class LocalCrashReporter : public ICrashReporter {
 public:
     explicit LocalCrashReporter(std::filesystem::path file);
     ~LocalCrashReporter() override;
+
+    LocalCrashReporter(const LocalCrashReporter&) = delete;
+    LocalCrashReporter& operator=(const LocalCrashReporter&) = delete;
 
     void Log(const std::string& line) override;
     void RecordException(const std::string& typeName, const std::string& message,
@@ -24,15 +28,13 @@ public:
     void SetReportUncaughtExceptionsAsFatal(bool enabled) override;
 
     void RecordFatal(const std::string& typeName, const std::string& message, const std::string& stackTrace);
+    // Writes the given exception (the uncaught one) as "fatal".
+    void RecordFatal(std::exception_ptr exception);
     bool ReportsUncaughtExceptionsAsFatal() const { return _fatalEnabled.load(); }
-    const std::filesystem::path& FilePath() const { return _file; }
+    const std::filesystem::path& FilePath() const { return _file.FilePath(); }
 
 private:
-    void Write(const std::string& jsonLine);
-
-    std::filesystem::path _file;
-    std::mutex _mutex;
-    std::string _userId;
+    JsonLinesFile _file;
     std::atomic<bool> _fatalEnabled{false};
 };
 
