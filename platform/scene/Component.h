@@ -32,6 +32,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     Node& GetNode() const { return *_node; }
+    // False only inside the constructor, before the node takes the component.
+    bool HasNode() const { return _node != nullptr; }
     RectTransform& Transform() const;
     Platform::Scene& GetScene() const;
 
@@ -90,6 +92,7 @@ public:
 private:
     friend class Node;
     friend class Scene;
+    friend void InjectSubtree(Node& root, Container& container);
 
     std::shared_ptr<void> Alive();
     void RefreshState();
@@ -103,6 +106,7 @@ private:
     bool _startScheduled = false;
     bool _destroyRequested = false;
     bool _injected = false;
+    bool _tornDown = false;
     bool _inUpdateList = false;
     bool _wantsStart = true;
     bool _wantsUpdate = true;

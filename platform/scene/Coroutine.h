@@ -19,6 +19,7 @@ public:
 
 private:
     friend class Scene;
+    friend class Component;
     std::weak_ptr<CoroutineState> _state;
 };
 

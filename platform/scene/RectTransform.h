@@ -83,6 +83,7 @@ public:
 private:
     friend class Node;
     friend class Canvas;
+    friend class Scene;
 
     // Re-reads the rect size and raises the dimension callbacks down the tree when it moved.
     void DimensionsMaybeChanged();

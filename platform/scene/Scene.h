@@ -3,6 +3,7 @@
 #include "platform/scene/CanvasUpdateRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Routine.h"
+#include "platform/runtime/Subscription.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,8 +65,10 @@ private:
     friend class Component;
     friend class Canvas;
     friend class Coroutine;
+    friend class TemplateRegistry;
 
     void Init();
+    static bool RunsBefore(const Component* a, const Component* b);
     void ScheduleStart(Component& component);
     void AddToUpdateList(Component& component);
     void RemoveFromUpdateList(Component& component);
@@ -74,10 +77,13 @@ private:
     void RequestDestroy(Component& component);
     void DestroyNow(Node& node);
     void DestroyComponentNow(Component& component);
-    void RunOnDestroy(Node& node);
+    void DiscardUnbuilt(Node& node);
     Coroutine StartCoroutine(Component& owner, Routine routine);
     void Step(const std::shared_ptr<CoroutineState>& state);
     void StopCoroutines(Component& owner);
+    void Finish(CoroutineState& state);
+    bool Ready(const CoroutineState& state) const;
+    void CompactCoroutines();
     std::unique_ptr<Node>& Slot(Node& node);
     Node& Staging();
 
@@ -92,12 +98,13 @@ private:
     std::vector<Node*> _pendingNodeDestroys;
     std::vector<Component*> _pendingComponentDestroys;
     std::vector<std::shared_ptr<CoroutineState>> _coroutines;
+    bool _iteratingCoroutines = false;
     std::vector<Canvas*> _canvases;
     CanvasUpdateRegistry _canvasUpdates;
     std::uint64_t _frame = 0;
     std::uint64_t _endOfFrameRuns = 0;
     std::uint64_t _nextSerial = 1;
-    std::vector<std::shared_ptr<void>> _phaseRegistrations;
+    std::vector<Subscription> _phaseHandlers;
     Scene* _previousCurrent = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scene/Node.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -9,7 +11,6 @@
 namespace Platform {
 
 class Container;
-class Node;
 
 // Stored screens, popups and cards: builder functions registered under their resource path
 // ("Popups/UniversalPopup"). A builder fills the given root node (name, components, children);
@@ -34,18 +35,14 @@ public:
     // throws leaves nothing behind.
     Node& Instantiate(std::string_view path, Node* parent = nullptr, bool active = true, Container* container = nullptr);
 
+    // The component T on the new root (null when the template has none there).
     template <class T>
-    T* Instantiate(std::string_view path, Node* parent, Container* container = nullptr)
+    T* Instantiate(std::string_view path, Node* parent, bool active = true, Container* container = nullptr)
     {
-        return InstantiateRoot(path, parent, container).template GetComponent<T>();
+        return Instantiate(path, parent, active, container).template GetComponent<T>();
     }
 
 private:
-    Node& InstantiateRoot(std::string_view path, Node* parent, Container* container)
-    {
-        return Instantiate(path, parent, true, container);
-    }
-
     std::map<std::string, Builder, std::less<>> _builders;
 };
 
