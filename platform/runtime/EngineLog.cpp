@@ -1,0 +1,180 @@
+#include "platform/runtime/EngineLog.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <memory>
+#include <mutex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<EngineLog::Callback>>> callbacks;
+    std::uint64_t nextId = 1;
+    // Indexed by LogType; capturing a trace costs, so info and warnings go without.
+    std::array<std::atomic<StackTraceLogType>, 5> stackTraces{StackTraceLogType::ScriptOnly, StackTraceLogType::ScriptOnly,
+                                                              StackTraceLogType::None, StackTraceLogType::None,
+                                                              StackTraceLogType::ScriptOnly};
+    std::atomic<bool> verbose{false};
+    std::atomic<bool> sinkEnabled{true};
+};
+
+LogState& State()
+{
+    static LogState* state = new LogState(); // outlives threads that log at exit
+    return *state;
+}
+
+thread_local bool t_inCallback = false;
+
+std::string Demangle(const char* name)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(name);
+}
+
+std::string CaptureStackTrace(StackTraceLogType type)
+{
+    if (type == StackTraceLogType::None)
+        return {};
+    std::array<void*, 64> frames{};
+    int count = backtrace(frames.data(), static_cast<int>(frames.size()));
+    std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames.data(), count), std::free);
+    if (!symbols)
+        return {};
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        std::string line = symbols.get()[i];
+        // Our own code only: leave out the logging machinery and the C runtime.
+        if (type == StackTraceLogType::ScriptOnly &&
+            (line.find("EngineLog") != std::string::npos || line.find("libc.so") != std::string::npos))
+            continue;
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+const char* TypeName(LogType type)
+{
+    switch (type) {
+    case LogType::Error: return "Error";
+    case LogType::Assert: return "Assert";
+    case LogType::Warning: return "Warning";
+    case LogType::Log: return "Log";
+    case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+} // namespace
+
+void EngineLog::Write(LogType type, std::string_view message)
+{
+    LogState& state = State();
+    std::string text(message);
+    std::string stackTrace = CaptureStackTrace(GetStackTraceLogType(type));
+
+    if (state.sinkEnabled.load(std::memory_order_relaxed) &&
+        (type != LogType::Log || state.verbose.load(std::memory_order_relaxed))) {
+        std::fprintf(stderr, "[%s] %s\n", TypeName(type), text.c_str());
+    }
+
+    if (t_inCallback)
+        return;
+    std::vector<std::shared_ptr<Callback>> callbacks;
+    {
+        std::lock_guard lock(state.mutex);
+        callbacks.reserve(state.callbacks.size());
+        for (auto& entry : state.callbacks)
+            callbacks.push_back(entry.second);
+    }
+    t_inCallback = true;
+    for (auto& callback : callbacks) {
+        try {
+            (*callback)(text, stackTrace, type);
+        } catch (...) {
+            // A failing log hook must not take the logger down with it.
+        }
+    }
+    t_inCallback = false;
+}
+
+void EngineLog::Log(std::string_view message) { Write(LogType::Log, message); }
+void EngineLog::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
+void EngineLog::LogError(std::string_view message) { Write(LogType::Error, message); }
+void EngineLog::LogAssert(std::string_view message) { Write(LogType::Assert, message); }
+
+void EngineLog::LogException(const std::exception& exception)
+{
+    Write(LogType::Exception, Demangle(typeid(exception).name()) + ": " + exception.what());
+}
+
+void EngineLog::LogException(std::exception_ptr exception)
+{
+    Write(LogType::Exception, Describe(exception));
+}
+
+std::string EngineLog::Describe(const std::exception_ptr& exception)
+{
+    if (!exception)
+        return "Unknown exception: (null)";
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& e) {
+        return Demangle(typeid(e).name()) + ": " + e.what();
+    } catch (...) {
+        std::type_info* type = abi::__cxa_current_exception_type();
+        return (type ? Demangle(type->name()) : std::string("Unknown exception")) + ": (not a std::exception)";
+    }
+}
+
+void EngineLog::SetStackTraceLogType(LogType type, StackTraceLogType stackTrace)
+{
+    State().stackTraces[static_cast<std::size_t>(type)].store(stackTrace, std::memory_order_relaxed);
+}
+
+StackTraceLogType EngineLog::GetStackTraceLogType(LogType type)
+{
+    return State().stackTraces[static_cast<std::size_t>(type)].load(std::memory_order_relaxed);
+}
+
+Subscription EngineLog::AddCallback(Callback callback)
+{
+    if (!callback)
+        return {};
+    LogState& state = State();
+    std::uint64_t id;
+    {
+        std::lock_guard lock(state.mutex);
+        id = state.nextId++;
+        state.callbacks.emplace_back(id, std::make_shared<Callback>(std::move(callback)));
+    }
+    return Subscription([id] {
+        LogState& s = State();
+        std::shared_ptr<Callback> removed;
+        std::lock_guard lock(s.mutex);
+        for (auto it = s.callbacks.begin(); it != s.callbacks.end(); ++it)
+            if (it->first == id) {
+                removed = std::move(it->second);
+                s.callbacks.erase(it);
+                break;
+            }
+    });
+}
+
+void EngineLog::SetVerbose(bool verbose) { State().verbose.store(verbose); }
+void EngineLog::SetDefaultSinkEnabled(bool enabled) { State().sinkEnabled.store(enabled); }
+
+} // namespace Platform

@@ -1,0 +1,579 @@
+#include "platform/runtime/Loop.h"
+
+#include "platform/runtime/EngineLog.h"
+#include "platform/runtime/MainThread.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <queue>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+template <class F>
+void Guarded(F&& fn) noexcept
+{
+    try {
+        fn();
+    } catch (...) {
+        EngineLog::LogException(std::current_exception());
+    }
+}
+
+// Live loops (the last one is current) and what outlives them.
+struct Registry {
+    std::mutex mutex;
+    std::vector<Loop::Impl*> live;
+    std::vector<Loop*> owners;
+    // Work posted from other threads while no loop was live; dropped on the
+    // main thread when the next loop starts.
+    std::vector<Continuation> orphans;
+};
+
+Registry& GetRegistry()
+{
+    static Registry* registry = new Registry(); // never destroyed: other threads may post late
+    return *registry;
+}
+
+std::atomic<bool> g_hadLoop{false};
+std::atomic<std::thread::id> g_mainThread{};
+// Set on the main thread while a loop tears down: posts are dropped then.
+int g_teardownDepth = 0;
+
+} // namespace
+
+struct Loop::Impl {
+    struct PhaseEntry {
+        std::uint64_t id;
+        std::function<void()> fn;
+        bool alive;
+    };
+    struct Phase {
+        std::deque<PhaseEntry> entries;
+        int iterating = 0;
+        bool dirty = false;
+    };
+    enum class Kind { Timer, Frame, Poll, EndOfFrame };
+    struct Callback {
+        Kind kind;
+        std::function<void()> fn;
+        std::function<bool()> poll;
+    };
+    using TimerItem = std::pair<double, std::uint64_t>;
+    using TimerHeap = std::priority_queue<TimerItem, std::vector<TimerItem>, std::greater<>>;
+
+    ClockMode mode;
+    std::thread::id thread = std::this_thread::get_id();
+
+    std::mutex queueMutex;
+    std::condition_variable queueSignal;
+    std::vector<Continuation> queue;
+    bool dying = false;
+
+    Clock::time_point start = Clock::now();
+    Clock::time_point lastFrame = start;
+    double unscaledMs = 0;
+    double scaledMs = 0;
+    double deltaMs = 0;
+    double unscaledDeltaMs = 0;
+    double timeScale = 1;
+    std::int64_t frameCount = 0;
+    double pendingAdvanceMs = -1;
+    double frameStepMs = 16;
+    int targetFps = 120;
+    bool quit = false;
+
+    std::array<Phase, FramePhaseCount> phases;
+    FramePhase currentPhase = FramePhase::Input;
+    bool inFrame = false;
+    bool endOfFrameDone = false;
+    std::uint64_t nextId = 1;
+
+    std::unordered_map<std::uint64_t, Callback> callbacks;
+    TimerHeap scaledTimers;
+    TimerHeap realTimers;
+    std::vector<std::pair<std::int64_t, std::uint64_t>> frameWaiters;
+    std::vector<std::uint64_t> polls;
+    std::vector<std::pair<std::int64_t, std::uint64_t>> endOfFrameWaiters;
+
+    explicit Impl(ClockMode m) : mode(m) {}
+
+    bool Push(Continuation& work)
+    {
+        {
+            std::lock_guard lock(queueMutex);
+            if (dying)
+                return false;
+            queue.push_back(std::move(work));
+        }
+        queueSignal.notify_one();
+        return true;
+    }
+
+    void DrainQueue()
+    {
+        // Work posted while draining runs in the same frame, a few rounds deep.
+        for (int round = 0; round < 4; ++round) {
+            std::vector<Continuation> batch;
+            {
+                std::lock_guard lock(queueMutex);
+                batch.swap(queue);
+            }
+            if (batch.empty())
+                return;
+            for (Continuation& work : batch)
+                Guarded([&] { work.Run(); });
+        }
+    }
+
+    std::uint64_t Add(Callback callback)
+    {
+        std::uint64_t id = nextId++;
+        callbacks.emplace(id, std::move(callback));
+        return id;
+    }
+
+    // Takes the callback out before running it: it may cancel or add others.
+    bool TakeAndRun(std::uint64_t id)
+    {
+        auto it = callbacks.find(id);
+        if (it == callbacks.end())
+            return false;
+        Callback callback = std::move(it->second);
+        callbacks.erase(it);
+        Guarded([&] { callback.fn(); });
+        return true;
+    }
+
+    void FireTimers(TimerHeap& heap, double now)
+    {
+        while (!heap.empty() && heap.top().first <= now) {
+            std::uint64_t id = heap.top().second;
+            heap.pop();
+            TakeAndRun(id);
+        }
+    }
+
+    void RunCoroutineWork()
+    {
+        if (!frameWaiters.empty()) {
+            std::vector<std::pair<std::int64_t, std::uint64_t>> due;
+            std::erase_if(frameWaiters, [&](const auto& waiter) {
+                if (!callbacks.contains(waiter.second))
+                    return true;
+                if (waiter.first > frameCount)
+                    return false;
+                due.push_back(waiter);
+                return true;
+            });
+            for (const auto& waiter : due)
+                TakeAndRun(waiter.second);
+        }
+        FireTimers(scaledTimers, scaledMs);
+        FireTimers(realTimers, unscaledMs);
+        if (!polls.empty()) {
+            std::vector<std::uint64_t> current;
+            current.swap(polls);
+            std::vector<std::uint64_t> keep;
+            for (std::uint64_t id : current) {
+                auto it = callbacks.find(id);
+                if (it == callbacks.end())
+                    continue;
+                bool done = true;
+                std::function<bool()> poll = it->second.poll; // a poll may cancel itself
+                Guarded([&] { done = poll(); });
+                if (done) {
+                    auto again = callbacks.find(id);
+                    if (again != callbacks.end()) {
+                        Callback callback = std::move(again->second);
+                        callbacks.erase(again);
+                    }
+                } else if (callbacks.contains(id)) {
+                    keep.push_back(id);
+                }
+            }
+            keep.insert(keep.end(), polls.begin(), polls.end());
+            polls.swap(keep);
+        }
+    }
+
+    void RunEndOfFrame()
+    {
+        endOfFrameDone = true;
+        if (endOfFrameWaiters.empty())
+            return;
+        std::vector<std::pair<std::int64_t, std::uint64_t>> due;
+        std::erase_if(endOfFrameWaiters, [&](const auto& waiter) {
+            if (!callbacks.contains(waiter.second))
+                return true;
+            if (waiter.first > frameCount)
+                return false;
+            due.push_back(waiter);
+            return true;
+        });
+        for (const auto& waiter : due)
+            TakeAndRun(waiter.second);
+    }
+
+    void RunPhase(FramePhase phase)
+    {
+        Phase& p = phases[static_cast<int>(phase)];
+        const std::size_t count = p.entries.size();
+        if (count == 0)
+            return;
+        ++p.iterating;
+        for (std::size_t i = 0; i < count; ++i) {
+            PhaseEntry& entry = p.entries[i];
+            if (!entry.alive)
+                continue;
+            try {
+                entry.fn();
+            } catch (...) {
+                EngineLog::LogException(std::current_exception());
+            }
+        }
+        --p.iterating;
+        Compact(p);
+    }
+
+    void Compact(Phase& p)
+    {
+        if (p.iterating > 0 || !p.dirty)
+            return;
+        p.dirty = false;
+        std::deque<PhaseEntry> dead;
+        auto it = std::stable_partition(p.entries.begin(), p.entries.end(), [](const PhaseEntry& e) { return e.alive; });
+        std::move(it, p.entries.end(), std::back_inserter(dead));
+        p.entries.erase(it, p.entries.end());
+    }
+
+    void RemovePhaseHandler(int phase, std::uint64_t id)
+    {
+        Phase& p = phases[phase];
+        // Ids grow, so the entries stay sorted by id.
+        auto it = std::lower_bound(p.entries.begin(), p.entries.end(), id,
+                                   [](const PhaseEntry& e, std::uint64_t value) { return e.id < value; });
+        if (it == p.entries.end() || it->id != id || !it->alive)
+            return;
+        it->alive = false;
+        if (p.iterating > 0) {
+            p.dirty = true;
+        } else {
+            std::function<void()> fn = std::move(it->fn);
+            p.entries.erase(it);
+        }
+    }
+
+    void TearDown()
+    {
+        ++g_teardownDepth;
+        for (bool more = true; more;) {
+            std::vector<Continuation> droppedQueue;
+            {
+                std::lock_guard lock(queueMutex);
+                droppedQueue.swap(queue);
+            }
+            auto droppedCallbacks = std::move(callbacks);
+            callbacks.clear();
+            scaledTimers = {};
+            realTimers = {};
+            frameWaiters.clear();
+            polls.clear();
+            endOfFrameWaiters.clear();
+            std::array<std::deque<PhaseEntry>, FramePhaseCount> droppedPhases;
+            for (int i = 0; i < FramePhaseCount; ++i)
+                droppedPhases[i].swap(phases[i].entries);
+            more = !droppedQueue.empty() || !droppedCallbacks.empty() ||
+                   std::any_of(droppedPhases.begin(), droppedPhases.end(), [](const auto& d) { return !d.empty(); });
+        }
+        --g_teardownDepth;
+    }
+};
+
+bool MainThread::IsCurrent()
+{
+    if (!g_hadLoop.load(std::memory_order_acquire))
+        return true;
+    return std::this_thread::get_id() == g_mainThread.load(std::memory_order_acquire);
+}
+
+void MainThread::Post(Continuation work)
+{
+    bool onMain = IsCurrent();
+    if (onMain && g_teardownDepth > 0)
+        return; // dropped: the loop is going away
+    Registry& registry = GetRegistry();
+    {
+        std::lock_guard lock(registry.mutex);
+        if (!registry.live.empty()) {
+            if (registry.live.back()->Push(work))
+                return;
+        } else if (!onMain) {
+            registry.orphans.push_back(std::move(work));
+            return;
+        }
+    }
+    if (work && onMain)
+        work.Run();
+}
+
+Loop::Loop(ClockMode mode) : _impl(std::make_shared<Impl>(mode))
+{
+    std::vector<Continuation> orphans;
+    {
+        Registry& registry = GetRegistry();
+        std::lock_guard lock(registry.mutex);
+        registry.live.push_back(_impl.get());
+        registry.owners.push_back(this);
+        g_mainThread.store(_impl->thread, std::memory_order_release);
+        g_hadLoop.store(true, std::memory_order_release);
+        orphans.swap(registry.orphans);
+    }
+}
+
+Loop::~Loop()
+{
+    {
+        std::lock_guard lock(_impl->queueMutex);
+        _impl->dying = true;
+    }
+    {
+        Registry& registry = GetRegistry();
+        std::lock_guard lock(registry.mutex);
+        auto it = std::find(registry.live.begin(), registry.live.end(), _impl.get());
+        if (it != registry.live.end()) {
+            registry.owners.erase(registry.owners.begin() + (it - registry.live.begin()));
+            registry.live.erase(it);
+        }
+        if (!registry.live.empty())
+            g_mainThread.store(registry.live.back()->thread, std::memory_order_release);
+    }
+    _impl->TearDown();
+}
+
+Loop* Loop::Current() noexcept
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard lock(registry.mutex);
+    return registry.owners.empty() ? nullptr : registry.owners.back();
+}
+
+void Loop::Post(std::function<void()> fn)
+{
+    Post(Continuation(std::move(fn)));
+}
+
+void Loop::Post(Continuation work)
+{
+    if (_impl->Push(work) || MainThread::IsCurrent())
+        return; // a dying loop seen from the main thread drops the work here
+    // Seen from another thread: the main thread drops it when the next loop starts.
+    Registry& registry = GetRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.orphans.push_back(std::move(work));
+}
+
+double Loop::DeltaTime() const noexcept { return _impl->deltaMs / 1000.0; }
+double Loop::UnscaledDeltaTime() const noexcept { return _impl->unscaledDeltaMs / 1000.0; }
+double Loop::Time() const noexcept { return _impl->scaledMs / 1000.0; }
+double Loop::UnscaledTime() const noexcept { return _impl->unscaledMs / 1000.0; }
+double Loop::RealtimeSinceStartup() const noexcept
+{
+    if (_impl->mode == ClockMode::Manual)
+        return _impl->unscaledMs / 1000.0;
+    return MsBetween(_impl->start, Clock::now()) / 1000.0;
+}
+std::int64_t Loop::FrameCount() const noexcept { return _impl->frameCount; }
+double Loop::TimeScale() const noexcept { return _impl->timeScale; }
+void Loop::SetTimeScale(double scale)
+{
+    if (!(scale >= 0))
+        throw std::invalid_argument("The time scale must not be negative.");
+    _impl->timeScale = scale;
+}
+int Loop::TargetFrameRate() const noexcept { return _impl->targetFps; }
+void Loop::SetTargetFrameRate(int fps) { _impl->targetFps = fps; }
+
+Subscription Loop::AddPhaseHandler(FramePhase phase, std::function<void()> fn)
+{
+    int index = static_cast<int>(phase);
+    if (index < 0 || index >= FramePhaseCount)
+        throw std::invalid_argument("Unknown frame phase.");
+    std::uint64_t id = _impl->nextId++;
+    _impl->phases[index].entries.push_back(Impl::PhaseEntry{id, std::move(fn), true});
+    std::weak_ptr<Impl> weak = _impl;
+    return Subscription([weak, index, id] {
+        if (auto impl = weak.lock())
+            impl->RemovePhaseHandler(index, id);
+    });
+}
+
+FramePhase Loop::CurrentPhase() const noexcept { return _impl->currentPhase; }
+bool Loop::IsInFrame() const noexcept { return _impl->inFrame; }
+
+Loop::CallbackId Loop::AddTimer(double ms, DelayType type, std::function<void()> fn)
+{
+    if (_impl->dying)
+        return 0;
+    bool scaled = type == DelayType::Scaled;
+    double due = (scaled ? _impl->scaledMs : _impl->unscaledMs) + std::max(ms, 0.0);
+    std::uint64_t id = _impl->Add(Impl::Callback{Impl::Kind::Timer, std::move(fn), nullptr});
+    (scaled ? _impl->scaledTimers : _impl->realTimers).emplace(due, id);
+    return id;
+}
+
+Loop::CallbackId Loop::AddFrameCallback(int frames, std::function<void()> fn)
+{
+    if (_impl->dying)
+        return 0;
+    std::uint64_t id = _impl->Add(Impl::Callback{Impl::Kind::Frame, std::move(fn), nullptr});
+    _impl->frameWaiters.emplace_back(_impl->frameCount + std::max(frames, 1), id);
+    return id;
+}
+
+Loop::CallbackId Loop::AddPoll(std::function<bool()> poll)
+{
+    if (_impl->dying)
+        return 0;
+    std::uint64_t id = _impl->Add(Impl::Callback{Impl::Kind::Poll, nullptr, std::move(poll)});
+    _impl->polls.push_back(id);
+    return id;
+}
+
+Loop::CallbackId Loop::AddEndOfFrameCallback(std::function<void()> fn)
+{
+    if (_impl->dying)
+        return 0;
+    std::uint64_t id = _impl->Add(Impl::Callback{Impl::Kind::EndOfFrame, std::move(fn), nullptr});
+    bool thisFrame = _impl->inFrame && !_impl->endOfFrameDone;
+    _impl->endOfFrameWaiters.emplace_back(_impl->frameCount + (thisFrame ? 0 : 1), id);
+    return id;
+}
+
+bool Loop::Cancel(CallbackId id)
+{
+    auto it = _impl->callbacks.find(id);
+    if (it == _impl->callbacks.end())
+        return false;
+    Impl::Callback callback = std::move(it->second);
+    _impl->callbacks.erase(it);
+    return true;
+}
+
+void Loop::RunFrame()
+{
+    Impl& impl = *_impl;
+    if (impl.inFrame)
+        throw std::logic_error("RunFrame was called from inside a frame.");
+    double delta;
+    if (impl.mode == ClockMode::Manual) {
+        delta = impl.pendingAdvanceMs >= 0 ? impl.pendingAdvanceMs : impl.frameStepMs;
+        impl.pendingAdvanceMs = -1;
+    } else {
+        auto now = Clock::now();
+        delta = MsBetween(impl.lastFrame, now);
+        impl.lastFrame = now;
+    }
+    impl.unscaledDeltaMs = delta;
+    impl.deltaMs = delta * impl.timeScale;
+    impl.unscaledMs += delta;
+    impl.scaledMs += impl.deltaMs;
+    ++impl.frameCount;
+    impl.inFrame = true;
+    impl.endOfFrameDone = false;
+
+    impl.currentPhase = FramePhase::Input;
+    impl.DrainQueue();
+    for (int i = 0; i < FramePhaseCount; ++i) {
+        auto phase = static_cast<FramePhase>(i);
+        impl.currentPhase = phase;
+        if (phase == FramePhase::Coroutines)
+            impl.RunCoroutineWork();
+        impl.RunPhase(phase);
+        if (phase == FramePhase::EndOfFrame)
+            impl.RunEndOfFrame();
+    }
+    impl.inFrame = false;
+}
+
+void Loop::Run(std::int64_t maxFrames)
+{
+    for (std::int64_t n = 0; !_impl->quit && (maxFrames < 0 || n < maxFrames); ++n) {
+        auto frameStart = Clock::now();
+        RunFrame();
+        if (_impl->mode == ClockMode::Real && _impl->targetFps > 0 && !_impl->quit) {
+            auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / _impl->targetFps));
+            std::this_thread::sleep_until(frameStart + budget);
+        }
+    }
+}
+
+void Loop::Quit() noexcept { _impl->quit = true; }
+bool Loop::IsQuitRequested() const noexcept { return _impl->quit; }
+
+void Loop::Advance(double ms)
+{
+    if (_impl->mode != ClockMode::Manual)
+        throw std::logic_error("Advance needs a loop with a manual clock.");
+    if (!(ms >= 0))
+        throw std::invalid_argument("The clock cannot go back.");
+    _impl->pendingAdvanceMs = ms;
+    RunFrame();
+}
+
+void Loop::RunFrames(int n)
+{
+    for (int i = 0; i < n; ++i)
+        RunFrame();
+}
+
+void Loop::SetManualFrameStep(double ms)
+{
+    if (!(ms >= 0))
+        throw std::invalid_argument("The frame step must not be negative.");
+    _impl->frameStepMs = ms;
+}
+
+double Loop::ManualFrameStep() const noexcept { return _impl->frameStepMs; }
+
+bool Loop::RunUntil(const std::function<bool()>& pred, double realTimeoutMs)
+{
+    auto start = Clock::now();
+    auto last = start;
+    if (pred())
+        return true;
+    for (;;) {
+        auto now = Clock::now();
+        if (_impl->mode == ClockMode::Manual)
+            _impl->pendingAdvanceMs = MsBetween(last, now);
+        last = now;
+        RunFrame();
+        if (pred())
+            return true;
+        if (MsBetween(start, Clock::now()) >= realTimeoutMs)
+            return false;
+        std::unique_lock lock(_impl->queueMutex);
+        _impl->queueSignal.wait_for(lock, std::chrono::milliseconds(1), [&] { return !_impl->queue.empty(); });
+    }
+}
+
+} // namespace Platform
