@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
+
+#include "platform/runtime/Event.h"
 
 namespace Orvane::Logging {
 
@@ -18,10 +20,16 @@ std::string FormatLine(std::string_view message, std::string_view channel) {
     return line;
 }
 
-void Write(VessikLevel level, std::string_view message, std::string_view channel) {
-    const auto line = FormatLine(message, channel);
-    auto& out = level == VessikLevel::Info ? std::cout : std::cerr;
-    out << line << '\n';
+// Platform::Event is main-thread only; loggers may run on any thread, so raises and
+// (un)subscriptions share one lock. Recursive: a handler may log.
+struct MessageReceived {
+    std::recursive_mutex lock;
+    Platform::Event<Platform::LogType, const std::string&, const std::string&> event;
+};
+
+MessageReceived& Received() {
+    static auto* received = new MessageReceived(); // outlives static destructors that log
+    return *received;
 }
 
 // Stable within a run and across runs; the colour only has to tell channels apart.
@@ -78,30 +86,52 @@ std::unordered_map<std::string, std::string>& ColorStringsForChannels() {
 
 } // namespace
 
-void Vessik::Emit(VessikLevel level, std::string_view message, std::string_view channel) {
-    Write(level, message, channel);
+Platform::Subscription Vessik::SubscribeLogMessageReceived(MessageHandler handler) {
+    auto& received = Received();
+    std::lock_guard guard(received.lock);
+    auto inner = std::make_shared<Platform::Subscription>(received.event.Subscribe(std::move(handler)));
+    return Platform::Subscription([inner] {
+        auto& state = Received();
+        std::lock_guard innerGuard(state.lock);
+        inner->Reset();
+    });
 }
 
-void Vessik::Emit(VessikLevel level, const std::exception& exception, std::string_view channel) {
-    Emit(level, std::string_view(exception.what()), channel);
+void Vessik::Emit(Platform::LogType type, std::string_view message, std::string_view channel) {
+    const std::string text(message);
+    const std::string channelText(channel);
+    {
+        auto& received = Received();
+        std::lock_guard guard(received.lock);
+        try {
+            received.event.Invoke(type, text, channelText);
+        } catch (...) {
+            // A failing listener must not turn a log call into a failure of its caller.
+        }
+    }
+    Platform::EngineLog::Write(type, FormatLine(message, channel));
+}
+
+void Vessik::Emit(Platform::LogType type, const std::exception& exception, std::string_view channel) {
+    Emit(type, std::string_view(exception.what()), channel);
 }
 
 void Vessik::Log([[maybe_unused]] std::string_view message, [[maybe_unused]] std::string_view channel) {
 #if defined(LOG_MESSAGES)
-    Emit(VessikLevel::Info, message, channel);
+    Emit(Platform::LogType::Log, message, channel);
 #endif
 }
 
 void Vessik::LogWarning([[maybe_unused]] std::string_view message,
                         [[maybe_unused]] std::string_view channel) {
 #if defined(LOG_WARNINGS)
-    Emit(VessikLevel::Warning, message, channel);
+    Emit(Platform::LogType::Warning, message, channel);
 #endif
 }
 
 void Vessik::LogError([[maybe_unused]] std::string_view message, [[maybe_unused]] std::string_view channel) {
 #if defined(LOG_ERRORS)
-    Emit(VessikLevel::Error, message, channel);
+    Emit(Platform::LogType::Error, message, channel);
 #endif
 }
 
@@ -109,13 +139,15 @@ void Vessik::LogError(const std::exception& exception, std::string_view channel)
     LogError(std::string_view(exception.what()), channel);
 }
 
+std::string Vessik::GetColorStringForHash(std::int32_t hashCode) { return ColorFromHash(hashCode); }
+
 std::string Vessik::GetColorStringFor(std::string_view text) {
     std::lock_guard guard(ColorLock());
     auto& colors = ColorStringsForChannels();
     const std::string key(text);
     if (auto found = colors.find(key); found != colors.end())
         return found->second;
-    auto color = ColorFromHash(HashCode(text));
+    auto color = GetColorStringForHash(HashCode(text));
     colors.emplace(key, color);
     return color;
 }

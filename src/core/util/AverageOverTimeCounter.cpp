@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/runtime/Loop.h"
+
 namespace Orvane::Utils {
 
 namespace {
 
 double RealtimeSinceStartup() {
+    if (const auto* loop = Platform::Loop::Current())
+        return loop->RealtimeSinceStartup();
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

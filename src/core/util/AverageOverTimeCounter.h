@@ -16,6 +16,7 @@ public:
         double time = 0;
     };
 
+    // Reads the loop's real time since start-up.
     explicit AverageOverTimeCounter(float timeInterval);
     AverageOverTimeCounter(float timeInterval, Clock clock);
 
