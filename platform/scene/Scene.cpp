@@ -215,8 +215,8 @@ void Scene::RunStart()
     for (std::size_t i = 0; i < batch.size(); ++i) {
         Component* c = batch[i];
         c->_startScheduled = false;
-        if (!c->_live || c->_started)
-            continue; // disabled meanwhile: starts when next enabled
+        if (!c->_live || c->_started || c->IsDestroyed())
+            continue; // disabled meanwhile: starts when next enabled; dying: never
         c->_started = true;
         Guarded("Start", [c] { c->Start(); });
     }
@@ -224,24 +224,22 @@ void Scene::RunStart()
 
 void Scene::RunUpdate()
 {
-    CompactUpdateList();
-    _iteratingUpdates = true;
-    for (std::size_t i = 0; i < _updateList.size(); ++i) {
-        Component* c = _updateList[i];
-        if (c && c->_wantsUpdate && c->_live && c->_started)
-            Guarded("Update", [c] { c->Update(); });
-    }
-    _iteratingUpdates = false;
+    RunUpdateList(&Component::_wantsUpdate, &Component::Update, "Update");
 }
 
 void Scene::RunLateUpdate()
+{
+    RunUpdateList(&Component::_wantsLateUpdate, &Component::LateUpdate, "LateUpdate");
+}
+
+void Scene::RunUpdateList(bool Component::*wants, void (Component::*callback)(), const char* what)
 {
     CompactUpdateList();
     _iteratingUpdates = true;
     for (std::size_t i = 0; i < _updateList.size(); ++i) {
         Component* c = _updateList[i];
-        if (c && c->_wantsLateUpdate && c->_live && c->_started)
-            Guarded("LateUpdate", [c] { c->LateUpdate(); });
+        if (c && c->*wants && c->_live && c->_started)
+            Guarded(what, [c, callback] { (c->*callback)(); });
     }
     _iteratingUpdates = false;
 }

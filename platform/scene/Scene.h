@@ -73,6 +73,7 @@ private:
     void AddToUpdateList(Component& component);
     void RemoveFromUpdateList(Component& component);
     void CompactUpdateList();
+    void RunUpdateList(bool Component::*wants, void (Component::*callback)(), const char* what);
     void RequestDestroy(Node& node);
     void RequestDestroy(Component& component);
     void DestroyNow(Node& node);
