@@ -1,7 +1,49 @@
-#include <cstdio>
+#include "app/AppOptions.h"
 
-int main()
+#include "platform/runtime/EngineLog.h"
+#include "platform/runtime/Loop.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+std::atomic<bool> g_stopRequested{false};
+
+void RequestStop(int)
 {
-    std::puts("Quillora");
+    g_stopRequested.store(true);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Orvane::AppOptions options;
+    std::string error;
+    if (!Orvane::ParseAppOptions(argc, argv, options, error)) {
+        std::cerr << "quillora: " << error << "\n" << "Try 'quillora --help'.\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << Orvane::AppUsage();
+        return 0;
+    }
+
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+
+    Platform::Loop loop(Platform::ClockMode::Real);
+    loop.SetTargetFrameRate(120);
+    // Signals only set a flag; the loop itself quits between frames.
+    Platform::Subscription stopWatch = loop.AddPhaseHandler(Platform::FramePhase::Input, [&loop] {
+        if (g_stopRequested.load())
+            loop.Quit();
+    });
+
+    loop.Run(options.frames);
+    Platform::EngineLog::Log("Quillora stopped after " + std::to_string(loop.FrameCount()) + " frames");
     return 0;
 }

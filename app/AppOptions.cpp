@@ -1,0 +1,101 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace Orvane {
+
+namespace {
+
+bool ParseFrames(std::string_view text, std::int64_t& frames)
+{
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0)
+        return false;
+    frames = value;
+    return true;
+}
+
+} // namespace
+
+bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        bool hasInlineValue = false;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasInlineValue = true;
+        }
+        auto takeValue = [&](std::string_view name) -> bool {
+            if (hasInlineValue)
+                return true;
+            if (i + 1 >= argc) {
+                error = "option " + std::string(name) + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        auto noValue = [&](std::string_view name) -> bool {
+            if (hasInlineValue) {
+                error = "option " + std::string(name) + " takes no value";
+                return false;
+            }
+            return true;
+        };
+
+        if (arg == "--help" || arg == "-h") {
+            if (!noValue(arg))
+                return false;
+            options.help = true;
+        } else if (arg == "--headless") {
+            if (!noValue(arg))
+                return false;
+            options.headless = true;
+        } else if (arg == "--data-dir") {
+            if (!takeValue(arg))
+                return false;
+            if (value.empty()) {
+                error = "option --data-dir needs a non-empty folder";
+                return false;
+            }
+            options.dataDir = value;
+        } else if (arg == "--api") {
+            if (!takeValue(arg))
+                return false;
+            if (value.empty()) {
+                error = "option --api needs a non-empty address";
+                return false;
+            }
+            options.apiRoot = value;
+        } else if (arg == "--frames") {
+            if (!takeValue(arg))
+                return false;
+            if (!ParseFrames(value, options.frames)) {
+                error = "option --frames needs a whole number of frames (0 or more), got '" + std::string(value) + "'";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + std::string(argv[i]) + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string AppUsage()
+{
+    return "Usage: quillora [options]\n"
+           "\n"
+           "  --help            show this help and exit\n"
+           "  --data-dir DIR    folder for preferences, saves and caches\n"
+           "  --api URL         root address of the content server\n"
+           "  --headless        run without a window\n"
+           "  --frames N        stop after N frames (default: run until quit)\n";
+}
+
+} // namespace Orvane

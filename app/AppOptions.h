@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Orvane {
+
+// Command-line options of the app.
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    std::string dataDir;    // empty: the default data folder
+    std::string apiRoot;    // empty: the built-in server address
+    std::int64_t frames = -1; // < 0: run until quit
+};
+
+// False with a message for unknown options, missing or malformed values.
+bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std::string& error);
+std::string AppUsage();
+
+} // namespace Orvane

@@ -1,0 +1,60 @@
+#include "app/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Parsed {
+    bool ok;
+    Orvane::AppOptions options;
+    std::string error;
+};
+
+Parsed Parse(std::vector<const char*> args)
+{
+    args.insert(args.begin(), "quillora");
+    Parsed parsed;
+    parsed.ok = Orvane::ParseAppOptions(static_cast<int>(args.size()), args.data(), parsed.options, parsed.error);
+    return parsed;
+}
+
+} // namespace
+
+TEST(AppOptions, ReadsEveryOption)
+{
+    Parsed p = Parse({"--data-dir", "d", "--api=http://127.0.0.1:9", "--headless", "--frames", "10"});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.dataDir, "d");
+    EXPECT_EQ(p.options.apiRoot, "http://127.0.0.1:9");
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(p.options.frames, 10);
+    EXPECT_FALSE(p.options.help);
+
+    Parsed none = Parse({});
+    ASSERT_TRUE(none.ok);
+    EXPECT_EQ(none.options.frames, -1);
+}
+
+TEST(AppOptions, RejectsBadInputWithAMessage)
+{
+    struct Case {
+        std::vector<const char*> args;
+        const char* mentions;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "ten"}, "ten"},
+        {{"--frames", "-3"}, "-3"},
+        {{"--frames", "5x"}, "5x"},
+        {{"--data-dir="}, "--data-dir"},
+        {{"--headless=yes"}, "--headless"},
+    };
+    for (const Case& c : cases) {
+        Parsed p = Parse(c.args);
+        EXPECT_FALSE(p.ok) << c.mentions;
+        EXPECT_NE(p.error.find(c.mentions), std::string::npos) << p.error;
+    }
+}
