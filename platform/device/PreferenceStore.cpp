@@ -70,11 +70,14 @@ void PreferenceStore::Load()
         const json root = json::parse(*content);
         if (!root.is_object())
             throw std::runtime_error("not an object");
-        for (const auto& [key, value] : root.value("ints", json::object()).items())
+        const json ints = root.value("ints", json::object());
+        const json floats = root.value("floats", json::object());
+        const json strings = root.value("strings", json::object());
+        for (const auto& [key, value] : ints.items())
             values[key] = value.get<int>();
-        for (const auto& [key, value] : root.value("floats", json::object()).items())
+        for (const auto& [key, value] : floats.items())
             values[key] = FloatFromJson(value);
-        for (const auto& [key, value] : root.value("strings", json::object()).items())
+        for (const auto& [key, value] : strings.items())
             values[key] = value.get<std::string>();
     } catch (const std::exception& e) {
         // Keep the damaged file for inspection; the next save writes a fresh one.

@@ -93,19 +93,15 @@ TEST(ProtectedKeyStore, NoValueReachesTheLogEvenWhenThingsFail)
 TEST(ProtectedKeyStore, AFailedWriteKeepsTheStoredValue)
 {
     TempFolder folder;
-    const auto keys = folder / "keys";
-    std::filesystem::create_directories(keys);
-    ProtectedKeyStore store(keys / "keys.json");
+    const auto file = folder / "keys.json";
+    ProtectedKeyStore store(file);
     ASSERT_TRUE(store.Write("k", "old"));
-    ::chmod(keys.c_str(), 0500);
-    if (::access((keys / "probe").c_str(), F_OK) == 0 || ::geteuid() == 0) {
-        ::chmod(keys.c_str(), 0700);
-        GTEST_SKIP() << "permissions are not enforced for this user";
-    }
+    // A folder where the temp file must go makes every write fail, whoever runs the test.
+    std::filesystem::create_directories(file.string() + ".tmp");
     LogCapture log;
     EXPECT_FALSE(store.Write("k", "new"));
     EXPECT_FALSE(store.Delete("k"));
-    ::chmod(keys.c_str(), 0700);
     EXPECT_EQ(store.Read("k"), "old");
-    EXPECT_EQ(ProtectedKeyStore(keys / "keys.json").Read("k"), "old");
+    EXPECT_EQ(ProtectedKeyStore(file).Read("k"), "old");
+    EXPECT_EQ(log.Errors().size(), 2u);
 }

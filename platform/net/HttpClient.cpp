@@ -37,6 +37,8 @@ void InitCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+constexpr long MaxConnectionsPerHost = 6;
+
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 bool IsToken(std::string_view text)
@@ -204,6 +206,9 @@ HttpClient::HttpClient(Loop& loop, HttpResponseCache* cache) : _impl(std::make_u
     InitCurlOnce();
     _impl->state = std::make_shared<Impl::State>(loop, cache);
     _impl->state->multi = curl_multi_init();
+    // Like a phone's HTTP stack: a few connections per host, further requests wait their turn,
+    // so a burst of requests cannot starve a server's workers.
+    curl_multi_setopt(_impl->state->multi, CURLMOPT_MAX_HOST_CONNECTIONS, MaxConnectionsPerHost);
     std::weak_ptr<Impl::State> weak = _impl->state;
     _impl->phase = loop.AddPhaseHandler(FramePhase::Input, [weak] {
         if (auto state = weak.lock())
@@ -229,7 +234,7 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
         return Task<HttpResponse>::FromException(
             std::make_exception_ptr(std::invalid_argument("HttpClient: " + problem)));
     if (token.IsCancellationRequested())
-        return Task<HttpResponse>::FromException(std::make_exception_ptr(OperationCanceledException()));
+        return Task<HttpResponse>::FromCanceled();
 
     const bool useCache = _cache && request.cachePolicy == HttpCachePolicy::UseCache && request.method == "GET";
     if (useCache)

@@ -1,0 +1,441 @@
+#include "platform/net/HttpClient.h"
+
+#include "platform/net/HttpResponseCache.h"
+#include "platform/net/LoopbackServer_testsupport.h"
+#include "platform/device/TempFolder_testsupport.h"
+#include "platform/runtime/Loop.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Platform;
+using namespace std::chrono_literals;
+using Platform::Testing::LoopbackServer;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HttpClient::SetConnectTimeout(2000ms);
+        HttpClient::SetRequestTimeout(5000ms);
+        HttpClient::SetUserAgent("QuilloraTest/1.0");
+    }
+    void TearDown() override
+    {
+        HttpClient::SetConnectTimeout(HttpClient::DefaultConnectTimeout);
+        HttpClient::SetRequestTimeout(HttpClient::DefaultRequestTimeout);
+        HttpClient::SetUserAgent({});
+    }
+
+    template <typename T>
+    void Wait(const Task<T>& task, double realTimeoutMs = 10000)
+    {
+        ASSERT_TRUE(loop.RunUntil([&] { return task.IsCompleted(); }, realTimeoutMs)) << "the request hung";
+    }
+
+    HttpResponse Fetch(HttpRequest request)
+    {
+        Task<HttpResponse> task = client.Send(std::move(request));
+        Wait(task);
+        return task.IsCompletedSuccessfully() ? task.GetResult() : HttpResponse{};
+    }
+
+    Loop loop{ClockMode::Manual};
+    LoopbackServer server;
+    HttpClient client{loop}; // destroyed first: its closed connections let the server stop at once
+};
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// A listening socket that reads one request per connection, keeps its bytes, and answers
+// with a fixed reply, or resets the connection when the reply is empty.
+class RawServer {
+public:
+    explicit RawServer(std::string reply = {}) : _reply(std::move(reply))
+    {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(_fd, 8);
+        socklen_t length = sizeof address;
+        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length);
+        _port = ntohs(address.sin_port);
+        _thread = std::thread([this] {
+            while (true) {
+                const int client = ::accept(_fd, nullptr, nullptr);
+                if (client < 0 || _stopping)
+                    break;
+                char buffer[4096];
+                const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+                {
+                    std::lock_guard lock(_mutex);
+                    _received.assign(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+                }
+                if (_reply.empty()) {
+                    linger reset{1, 0}; // the close becomes a reset
+                    ::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                } else {
+                    (void)::send(client, _reply.data(), _reply.size(), MSG_NOSIGNAL);
+                }
+                ::close(client);
+            }
+        });
+    }
+    ~RawServer()
+    {
+        _stopping = true;
+        ::shutdown(_fd, SHUT_RDWR);
+        ::close(_fd);
+        _thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
+    std::string Received() const
+    {
+        std::lock_guard lock(_mutex);
+        return _received;
+    }
+
+private:
+    std::string _reply;
+    int _fd = -1;
+    int _port = 0;
+    std::atomic<bool> _stopping{false};
+    mutable std::mutex _mutex;
+    std::string _received;
+    std::thread _thread;
+};
+
+int UnusedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd); // nothing listens there any more
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+TEST_F(HttpClientTest, HeadersAndBodyAreSentAsGivenAndTheAnswerComesBackWhole)
+{
+    httplib::Request seen;
+    server.Routes().Post("/echo", [&](const httplib::Request& req, httplib::Response& res) {
+        seen = req;
+        res.status = 201;
+        res.set_header("X-Answer", "42");
+        res.set_header("Set-Cookie", "a=1");
+        res.set_header("set-cookie", "b=2");
+        res.set_content(std::string("bin\0ary", 7), "application/octet-stream");
+    });
+    server.Start();
+
+    HttpRequest request;
+    request.method = "POST";
+    request.url = server.Url("/echo");
+    request.headers.Add("Content-Type", "application/json");
+    request.headers.Add("X-Locale", "en");
+    request.headers.Add("X-AppsFlyer-ID", "");
+    request.body = Bytes(std::string_view("{\"a\":\0\"b\"}", 10));
+    const HttpResponse response = Fetch(request);
+
+    EXPECT_EQ(seen.get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(seen.get_header_value("X-Locale"), "en");
+    EXPECT_EQ(seen.get_header_value("User-Agent"), "QuilloraTest/1.0");
+    EXPECT_EQ(seen.body, std::string("{\"a\":\0\"b\"}", 10));
+
+    EXPECT_TRUE(response.HasResponse());
+    EXPECT_EQ(response.status, 201);
+    EXPECT_EQ(response.result, HttpResult::Success);
+    EXPECT_EQ(response.headers.Get("x-answer"), "42");
+    EXPECT_EQ(response.headers.Get("X-ANSWER"), "42");
+    EXPECT_EQ(response.headers.GetAll("Set-Cookie"), (std::vector<std::string>{"a=1", "b=2"}));
+    EXPECT_EQ(response.body, Bytes(std::string_view("bin\0ary", 7)));
+}
+
+TEST_F(HttpClientTest, AHeaderWithAnEmptyValueIsStillSent)
+{
+    RawServer raw("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n");
+    HttpRequest request = HttpRequest::Get(raw.Url());
+    request.headers.Add("X-AppsFlyer-ID", "");
+    EXPECT_EQ(Fetch(request).status, 204);
+    EXPECT_NE(raw.Received().find("\r\nX-AppsFlyer-ID:\r\n"), std::string::npos) << raw.Received();
+}
+
+TEST_F(HttpClientTest, EveryMethodReachesTheServerWithItsBody)
+{
+    std::string method, body;
+    const auto record = [&](const httplib::Request& req, httplib::Response& res) {
+        method = req.method;
+        body = req.body;
+        res.set_content("ok", "text/plain");
+    };
+    server.Routes().Get("/m", record).Post("/m", record).Put("/m", record).Patch("/m", record).Delete("/m", record);
+    server.Routes().Options("/m", record);
+    server.Start();
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"GET", ""}, {"POST", "p"}, {"POST", ""}, {"PUT", "u"}, {"PATCH", "x"}, {"DELETE", ""}, {"DELETE", "d"}, {"OPTIONS", ""}};
+    for (const auto& [verb, content] : cases) {
+        method.clear();
+        HttpRequest request;
+        request.method = verb;
+        request.url = server.Url("/m");
+        request.SetBodyText(content);
+        const HttpResponse response = Fetch(request);
+        EXPECT_EQ(response.status, 200) << verb;
+        EXPECT_EQ(method, verb);
+        EXPECT_EQ(body, content) << verb;
+    }
+}
+
+TEST_F(HttpClientTest, MultipartFormFieldsAndFilesArrive)
+{
+    httplib::Request seen;
+    server.Routes().Post("/upload", [&](const httplib::Request& req, httplib::Response&) { seen = req; });
+    server.Start();
+
+    HttpRequest request;
+    request.method = "POST";
+    request.url = server.Url("/upload");
+    request.formParts.push_back(HttpFormPart::Field("email", "reader@example.com"));
+    request.formParts.push_back(HttpFormPart::File("chat", "chat.txt", Bytes("line 1\nline 2"), "text/plain"));
+    const HttpResponse response = Fetch(request);
+
+    EXPECT_EQ(response.status, 200);
+    ASSERT_TRUE(seen.has_file("email"));
+    EXPECT_EQ(seen.get_file_value("email").content, "reader@example.com");
+    ASSERT_TRUE(seen.has_file("chat"));
+    EXPECT_EQ(seen.get_file_value("chat").filename, "chat.txt");
+    EXPECT_EQ(seen.get_file_value("chat").content_type, "text/plain");
+    EXPECT_EQ(seen.get_file_value("chat").content, "line 1\nline 2");
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedAndOnlyTheFinalHeadersKept)
+{
+    server.Routes().Get("/old", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("X-Hop", "first");
+        res.set_redirect("/new");
+    });
+    server.Routes().Get("/new", [](const httplib::Request&, httplib::Response& res) { res.set_content("moved", "text/plain"); });
+    server.Start();
+
+    const HttpResponse response = Fetch(HttpRequest::Get(server.Url("/old")));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.BodyText(), "moved");
+    EXPECT_EQ(response.effectiveUrl, server.Url("/new"));
+    EXPECT_FALSE(response.headers.Has("X-Hop"));
+}
+
+TEST_F(HttpClientTest, AnErrorStatusIsAResponse)
+{
+    server.Routes().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("{\"message\":\"Not found\"}", "application/json");
+    });
+    server.Start();
+    const HttpResponse response = Fetch(HttpRequest::Get(server.Url("/missing")));
+    EXPECT_TRUE(response.HasResponse());
+    EXPECT_EQ(response.status, 404);
+    EXPECT_EQ(response.BodyText(), "{\"message\":\"Not found\"}");
+}
+
+TEST_F(HttpClientTest, ATimeOutARefusalAndADroppedConnectionGiveNoResponse)
+{
+    std::atomic<bool> release{false};
+    server.Routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 300 && !release; ++i)
+            std::this_thread::sleep_for(10ms);
+        res.set_content("late", "text/plain");
+    });
+    server.Start();
+    RawServer dropping;
+
+    struct Case {
+        const char* name;
+        std::string url;
+        bool shortGlobalTimeout;
+        std::optional<std::chrono::milliseconds> ownTimeout;
+        HttpResult expected;
+    };
+    const Case cases[] = {
+        {"global request time-out", server.Url("/slow"), true, std::nullopt, HttpResult::TimedOut},
+        {"own request time-out", server.Url("/slow"), false, 200ms, HttpResult::TimedOut},
+        {"refused", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/", false, std::nullopt, HttpResult::ConnectionError},
+        {"dropped", dropping.Url(), false, std::nullopt, HttpResult::ConnectionError},
+    };
+    for (const Case& c : cases) {
+        HttpClient::SetRequestTimeout(c.shortGlobalTimeout ? 200ms : 5000ms);
+        HttpRequest request = HttpRequest::Get(c.url);
+        request.requestTimeout = c.ownTimeout;
+        const auto started = std::chrono::steady_clock::now();
+        const HttpResponse response = Fetch(request);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_FALSE(response.HasResponse()) << c.name;
+        EXPECT_EQ(response.status, HttpResponse::NoStatus) << c.name;
+        EXPECT_EQ(response.result, c.expected) << c.name;
+        EXPECT_FALSE(response.error.empty()) << c.name;
+        EXPECT_TRUE(response.body.empty()) << c.name;
+        EXPECT_LT(took, 2500ms) << c.name;
+    }
+    release = true;
+    EXPECT_EQ(client.ActiveRequestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, CancellingTheTokenAbortsTheRequest)
+{
+    std::atomic<bool> release{false};
+    server.Routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 300 && !release; ++i)
+            std::this_thread::sleep_for(10ms);
+        res.set_content("late", "text/plain");
+    });
+    server.Start();
+
+    CancellationTokenSource source;
+    Task<HttpResponse> task = client.Send(HttpRequest::Get(server.Url("/slow")), source.Token());
+    loop.RunFrames(3);
+    EXPECT_FALSE(task.IsCompleted());
+    source.Cancel();
+    Wait(task, 1000);
+    EXPECT_TRUE(task.IsCanceled());
+    EXPECT_EQ(client.ActiveRequestCount(), 0u);
+
+    // A token cancelled before sending never starts a transfer.
+    Task<HttpResponse> late = client.Send(HttpRequest::Get(server.Url("/slow")), source.Token());
+    EXPECT_TRUE(late.IsCanceled());
+    EXPECT_EQ(client.ActiveRequestCount(), 0u);
+    release = true;
+}
+
+TEST_F(HttpClientTest, FiftyConcurrentRequestsAllCompleteOnTheMainThread)
+{
+    server.Routes().Get(R"(/item/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        std::this_thread::sleep_for(5ms);
+        res.set_content("item " + req.matches[1].str(), "text/plain");
+    });
+    server.Start();
+
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<Task<HttpResponse>> tasks;
+    std::atomic<int> offMainThread{0};
+    for (int i = 0; i < 50; ++i) {
+        tasks.push_back(client.Send(HttpRequest::Get(server.Url("/item/" + std::to_string(i)))));
+        tasks.back().OnCompleted([&] {
+            if (std::this_thread::get_id() != mainThread)
+                ++offMainThread;
+        });
+    }
+    EXPECT_EQ(client.ActiveRequestCount(), 50u);
+    ASSERT_TRUE(loop.RunUntil([&] {
+        return std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); });
+    }, 15000));
+    EXPECT_EQ(offMainThread, 0);
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(tasks[i].IsCompletedSuccessfully());
+        EXPECT_EQ(tasks[i].GetResult().status, 200);
+        EXPECT_EQ(tasks[i].GetResult().BodyText(), "item " + std::to_string(i));
+    }
+}
+
+TEST_F(HttpClientTest, UnsafeOrUnsupportedRequestsAreRefused)
+{
+    const auto withHeader = [](std::string name, std::string value) {
+        HttpRequest request = HttpRequest::Get("http://127.0.0.1:1/");
+        request.headers.Add(std::move(name), std::move(value));
+        return request;
+    };
+    HttpRequest badMethod = HttpRequest::Get("http://127.0.0.1:1/");
+    badMethod.method = "GET /x HTTP/1.1\r\n";
+    const HttpRequest cases[] = {
+        HttpRequest::Get("file:///etc/passwd"),
+        HttpRequest::Get("ftp://127.0.0.1/"),
+        HttpRequest::Get("http://127.0.0.1:1/a b"),
+        withHeader("X-Token", "a\r\nX-Injected: 1"),
+        withHeader("Bad Name", "v"),
+        badMethod,
+    };
+    for (const HttpRequest& request : cases) {
+        Task<HttpResponse> task = client.Send(request);
+        ASSERT_TRUE(task.IsFaulted()) << request.url;
+        EXPECT_THROW(std::rethrow_exception(task.Exception()), std::invalid_argument);
+    }
+    EXPECT_EQ(client.ActiveRequestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, CachedGetsAreServedWithoutARequest)
+{
+    Platform::Testing::TempFolder folder;
+    HttpResponseCache cache(folder / "http");
+    HttpClient cachingClient(loop, &cache);
+    std::atomic<int> hits{0};
+    server.Routes().Get("/cover.webp", [&](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        res.set_content("image bytes", "image/webp");
+    });
+    server.Routes().Get("/private", [&](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        res.set_header("Cache-Control", "no-store");
+        res.set_content("secret", "text/plain");
+    });
+    server.Start();
+
+    for (const char* path : {"/cover.webp", "/private"}) {
+        for (int round = 0; round < 2; ++round) {
+            HttpRequest request = HttpRequest::Get(server.Url(path));
+            request.cachePolicy = HttpCachePolicy::UseCache;
+            Task<HttpResponse> task = cachingClient.Send(request);
+            Wait(task);
+            EXPECT_EQ(task.GetResult().status, 200);
+            EXPECT_EQ(task.GetResult().headers.Get("content-type").has_value(), true);
+        }
+    }
+    EXPECT_EQ(hits, 3); // the cover once, the no-store answer twice
+    HttpRequest again = HttpRequest::Get(server.Url("/cover.webp"));
+    again.cachePolicy = HttpCachePolicy::UseCache;
+    Task<HttpResponse> cached = cachingClient.Send(again);
+    ASSERT_TRUE(cached.IsCompleted());
+    EXPECT_TRUE(cached.GetResult().fromCache);
+    EXPECT_EQ(cached.GetResult().BodyText(), "image bytes");
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientCancelsWhatIsStillRunning)
+{
+    std::atomic<bool> release{false};
+    server.Routes().Get("/slow", [&](const httplib::Request&, httplib::Response&) {
+        for (int i = 0; i < 300 && !release; ++i)
+            std::this_thread::sleep_for(10ms);
+    });
+    server.Start();
+    Task<HttpResponse> task;
+    {
+        HttpClient shortLived(loop);
+        task = shortLived.Send(HttpRequest::Get(server.Url("/slow")));
+        loop.RunFrames(2);
+    }
+    EXPECT_TRUE(task.IsCanceled());
+    release = true;
+    loop.RunFrames(2);
+}
+
+TEST(HttpClientSettings, DefaultsAndProductToken)
+{
+    EXPECT_EQ(HttpClient::DefaultConnectTimeout, 5000ms);
+    EXPECT_EQ(HttpClient::DefaultRequestTimeout, 20000ms);
+    EXPECT_EQ(HttpClient::ConnectTimeout(), 5000ms);
+    EXPECT_EQ(HttpClient::RequestTimeout(), 20000ms);
+    const std::string token = HttpClient::ProductToken();
+    EXPECT_EQ(token.rfind("libcurl/", 0), 0u) << token;
+    EXPECT_NE(token.find(" v"), std::string::npos) << token;
+}
