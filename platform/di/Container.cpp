@@ -109,7 +109,7 @@ Container::~Container() {
 }
 
 Container::Binding& Container::NewBinding(std::type_index concrete, const std::type_info& type) {
-    auto binding = std::make_unique<Binding>(Binding{.concrete = concrete, .name = TypeName(type)});
+    auto binding = std::make_unique<Binding>(concrete, TypeName(type));
     binding->index = bindings_.size();
     bindings_.push_back(std::move(binding));
     return *bindings_.back();
@@ -323,12 +323,9 @@ void* Container::Create(Binding& requested) {
 }
 
 void Container::Register(Binding& binding, Made made) {
-    for (const Created& entry : created_) {
-        if (entry.instance == made.instance) {
-            // The same object bound twice gets its callbacks once.
-            made.hooks = {};
-            break;
-        }
+    if (!instances_.insert(made.instance).second) {
+        // The same object bound twice gets its callbacks once.
+        made.hooks = {};
     }
     auto order = executionOrder_.find(binding.concrete);
     created_.push_back(Created{made.instance, std::move(made.owner), made.hooks,

@@ -15,6 +15,8 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -136,6 +138,9 @@ private:
     enum class State { NotCreated, Creating, Created };
 
     struct Binding {
+        Binding(std::type_index concreteType, std::string typeName)
+            : concrete(concreteType), name(std::move(typeName)) {}
+
         std::type_index concrete;
         std::string name;
         std::string id;
@@ -207,6 +212,7 @@ private:
     std::unordered_map<std::type_index, std::vector<Contract>> contracts_;
     std::unordered_map<std::type_index, int> executionOrder_;
     std::vector<Created> created_;
+    std::unordered_set<void*> instances_;
     std::vector<Callback<ITickable>> tickables_;
     std::vector<Callback<ILateTickable>> lateTickables_;
     std::vector<std::unique_ptr<Container>> children_;

@@ -1,5 +1,7 @@
 #include "platform/di/Container.h"
 
+#include "platform/runtime/EngineLog.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -397,9 +399,19 @@ TEST_F(ContainerTest, FailingCallbacksAreLoggedAndTheOthersStillRun) {
     scoped->Bind<Probe<'B'>>();
     scoped->Build();
 
+    std::vector<std::string> errors;
+    Subscription logged = EngineLog::AddCallback([&errors](const std::string& message, const std::string&, LogType type) {
+        if (type == LogType::Error) {
+            errors.push_back(message);
+        }
+    });
     scoped->Tick();
     scoped.reset();
 
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[0], HasSubstr("Unable to tick"));
+    EXPECT_THAT(errors[0], HasSubstr("Faulty: tick failed"));
+    EXPECT_THAT(errors[1], HasSubstr("Faulty: dispose failed"));
     EXPECT_THAT(Lines("tick"), ElementsAre("tick A", "tick B"));
     EXPECT_THAT(Lines("dispose"), ElementsAre("dispose B", "dispose A"));
 }
