@@ -468,10 +468,11 @@ bool Scene::Ready(const CoroutineState& state) const
         return _frame > state.frame;
     case YieldInstruction::Kind::Frames:
         return _frame >= state.frame + static_cast<std::uint64_t>(std::max(1.0, state.wait.amount));
+    // The tolerance keeps clocks summed from frame steps from missing a deadline by a rounding.
     case YieldInstruction::Kind::Seconds:
-        return _frame > state.frame && Time() >= state.deadline;
+        return _frame > state.frame && Time() + 1e-9 >= state.deadline;
     case YieldInstruction::Kind::SecondsRealtime:
-        return _frame > state.frame && RealTime() >= state.deadline;
+        return _frame > state.frame && RealTime() + 1e-9 >= state.deadline;
     case YieldInstruction::Kind::EndOfFrame:
         return false;
     }
