@@ -74,6 +74,8 @@ void AppContext::ReloadScene() {
             LoadScene();
         } catch (const std::exception& exception) {
             EngineLog::LogError(std::string("Unable to reload the scene: ") + exception.what());
+        } catch (...) {
+            EngineLog::LogError("Unable to reload the scene: unknown exception");
         }
     });
 }

@@ -67,7 +67,6 @@ TEST_F(AppContextTest, ReloadRebuildsTheSceneOnTheNextFrameAndKeepsTheProject) {
     context->Start();
     ProjectService& project = context->Project().Resolve<ProjectService>();
     Container* firstScene = context->Scene();
-    SceneService* firstService = &firstScene->Resolve<SceneService>();
     firstScene->CreateChild([](Container& c) { c.Bind<ManagerService>(); });
     journal.clear();
 
@@ -83,7 +82,6 @@ TEST_F(AppContextTest, ReloadRebuildsTheSceneOnTheNextFrameAndKeepsTheProject) {
     ASSERT_NE(context->Scene(), nullptr);
     EXPECT_EQ(context->Scene()->ChildCount(), 0u);
     EXPECT_EQ(&context->Scene()->Resolve<SceneService>().project, &project);
-    (void)firstService;
     EXPECT_THAT(journal, ElementsAre("dispose managers", "dispose scene", "tick project", "tick scene", "late scene"));
 }
 
