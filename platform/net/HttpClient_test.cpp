@@ -31,6 +31,7 @@ protected:
         HttpClient::SetConnectTimeout(HttpClient::DefaultConnectTimeout);
         HttpClient::SetRequestTimeout(HttpClient::DefaultRequestTimeout);
         HttpClient::SetUserAgent({});
+        released = true;
     }
 
     template <typename T>
@@ -46,7 +47,18 @@ protected:
         return task.IsCompletedSuccessfully() ? task.GetResult() : HttpResponse{};
     }
 
+    // "/slow" answers after 3 s, or as soon as the test ends.
+    void AddSlowRoute()
+    {
+        server.Routes().Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 300 && !released; ++i)
+                std::this_thread::sleep_for(10ms);
+            res.set_content("late", "text/plain");
+        });
+    }
+
     Loop loop{ClockMode::Manual};
+    std::atomic<bool> released{false};
     LoopbackServer server;
     HttpClient client{loop}; // destroyed first: its closed connections let the server stop at once
 };
@@ -253,12 +265,7 @@ TEST_F(HttpClientTest, AnErrorStatusIsAResponse)
 
 TEST_F(HttpClientTest, ATimeOutARefusalAndADroppedConnectionGiveNoResponse)
 {
-    std::atomic<bool> release{false};
-    server.Routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-        for (int i = 0; i < 300 && !release; ++i)
-            std::this_thread::sleep_for(10ms);
-        res.set_content("late", "text/plain");
-    });
+    AddSlowRoute();
     server.Start();
     RawServer dropping;
 
@@ -289,18 +296,12 @@ TEST_F(HttpClientTest, ATimeOutARefusalAndADroppedConnectionGiveNoResponse)
         EXPECT_TRUE(response.body.empty()) << c.name;
         EXPECT_LT(took, 2500ms) << c.name;
     }
-    release = true;
     EXPECT_EQ(client.ActiveRequestCount(), 0u);
 }
 
 TEST_F(HttpClientTest, CancellingTheTokenAbortsTheRequest)
 {
-    std::atomic<bool> release{false};
-    server.Routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-        for (int i = 0; i < 300 && !release; ++i)
-            std::this_thread::sleep_for(10ms);
-        res.set_content("late", "text/plain");
-    });
+    AddSlowRoute();
     server.Start();
 
     CancellationTokenSource source;
@@ -316,7 +317,6 @@ TEST_F(HttpClientTest, CancellingTheTokenAbortsTheRequest)
     Task<HttpResponse> late = client.Send(HttpRequest::Get(server.Url("/slow")), source.Token());
     EXPECT_TRUE(late.IsCanceled());
     EXPECT_EQ(client.ActiveRequestCount(), 0u);
-    release = true;
 }
 
 TEST_F(HttpClientTest, FiftyConcurrentRequestsAllCompleteOnTheMainThread)
@@ -412,11 +412,7 @@ TEST_F(HttpClientTest, CachedGetsAreServedWithoutARequest)
 
 TEST_F(HttpClientTest, DestroyingTheClientCancelsWhatIsStillRunning)
 {
-    std::atomic<bool> release{false};
-    server.Routes().Get("/slow", [&](const httplib::Request&, httplib::Response&) {
-        for (int i = 0; i < 300 && !release; ++i)
-            std::this_thread::sleep_for(10ms);
-    });
+    AddSlowRoute();
     server.Start();
     Task<HttpResponse> task;
     {
@@ -425,7 +421,6 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsWhatIsStillRunning)
         loop.RunFrames(2);
     }
     EXPECT_TRUE(task.IsCanceled());
-    release = true;
     loop.RunFrames(2);
 }
 
