@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <iterator>
-#include <memory>
 #include <ranges>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/ListPool.h"
 #include "src/core/util/GlobalRandom.h"
 
 namespace Orvane {
@@ -185,28 +185,11 @@ public:
         }
     }
 
-    // Collects the keys first so the map is never changed while it is walked; the key list is
-    // reused between calls on the same thread.
+    // Collects the keys first so the map is never changed while it is walked; the key list
+    // comes from the shared list pool and goes back to it also when the predicate throws.
     template <class Map, class Predicate>
     static void RemoveWhere(Map& dictionary, Predicate&& predicate) {
-        using Key = typename Map::key_type;
-        thread_local std::vector<std::unique_ptr<std::vector<Key>>> pool;
-        std::unique_ptr<std::vector<Key>> keys;
-        if (pool.empty()) {
-            keys = std::make_unique<std::vector<Key>>();
-        } else {
-            keys = std::move(pool.back());
-            pool.pop_back();
-        }
-        struct Return {
-            std::vector<std::unique_ptr<std::vector<Key>>>& pool;
-            std::unique_ptr<std::vector<Key>>& keys;
-            ~Return() {
-                keys->clear();
-                pool.push_back(std::move(keys));
-            }
-        } giveBack{pool, keys};
-
+        typename Platform::ListPool<typename Map::key_type>::Lease keys;
         for (const auto& entry : dictionary)
             if (predicate(entry))
                 keys->push_back(entry.first);

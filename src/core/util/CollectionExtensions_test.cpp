@@ -189,6 +189,7 @@ TEST(CollectionExtensionsTest, RemoveWhereLeavesMapUnchangedWhenPredicateThrows)
                                                    }),
                  std::runtime_error);
     EXPECT_EQ(map.size(), 3u);
+    EXPECT_GE(Platform::ListPool<int>::FreeCount(), 1u);
     // The pooled key list was handed back empty: the next call works normally.
     CollectionExtensions::RemoveWhere(map, [](const auto& entry) { return entry.first == 2; });
     EXPECT_EQ(map, (std::map<int, int>{{1, 1}, {3, 3}}));
