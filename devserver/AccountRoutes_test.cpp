@@ -1,0 +1,254 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "devserver/DevServer_testsupport.h"
+
+namespace Quillora::DevServer {
+namespace {
+
+using nlohmann::json;
+
+class AccountRoutesTest : public DevServerFixture {
+protected:
+    json Info(const std::string& token) { return GetJson("/api/v2/account/info", Auth(token))["data"]; }
+
+    // The first locked episode of a title: (episode id, price).
+    std::pair<int, int> FirstLocked(const std::string& token, int toonId)
+    {
+        json access = GetJson("/api/v1/toons/" + std::to_string(toonId) + "/access", Auth(token));
+        for (const auto& e : access["episodes"])
+            if (!e["access"].get<bool>())
+                return {e["episode_id"].get<int>(), access["episode_price"].get<int>()};
+        ADD_FAILURE() << "no locked episode";
+        return {0, 0};
+    }
+    std::string UnlockPath(int toon, int episode, const std::string& type)
+    {
+        const std::string t = std::to_string(toon), e = std::to_string(episode);
+        return "/api/v1/toons/" + t + "/episodes/" + e + "/unlock/" + type + "?episode=" + e + "&toon=" + t + "&type=" + type;
+    }
+};
+
+TEST_F(AccountRoutesTest, GhostCreationGivesTokenAndAccountWithBalances)
+{
+    json ghost = PostJson("/api/v2/account/mobile/create-ghost?ghost_id=abc");
+    ASSERT_TRUE(ghost["token"].is_string());
+    EXPECT_TRUE(ghost["user_id"].is_string());
+    EXPECT_FALSE(ghost.contains("account_info")); // the ghost answer names it "accountInfo"
+    EXPECT_TRUE(ghost["accountInfo"]["is_ghost"].get<bool>());
+    EXPECT_EQ(ghost["accountInfo"]["ghost_id"], "abc");
+
+    json info = Info(ghost["token"]);
+    EXPECT_EQ(std::to_string(info["id"].get<int>()), ghost["user_id"].get<std::string>());
+    EXPECT_EQ(info["balances"]["coins"], 50);
+    EXPECT_EQ(info["balances"]["ad_pass_tokens"], 3);
+    EXPECT_FALSE(info.contains("subscriptions"));
+    EXPECT_TRUE(GetJson("/api/v2/account/info?include=subscriptions", Auth(ghost["token"]))["data"]["subscriptions"].is_array());
+
+    PostJson("/api/v2/account/mobile/create-ghost", {}, 422);
+}
+
+TEST_F(AccountRoutesTest, CallsNeedingAnAccountAreGatedByTheBearerToken)
+{
+    const std::string token = CreateGhost();
+    const std::vector<std::string> gated{"/api/v2/account/info", "/api/v2/library", "/api/v1/toons/likes", "/api/v1/toons/1/access",
+                                         "/api/v2/toons/1/progress"};
+    for (const auto& path : gated) {
+        for (const httplib::Headers& headers : {httplib::Headers{}, Auth("not-a-token"), httplib::Headers{{"Authorization", "Basic x"}}}) {
+            auto res = Get(path, headers);
+            ASSERT_TRUE(res) << path;
+            EXPECT_EQ(res->status, 401) << path;
+            EXPECT_EQ(json::parse(res->body)["message"], "Unauthenticated.") << path;
+        }
+        EXPECT_EQ(Get(path, Auth(token))->status, 200) << path;
+    }
+    // A content call without a token is open, but a bad token is still refused.
+    EXPECT_EQ(Get("/api/v2/toons/toons")->status, 200);
+    EXPECT_EQ(Get("/api/v2/toons/toons", Auth("stale"))->status, 401);
+}
+
+TEST_F(AccountRoutesTest, DeletedAccountIsUnauthenticatedEverywhere)
+{
+    const std::string token = CreateGhost("device-x");
+    PostJson("/api/v1/account/self-destroy", Auth(token));
+    for (const char* path : {"/api/v2/account/info", "/api/v2/toons/toons"}) {
+        auto res = Get(path, Auth(token));
+        EXPECT_EQ(res->status, 401);
+        EXPECT_NE(res->body.find("Unauthenticated."), std::string::npos);
+    }
+    // The same device then gets a fresh account.
+    const std::string again = CreateGhost("device-x");
+    EXPECT_EQ(Info(again)["balances"]["coins"], 50);
+}
+
+TEST_F(AccountRoutesTest, LinkingAStandInLoginKeepsTheAccountAndLaterLoginsFindIt)
+{
+    const std::string ghost = CreateGhost();
+    const int id = Info(ghost)["id"];
+    json linked = PostJson("/api/v2/account/mobile/login/google?idToken=google-user-7", Auth(ghost));
+    EXPECT_EQ(linked["user_id"], std::to_string(id));
+    EXPECT_FALSE(linked.contains("accountInfo")); // login answers name it "account_info"
+    EXPECT_FALSE(linked["account_info"]["is_ghost"].get<bool>());
+    ASSERT_EQ(linked["account_info"]["social_accounts"].size(), 1u);
+    EXPECT_EQ(linked["account_info"]["social_accounts"][0]["provider"], "google");
+
+    // From another device, the same login leads to the same account.
+    json again = PostJson("/api/v2/account/mobile/login/google?idToken=google-user-7", Auth(CreateGhost("device-2")));
+    EXPECT_EQ(again["user_id"], std::to_string(id));
+    json facebook = PostJson("/api/v2/account/mobile/login/oauth2/facebook?access_token=fb-1");
+    EXPECT_EQ(facebook["account_info"]["social_accounts"][0]["provider"], "facebook");
+    PostJson("/api/v2/account/mobile/login/oauth2/myspace?access_token=x", {}, 404);
+    PostJson("/api/v2/account/mobile/login/google", {}, 422);
+}
+
+TEST_F(AccountRoutesTest, CoinUnlockSpendsOnceAndGrantsAccess)
+{
+    const std::string token = CreateGhost();
+    auto [episode, price] = FirstLocked(token, 1);
+    const std::string strip = "/api/v2/toons/1/episodes/" + std::to_string(episode) + "/strip";
+    EXPECT_EQ(Get(strip, Auth(token))->status, 403);
+
+    json answer = PostJson(UnlockPath(1, episode, "coins"), Auth(token));
+    EXPECT_EQ(answer["balances"]["coinsBalance"], 50 - price);
+    bool granted = false;
+    for (const auto& e : answer["toonAccessData"]["episodes"])
+        if (e["episode_id"] == episode)
+            granted = e["access"].get<bool>() && e["access_expires_at"].is_null();
+    EXPECT_TRUE(granted);
+    EXPECT_EQ(Info(token)["balances"]["coins"], 50 - price);
+    EXPECT_EQ(Get(strip, Auth(token))->status, 200);
+
+    json repeated = PostJson(UnlockPath(1, episode, "coins"), Auth(token));
+    EXPECT_EQ(repeated["balances"]["coinsBalance"], 50 - price);
+    EXPECT_EQ(Info(token)["balances"]["coins"], 50 - price);
+}
+
+TEST_F(AccountRoutesTest, ImpossibleUnlocksAre422AndSpendNothing)
+{
+    const std::string token = CreateGhost();
+    // Title 1 has no daily pass (every third title has), title 2 an ad pass (every second).
+    auto [episode1, price1] = FirstLocked(token, 1);
+    (void)price1;
+    json bad = PostJson(UnlockPath(1, episode1, "daily_pass"), Auth(token), 422);
+    EXPECT_TRUE(bad["message"].is_string());
+    PostJson(UnlockPath(1, episode1, "gems"), Auth(token), 422);
+    PostJson(UnlockPath(1, 999999, "coins"), Auth(token), 404);
+    PostJson("/api/v1/toons/1/episodes/" + std::to_string(episode1) + "/unlock/coins?episode=1&toon=1&type=coins", Auth(token), 400);
+
+    // Drain the coins with unlock-all of a long title until one is short.
+    int coins = Info(token)["balances"]["coins"];
+    for (int toon = 1; toon <= 32; ++toon) {
+        json access = GetJson("/api/v1/toons/" + std::to_string(toon) + "/access", Auth(token));
+        if (access["bulk_price"].get<int>() > coins) {
+            PostJson("/api/v1/toons/" + std::to_string(toon) + "/unlock?toon=" + std::to_string(toon), Auth(token), 422);
+            EXPECT_EQ(Info(token)["balances"]["coins"], coins);
+            return;
+        }
+    }
+    FAIL() << "every title is cheaper than the starting coins";
+}
+
+TEST_F(AccountRoutesTest, DailyPassGrantsTimedAccessThenCoolsDown)
+{
+    const std::string token = CreateGhost();
+    const int toon = 3; // has a daily pass
+    json access = GetJson("/api/v1/toons/3/access", Auth(token));
+    ASSERT_TRUE(access["daily_pass"].get<bool>());
+    std::vector<int> locked;
+    for (const auto& e : access["episodes"])
+        if (!e["access"].get<bool>())
+            locked.push_back(e["episode_id"]);
+    ASSERT_GE(locked.size(), 2u);
+
+    json answer = PostJson(UnlockPath(toon, locked[0], "daily_pass"), Auth(token));
+    EXPECT_EQ(answer["balances"]["coinsBalance"], 50);
+    const auto& data = answer["toonAccessData"];
+    EXPECT_GT(std::stoll(data["daily_pass_available_at"].get<std::string>()), 0);
+    for (const auto& e : data["episodes"])
+        if (e["episode_id"] == locked[0])
+            EXPECT_TRUE(e["access_expires_at"].is_string());
+    PostJson(UnlockPath(toon, locked[1], "daily_pass"), Auth(token), 422);
+}
+
+TEST_F(AccountRoutesTest, ProgressIsStoredPerEpisodeAndDrivesNextEpisode)
+{
+    const std::string token = CreateGhost();
+    json episodes = GetJson("/api/v2/toons/1/episodes?per_page=3")["data"];
+    const int first = episodes[0]["id"], second = episodes[1]["id"];
+    json empty = GetJson("/api/v2/toons/1/progress", Auth(token));
+    EXPECT_EQ(empty["next_episode"], first);
+    EXPECT_FALSE(empty.contains("episode_progress"));
+
+    PostJson("/api/v2/toons/1/episodes/" + std::to_string(first) + "/progress?current_position=2", Auth(token));
+    json partial = GetJson("/api/v2/toons/1/progress?include=episodeProgress", Auth(token));
+    EXPECT_EQ(partial["next_episode"], first);
+    ASSERT_EQ(partial["episode_progress"].size(), 1u);
+    EXPECT_EQ(partial["episode_progress"][0]["current_position"], 2);
+    EXPECT_FALSE(partial["episode_progress"][0]["is_finished"].get<bool>());
+
+    const int last = partial["episode_progress"][0]["max_position"].get<int>() - 1;
+    PostJson("/api/v2/toons/1/episodes/" + std::to_string(first) + "/progress?current_position=" + std::to_string(last), Auth(token));
+    json finished = GetJson("/api/v2/toons/1/progress?include=episodeProgress", Auth(token));
+    EXPECT_EQ(finished["next_episode"], second);
+    EXPECT_EQ(finished["finished_episode_count"], 1);
+    EXPECT_TRUE(finished["episode_progress"][0]["finished_at"].is_string());
+
+    // The strip reports the saved position back.
+    EXPECT_EQ(GetJson("/api/v2/toons/1/episodes/" + std::to_string(first) + "/strip", Auth(token))["data"]["current_position"], last);
+
+    for (const char* bad : {"", "?current_position=abc", "?current_position=-1", "?current_position=100000"})
+        EXPECT_GE(Post("/api/v2/toons/1/episodes/" + std::to_string(first) + "/progress" + bad, Auth(token))->status, 400) << bad;
+    PostJson("/api/v2/toons/2/episodes/" + std::to_string(first) + "/progress?current_position=1", Auth(token), 404);
+}
+
+TEST_F(AccountRoutesTest, MarksAndLibraryFollowTheAccount)
+{
+    const std::string token = CreateGhost();
+    const int likesBefore = GetJson("/api/v2/toons/toons/5")["data"]["likes_count"];
+    PostJson("/api/v1/toons/5/like", Auth(token));
+    PostJson("/api/v1/toons/5/like", Auth(token)); // idempotent
+    PostJson("/api/v1/toons/13/favorite", Auth(token));
+    EXPECT_EQ(GetJson("/api/v2/toons/toons/5")["data"]["likes_count"], likesBefore + 1);
+
+    json likes = GetJson("/api/v1/toons/likes?include=toon,toon.media", Auth(token));
+    ASSERT_EQ(likes["data"].size(), 1u);
+    EXPECT_EQ(likes["data"][0]["toon_id"], 5);
+    EXPECT_EQ(likes["data"][0]["toon"]["id"], 5);
+    EXPECT_TRUE(likes["data"][0]["toon"].contains("media"));
+    EXPECT_EQ(likes["meta"]["total"], 1);
+
+    json favorites = GetJson("/api/v2/library?filter[type]=comic,novel,show,audio&filter[favorites]=1", Auth(token));
+    ASSERT_EQ(favorites["data"].size(), 1u);
+    EXPECT_EQ(favorites["data"][0]["id"], 13);
+    EXPECT_TRUE(favorites["data"][0]["favorited_at"].is_number());
+    EXPECT_EQ(GetJson("/api/v2/library?filter[type]=comic&filter[favorites]=1", Auth(token))["meta"]["total"], 0);
+
+    auto res = Client().Delete("/api/v1/toons/5/like", Auth(token));
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(GetJson("/api/v1/toons/likes", Auth(token))["meta"]["total"], 0);
+    PostJson("/api/v1/toons/9999/like", Auth(token), 404);
+}
+
+TEST_F(AccountRoutesTest, StateSurvivesARestartWithTheSameDatabase)
+{
+    const std::string db = testing::TempDir() + "devserver_restart_" + std::to_string(::getpid()) + ".sqlite";
+    std::filesystem::remove(db);
+    StopServer();
+    StartServer(db);
+    const std::string token = CreateGhost();
+    auto [episode, price] = FirstLocked(token, 1);
+    PostJson(UnlockPath(1, episode, "coins"), Auth(token));
+    PostJson("/api/v2/toons/1/episodes/" + std::to_string(episode) + "/progress?current_position=1", Auth(token));
+
+    StopServer();
+    StartServer(db);
+    EXPECT_EQ(Info(token)["balances"]["coins"], 50 - price);
+    EXPECT_EQ(GetJson("/api/v2/toons/1/progress?include=episodeProgress", Auth(token))["episode_progress"][0]["current_position"], 1);
+    EXPECT_EQ(Get("/api/v2/toons/1/episodes/" + std::to_string(episode) + "/strip", Auth(token))->status, 200);
+    StopServer();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(db + suffix);
+}
+
+} // namespace
+} // namespace Quillora::DevServer

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace Quillora::DevServer {
+
+// One injected fault: applies to requests whose path matches `pathPattern` ('*' matches any
+// run of characters) and, when set, whose method equals `method`.
+struct FaultRule {
+    std::string pathPattern;
+    std::string method;              // empty: any method
+    std::optional<int> status;       // answer with this status instead of the real handler
+    int delayMs = 0;                 // wait before answering
+    bool drop = false;               // close the connection without a complete response
+    bool malformed = false;          // answer 200 with a body that is not JSON
+    std::string minAppVersion;       // add "x-min-app-version" to the answer
+    std::optional<int> times;        // how many requests it applies to; none: until cleared
+
+    static FaultRule FromJson(const nlohmann::json& json); // throws ApiError on bad input
+    nlohmann::json ToJson() const;
+};
+
+struct LoggedRequest {
+    int64_t sequence = 0;
+    std::string method;
+    std::string path;
+    std::string query;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    int status = 0;
+};
+
+// Test controls: injected faults and the log of API requests. Thread-safe.
+class ControlState {
+public:
+    void AddFault(FaultRule rule);
+    void ClearFaults();
+    std::vector<FaultRule> Faults() const;
+    // The first rule matching the request, consuming one of its uses.
+    std::optional<FaultRule> TakeFault(const std::string& method, const std::string& path);
+
+    void Log(LoggedRequest entry);
+    std::vector<LoggedRequest> Requests() const;
+    void ClearRequests();
+
+    void Reset();
+
+    static constexpr size_t MaxLoggedRequests = 2000;
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<FaultRule> _faults;
+    std::deque<LoggedRequest> _requests;
+    int64_t _sequence = 0;
+};
+
+} // namespace Quillora::DevServer

@@ -1,0 +1,297 @@
+#include "devserver/DevServer.h"
+
+#include <chrono>
+#include <random>
+#include <stdexcept>
+
+#include <httplib.h>
+
+#include "devserver/AccountRoutes.h"
+#include "devserver/Catalogue.h"
+#include "devserver/ContentRoutes.h"
+#include "devserver/ControlState.h"
+#include "devserver/HttpHelpers.h"
+#include "devserver/ImageGenerator.h"
+#include "devserver/ServerContext.h"
+#include "devserver/Store.h"
+
+namespace Quillora::DevServer {
+
+using nlohmann::json;
+using H = HttpHelpers;
+
+namespace {
+
+const char* DefaultLocalization = R"({"timestamp": 1700000000, "localizationDictionary": {"en": {}}})";
+
+bool IsLoopback(const std::string& address)
+{
+    return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
+}
+
+bool IsControl(const std::string& path) { return path.rfind("/_control/", 0) == 0; }
+
+} // namespace
+
+DevServer::DevServer(DevServerOptions options) : _options(std::move(options))
+{
+    _catalogue = std::make_unique<Catalogue>(_options.seed);
+    _store = std::make_unique<Store>(_options.db);
+    _images = std::make_unique<ImageGenerator>();
+    _control = std::make_unique<ControlState>();
+    _context = std::make_unique<ServerContext>(ServerContext{*_catalogue, *_store, *_images, ""});
+    _content = std::make_unique<ContentRoutes>(*_context);
+    _accounts = std::make_unique<AccountRoutes>(*_context);
+    if (!_store->Setting("localization"))
+        _store->SetSetting("localization", DefaultLocalization);
+    if (!_store->Setting("remote_config"))
+        _store->SetSetting("remote_config", "{}");
+    std::mt19937_64 engine{std::random_device{}()};
+    _session = "dev-" + std::to_string(engine() % 1000000000ull);
+}
+
+DevServer::~DevServer() { Stop(); }
+
+std::string DevServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+int DevServer::Start()
+{
+    if (_server)
+        throw std::logic_error("The development server is already running");
+    _server = std::make_unique<httplib::Server>();
+    // One request per connection: stopping never waits for idle keep-alive connections.
+    _server->set_keep_alive_max_count(1);
+    _server->set_read_timeout(5, 0);
+    _server->set_write_timeout(5, 0);
+    _server->set_payload_max_length(1 << 20);
+    Setup();
+
+    _port = _options.port == 0 ? _server->bind_to_any_port("127.0.0.1")
+                               : (_server->bind_to_port("127.0.0.1", _options.port) ? _options.port : -1);
+    if (_port <= 0) {
+        _server.reset();
+        throw std::runtime_error("Unable to listen on 127.0.0.1 port " + std::to_string(_options.port));
+    }
+    _context->baseUrl = BaseUrl();
+    _stopping = false;
+    _thread = std::thread([this] { _server->listen_after_bind(); });
+    while (!_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return _port;
+}
+
+void DevServer::Stop()
+{
+    if (!_server)
+        return;
+    _stopping = true;
+    _server->stop();
+    if (_thread.joinable())
+        _thread.join();
+    _server.reset();
+}
+
+void DevServer::Setup()
+{
+    httplib::Server& server = *_server;
+
+    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (IsControl(req.path)) {
+            if (!IsLoopback(req.remote_addr)) {
+                H::SendError(res, 403, "Control endpoints answer on loopback only.");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        auto fault = _control->TakeFault(req.method, req.path);
+        if (!fault)
+            return httplib::Server::HandlerResponse::Unhandled;
+        for (int waited = 0; waited < fault->delayMs && !_stopping; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10, fault->delayMs - waited)));
+        if (!fault->minAppVersion.empty())
+            res.set_header("x-min-app-version", fault->minAppVersion);
+        if (fault->drop) {
+            // The status line goes out, then the connection closes before any body.
+            res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink&) { return false; });
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (fault->malformed) {
+            res.status = 200;
+            res.set_content(R"({"data": [{"id": 1, "title": "trunc)", "application/json");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (fault->status) {
+            const int status = *fault->status;
+            H::SendError(res, status, status == 401   ? "Unauthenticated."
+                                      : status == 402 ? "Subscription required."
+                                      : status == 404 ? "Not found."
+                                      : status == 503 ? "Service unavailable."
+                                                      : "Injected failure.");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    httplib::Server::HandlerWithResponse onError = [](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        H::SendError(res, res.status, res.status == 404 ? "Not found." : "Request failed.");
+        return httplib::Server::HandlerResponse::Handled;
+    };
+    server.set_error_handler(onError);
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        H::SendError(res, 500, "Server error.");
+    });
+
+    server.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (IsControl(req.path))
+            return;
+        if (req.path.rfind("/api/", 0) == 0) {
+            res.set_header("x-asession", _session);
+            res.set_header("x-ipcountry", "US");
+            char ray[32];
+            std::snprintf(ray, sizeof ray, "%016llx-DEV", static_cast<unsigned long long>(++_rayCounter));
+            res.set_header("Cf-Ray", ray);
+        }
+        LoggedRequest entry;
+        entry.method = req.method;
+        entry.path = req.path;
+        if (auto q = req.target.find('?'); q != std::string::npos)
+            entry.query = req.target.substr(q + 1);
+        for (const auto& [name, value] : req.headers)
+            if (name != "REMOTE_ADDR" && name != "REMOTE_PORT" && name != "LOCAL_ADDR" && name != "LOCAL_PORT")
+                entry.headers.emplace_back(name, value);
+        entry.body = req.body;
+        entry.status = res.status;
+        _control->Log(std::move(entry));
+    });
+
+    _content->Register(server);
+    _accounts->Register(server);
+    RegisterFiles();
+    RegisterControl();
+}
+
+void DevServer::RegisterFiles()
+{
+    httplib::Server& server = *_server;
+    server.Get(R"(/content/images/([^/]+))", ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
+                   std::string name;
+                   int width = 0, height = 0;
+                   if (!ImageGenerator::ParseFileName(req.matches[1].str(), name, width, height))
+                       throw ApiError(404, "Unknown image.");
+                   auto bytes = _images->Webp(name, width, height);
+                   if (!bytes)
+                       throw ApiError(404, "Unknown image.");
+                   res.set_content(*bytes, "image/webp");
+               }));
+    server.Get(R"(/content/audio/(\d+)_([a-z-]+)\.wav)", ServerContext::Handle([](const httplib::Request&, httplib::Response& res) {
+                   // One second of silence, 8 kHz mono 8-bit.
+                   std::string wav = "RIFF";
+                   auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff); };
+                   auto put16 = [&](uint16_t v) { wav += static_cast<char>(v & 0xff); wav += static_cast<char>(v >> 8); };
+                   put32(36 + 8000);
+                   wav += "WAVEfmt ";
+                   put32(16); put16(1); put16(1); put32(8000); put32(8000); put16(1); put16(8);
+                   wav += "data";
+                   put32(8000);
+                   wav.append(8000, static_cast<char>(128));
+                   res.set_content(wav, "audio/wav");
+               }));
+    server.Get(R"(/content/video/(\d+)/master\.m3u8)", ServerContext::Handle([](const httplib::Request&, httplib::Response& res) {
+                   res.set_content("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
+               }));
+    server.Get("/files/localization.json", ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
+                   res.set_content(_store->Setting("localization").value_or(DefaultLocalization), "application/json");
+               }));
+    server.Get("/config/remote-config.json", ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
+                   res.set_content(_store->Setting("remote_config").value_or("{}"), "application/json");
+               }));
+}
+
+void DevServer::RegisterControl()
+{
+    httplib::Server& server = *_server;
+    auto parse = [](const httplib::Request& req) {
+        json body = json::parse(req.body, nullptr, false);
+        if (body.is_discarded())
+            throw ApiError(400, "The body is not valid JSON.");
+        return body;
+    };
+    server.Post("/_control/faults", ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
+                    json body = parse(req);
+                    json added = json::array();
+                    for (const auto& item : body.is_array() ? body : json::array({body})) {
+                        FaultRule rule = FaultRule::FromJson(item);
+                        added.push_back(rule.ToJson());
+                        _control->AddFault(std::move(rule));
+                    }
+                    H::SendJson(res, json{{"data", added}}, 201);
+                }));
+    server.Get("/_control/faults", ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
+                   json list = json::array();
+                   for (const auto& rule : _control->Faults())
+                       list.push_back(rule.ToJson());
+                   H::SendJson(res, json{{"data", list}});
+               }));
+    server.Delete("/_control/faults", ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
+                      _control->ClearFaults();
+                      H::SendJson(res, json::object());
+                  }));
+    server.Get("/_control/requests", ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
+                   json list = json::array();
+                   for (const auto& r : _control->Requests()) {
+                       json headers = json::object();
+                       for (const auto& [name, value] : r.headers)
+                           headers[name] = value;
+                       list.push_back({{"sequence", r.sequence}, {"method", r.method}, {"path", r.path}, {"query", r.query},
+                                       {"headers", headers}, {"body", r.body}, {"status", r.status}});
+                   }
+                   H::SendJson(res, json{{"data", list}});
+               }));
+    server.Delete("/_control/requests", ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
+                      _control->ClearRequests();
+                      H::SendJson(res, json::object());
+                  }));
+    server.Post("/_control/reset", ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
+                    _control->Reset();
+                    _store->Reset();
+                    _store->SetSetting("localization", DefaultLocalization);
+                    _store->SetSetting("remote_config", "{}");
+                    H::SendJson(res, json::object());
+                }));
+    server.Put("/_control/remote-config", ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
+                   json body = parse(req);
+                   if (!body.is_object())
+                       throw ApiError(400, "The remote configuration must be a JSON object.");
+                   for (const auto& [key, value] : body.items())
+                       if (!value.is_string())
+                           throw ApiError(400, "The value of '" + key + "' must be JSON text in a string.");
+                   _store->SetSetting("remote_config", body.dump());
+                   H::SendJson(res, json::object());
+               }));
+    server.Put("/_control/localization", ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
+                   json body = parse(req);
+                   if (!body.is_object() || !body.contains("timestamp") || !body["timestamp"].is_number_integer() ||
+                       !body.contains("localizationDictionary") || !body["localizationDictionary"].is_object())
+                       throw ApiError(400, "The localization needs an integer \"timestamp\" and a \"localizationDictionary\" object.");
+                   _store->SetSetting("localization", body.dump());
+                   H::SendJson(res, json::object());
+               }));
+    server.Post(R"(/_control/accounts/(\d+)/balances)",
+                ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
+                    json body = parse(req);
+                    const int id = H::PathInt(req, 1, "account");
+                    auto account = _store->FindAccount(id);
+                    if (!account)
+                        throw ApiError(404, "Unknown account.");
+                    if (!body.is_object() || !body.value("coins", json(0)).is_number_integer() ||
+                        !body.value("ad_pass_tokens", json(0)).is_number_integer())
+                        throw ApiError(400, "Give integer \"coins\" and \"ad_pass_tokens\" amounts to add.");
+                    _store->Credit(id, body.value("coins", 0), body.value("ad_pass_tokens", 0));
+                    account = _store->FindAccount(id);
+                    H::SendJson(res, json{{"coins", account->coins}, {"ad_pass_tokens", account->adPassTokens}});
+                }));
+}
+
+} // namespace Quillora::DevServer

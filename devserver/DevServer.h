@@ -1,0 +1,67 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+// The development back end lives in namespace Quillora::DevServer; it includes no app header.
+namespace Quillora::DevServer {
+
+class Catalogue;
+class Store;
+class ImageGenerator;
+class ControlState;
+class ContentRoutes;
+class AccountRoutes;
+struct ServerContext;
+
+struct DevServerOptions {
+    int port = 0;                  // 0: any free port
+    std::string db = ":memory:";   // SQLite file, or ":memory:"
+    uint32_t seed = 1;             // catalogue seed
+};
+
+// The content API on 127.0.0.1, started in-process (tests, benchmarks) or by quillora-devserver.
+class DevServer {
+public:
+    explicit DevServer(DevServerOptions options);
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // Binds and starts serving on a background thread; returns the bound port. Throws on failure.
+    int Start();
+    // Stops serving; returns once every connection is closed. Safe to call twice.
+    void Stop();
+
+    int Port() const { return _port; }
+    std::string BaseUrl() const;
+
+private:
+    void Setup();
+    void RegisterControl();
+    void RegisterFiles();
+
+    DevServerOptions _options;
+    std::unique_ptr<Catalogue> _catalogue;
+    std::unique_ptr<Store> _store;
+    std::unique_ptr<ImageGenerator> _images;
+    std::unique_ptr<ControlState> _control;
+    std::unique_ptr<ServerContext> _context;
+    std::unique_ptr<ContentRoutes> _content;
+    std::unique_ptr<AccountRoutes> _accounts;
+    std::unique_ptr<httplib::Server> _server;
+    std::thread _thread;
+    std::string _session;
+    std::atomic<uint64_t> _rayCounter{0};
+    std::atomic<bool> _stopping{false};
+    int _port = 0;
+};
+
+} // namespace Quillora::DevServer

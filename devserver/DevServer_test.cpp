@@ -1,0 +1,145 @@
+#include <chrono>
+
+#include "devserver/DevServer_testsupport.h"
+
+namespace Quillora::DevServer {
+namespace {
+
+using nlohmann::json;
+
+class DevServerTest : public DevServerFixture {
+protected:
+    void AddFault(const json& rule) { PostJson("/_control/faults", {}, 201, rule.dump()); }
+};
+
+TEST_F(DevServerTest, InjectedStatusAppearsOnlyOnMatchingPaths)
+{
+    for (int status : {401, 402, 404, 500, 503}) {
+        SCOPED_TRACE(status);
+        Client().Delete("/_control/faults");
+        AddFault({{"path", "/api/v2/toons/toons*"}, {"status", status}});
+        auto hit = Get("/api/v2/toons/toons?page=1");
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->status, status);
+        EXPECT_TRUE(json::parse(hit->body)["message"].is_string());
+        EXPECT_EQ(Get("/api/v1/tags")->status, 200);
+        EXPECT_EQ(Get("/api/v2/toons/1/episodes")->status, 200);
+    }
+    auto unauthenticated = Get("/api/v2/toons/toons");
+    Client().Delete("/_control/faults");
+    AddFault({{"path", "/api/v2/toons/toons"}, {"status", 401}});
+    EXPECT_NE(Get("/api/v2/toons/toons")->body.find("Unauthenticated."), std::string::npos);
+}
+
+TEST_F(DevServerTest, FaultsRespectMethodAndCount)
+{
+    AddFault({{"path", "/api/v1/toons/*/like"}, {"method", "POST"}, {"status", 500}, {"times", 1}});
+    const std::string token = CreateGhost();
+    EXPECT_EQ(Client().Delete("/api/v1/toons/3/like", Auth(token))->status, 200);
+    EXPECT_EQ(Post("/api/v1/toons/3/like", Auth(token))->status, 500);
+    EXPECT_EQ(Post("/api/v1/toons/3/like", Auth(token))->status, 200);
+    EXPECT_TRUE(GetJson("/_control/faults")["data"].empty());
+
+    for (const char* bad : {R"({"status": 500})", R"({"path": "/x", "status": 42})", R"({"path": "/x", "times": 0})", "not json"})
+        EXPECT_EQ(Post("/_control/faults", {}, bad)->status, 400) << bad;
+}
+
+TEST_F(DevServerTest, MalformedDroppedDelayedAndVersionFaults)
+{
+    AddFault(json::array({{{"path", "/api/v1/tags"}, {"malformed", true}},
+                          {{"path", "/api/v2/speakers"}, {"drop", true}},
+                          {{"path", "/api/v1/system/ping"}, {"delay_ms", 300}, {"min_app_version", "99.0.0"}}}));
+    auto malformed = Get("/api/v1/tags");
+    ASSERT_TRUE(malformed);
+    EXPECT_EQ(malformed->status, 200);
+    EXPECT_TRUE(json::parse(malformed->body, nullptr, false).is_discarded());
+
+    EXPECT_FALSE(Get("/api/v2/speakers")); // no complete response
+
+    const auto start = std::chrono::steady_clock::now();
+    auto delayed = Get("/api/v1/system/ping");
+    ASSERT_TRUE(delayed);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(delayed->status, 200);
+    EXPECT_EQ(delayed->get_header_value("x-min-app-version"), "99.0.0");
+    EXPECT_GT(json::parse(delayed->body)["timestamp"].get<int64_t>(), 0);
+    EXPECT_FALSE(Get("/api/v2/toons/toons")->has_header("x-min-app-version"));
+}
+
+TEST_F(DevServerTest, ResponsesCarryTheAnalyticsHeaders)
+{
+    auto first = Get("/api/v2/toons/toons");
+    auto second = Get("/api/v1/tags");
+    for (const auto* res : {&first, &second}) {
+        ASSERT_TRUE(*res);
+        for (const char* header : {"x-asession", "x-ipcountry", "Cf-Ray"})
+            EXPECT_FALSE((*res)->get_header_value(header).empty()) << header;
+    }
+    EXPECT_NE(first->get_header_value("Cf-Ray"), second->get_header_value("Cf-Ray"));
+    EXPECT_EQ(first->get_header_value("Connection"), "close");
+}
+
+TEST_F(DevServerTest, RequestLogShowsWhatTheClientSent)
+{
+    const std::string token = CreateGhost();
+    Client().Delete("/_control/requests");
+    Post("/api/v2/pvs/user/restore", {{"Authorization", "Bearer " + token}, {"X-Locale", "es"}}, "restore-token");
+    GetJson("/api/v2/toons/toons?filter[type]=comic&page=2", {{"X-Device-ID", "dev-9"}});
+    json log = GetJson("/_control/requests")["data"];
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0]["method"], "POST");
+    EXPECT_EQ(log[0]["path"], "/api/v2/pvs/user/restore");
+    EXPECT_EQ(log[0]["body"], "restore-token");
+    EXPECT_EQ(log[0]["headers"]["X-Locale"], "es");
+    EXPECT_EQ(log[0]["status"], 404);
+    EXPECT_EQ(log[1]["method"], "GET");
+    EXPECT_EQ(log[1]["query"], "filter[type]=comic&page=2");
+    EXPECT_EQ(log[1]["headers"]["X-Device-ID"], "dev-9");
+}
+
+TEST_F(DevServerTest, ResetDropsAccountsFaultsAndLog)
+{
+    const std::string token = CreateGhost();
+    AddFault({{"path", "/api/v1/tags"}, {"status", 503}});
+    PostJson("/_control/reset");
+    EXPECT_EQ(Get("/api/v2/account/info", Auth(token))->status, 401);
+    EXPECT_EQ(Get("/api/v1/tags")->status, 200);
+    EXPECT_EQ(GetJson("/_control/requests")["data"].size(), 2u); // the two calls since the reset
+}
+
+TEST_F(DevServerTest, RemoteConfigurationAndLocalizationAreReplaceable)
+{
+    EXPECT_EQ(GetJson("/config/remote-config.json"), json::object());
+    auto put = [this](const std::string& path, const std::string& body) { return Client().Put(path, body, "application/json"); };
+    EXPECT_EQ(put("/_control/remote-config", R"({"rate_us_config": "{\"enabled\": true}"})")->status, 200);
+    EXPECT_EQ(GetJson("/config/remote-config.json")["rate_us_config"], "{\"enabled\": true}");
+    EXPECT_EQ(put("/_control/remote-config", R"({"rate_us_config": {"enabled": true}})")->status, 400);
+
+    EXPECT_EQ(put("/_control/localization", R"({"timestamp": 1800000000, "localizationDictionary": {"en": {"k": "v"}}})")->status, 200);
+    EXPECT_EQ(GetJson("/api/v1/system/localization-file?timestamp=0")["data"]["timestamp"], "1800000000");
+    EXPECT_EQ(put("/_control/localization", R"({"localizationDictionary": {}})")->status, 400);
+}
+
+TEST_F(DevServerTest, UnknownPathsAndBadInputGetJsonErrors)
+{
+    for (const char* path : {"/api/v9/nothing", "/api/v2/toons/toons/1/nothing", "/elsewhere"}) {
+        auto res = Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 404) << path;
+        EXPECT_TRUE(json::parse(res->body)["message"].is_string()) << path;
+    }
+}
+
+TEST_F(DevServerTest, StopIsImmediateAndThePortIsFreedForAnotherServer)
+{
+    const auto start = std::chrono::steady_clock::now();
+    GetJson("/api/v1/system/ping");
+    StopServer();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(Get("/api/v1/system/ping"));
+    DevServer again(DevServerOptions{_port, ":memory:", 1});
+    EXPECT_EQ(again.Start(), _port);
+}
+
+} // namespace
+} // namespace Quillora::DevServer

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "devserver/ApiError.h"
+
+namespace Quillora::DevServer {
+
+// Small parsing and answering helpers shared by the route classes.
+class HttpHelpers {
+public:
+    static void SendJson(httplib::Response& res, const nlohmann::json& body, int status = 200);
+    static void SendError(httplib::Response& res, int status, const std::string& message);
+
+    // A query parameter; absent and empty values both count as absent.
+    static std::optional<std::string> Param(const httplib::Request& req, const std::string& name);
+    static std::vector<std::string> ListParam(const httplib::Request& req, const std::string& name);
+    static std::vector<int> IntListParam(const httplib::Request& req, const std::string& name);
+    static std::optional<int64_t> IntParam(const httplib::Request& req, const std::string& name);
+    static int PathInt(const httplib::Request& req, size_t index, const char* what);
+
+    // Rejects query parameters outside `allowed` (strict, so a misspelled wire name fails loudly).
+    static void RequireKnownParams(const httplib::Request& req, std::initializer_list<std::string_view> allowed);
+    // Rejects include/fields values outside `allowed`; returns the requested ones.
+    static std::vector<std::string> CheckedList(const httplib::Request& req, const std::string& name,
+                                                std::initializer_list<std::string_view> allowed);
+
+    static std::vector<std::string> Split(std::string_view text, char separator);
+    static bool Contains(const std::vector<std::string>& list, std::string_view value);
+    static bool GlobMatch(std::string_view pattern, std::string_view text);
+    static int64_t NowSeconds();
+};
+
+// The paging window of a list request (1-based page, validated page size).
+struct PageWindow {
+    int page = 1;
+    int perPage = 20;
+
+    static PageWindow FromRequest(const httplib::Request& req, int defaultPerPage = 20);
+    // "data", "links" and "meta" for this window of a list of `total` items; `item(i)` renders
+    // the item at overall index i, only for the items inside the window.
+    nlohmann::json Render(size_t total, const std::function<nlohmann::json(size_t)>& item,
+                          const std::string& baseUrl, const httplib::Request& req) const;
+};
+
+} // namespace Quillora::DevServer
