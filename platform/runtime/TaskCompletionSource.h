@@ -71,8 +71,8 @@ protected:
 template <class T = void>
 class TaskCompletionSource : public detail::CompletionSourceBase<TaskState<T>> {
 public:
-    explicit TaskCompletionSource(TaskCreationOptions options = TaskCreationOptions::None)
-        : detail::CompletionSourceBase<TaskState<T>>(options) {}
+    TaskCompletionSource() : TaskCompletionSource(TaskCreationOptions::None) {}
+    explicit TaskCompletionSource(TaskCreationOptions options) : detail::CompletionSourceBase<TaskState<T>>(options) {}
 
     Task<T> GetTask() const { return Task<T>(this->_state); }
 
@@ -90,8 +90,8 @@ public:
 template <>
 class TaskCompletionSource<void> : public detail::CompletionSourceBase<TaskStateBase> {
 public:
-    explicit TaskCompletionSource(TaskCreationOptions options = TaskCreationOptions::None)
-        : detail::CompletionSourceBase<TaskStateBase>(options) {}
+    TaskCompletionSource() : TaskCompletionSource(TaskCreationOptions::None) {}
+    explicit TaskCompletionSource(TaskCreationOptions options) : detail::CompletionSourceBase<TaskStateBase>(options) {}
 
     Task<void> GetTask() const { return Task<void>(_state); }
 
