@@ -1,0 +1,521 @@
+#pragma once
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "src/core/json/DateTimeFormats.h"
+#include "src/core/json/JsonField.h"
+#include "src/core/json/JsonReader.h"
+#include "src/core/json/JsonWriter.h"
+#include "src/core/util/DateTime.h"
+#include "src/core/util/TimeSpan.h"
+
+namespace Orvane::Json {
+
+// The type's name without namespaces or enclosing types ("ToonResource").
+std::string ShortTypeName(const std::type_info& type);
+
+template <typename T>
+std::string_view RecordTypeName() {
+    static const std::string name = ShortTypeName(typeid(T));
+    return name;
+}
+
+// Read(reader, value) is called for any value but null; it returns false after
+// reader.Mismatch(...) when the JSON kind does not fit, leaving `value` untouched.
+// Write(writer, value) writes the value.
+template <typename T, typename Enable = void>
+struct JsonConverter;
+
+// Null keeps whatever the value holds.
+template <typename T>
+bool ReadValue(JsonReader& reader, T& value) {
+    if (reader.Peek() == JsonKind::Null) {
+        reader.ReadNull();
+        return true;
+    }
+    return JsonConverter<T>::Read(reader, value);
+}
+
+template <typename T>
+void WriteValue(JsonWriter& writer, const T& value) {
+    JsonConverter<T>::Write(writer, value);
+}
+
+namespace Detail {
+
+template <typename T>
+bool ParseInteger(std::string_view text, T& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    T parsed{};
+    const auto result = std::from_chars(begin, end, parsed);
+    if (result.ec == std::errc() && result.ptr == end && begin != end) {
+        out = parsed;
+        return true;
+    }
+    // "12.0" or "1e3" still name a whole number.
+    double floating = 0;
+    const auto asDouble = std::from_chars(begin, end, floating);
+    if (asDouble.ec != std::errc() || asDouble.ptr != end || begin == end)
+        return false;
+    if (floating != static_cast<double>(static_cast<long double>(static_cast<std::int64_t>(floating))) &&
+        !(std::is_unsigned_v<T> && floating >= 0 && floating < 1.8446744073709552e19))
+        return false;
+    if (floating < static_cast<double>(std::numeric_limits<T>::lowest()) ||
+        floating > static_cast<double>(std::numeric_limits<T>::max()))
+        return false;
+    const T whole = static_cast<T>(floating);
+    if (static_cast<double>(whole) != floating)
+        return false;
+    out = whole;
+    return true;
+}
+
+template <typename T>
+bool ParseFloating(std::string_view text, T& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    T parsed{};
+    const auto result = std::from_chars(begin, end, parsed);
+    if (result.ec != std::errc() || result.ptr != end || begin == end)
+        return false;
+    out = parsed;
+    return true;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+template <typename T>
+bool ReadNumber(JsonReader& reader, T& value, std::string_view expected) {
+    const JsonKind kind = reader.Peek();
+    if (kind != JsonKind::Number && kind != JsonKind::String)
+        return reader.Mismatch(expected);
+    if (kind == JsonKind::Number) {
+        const std::string_view text = reader.ReadNumberText();
+        T parsed{};
+        bool ok;
+        if constexpr (std::is_floating_point_v<T>)
+            ok = ParseFloating(text, parsed);
+        else
+            ok = ParseInteger(text, parsed);
+        if (ok) {
+            value = parsed;
+            return true;
+        }
+        return reader.Reject(expected, "number that does not fit");
+    }
+    const std::string_view text = reader.ReadString();
+    T parsed{};
+    bool ok;
+    if constexpr (std::is_floating_point_v<T>)
+        ok = ParseFloating(text, parsed);
+    else
+        ok = ParseInteger(text, parsed);
+    if (!ok)
+        return reader.Reject(expected, "string");
+    value = parsed;
+    return true;
+}
+
+template <typename Container>
+bool ReadSequence(JsonReader& reader, Container& container) {
+    using Element = typename Container::value_type;
+    if (reader.Peek() != JsonKind::Array)
+        return reader.Mismatch("array");
+    container.clear();
+    reader.BeginArray();
+    while (reader.NextElement()) {
+        Element element{};
+        if (!ReadValue(reader, element))
+            continue;
+        if constexpr (requires { container.push_back(std::move(element)); })
+            container.push_back(std::move(element));
+        else
+            container.insert(std::move(element));
+    }
+    return true;
+}
+
+template <typename Container>
+void WriteSequence(JsonWriter& writer, const Container& container) {
+    writer.BeginArray();
+    for (const auto& element : container)
+        WriteValue(writer, element);
+    writer.EndArray();
+}
+
+template <typename Key>
+bool ParseKey(std::string_view text, Key& key) {
+    if constexpr (std::is_same_v<Key, std::string>) {
+        key.assign(text);
+        return true;
+    } else if constexpr (std::is_enum_v<Key>) {
+        std::underlying_type_t<Key> raw{};
+        if (!ParseInteger(text, raw))
+            return false;
+        key = static_cast<Key>(raw);
+        return true;
+    } else {
+        static_assert(std::is_integral_v<Key>, "map keys are text, integers or enumerations");
+        return ParseInteger(text, key);
+    }
+}
+
+template <typename Key>
+void WriteKey(JsonWriter& writer, const Key& key) {
+    if constexpr (std::is_same_v<Key, std::string>) {
+        writer.Name(key);
+    } else {
+        char buffer[24];
+        const auto raw = [&] {
+            if constexpr (std::is_enum_v<Key>)
+                return static_cast<std::underlying_type_t<Key>>(key);
+            else
+                return key;
+        }();
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, raw);
+        writer.Name(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    }
+}
+
+template <typename Map>
+bool ReadMap(JsonReader& reader, Map& map) {
+    using Key = typename Map::key_type;
+    using Mapped = typename Map::mapped_type;
+    if (reader.Peek() != JsonKind::Object)
+        return reader.Mismatch("object");
+    map.clear();
+    reader.BeginObject();
+    std::string_view name;
+    while (reader.NextMember(name)) {
+        Key key{};
+        if (!ParseKey(name, key)) {
+            reader.Mismatch("a numeric key", "another key");
+            continue;
+        }
+        Mapped mapped{};
+        if (ReadValue(reader, mapped))
+            map.insert_or_assign(std::move(key), std::move(mapped));
+    }
+    return true;
+}
+
+template <typename Map>
+void WriteMap(JsonWriter& writer, const Map& map) {
+    writer.BeginObject();
+    for (const auto& [key, mapped] : map) {
+        WriteKey(writer, key);
+        WriteValue(writer, mapped);
+    }
+    writer.EndObject();
+}
+
+template <typename T>
+struct RecordTable {
+    static constexpr auto fields = T::JsonFields();
+    static constexpr std::size_t Count = std::tuple_size_v<decltype(fields)>;
+    using Reader = bool (*)(JsonReader&, T&);
+
+    template <std::size_t... I>
+    static constexpr std::array<std::string_view, Count> MakeNames(std::index_sequence<I...>) {
+        return {std::get<I>(fields).name...};
+    }
+    template <std::size_t I>
+    static bool ReadField(JsonReader& reader, T& record) {
+        return ReadValue(reader, record.*(std::get<I>(fields).member));
+    }
+    template <std::size_t... I>
+    static constexpr std::array<Reader, Count> MakeReaders(std::index_sequence<I...>) {
+        return {&ReadField<I>...};
+    }
+
+    static constexpr std::array<std::string_view, Count> names = MakeNames(std::make_index_sequence<Count>());
+    static constexpr std::array<Reader, Count> readers = MakeReaders(std::make_index_sequence<Count>());
+
+    // Exact name first (starting where the last member matched, as texts mostly keep the
+    // declared order), then the same name in another letter case.
+    static std::size_t Find(std::string_view name, std::size_t hint) {
+        for (std::size_t n = 0; n < Count; ++n) {
+            const std::size_t i = (hint + n) % Count;
+            if (names[i] == name)
+                return i;
+        }
+        for (std::size_t i = 0; i < Count; ++i) {
+            if (EqualsIgnoreCase(names[i], name))
+                return i;
+        }
+        return Count;
+    }
+};
+
+} // namespace Detail
+
+template <>
+struct JsonConverter<bool> {
+    static bool Read(JsonReader& reader, bool& value) {
+        switch (reader.Peek()) {
+        case JsonKind::Bool: value = reader.ReadBool(); return true;
+        case JsonKind::Number: {
+            std::int64_t number = 0;
+            if (!Detail::ReadNumber(reader, number, "boolean"))
+                return false;
+            value = number != 0;
+            return true;
+        }
+        case JsonKind::String: {
+            const std::string_view text = reader.ReadString();
+            if (Detail::EqualsIgnoreCase(text, "true") || Detail::EqualsIgnoreCase(text, "false")) {
+                value = text.size() == 4;
+                return true;
+            }
+            return reader.Reject("boolean", "string");
+        }
+        default: return reader.Mismatch("boolean");
+        }
+    }
+    static void Write(JsonWriter& writer, bool value) { writer.Bool(value); }
+};
+
+template <typename T>
+struct JsonConverter<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static bool Read(JsonReader& reader, T& value) { return Detail::ReadNumber(reader, value, "integer"); }
+    static void Write(JsonWriter& writer, T value) {
+        if constexpr (std::is_signed_v<T>)
+            writer.Int(value);
+        else
+            writer.UInt(value);
+    }
+};
+
+template <typename T>
+struct JsonConverter<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static bool Read(JsonReader& reader, T& value) { return Detail::ReadNumber(reader, value, "number"); }
+    static void Write(JsonWriter& writer, T value) {
+        if constexpr (std::is_same_v<T, float>)
+            writer.Float(value);
+        else
+            writer.Double(static_cast<double>(value));
+    }
+};
+
+// Enumerations travel as their numbers.
+template <typename T>
+struct JsonConverter<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static bool Read(JsonReader& reader, T& value) {
+        std::underlying_type_t<T> raw{};
+        if (!Detail::ReadNumber(reader, raw, "integer"))
+            return false;
+        value = static_cast<T>(raw);
+        return true;
+    }
+    static void Write(JsonWriter& writer, T value) {
+        JsonConverter<std::underlying_type_t<T>>::Write(writer, static_cast<std::underlying_type_t<T>>(value));
+    }
+};
+
+// A number where text is declared is kept as the number's text.
+template <>
+struct JsonConverter<std::string> {
+    static bool Read(JsonReader& reader, std::string& value) {
+        switch (reader.Peek()) {
+        case JsonKind::String: value.assign(reader.ReadString()); return true;
+        case JsonKind::Number: value.assign(reader.ReadNumberText()); return true;
+        default: return reader.Mismatch("string");
+        }
+    }
+    static void Write(JsonWriter& writer, const std::string& value) { writer.String(value); }
+};
+
+template <>
+struct JsonConverter<DateTime> {
+    static bool Read(JsonReader& reader, DateTime& value) {
+        if (reader.Peek() != JsonKind::String)
+            return reader.Mismatch("date-time text");
+        const auto parsed = DateTimeFormats::ParseIso8601(reader.ReadString());
+        if (!parsed)
+            return reader.Reject("date-time text", "string that is not a date-time");
+        value = *parsed;
+        return true;
+    }
+    static void Write(JsonWriter& writer, DateTime value) { writer.String(DateTimeFormats::FormatIso8601(value)); }
+};
+
+template <>
+struct JsonConverter<TimeSpan> {
+    static bool Read(JsonReader& reader, TimeSpan& value) {
+        if (reader.Peek() != JsonKind::String)
+            return reader.Mismatch("time-span text");
+        const auto parsed = DateTimeFormats::ParseTimeSpan(reader.ReadString());
+        if (!parsed)
+            return reader.Reject("time-span text", "string that is not a time span");
+        value = *parsed;
+        return true;
+    }
+    static void Write(JsonWriter& writer, TimeSpan value) { writer.String(DateTimeFormats::FormatTimeSpan(value)); }
+};
+
+// Free-form JSON kept as it came.
+template <>
+struct JsonConverter<nlohmann::json> {
+    static bool Read(JsonReader& reader, nlohmann::json& value) {
+        value = nlohmann::json::parse(reader.SkipRaw());
+        return true;
+    }
+    static void Write(JsonWriter& writer, const nlohmann::json& value) {
+        writer.Raw(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+};
+
+template <typename T>
+struct JsonConverter<std::optional<T>> {
+    static bool Read(JsonReader& reader, std::optional<T>& value) {
+        // An empty text stands for "no value" in number members.
+        if constexpr (std::is_arithmetic_v<T>) {
+            if (reader.Peek() == JsonKind::String && reader.NextStringIsEmpty()) {
+                reader.ReadString();
+                return true;
+            }
+        }
+        T parsed{};
+        if (!JsonConverter<T>::Read(reader, parsed))
+            return false;
+        value = std::move(parsed);
+        return true;
+    }
+    static void Write(JsonWriter& writer, const std::optional<T>& value) {
+        if (value)
+            WriteValue(writer, *value);
+        else
+            writer.Null();
+    }
+};
+
+template <typename T>
+struct JsonConverter<std::shared_ptr<T>> {
+    static bool Read(JsonReader& reader, std::shared_ptr<T>& value) {
+        auto parsed = std::make_shared<T>();
+        if (!JsonConverter<T>::Read(reader, *parsed))
+            return false;
+        value = std::move(parsed);
+        return true;
+    }
+    static void Write(JsonWriter& writer, const std::shared_ptr<T>& value) {
+        if (value)
+            WriteValue(writer, *value);
+        else
+            writer.Null();
+    }
+};
+
+template <typename T>
+struct JsonConverter<std::unique_ptr<T>> {
+    static bool Read(JsonReader& reader, std::unique_ptr<T>& value) {
+        auto parsed = std::make_unique<T>();
+        if (!JsonConverter<T>::Read(reader, *parsed))
+            return false;
+        value = std::move(parsed);
+        return true;
+    }
+    static void Write(JsonWriter& writer, const std::unique_ptr<T>& value) {
+        if (value)
+            WriteValue(writer, *value);
+        else
+            writer.Null();
+    }
+};
+
+template <typename T, typename A>
+struct JsonConverter<std::vector<T, A>> {
+    static bool Read(JsonReader& reader, std::vector<T, A>& value) { return Detail::ReadSequence(reader, value); }
+    static void Write(JsonWriter& writer, const std::vector<T, A>& value) { Detail::WriteSequence(writer, value); }
+};
+
+template <typename T, typename C, typename A>
+struct JsonConverter<std::set<T, C, A>> {
+    static bool Read(JsonReader& reader, std::set<T, C, A>& value) { return Detail::ReadSequence(reader, value); }
+    static void Write(JsonWriter& writer, const std::set<T, C, A>& value) { Detail::WriteSequence(writer, value); }
+};
+
+template <typename T, typename H, typename E, typename A>
+struct JsonConverter<std::unordered_set<T, H, E, A>> {
+    static bool Read(JsonReader& reader, std::unordered_set<T, H, E, A>& value) {
+        return Detail::ReadSequence(reader, value);
+    }
+    static void Write(JsonWriter& writer, const std::unordered_set<T, H, E, A>& value) {
+        Detail::WriteSequence(writer, value);
+    }
+};
+
+template <typename K, typename V, typename C, typename A>
+struct JsonConverter<std::map<K, V, C, A>> {
+    static bool Read(JsonReader& reader, std::map<K, V, C, A>& value) { return Detail::ReadMap(reader, value); }
+    static void Write(JsonWriter& writer, const std::map<K, V, C, A>& value) { Detail::WriteMap(writer, value); }
+};
+
+template <typename K, typename V, typename H, typename E, typename A>
+struct JsonConverter<std::unordered_map<K, V, H, E, A>> {
+    static bool Read(JsonReader& reader, std::unordered_map<K, V, H, E, A>& value) {
+        return Detail::ReadMap(reader, value);
+    }
+    static void Write(JsonWriter& writer, const std::unordered_map<K, V, H, E, A>& value) {
+        Detail::WriteMap(writer, value);
+    }
+};
+
+template <JsonRecord T>
+struct JsonConverter<T> {
+    static bool Read(JsonReader& reader, T& record) {
+        using Table = Detail::RecordTable<T>;
+        if (reader.Peek() != JsonKind::Object)
+            return reader.Mismatch("object");
+        reader.BeginObject();
+        std::string_view name;
+        std::size_t hint = 0;
+        while (reader.NextMember(name)) {
+            const std::size_t index = Table::Find(name, hint);
+            if (index == Table::Count) {
+                reader.Skip();
+                continue;
+            }
+            hint = index + 1;
+            const auto saved = reader.SetContext({RecordTypeName<T>(), Table::names[index]});
+            Table::readers[index](reader, record);
+            reader.SetContext(saved);
+        }
+        return true;
+    }
+    static void Write(JsonWriter& writer, const T& record) {
+        writer.BeginObject();
+        std::apply(
+            [&](const auto&... field) {
+                ((writer.Name(field.name), WriteValue(writer, record.*(field.member))), ...);
+            },
+            Detail::RecordTable<T>::fields);
+        writer.EndObject();
+    }
+};
+
+} // namespace Orvane::Json

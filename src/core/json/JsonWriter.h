@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Orvane::Json {
+
+// Appends compact JSON to a caller's string; commas are placed by the writer.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::string& out) : _out(out) {}
+
+    void BeginObject();
+    void EndObject();
+    void Name(std::string_view name);
+    void BeginArray();
+    void EndArray();
+
+    void Null();
+    void Bool(bool value);
+    void Int(std::int64_t value);
+    void UInt(std::uint64_t value);
+    // Shortest text that reads back to the same value; whole numbers keep a ".0" and
+    // non-finite values are written as null.
+    void Double(double value);
+    void Float(float value);
+    void String(std::string_view value);
+    // Already valid JSON, copied as it is.
+    void Raw(std::string_view json);
+
+    std::string& Output() { return _out; }
+
+private:
+    void BeforeValue();
+
+    std::string& _out;
+    bool _needComma = false;
+};
+
+} // namespace Orvane::Json
