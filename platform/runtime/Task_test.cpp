@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -126,4 +128,76 @@ TEST(Task, DestroyingLoopDropsWaitingCoroutines)
         waiter(&trace).Forget();
     }
     EXPECT_TRUE(trace.empty());
+}
+
+TEST(TaskCompletionSource, AsynchronousContinuationsRunFromTheQueue)
+{
+    Loop loop;
+    std::vector<std::string> trace;
+    TaskCompletionSource<int> source(TaskCreationOptions::RunContinuationsAsynchronously);
+    Task<int> task = AddAfter(source.GetTask(), &trace);
+    EXPECT_TRUE(source.TrySetResult(1));
+    EXPECT_FALSE(source.TrySetResult(2));
+    EXPECT_EQ(trace.size(), 1u);
+    loop.RunFrame();
+    EXPECT_EQ(trace.size(), 2u);
+    EXPECT_EQ(task.GetResult(), 2);
+}
+
+TEST(TaskCompletionSource, CompletionFromAnotherThreadResumesOnTheMainThread)
+{
+    Loop loop;
+    TaskCompletionSource<int> source;
+    std::thread::id resumedOn;
+    auto awaiter = [](Task<int> t, std::thread::id* on) -> Task<int> {
+        int v = co_await t;
+        *on = std::this_thread::get_id();
+        co_return v;
+    };
+    Task<int> task = awaiter(source.GetTask(), &resumedOn);
+    std::thread completer([source]() mutable { source.TrySetResult(5); });
+    completer.join();
+    EXPECT_FALSE(task.IsCompleted());
+    loop.RunFrame();
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_EQ(task.GetResult(), 5);
+    EXPECT_EQ(resumedOn, std::this_thread::get_id());
+}
+
+TEST(TaskCompletionSource, DroppedSourceReleasesItsWaiters)
+{
+    auto destroyed = std::make_shared<int>(0);
+    Task<> outer;
+    {
+        TaskCompletionSource<> source;
+        struct Guard {
+            std::shared_ptr<int> count;
+            ~Guard() { ++*count; }
+        };
+        auto waiter = [](Task<> t, std::shared_ptr<int> count) -> Task<> {
+            Guard guard{count};
+            co_await t;
+        };
+        outer = waiter(source.GetTask(), destroyed);
+    }
+    EXPECT_EQ(*destroyed, 1); // the waiting frame was destroyed, not leaked
+    EXPECT_FALSE(outer.IsCompleted());
+}
+
+TEST(Task, CanceledCoroutineAndTaskConversions)
+{
+    auto canceling = []() -> Task<int> {
+        throw OperationCanceledException();
+        co_return 0;
+    };
+    Task<int> canceled = canceling();
+    EXPECT_TRUE(canceled.IsCanceled());
+    EXPECT_EQ(canceled.Exception(), nullptr);
+    canceled.Forget(); // not an error
+
+    Task<> asVoid = Task<int>::FromResult(3);
+    EXPECT_TRUE(asVoid.IsCompletedSuccessfully());
+    EXPECT_THROW(Task<int>().IsCompleted(), std::logic_error);
+    TaskCompletionSource<int> pending;
+    EXPECT_THROW(pending.GetTask().GetResult(), std::logic_error);
 }
