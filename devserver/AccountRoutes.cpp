@@ -14,7 +14,7 @@ using Res = httplib::Response;
 
 namespace {
 
-constexpr std::initializer_list<std::string_view> ToonTypes{"comic", "novel", "show", "audio"};
+const std::initializer_list<std::string_view> ToonTypes{"comic", "novel", "show", "audio"};
 
 // The two legal documents every account is asked to accept.
 const std::vector<std::pair<int, std::string>> LegalDocuments{{1, "privacy"}, {2, "terms"}};

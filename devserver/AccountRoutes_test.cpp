@@ -164,9 +164,11 @@ TEST_F(AccountRoutesTest, DailyPassGrantsTimedAccessThenCoolsDown)
     EXPECT_EQ(answer["balances"]["coinsBalance"], 50);
     const auto& data = answer["toonAccessData"];
     EXPECT_GT(std::stoll(data["daily_pass_available_at"].get<std::string>()), 0);
-    for (const auto& e : data["episodes"])
-        if (e["episode_id"] == locked[0])
+    for (const auto& e : data["episodes"]) {
+        if (e["episode_id"] == locked[0]) {
             EXPECT_TRUE(e["access_expires_at"].is_string());
+        }
+    }
     PostJson(UnlockPath(toon, locked[1], "daily_pass"), Auth(token), 422);
 }
 

@@ -12,11 +12,11 @@ using H = HttpHelpers;
 
 namespace {
 
-constexpr std::initializer_list<std::string_view> ToonIncludes{
+const std::initializer_list<std::string_view> ToonIncludes{
     "media", "mediaCount", "mediaExists", "episodes", "tags", "nextToon", "nextToon.media", "nextToon.tags", "contentLocales"};
-constexpr std::initializer_list<std::string_view> EpisodeIncludes{"media",  "mediaCount", "mediaExists",
+const std::initializer_list<std::string_view> EpisodeIncludes{"media",  "mediaCount", "mediaExists",
                                                                   "toon",   "toonCount",  "toonExists"};
-constexpr std::initializer_list<std::string_view> ToonTypes{"comic", "novel", "show", "audio"};
+const std::initializer_list<std::string_view> ToonTypes{"comic", "novel", "show", "audio"};
 
 // Empty: every type.
 std::vector<std::string> TypeFilter(const httplib::Request& req, const std::string& name)

@@ -246,7 +246,7 @@ TEST_F(ContentRoutesTest, SameSeedGivesTheSameCatalogue)
             std::string row = std::to_string(t["id"].get<int>()) + t["title"].get<std::string>() + t["slug"].get<std::string>() +
                               std::to_string(t["views_count"].get<int>());
             for (const auto& tag : t["tags"])
-                row += "," + std::to_string(tag["id"].get<int>());
+                row.append(",").append(std::to_string(tag["id"].get<int>()));
             rows.push_back(row);
         }
         return rows;
