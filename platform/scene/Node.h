@@ -84,6 +84,9 @@ public:
     std::vector<T*> GetComponents() const;
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
+    // This node first, then up to the root.
+    template <class T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -188,6 +191,20 @@ T* Node::GetComponentInParent(bool includeInactive) const
             return t;
     }
     return nullptr;
+}
+
+template <class T>
+std::vector<T*> Node::GetComponentsInParent(bool includeInactive) const
+{
+    std::vector<T*> out;
+    for (const Node* n = this; n; n = n->_parent) {
+        if (!includeInactive && !n->_activeInHierarchy)
+            continue;
+        for (const auto& c : n->_components)
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
+    }
+    return out;
 }
 
 template <class T>

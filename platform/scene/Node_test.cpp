@@ -95,6 +95,8 @@ TEST(NodeTest, ComponentQueriesThroughTheTree)
 
     EXPECT_EQ(leaf.GetComponentInParent<Recorder>(true), &low);
     EXPECT_EQ(leaf.GetComponentInParent<Recorder>(false), &top); // inactive nodes skipped
+    EXPECT_THAT(leaf.GetComponentsInParent<Recorder>(true), ElementsAre(&low, &hidden, &top));
+    EXPECT_THAT(leaf.GetComponentsInParent<Recorder>(false), ElementsAre(&top));
     EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &top);
     EXPECT_THAT(root.GetComponentsInChildren<Recorder>(false), ElementsAre(&top));
     EXPECT_THAT(root.GetComponentsInChildren<Recorder>(true), ElementsAre(&top, &hidden, &low));
