@@ -201,3 +201,19 @@ TEST(Task, CanceledCoroutineAndTaskConversions)
     TaskCompletionSource<int> pending;
     EXPECT_THROW(pending.GetTask().GetResult(), std::logic_error);
 }
+
+TEST(Loop, DestroyingTheLoopDropsQueuedAndCrossThreadWork)
+{
+    std::vector<std::string> trace;
+    {
+        Loop loop;
+        TaskCompletionSource<int> async(TaskCreationOptions::RunContinuationsAsynchronously);
+        AddAfter(async.GetTask(), &trace).Forget();
+        async.TrySetResult(1); // continuation queued for the next frame
+        TaskCompletionSource<int> remote;
+        AddAfter(remote.GetTask(), &trace).Forget();
+        std::thread completer([remote]() mutable { remote.TrySetResult(2); });
+        completer.join();
+    }
+    EXPECT_EQ(trace, (std::vector<std::string>{"start", "start"}));
+}
