@@ -32,8 +32,9 @@ TEST(LocalAppServices, BecomesReadyAsynchronously)
         ASSERT_TRUE(loop.RunUntil([&] { return check.IsCompleted(); }, 5000));
         EXPECT_EQ(check.GetResult(), status);
         EXPECT_EQ(services.IsReady(), status == DependencyStatus::Available);
-        if (services.IsReady())
+        if (services.IsReady()) {
             EXPECT_NO_THROW(services.RemoteConfig());
+        }
         EXPECT_TRUE(std::filesystem::exists(folder / "crashlytics.jsonl"));
     }
 }
