@@ -224,3 +224,23 @@ TEST(CanvasLookupTest, NearestRootAndWorldSpace)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScreenTest, SizeResetsTheSafeAreaAndResetRestoresThePhone)
+{
+    Platform::Screen::SetSize(1080, 2400);
+    Platform::Screen::SetSafeArea({0.0f, 90.0f, 1080.0f, 2220.0f});
+    Platform::Screen::SetOrientation(Platform::ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(Platform::Screen::SafeArea(), Platform::Rect(0.0f, 90.0f, 1080.0f, 2220.0f));
+    Platform::Screen::SetSize(2400, 1080);
+    EXPECT_EQ(Platform::Screen::SafeArea(), Platform::Rect(0.0f, 0.0f, 2400.0f, 1080.0f));
+    Platform::Screen::SetSize(0, -5); // never a zero-sized screen to divide by
+    EXPECT_EQ(Platform::Screen::Width(), 1);
+    Platform::Screen::Reset();
+    EXPECT_EQ(Platform::Screen::Width(), 1080);
+    EXPECT_EQ(Platform::Screen::Height(), 1920);
+    EXPECT_EQ(Platform::Screen::Orientation(), Platform::ScreenOrientation::Portrait);
+}
+
+} // namespace
