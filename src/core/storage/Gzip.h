@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orvane::StorageSystem {
+
+// Text to base64 of gzip of its UTF-8 bytes and back. Failures throw std::runtime_error.
+class Gzip final {
+public:
+    Gzip() = delete;
+
+    static std::string CompressBase64(std::string_view text);
+    static std::string DecompressBase64(std::string_view text);
+
+    // A complete gzip stream at the default level.
+    static std::vector<std::uint8_t> Compress(std::string_view bytes);
+    static std::string Decompress(std::string_view gzipBytes);
+
+    // Standard alphabet with "=" padding, no line breaks.
+    static std::string ToBase64(std::string_view bytes);
+    static std::string FromBase64(std::string_view text);
+};
+
+} // namespace Orvane::StorageSystem

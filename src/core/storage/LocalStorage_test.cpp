@@ -1,0 +1,295 @@
+#include "src/core/storage/LocalStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "platform/device/AtomicFile.h"
+#include "platform/device/TempFolder_testsupport.h"
+#include "src/core/storage/AccountSpecificStorage.h"
+#include "src/core/storage/AccountSpecificStorageExtensions.h"
+#include "src/core/storage/EpisodesReadingSaveData.h"
+#include "src/core/storage/Gzip.h"
+#include "src/core/storage/UserProgressStorageData.h"
+
+namespace Orvane::StorageSystem {
+namespace {
+
+struct RateUsSaveData {
+    int shownCount = 0;
+    std::string note;
+    static constexpr auto JsonFields() {
+        return Json::Fields(Json::Field(&RateUsSaveData::shownCount, "shownCount"),
+                            Json::Field(&RateUsSaveData::note, "note"));
+    }
+};
+
+struct CallbackRecord : IStorageOnLoadCallback, IStorageOnSaveCallback {
+    int loads = 0;
+    int saves = 0;
+    void OnLoad() override { ++loads; }
+    void OnSave() override { ++saves; }
+    static constexpr auto JsonFields() { return Json::Fields(Json::Field(&CallbackRecord::saves, "saves")); }
+};
+
+class FakeUser : public ICurrentUserIdProvider {
+public:
+    int id = 0;
+    int GetCurrentUserId() const override { return id; }
+};
+
+std::string Read(const std::filesystem::path& path) { return Platform::ReadWholeFile(path).value_or("<missing>"); }
+
+void Write(const std::filesystem::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Decodes the way any other tool would: the system's base64 and gzip programs.
+std::string DecodeWithSystemTools(const std::filesystem::path& file, const std::string& base64) {
+    const auto input = file.parent_path() / "decode-input";
+    Write(input, base64);
+    const std::string command = "base64 -d '" + input.string() + "' | gzip -dc";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+class LocalStorageTest : public testing::Test {
+protected:
+    Platform::Testing::TempFolder temp;
+    Platform::DeviceFolders folders{temp.Path()};
+    std::filesystem::path Dir() const { return folders.PersistentDataPath(); }
+    std::filesystem::path Local() const { return Dir() / "local"; }
+    std::filesystem::path Backup() const { return Dir() / "local.b"; }
+
+    // A file as the app writes it, around the given JSON.
+    static std::string FileFor(const std::string& json) {
+        const auto base64 = Gzip::CompressBase64(json);
+        return base64 + ";" + std::to_string(base64.size());
+    }
+};
+
+TEST_F(LocalStorageTest, FileIsBase64OfGzipOfCompactJsonFollowedByItsLength) {
+    {
+        LocalStorage storage(folders);
+        storage.GetOrNew<EpisodesReadingSaveData>()->episodesIdByToonId = std::map<int, int>{{5, 9}};
+        storage.GetOrNew<RateUsSaveData>(".user_3")->note = "caf\xC3\xA9 \"x\"";
+        storage.GetOrNew<UserProgressStorageData>();
+        storage.Save();
+    }
+    const std::string file = Read(Local());
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(file, match, std::regex("([A-Za-z0-9+/]+=*);([0-9]+)"))) << file;
+    EXPECT_EQ(match[2].str(), std::to_string(match[1].length()));
+    EXPECT_EQ(DecodeWithSystemTools(Local(), match[1].str()),
+              R"({"EpisodesReadingSaveData":{"episodesIdByToonId":{"5":9}},)"
+              R"("RateUsSaveData.user_3":{"shownCount":0,"note":"caf)"
+              "\xC3\xA9"
+              R"( \"x\""},)"
+              R"("UserProgressStorageData":{"episodeStartedAccumulated":null,"episodeCompletedAccumulated":null}})");
+}
+
+TEST_F(LocalStorageTest, FirstSaveCreatesOnlyTheFileAndTheSecondKeepsTheFirstAsBackup) {
+    LocalStorage storage(folders);
+    storage.GetOrNew<RateUsSaveData>()->shownCount = 1;
+    storage.Save();
+    EXPECT_TRUE(std::filesystem::exists(Local()));
+    EXPECT_FALSE(std::filesystem::exists(Backup()));
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "local.temp"));
+    const std::string first = Read(Local());
+
+    storage.GetOrNew<RateUsSaveData>()->shownCount = 2;
+    storage.Save();
+    EXPECT_EQ(Read(Backup()), first);
+    EXPECT_NE(Read(Local()), first);
+    EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 2);
+}
+
+TEST_F(LocalStorageTest, DamagedFileFallsBackToTheBackupAndKeepsTheDamagedCopy) {
+    Write(Local(), "garbage;7");
+    Write(Backup(), FileFor(R"({"RateUsSaveData":{"shownCount":4}})"));
+    LocalStorage storage(folders);
+    EXPECT_EQ(storage.GetOrNew<RateUsSaveData>()->shownCount, 4);
+    EXPECT_FALSE(std::filesystem::exists(Backup()));
+    EXPECT_EQ(Read(Local()), FileFor(R"({"RateUsSaveData":{"shownCount":4}})"));
+    EXPECT_EQ(Read(Dir() / "local.quarantine"), "garbage;7");
+}
+
+TEST_F(LocalStorageTest, BothDamagedStartsEmptyAndQuarantinesWithoutEverOverwriting) {
+    const std::string damaged = FileFor("{\"RateUsSaveData\":{\"shownCount\":");
+    Write(Local(), damaged);
+    Write(Backup(), "%%%");
+    {
+        LocalStorage storage(folders);
+        EXPECT_EQ(storage.GetOrNew<RateUsSaveData>()->shownCount, 0);
+        storage.Save();
+        storage.Save();
+    }
+    EXPECT_EQ(Read(Dir() / "local.quarantine"), damaged);
+    EXPECT_EQ(Read(Dir() / "local.b.quarantine"), "%%%");
+
+    Write(Local(), "second damage");
+    std::filesystem::remove(Backup());
+    LocalStorage again(folders);
+    EXPECT_EQ(Read(Dir() / "local.quarantine"), damaged);
+    EXPECT_EQ(Read(Dir() / "local.quarantine.1"), "second damage");
+}
+
+TEST_F(LocalStorageTest, LengthSuffixIsOptionalAndNotTrusted) {
+    const auto base64 = Gzip::CompressBase64(R"({"RateUsSaveData":{"shownCount":6}})");
+    for (const std::string& file : {base64, base64 + ";", base64 + ";1", base64 + ";abc", base64 + ";99999"}) {
+        Write(Local(), file);
+        EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 6) << file;
+    }
+}
+
+TEST_F(LocalStorageTest, SameKeyGivesTheSameObjectAndCallbacksRun) {
+    LocalStorage storage(folders);
+    auto first = storage.GetOrNew<CallbackRecord>();
+    auto second = storage.GetOrNew<CallbackRecord>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.Record(), second.Record());
+    EXPECT_EQ(first->loads, 1);
+    storage.Save();
+    EXPECT_EQ(first->saves, 1);
+    EXPECT_EQ(LocalStorage(folders).GetOrNew<CallbackRecord>()->saves, 1);
+}
+
+TEST_F(LocalStorageTest, UnreadableRecordIsAnErrorAndItsJsonSurvivesSaves) {
+    const std::string stored = R"({"RateUsSaveData":[1,2],"UserProgressStorageData":{"episodeStartedAccumulated":[1]}})";
+    Write(Local(), FileFor(stored));
+    LocalStorage storage(folders);
+    const auto result = storage.GetOrNew<RateUsSaveData>();
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.Error().empty());
+    storage.Save();
+    EXPECT_EQ(Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';'))), stored);
+}
+
+TEST_F(LocalStorageTest, RemoveWithoutSaveLeavesTheFileAndTheNextSaveDropsTheRecord) {
+    LocalStorage storage(folders);
+    storage.GetOrNew<RateUsSaveData>()->shownCount = 3;
+    storage.Save();
+    const std::string saved = Read(Local());
+    storage.RemoveSaveIfContains<RateUsSaveData>();
+    EXPECT_EQ(Read(Local()), saved);
+    storage.Save();
+    EXPECT_FALSE(LocalStorage(folders).ContainsKey("RateUsSaveData"));
+}
+
+TEST_F(LocalStorageTest, FailedSaveKeepsThePreviousFileAndNothingThrows) {
+    LocalStorage storage(folders);
+    storage.GetOrNew<RateUsSaveData>()->shownCount = 1;
+    storage.Save();
+    const std::string saved = Read(Local());
+    std::filesystem::create_directories(Dir() / "local.temp" / "blocker");
+    storage.GetOrNew<RateUsSaveData>()->shownCount = 2;
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(storage.Save());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Storage: saving done with exception: "), std::string::npos);
+    EXPECT_EQ(Read(Local()), saved);
+    std::filesystem::remove_all(Dir() / "local.temp");
+    storage.Save();
+    EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 2);
+}
+
+TEST_F(LocalStorageTest, DeleteDataRemovesTheFilesAndStopsWriting) {
+    LocalStorage storage(folders);
+    storage.GetOrNew<RateUsSaveData>();
+    storage.Save();
+    storage.Save();
+    storage.DeleteData();
+    EXPECT_FALSE(std::filesystem::exists(Local()));
+    EXPECT_FALSE(std::filesystem::exists(Backup()));
+    storage.GetOrNew<RateUsSaveData>()->shownCount = 5;
+    storage.Save();
+    EXPECT_FALSE(std::filesystem::exists(Local()));
+}
+
+class AccountSpecificStorageTest : public LocalStorageTest {
+protected:
+    FakeUser user;
+};
+
+TEST_F(AccountSpecificStorageTest, KeysCarryTheUserAndOtherAccountsSurviveUntouched) {
+    const std::string otherAccount = R"({"episodeStartedAccumulated":[7,8],"unknownLater":{"kept":true}})";
+    Write(Local(), FileFor(R"({"UserProgressStorageData.user_7":)" + otherAccount + "}"));
+    LocalStorage storage(folders);
+    AccountSpecificStorage account(user, storage);
+    user.id = 42;
+    EXPECT_TRUE(AccountSpecificStorageExtensions::TrySaveStartedEpisode(account, 3));
+    EXPECT_FALSE(AccountSpecificStorageExtensions::TrySaveStartedEpisode(account, 3));
+    EXPECT_TRUE(storage.ContainsKey("UserProgressStorageData.user_42"));
+    EXPECT_EQ(account.BuildPostfix("x"), ".x.user_42");
+
+    const std::string json = Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';')));
+    EXPECT_NE(json.find(R"("UserProgressStorageData.user_7":)" + otherAccount), std::string::npos) << json;
+
+    user.id = 7;
+    int count = 0;
+    EXPECT_TRUE(AccountSpecificStorageExtensions::TryGetStartedEpisodeAccumulated(account, count));
+    EXPECT_EQ(count, 2);
+    EXPECT_FALSE(AccountSpecificStorageExtensions::TryGetCompletedEpisodeAccumulated(account, count));
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(AccountSpecificStorageTest, DeleteUserDataRemovesOnlyThatAccountIncludingUnsavedRecords) {
+    LocalStorage storage(folders);
+    AccountSpecificStorage account(user, storage);
+    for (int id : {2, 12, 22}) {
+        user.id = id;
+        account.GetOrNew<RateUsSaveData>()->shownCount = id;
+        account.GetOrNew<RateUsSaveData>("extra")->shownCount = id;
+    }
+    storage.Save();
+    user.id = 2;
+    account.GetOrNew<EpisodesReadingSaveData>();  // never saved
+    account.DeleteUserData();
+
+    LocalStorage reloaded(folders);
+    for (const char* key : {"RateUsSaveData.user_2", "RateUsSaveData.extra.user_2", "EpisodesReadingSaveData.user_2"})
+        EXPECT_FALSE(reloaded.ContainsKey(key)) << key;
+    for (const char* key : {"RateUsSaveData.user_12", "RateUsSaveData.extra.user_12", "RateUsSaveData.user_22",
+                            "RateUsSaveData.extra.user_22"})
+        EXPECT_TRUE(reloaded.ContainsKey(key)) << key;
+    AccountSpecificStorage reloadedAccount(user, reloaded);
+    user.id = 12;
+    EXPECT_EQ(reloadedAccount.GetOrNew<RateUsSaveData>()->shownCount, 12);
+}
+
+TEST_F(AccountSpecificStorageTest, BlankPostfixDeletesNothing) {
+    LocalStorage storage(folders);
+    storage.GetOrNew<RateUsSaveData>();
+    storage.Save();
+    const std::string saved = Read(Local());
+    for (const char* postfix : {"", "  "})
+        storage.DeleteSaveIfContains(postfix);
+    EXPECT_EQ(Read(Local()), saved);
+    EXPECT_TRUE(storage.ContainsKey("RateUsSaveData"));
+}
+
+TEST_F(AccountSpecificStorageTest, ReadEpisodeIdsAreKeptPerSeries) {
+    LocalStorage storage(folders);
+    AccountSpecificStorage account(user, storage);
+    user.id = 1;
+    int episode = -1;
+    EXPECT_FALSE(AccountSpecificStorageExtensions::TryGetCurrentReadEpisodeId(account, 10, episode));
+    AccountSpecificStorageExtensions::SaveReadEpisodeId(account, 10, 100);
+    AccountSpecificStorageExtensions::SaveReadEpisodeId(account, 10, 101);
+    LocalStorage reloaded(folders);
+    AccountSpecificStorage reloadedAccount(user, reloaded);
+    EXPECT_TRUE(AccountSpecificStorageExtensions::TryGetCurrentReadEpisodeId(reloadedAccount, 10, episode));
+    EXPECT_EQ(episode, 101);
+}
+
+} // namespace
+} // namespace Orvane::StorageSystem

@@ -1,0 +1,206 @@
+#include "src/core/storage/StorageBase.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/device/AtomicFile.h"
+#include "src/core/logging/Vessik.h"
+#include "src/core/storage/Gzip.h"
+
+namespace Orvane::StorageSystem {
+
+namespace {
+
+// Written and flushed to disk before the rename makes it the current version.
+void WriteAndFlush(const std::filesystem::path& path, std::string_view content) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), "Unable to create " + path.string());
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            throw std::system_error(error, std::generic_category(), "Unable to write " + path.string());
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw std::system_error(error, std::generic_category(), "Unable to flush " + path.string());
+    }
+    if (::close(fd) != 0)
+        throw std::system_error(errno, std::generic_category(), "Unable to close " + path.string());
+}
+
+} // namespace
+
+StorageBase::StorageBase(const Platform::DeviceFolders& folders) {
+    try {
+        _folder = folders.PersistentDataPath();
+    } catch (const std::exception& exception) {
+        Vessik::LogError(std::string("Unable to open the persistent data folder: ") + exception.what(), LogChannel);
+    }
+}
+
+std::filesystem::path StorageBase::SavePath() const {
+    return _folder / (UseGzip() ? FileName() : FileName() + ".json");
+}
+
+std::filesystem::path StorageBase::BackupPath() const {
+    return SavePath().string() + ".b";
+}
+
+std::filesystem::path StorageBase::TempPath() const {
+    return SavePath().string() + ".temp";
+}
+
+void StorageBase::Load() {
+    const auto savePath = SavePath();
+    const auto backupPath = BackupPath();
+    const LoadOutcome current = LoadFrom(savePath);
+    if (current == LoadOutcome::Loaded)
+        return;
+    const LoadOutcome backup = LoadFrom(backupPath);
+    if (current == LoadOutcome::Unreadable)
+        Quarantine(savePath);
+    if (backup == LoadOutcome::Loaded) {
+        std::error_code ec;
+        std::filesystem::remove(savePath, ec);
+        std::filesystem::rename(backupPath, savePath, ec);
+        if (ec)
+            Vessik::LogError("Unable to restore the backup " + backupPath.string() + ": " + ec.message(), LogChannel);
+        return;
+    }
+    if (backup == LoadOutcome::Unreadable)
+        Quarantine(backupPath);
+    CreateEmptyData();
+}
+
+bool StorageBase::TryLoadingFrom(const std::filesystem::path& path) {
+    return LoadFrom(path) == LoadOutcome::Loaded;
+}
+
+StorageBase::LoadOutcome StorageBase::LoadFrom(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return LoadOutcome::Missing;
+    std::string text;
+    try {
+        text = LoadFromPath(path);
+    } catch (const std::exception& exception) {
+        Vessik::LogError("Exception while loading from " + path.string() + "\n" + exception.what(), LogChannel);
+        return LoadOutcome::Unreadable;
+    }
+    if (text.empty())
+        return std::filesystem::file_size(path, ec) == 0 ? LoadOutcome::Empty : LoadOutcome::Unreadable;
+    std::string error;
+    if (!ApplyLoadedData(text, error)) {
+        Vessik::LogError("Error applying data from " + path.string() + ":\n" + error, LogChannel);
+        return LoadOutcome::Unreadable;
+    }
+    return LoadOutcome::Loaded;
+}
+
+std::string StorageBase::LoadFromPath(const std::filesystem::path& path) {
+    auto content = Platform::ReadWholeFile(path);
+    if (!content)
+        throw std::runtime_error("Unable to read " + path.string());
+    std::string text = std::move(*content);
+    if (!UseGzip())
+        return text;
+    if (const auto semicolon = text.find(';'); semicolon != std::string::npos) {
+        const std::string_view countText = std::string_view(text).substr(semicolon + 1);
+        long long count = -1;
+        const auto result = std::from_chars(countText.data(), countText.data() + countText.size(), count);
+        if (result.ec != std::errc() || result.ptr != countText.data() + countText.size())
+            count = -1;
+        text.resize(semicolon);
+        if (count != static_cast<long long>(text.size()))
+            Vessik::LogError("Save file size mismatch - " + path.string(), LogChannel);
+    }
+    return Gzip::DecompressBase64(text);
+}
+
+void StorageBase::Quarantine(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0)
+        return;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::filesystem::path target = path.string() + ".quarantine";
+        if (attempt > 0)
+            target += "." + std::to_string(attempt);
+        if (std::filesystem::exists(target, ec))
+            continue;
+        // Never overwrites: an earlier quarantined file may hold the only copy of a purchase.
+        if (std::filesystem::copy_file(path, target, std::filesystem::copy_options::none, ec)) {
+            Vessik::LogError("Unreadable storage file " + path.string() + " kept as " + target.string(), LogChannel);
+            return;
+        }
+        break;
+    }
+    Vessik::LogError("Unable to keep the unreadable storage file " + path.string() +
+                         (ec ? ": " + ec.message() : std::string()),
+                     LogChannel);
+}
+
+void StorageBase::Save() {
+    std::string data;
+    try {
+        data = GetSaveData();
+    } catch (const std::exception& exception) {
+        Vessik::LogError(std::string("Storage: saving done with exception: ") + exception.what(), LogChannel);
+        return;
+    }
+    Save(std::move(data));
+}
+
+void StorageBase::Save(std::string data) {
+    if (_dataDeleted)
+        return;
+    try {
+        if (UseGzip()) {
+            data = Gzip::CompressBase64(data);
+            const auto count = std::to_string(data.size());
+            data.push_back(';');
+            data.append(count);
+        }
+        const auto savePath = SavePath();
+        const auto tempPath = TempPath();
+        std::filesystem::remove(tempPath);
+        WriteAndFlush(tempPath, data);
+        if (std::filesystem::exists(savePath)) {
+            const auto backupPath = BackupPath();
+            std::filesystem::rename(savePath, backupPath);
+            try {
+                std::filesystem::rename(tempPath, savePath);
+            } catch (...) {
+                std::error_code ec;
+                std::filesystem::rename(backupPath, savePath, ec);
+                throw;
+            }
+        } else {
+            std::filesystem::rename(tempPath, savePath);
+        }
+    } catch (const std::exception& exception) {
+        Vessik::LogError(std::string("Storage: saving done with exception: ") + exception.what(), LogChannel);
+    }
+}
+
+void StorageBase::DeleteData() {
+    std::error_code ec;
+    std::filesystem::remove(SavePath(), ec);
+    std::filesystem::remove(BackupPath(), ec);
+    _dataDeleted = true;
+}
+
+} // namespace Orvane::StorageSystem

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+
+#include "src/core/json/JsonMapper.h"
+#include "src/core/storage/IStorageOnLoadCallback.h"
+#include "src/core/storage/IStorageOnSaveCallback.h"
+
+namespace Orvane::StorageSystem {
+
+// How the storage creates, reads and writes records of one type without knowing it.
+struct StorageRecordType {
+    const std::type_info* type;
+    std::string_view name;
+    std::shared_ptr<void> (*create)();
+    // Fills a new record from its JSON; false with the reason when the JSON does not fit.
+    bool (*read)(std::string_view json, void* record, std::string& error);
+    void (*write)(const void* record, std::string& out);
+    void (*onLoad)(void* record);
+    void (*onSave)(void* record);
+
+    template <typename T>
+    static const StorageRecordType& Of() {
+        static const StorageRecordType type{
+            &typeid(T),
+            Json::RecordTypeName<T>(),
+            []() -> std::shared_ptr<void> { return std::make_shared<T>(); },
+            [](std::string_view json, void* record, std::string& error) {
+                try {
+                    Json::JsonReader reader(json);
+                    if (!reader.AtEnd() && !Json::ReadValue(reader, *static_cast<T*>(record))) {
+                        error = "the stored value is not a " + std::string(Json::RecordTypeName<T>()) + " record";
+                        return false;
+                    }
+                    reader.ExpectEnd();
+                    return true;
+                } catch (const std::exception& exception) {
+                    error = exception.what();
+                    return false;
+                }
+            },
+            [](const void* record, std::string& out) {
+                Json::JsonMapper::AppendJson(out, *static_cast<const T*>(record));
+            },
+            [](void* record) {
+                if constexpr (std::is_base_of_v<IStorageOnLoadCallback, T>)
+                    static_cast<T*>(record)->OnLoad();
+            },
+            [](void* record) {
+                if constexpr (std::is_base_of_v<IStorageOnSaveCallback, T>)
+                    static_cast<T*>(record)->OnSave();
+            },
+        };
+        return type;
+    }
+};
+
+} // namespace Orvane::StorageSystem
