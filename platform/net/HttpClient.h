@@ -18,7 +18,7 @@ class HttpResponseCache;
 // blocking it, and every Send completes on the main thread. It never throws for transport
 // trouble: a refused, reset or dropped connection, or a time-out, gives a response with
 // status 0 (see HttpResponse). Cancelling the token aborts the transfer and cancels the task.
-// HTTPS uses the system's certificate store; redirects are followed.
+// HTTPS uses the system's certificate store; redirects are followed. Main thread only.
 class HttpClient {
 public:
     // The cache, when given, must outlive the client.

@@ -434,3 +434,27 @@ TEST(HttpClientSettings, DefaultsAndProductToken)
     EXPECT_EQ(token.rfind("libcurl/", 0), 0u) << token;
     EXPECT_NE(token.find(" v"), std::string::npos) << token;
 }
+
+TEST_F(HttpClientTest, HttpsRefusesACertificateTheSystemDoesNotTrust)
+{
+    Platform::Testing::TempFolder folder;
+    const std::string cert = (folder / "cert.pem").string(), key = (folder / "key.pem").string();
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
+                             " -out " + cert + " > /dev/null 2>&1";
+    if (std::system(make.c_str()) != 0)
+        GTEST_SKIP() << "openssl is not available to make a certificate";
+    httplib::SSLServer tls(cert.c_str(), key.c_str());
+    tls.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("trusted?", "text/plain"); });
+    const int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { tls.listen_after_bind(); });
+    while (!tls.is_running())
+        std::this_thread::sleep_for(1ms);
+
+    const HttpResponse response = Fetch(HttpRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/"));
+    tls.stop();
+    serving.join();
+    EXPECT_FALSE(response.HasResponse());
+    EXPECT_EQ(response.result, HttpResult::ConnectionError);
+    EXPECT_NE(response.error.find("certificate"), std::string::npos) << response.error;
+    EXPECT_TRUE(response.body.empty());
+}
