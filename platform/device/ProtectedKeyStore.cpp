@@ -41,6 +41,11 @@ ProtectedKeyStore::ProtectedKeyStore(std::filesystem::path filePath) : _filePath
             values[key] = value.get<std::string>();
         _values = std::move(values);
     } catch (const std::exception&) {
+        // Kept aside (still owner-only) so the next write does not destroy what may be recovered.
+        const std::filesystem::path aside = _filePath.string() + ".damaged";
+        std::error_code ec;
+        std::filesystem::copy_file(_filePath, aside, std::filesystem::copy_options::overwrite_existing, ec);
+        ::chmod(aside.c_str(), OwnerOnly);
         // The parser's message may quote the content, so it is left out.
         EngineLog::LogError("Unable to read the protected key store " + _filePath.filename().string() +
                             ", starting empty");

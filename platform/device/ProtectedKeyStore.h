@@ -10,8 +10,8 @@ namespace Platform {
 
 // Secret text values (tokens, account ids) by key, in their own file readable only by the
 // user (mode 0600, also while it is being written). Every Write and Delete is saved at once,
-// atomically. Values never reach any log; a damaged file is reported without its content and
-// treated as empty. Thread-safe.
+// atomically. Values never reach any log; a damaged file is reported without its content,
+// kept aside as "<file>.damaged" and treated as empty. Thread-safe.
 class ProtectedKeyStore {
 public:
     explicit ProtectedKeyStore(std::filesystem::path filePath);

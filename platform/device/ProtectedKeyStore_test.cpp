@@ -77,6 +77,9 @@ TEST(ProtectedKeyStore, NoValueReachesTheLogEvenWhenThingsFail)
         std::ofstream(damaged) << R"({"values":{"k":")" << Secret << R"(", )";
         ProtectedKeyStore store(damaged);
         EXPECT_EQ(store.Read("k"), std::nullopt);
+        ASSERT_TRUE(store.Write("other", "value"));
+        EXPECT_EQ(FileMode(damaged.string() + ".damaged"), 0600u);
+        EXPECT_NE(std::filesystem::file_size(damaged.string() + ".damaged"), 0u);
     }
     {
         std::ofstream(folder / "blocker") << "x";
