@@ -16,8 +16,9 @@ namespace Orvane::StorageSystem {
 
 namespace {
 
-// Written and flushed to disk before the rename makes it the current version.
-void WriteAndFlush(const std::filesystem::path& path, std::string_view content) {
+// Not flushed: should the new file be lost in a power cut, the previous version is still
+// whole in the backup that the load falls back to.
+void WriteFile(const std::filesystem::path& path, std::string_view content) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throw std::system_error(errno, std::generic_category(), "Unable to create " + path.string());
@@ -32,11 +33,6 @@ void WriteAndFlush(const std::filesystem::path& path, std::string_view content) 
             throw std::system_error(error, std::generic_category(), "Unable to write " + path.string());
         }
         written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw std::system_error(error, std::generic_category(), "Unable to flush " + path.string());
     }
     if (::close(fd) != 0)
         throw std::system_error(errno, std::generic_category(), "Unable to close " + path.string());
@@ -177,7 +173,7 @@ void StorageBase::Save(std::string data) {
         const auto savePath = SavePath();
         const auto tempPath = TempPath();
         std::filesystem::remove(tempPath);
-        WriteAndFlush(tempPath, data);
+        WriteFile(tempPath, data);
         if (std::filesystem::exists(savePath)) {
             const auto backupPath = BackupPath();
             std::filesystem::rename(savePath, backupPath);

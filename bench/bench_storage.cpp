@@ -1,0 +1,248 @@
+// Storage file save/load against zlib alone on the same bytes, and a page of titles read
+// through the mapping layer against a plain nlohmann DOM parse.
+#include <benchmark/benchmark.h>
+
+#include <zlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/device/DeviceFolders.h"
+#include "platform/device/TempFolder_testsupport.h"
+#include "src/core/json/JsonMapper.h"
+#include "src/core/storage/Gzip.h"
+#include "src/core/storage/LocalStorage.h"
+#include "src/core/storage/UserProgressStorageData.h"
+
+namespace {
+
+using namespace Orvane;
+using namespace Orvane::StorageSystem;
+
+// Same layout as the storage file, so the serialised text can be taken without writing.
+class ProbeStorage final : public MultipleItemsStorageBase {
+public:
+    explicit ProbeStorage(const Platform::DeviceFolders& folders) : MultipleItemsStorageBase(folders) { Load(); }
+    std::string FileName() const override { return "local"; }
+    std::string Text() { return GetSaveData(); }
+};
+
+void Fill(IStorage& storage, int records) {
+    for (int i = 0; i < records; ++i) {
+        auto data = storage.GetOrNew<UserProgressStorageData>(".user_" + std::to_string(i));
+        data->episodeStartedAccumulated = std::set<int>{i, i + 1, i + 2, 1000 + i};
+        data->episodeCompletedAccumulated = std::set<int>{i, i + 1};
+    }
+}
+
+struct Fixture {
+    Platform::Testing::TempFolder temp;
+    Platform::DeviceFolders folders{temp.Path()};
+};
+
+void BM_StorageSave(benchmark::State& state) {
+    Fixture fixture;
+    LocalStorage storage(fixture.folders);
+    Fill(storage, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        storage.Save();
+    state.SetLabel("serialise + gzip + base64 + write + rename");
+}
+BENCHMARK(BM_StorageSave)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_StorageSaveInMemory(benchmark::State& state) {
+    Fixture fixture;
+    ProbeStorage storage(fixture.folders);
+    Fill(storage, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto text = Gzip::CompressBase64(storage.Text());
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetLabel("serialise + gzip + base64");
+}
+BENCHMARK(BM_StorageSaveInMemory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_StorageLoad(benchmark::State& state) {
+    Fixture fixture;
+    {
+        LocalStorage storage(fixture.folders);
+        Fill(storage, static_cast<int>(state.range(0)));
+        storage.Save();
+    }
+    for (auto _ : state) {
+        LocalStorage storage(fixture.folders);
+        auto record = storage.GetOrNew<UserProgressStorageData>(".user_7");
+        benchmark::DoNotOptimize(record.Record());
+    }
+}
+BENCHMARK(BM_StorageLoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+std::string StorageText(int records) {
+    Fixture fixture;
+    ProbeStorage storage(fixture.folders);
+    Fill(storage, records);
+    return storage.Text();
+}
+
+void BM_ZlibCompressSameBytes(benchmark::State& state) {
+    const std::string text = StorageText(static_cast<int>(state.range(0)));
+    std::vector<Bytef> out(compressBound(static_cast<uLong>(text.size())));
+    for (auto _ : state) {
+        uLongf size = static_cast<uLongf>(out.size());
+        compress2(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
+                  Z_DEFAULT_COMPRESSION);
+        benchmark::DoNotOptimize(size);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ZlibCompressSameBytes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ZlibUncompressSameBytes(benchmark::State& state) {
+    const std::string text = StorageText(static_cast<int>(state.range(0)));
+    std::vector<Bytef> packed(compressBound(static_cast<uLong>(text.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(text.data()),
+              static_cast<uLong>(text.size()), Z_DEFAULT_COMPRESSION);
+    std::vector<Bytef> out(text.size());
+    for (auto _ : state) {
+        uLongf size = static_cast<uLongf>(out.size());
+        uncompress(out.data(), &size, packed.data(), packedSize);
+        benchmark::DoNotOptimize(size);
+    }
+}
+BENCHMARK(BM_ZlibUncompressSameBytes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+struct Media {
+    std::string uuid;
+    std::string collection;
+    std::string url;
+    std::map<std::string, std::string> urls;
+    static constexpr auto JsonFields() {
+        return Json::Fields(Json::Field(&Media::uuid, "uuid"), Json::Field(&Media::collection, "collection"),
+                            Json::Field(&Media::url, "url"), Json::Field(&Media::urls, "urls"));
+    }
+};
+
+struct Tag {
+    int id = 0;
+    std::string name;
+    std::string slug;
+    std::optional<int> order;
+    static constexpr auto JsonFields() {
+        return Json::Fields(Json::Field(&Tag::id, "id"), Json::Field(&Tag::name, "name"),
+                            Json::Field(&Tag::slug, "slug"), Json::Field(&Tag::order, "order"));
+    }
+};
+
+struct Title {
+    int id = 0;
+    std::string semanticId;
+    std::string slug;
+    std::string type;
+    std::string title;
+    std::string description;
+    bool isCompleted = false;
+    std::optional<int> releasedAt;
+    std::vector<Tag> tags;
+    std::vector<Media> media;
+    int episodesCount = 0;
+    int likesCount = 0;
+    int viewsCount = 0;
+    std::vector<std::string> labels;
+    static constexpr auto JsonFields() {
+        return Json::Fields(
+            Json::Field(&Title::id, "id"), Json::Field(&Title::semanticId, "semantic_id"),
+            Json::Field(&Title::slug, "slug"), Json::Field(&Title::type, "type"), Json::Field(&Title::title, "title"),
+            Json::Field(&Title::description, "description"), Json::Field(&Title::isCompleted, "is_completed"),
+            Json::Field(&Title::releasedAt, "released_at"), Json::Field(&Title::tags, "tags"),
+            Json::Field(&Title::media, "media"), Json::Field(&Title::episodesCount, "episodes_count"),
+            Json::Field(&Title::likesCount, "likes_count"), Json::Field(&Title::viewsCount, "views_count"),
+            Json::Field(&Title::labels, "labels"));
+    }
+};
+
+struct Page {
+    std::vector<Title> data;
+    static constexpr auto JsonFields() { return Json::Fields(Json::Field(&Page::data, "data")); }
+};
+
+std::string PageText() {
+    nlohmann::json titles = nlohmann::json::array();
+    for (int i = 0; i < 20; ++i) {
+        nlohmann::json tags = nlohmann::json::array();
+        for (int t = 0; t < 3; ++t)
+            tags.push_back({{"id", t}, {"name", "Genre " + std::to_string(t)}, {"slug", "genre-" + std::to_string(t)},
+                            {"order", t}, {"color", "#aabbcc"}});
+        nlohmann::json media = nlohmann::json::array();
+        for (const char* collection : {"cover_vertical", "cover_horizontal"})
+            media.push_back({{"uuid", "0b7c5a4e-1d2f-4c3b-9a8e-" + std::to_string(100000000000 + i)},
+                             {"collection", collection},
+                             {"url", "https://cdn.example.invalid/covers/" + std::to_string(i) + ".webp"},
+                             {"urls",
+                              {{"S", "https://cdn.example.invalid/covers/" + std::to_string(i) + "_S.webp"},
+                               {"M", "https://cdn.example.invalid/covers/" + std::to_string(i) + "_M.webp"}}}});
+        titles.push_back({{"id", i},
+                          {"semantic_id", "title-" + std::to_string(i)},
+                          {"story_group_id", "story-" + std::to_string(i)},
+                          {"slug", "the-title-" + std::to_string(i)},
+                          {"type", "comic"},
+                          {"title", "The Title Number " + std::to_string(i)},
+                          {"description", std::string(300, 'd') + " \"quoted\" \\u00e9"},
+                          {"is_completed", i % 2 == 0},
+                          {"released_at", 1700000000 + i},
+                          {"tags", tags},
+                          {"media", media},
+                          {"episodes_count", 40},
+                          {"likes_count", 1234},
+                          {"favorites_count", 99},
+                          {"views_count", 1000000},
+                          {"labels", {"new", "hot"}},
+                          {"locales", {"en", "es"}}});
+    }
+    return nlohmann::json({{"data", titles}, {"links", {{"next", nullptr}}}, {"meta", {{"current_page", 1}}}}).dump();
+}
+
+void BM_PageOfTitlesMappingLayer(benchmark::State& state) {
+    const std::string text = PageText();
+    for (auto _ : state) {
+        auto page = Json::JsonMapper::FromJson<Page>(text);
+        benchmark::DoNotOptimize(page.data.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PageOfTitlesMappingLayer)->Unit(benchmark::kMicrosecond);
+
+void BM_PageOfTitlesNlohmannDom(benchmark::State& state) {
+    const std::string text = PageText();
+    for (auto _ : state) {
+        auto document = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PageOfTitlesNlohmannDom)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+
+namespace {
+void BM_StorageSerialiseOnly(benchmark::State& state) {
+    Fixture fixture;
+    ProbeStorage storage(fixture.folders);
+    Fill(storage, static_cast<int>(state.range(0)));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto text = storage.Text();
+        size = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["json_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_StorageSerialiseOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_MAIN();
