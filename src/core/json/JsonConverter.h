@@ -413,16 +413,19 @@ struct JsonConverter<std::optional<T>> {
     }
 };
 
-template <typename T>
-struct JsonConverter<std::shared_ptr<T>> {
-    static bool Read(JsonReader& reader, std::shared_ptr<T>& value) {
-        auto parsed = std::make_shared<T>();
+namespace Detail {
+
+// Records that nest themselves or are shared travel behind a pointer; null stays null.
+template <typename Pointer, typename T, Pointer (*Make)()>
+struct PointerConverter {
+    static bool Read(JsonReader& reader, Pointer& value) {
+        Pointer parsed = Make();
         if (!JsonConverter<T>::Read(reader, *parsed))
             return false;
         value = std::move(parsed);
         return true;
     }
-    static void Write(JsonWriter& writer, const std::shared_ptr<T>& value) {
+    static void Write(JsonWriter& writer, const Pointer& value) {
         if (value)
             WriteValue(writer, *value);
         else
@@ -431,21 +434,22 @@ struct JsonConverter<std::shared_ptr<T>> {
 };
 
 template <typename T>
-struct JsonConverter<std::unique_ptr<T>> {
-    static bool Read(JsonReader& reader, std::unique_ptr<T>& value) {
-        auto parsed = std::make_unique<T>();
-        if (!JsonConverter<T>::Read(reader, *parsed))
-            return false;
-        value = std::move(parsed);
-        return true;
-    }
-    static void Write(JsonWriter& writer, const std::unique_ptr<T>& value) {
-        if (value)
-            WriteValue(writer, *value);
-        else
-            writer.Null();
-    }
-};
+std::shared_ptr<T> MakeShared() {
+    return std::make_shared<T>();
+}
+
+template <typename T>
+std::unique_ptr<T> MakeUnique() {
+    return std::make_unique<T>();
+}
+
+} // namespace Detail
+
+template <typename T>
+struct JsonConverter<std::shared_ptr<T>> : Detail::PointerConverter<std::shared_ptr<T>, T, &Detail::MakeShared<T>> {};
+
+template <typename T>
+struct JsonConverter<std::unique_ptr<T>> : Detail::PointerConverter<std::unique_ptr<T>, T, &Detail::MakeUnique<T>> {};
 
 template <typename T, typename A>
 struct JsonConverter<std::vector<T, A>> {

@@ -243,7 +243,7 @@ TEST(JsonMapperTest, WritingMirrorsReading) {
     EXPECT_NE(text.find(R"("finished_at":null,"updated_at":"2024-01-02T03:04:05Z","duration":"01:02:03")"),
               std::string::npos)
         << text;
-    EXPECT_NO_THROW((void)nlohmann::json::parse(text));
+    EXPECT_TRUE(nlohmann::json::accept(text));
 
     const auto back = JsonMapper::FromJson<Title>(text);
     EXPECT_EQ(JsonMapper::ToJson(back), text);
