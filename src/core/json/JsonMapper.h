@@ -49,7 +49,7 @@ class JsonMapper final {
 public:
     JsonMapper() = delete;
 
-    // Empty or blank text gives a default record. Throws JsonException on malformed text.
+    // Empty, blank or null text gives a default record. Throws JsonException on malformed text.
     template <typename T>
     static T FromJson(std::string_view text) {
         T value{};
@@ -57,13 +57,15 @@ public:
         return value;
     }
 
-    // Reads into an existing value: members the text has replace the value's.
+    // Reads into an existing value: members the text has replace the value's. A text of
+    // another kind than the value (an array for a record) throws JsonException.
     template <typename T>
     static void Populate(std::string_view text, T& value) {
         JsonReader reader(text);
         if (reader.AtEnd())
             return;
-        ReadValue(reader, value);
+        if (!ReadValue(reader, value))
+            throw JsonException("The text does not hold a " + std::string(RecordTypeName<T>()));
         reader.ExpectEnd();
     }
 

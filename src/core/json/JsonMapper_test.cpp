@@ -200,7 +200,7 @@ TEST(JsonMapperTest, BadMapKeysAndElementsAreLeftOut) {
 }
 
 TEST(JsonMapperTest, MalformedTextThrows) {
-    const char* texts[] = {"{", "{\"id\":}", "{\"id\": 1,}", "[1 2]", "{\"id\": 01}", "{\"a\":\"\x01\"}",
+    const char* texts[] = {"[1]", "\"text\"", "{", "{\"id\":}", "{\"id\": 1,}", "[1 2]", "{\"id\": 01}", "{\"a\":\"\x01\"}",
                            "{} x", "{\"a\": tru}", "{\"a\": \"\\q\"}", "{'a': 1}"};
     for (const char* text : texts) {
         EXPECT_THROW(JsonMapper::FromJson<Title>(text), JsonException) << text;

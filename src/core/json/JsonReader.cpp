@@ -341,8 +341,10 @@ bool JsonReader::Reject(std::string_view expected, std::string_view detail) {
     if (std::find(_logged.begin(), _logged.end(), key) != _logged.end())
         return false;
     _logged.push_back(key);
-    std::string message = "Unable to read member '";
-    message.append(_context.member).append("' of ").append(_context.record.empty() ? "value" : _context.record);
+    std::string message = "Unable to read ";
+    if (!_context.member.empty())
+        message.append("member '").append(_context.member).append("' of ");
+    message.append(_context.record.empty() ? "the value" : _context.record);
     message.append(": expected ").append(expected).append(", got ").append(detail);
     Vessik::LogError(message, LogChannel);
     return false;

@@ -31,12 +31,7 @@ struct StorageRecordType {
             []() -> std::shared_ptr<void> { return std::make_shared<T>(); },
             [](std::string_view json, void* record, std::string& error) {
                 try {
-                    Json::JsonReader reader(json);
-                    if (!reader.AtEnd() && !Json::ReadValue(reader, *static_cast<T*>(record))) {
-                        error = "the stored value is not a " + std::string(Json::RecordTypeName<T>()) + " record";
-                        return false;
-                    }
-                    reader.ExpectEnd();
+                    Json::JsonMapper::Populate(json, *static_cast<T*>(record));
                     return true;
                 } catch (const std::exception& exception) {
                     error = exception.what();
