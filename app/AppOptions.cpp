@@ -56,6 +56,10 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
             if (!noValue(arg))
                 return false;
             options.headless = true;
+        } else if (arg == "--open-urls") {
+            if (!noValue(arg))
+                return false;
+            options.openUrls = true;
         } else if (arg == "--data-dir") {
             if (!takeValue(arg))
                 return false;
@@ -95,6 +99,7 @@ std::string AppUsage()
            "  --data-dir DIR    folder for preferences, saves and caches\n"
            "  --api URL         root address of the content server\n"
            "  --headless        run without a window\n"
+           "  --open-urls       open links in the desktop's browser or mail program\n"
            "  --frames N        stop after N frames (default: run until quit)\n";
 }
 

@@ -24,8 +24,9 @@ Parsed Parse(std::vector<const char*> args)
 
 TEST(AppOptions, ReadsEveryOption)
 {
-    Parsed p = Parse({"--data-dir", "d", "--api=http://127.0.0.1:9", "--headless", "--frames", "10"});
+    Parsed p = Parse({"--data-dir", "d", "--api=http://127.0.0.1:9", "--headless", "--open-urls", "--frames", "10"});
     ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_TRUE(p.options.openUrls);
     EXPECT_EQ(p.options.dataDir, "d");
     EXPECT_EQ(p.options.apiRoot, "http://127.0.0.1:9");
     EXPECT_TRUE(p.options.headless);
@@ -35,6 +36,7 @@ TEST(AppOptions, ReadsEveryOption)
     Parsed none = Parse({});
     ASSERT_TRUE(none.ok);
     EXPECT_EQ(none.options.frames, -1);
+    EXPECT_FALSE(none.options.openUrls);
 }
 
 TEST(AppOptions, RejectsBadInputWithAMessage)

@@ -1,4 +1,7 @@
 #include "app/AppOptions.h"
+#include "app/PlatformInstaller.h"
+
+#include "platform/di/AppContext.h"
 
 #include "platform/runtime/EngineLog.h"
 #include "platform/runtime/Loop.h"
@@ -42,6 +45,17 @@ int main(int argc, char** argv)
         if (g_stopRequested.load())
             loop.Quit();
     });
+
+    // The project container lives for the process; the scene container is rebuilt on reload.
+    Platform::AppContext context(
+        loop, [&options](Platform::Container& project) { Orvane::InstallPlatformServices(project, options); },
+        [](Platform::Container&) {});
+    try {
+        context.Start();
+    } catch (const std::exception& e) {
+        std::cerr << "quillora: unable to start: " << e.what() << "\n";
+        return 1;
+    }
 
     loop.Run(options.frames);
     Platform::EngineLog::Log("Quillora stopped after " + std::to_string(loop.FrameCount()) + " frames");
