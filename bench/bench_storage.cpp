@@ -60,7 +60,7 @@ void BM_StorageSaveInMemory(benchmark::State& state) {
     ProbeStorage storage(fixture.folders);
     Fill(storage, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto text = Gzip::CompressBase64(storage.Text());
+        auto text = Gzip::CompressBase64(storage.Text(), Gzip::FastestLevel);
         benchmark::DoNotOptimize(text);
     }
     state.SetLabel("serialise + gzip + base64");
@@ -89,25 +89,33 @@ std::string StorageText(int records) {
     return storage.Text();
 }
 
+// zlib alone on the storage file's JSON, at the level the storage uses (first argument) and at
+// zlib's default level.
 void BM_ZlibCompressSameBytes(benchmark::State& state) {
     const std::string text = StorageText(static_cast<int>(state.range(0)));
+    const int level = static_cast<int>(state.range(1));
     std::vector<Bytef> out(compressBound(static_cast<uLong>(text.size())));
     for (auto _ : state) {
         uLongf size = static_cast<uLongf>(out.size());
         compress2(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
-                  Z_DEFAULT_COMPRESSION);
+                  level);
         benchmark::DoNotOptimize(size);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ZlibCompressSameBytes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibCompressSameBytes)
+    ->Args({1000, Gzip::FastestLevel})
+    ->Args({10000, Gzip::FastestLevel})
+    ->Args({1000, Z_DEFAULT_COMPRESSION})
+    ->Args({10000, Z_DEFAULT_COMPRESSION})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ZlibUncompressSameBytes(benchmark::State& state) {
     const std::string text = StorageText(static_cast<int>(state.range(0)));
     std::vector<Bytef> packed(compressBound(static_cast<uLong>(text.size())));
     uLongf packedSize = static_cast<uLongf>(packed.size());
     compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(text.data()),
-              static_cast<uLong>(text.size()), Z_DEFAULT_COMPRESSION);
+              static_cast<uLong>(text.size()), Gzip::FastestLevel);
     std::vector<Bytef> out(text.size());
     for (auto _ : state) {
         uLongf size = static_cast<uLongf>(out.size());

@@ -81,9 +81,10 @@ std::string Gzip::FromBase64(std::string_view text) {
     return out;
 }
 
-std::vector<std::uint8_t> Gzip::Compress(std::string_view bytes) {
+std::vector<std::uint8_t> Gzip::Compress(std::string_view bytes, int level) {
+    static_assert(DefaultLevel == Z_DEFAULT_COMPRESSION && FastestLevel == Z_BEST_SPEED);
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, level, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("Unable to start gzip compression");
     std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())));
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
@@ -122,8 +123,8 @@ std::string Gzip::Decompress(std::string_view gzipBytes) {
     return out;
 }
 
-std::string Gzip::CompressBase64(std::string_view text) {
-    const auto compressed = Compress(text);
+std::string Gzip::CompressBase64(std::string_view text, int level) {
+    const auto compressed = Compress(text, level);
     return ToBase64(std::string_view(reinterpret_cast<const char*>(compressed.data()), compressed.size()));
 }
 

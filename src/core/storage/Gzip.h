@@ -12,11 +12,14 @@ class Gzip final {
 public:
     Gzip() = delete;
 
-    static std::string CompressBase64(std::string_view text);
+    static constexpr int DefaultLevel = -1;
+    static constexpr int FastestLevel = 1;
+
+    static std::string CompressBase64(std::string_view text, int level = DefaultLevel);
     static std::string DecompressBase64(std::string_view text);
 
-    // A complete gzip stream at the default level.
-    static std::vector<std::uint8_t> Compress(std::string_view bytes);
+    // A complete gzip stream; zlib's default level unless told otherwise.
+    static std::vector<std::uint8_t> Compress(std::string_view bytes, int level = DefaultLevel);
     static std::string Decompress(std::string_view gzipBytes);
 
     // Standard alphabet with "=" padding, no line breaks.

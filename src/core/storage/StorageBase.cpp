@@ -165,7 +165,9 @@ void StorageBase::Save(std::string data) {
         return;
     try {
         if (UseGzip()) {
-            data = Gzip::CompressBase64(data);
+            // The fastest level keeps a save of a thousand records within a frame or two;
+            // any gzip reader takes the stream.
+            data = Gzip::CompressBase64(data, Gzip::FastestLevel);
             const auto count = std::to_string(data.size());
             data.push_back(';');
             data.append(count);
