@@ -12,6 +12,11 @@
 namespace Platform {
 namespace {
 
+Task<> RecordEnd(Tween tween, int* result) {
+  const bool completed = co_await tween.AwaitCompletion();
+  *result = completed ? 1 : 2;
+}
+
 class TweenTest : public ::testing::Test {
  protected:
   // A float property and a tween of it, 0 -> 10 over one second, linear unless a test changes it.
@@ -189,6 +194,26 @@ TEST_F(TweenTest, RestartingSequenceRunsItsStepCallbacksEveryLoop) {
   EXPECT_TRUE(sequence.IsActive());
 }
 
+TEST_F(TweenTest, YoyoSequencePlaysItsStepsBackwards) {
+  float second = 0.0f;
+  Sequence sequence = Tweens::NewSequence();
+  sequence.Append(Animate(10.0f, 1.0f))
+      .Append(Tweens::To([&] { return second; }, [&](float v) { second = v; }, 4.0f, 1.0f).SetEase(Ease::Linear));
+  sequence.SetLoops(2, LoopType::Yoyo);
+  loop.Advance(1500);
+  EXPECT_FLOAT_EQ(value, 10.0f);
+  EXPECT_FLOAT_EQ(second, 2.0f);
+  loop.Advance(1000);  // 2.5 s: back through the second step
+  EXPECT_FLOAT_EQ(second, 2.0f);
+  EXPECT_FLOAT_EQ(value, 10.0f);
+  loop.Advance(1000);  // 3.5 s: halfway back through the first step
+  EXPECT_FLOAT_EQ(second, 0.0f);
+  EXPECT_FLOAT_EQ(value, 5.0f);
+  loop.Advance(600);
+  EXPECT_FLOAT_EQ(value, 0.0f);
+  EXPECT_FALSE(sequence.IsActive());
+}
+
 TEST_F(TweenTest, SequenceRefusesChangesOnceStarted) {
   Sequence sequence = Tweens::NewSequence();
   sequence.Append(Animate(1.0f, 1.0f));
@@ -218,6 +243,23 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
     loop.Advance(400);
     EXPECT_FLOAT_EQ(value, complete ? 10.0f : 4.0f);
   }
+}
+
+TEST_F(TweenTest, AwaitingCoroutineResumesWhenTheTweenEnds) {
+  int completedResult = 0;
+  int killedResult = 0;
+  Task<> completedWaiter = RecordEnd(Animate(1.0f, 0.5f), &completedResult);
+  Tween killed = Animate(2.0f, 5.0f);
+  Task<> killedWaiter = RecordEnd(killed, &killedResult);
+  loop.Advance(250);
+  EXPECT_EQ(completedResult, 0);
+  loop.Advance(300);
+  killed.Kill();
+  loop.Advance(16);
+  EXPECT_EQ(completedResult, 1);
+  EXPECT_EQ(killedResult, 2);
+  EXPECT_TRUE(completedWaiter.IsCompletedSuccessfully());
+  EXPECT_TRUE(killedWaiter.IsCompletedSuccessfully());
 }
 
 TEST_F(TweenTest, KillAndCompleteByTargetAndId) {
