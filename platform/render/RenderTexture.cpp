@@ -23,7 +23,7 @@ RenderTexture*& ActiveTarget() {
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height) {
   auto& pool = Pool();
   const auto found = std::find_if(pool.begin(), pool.end(), [&](const std::shared_ptr<RenderTexture>& t) {
-    return t->Width() == width && t->Height() == height;
+    return t->Width() == width && t->Height() == height && !t->IsDestroyed();
   });
   std::shared_ptr<RenderTexture> texture;
   if (found != pool.end()) {
