@@ -8,6 +8,7 @@
 #include "platform/runtime/Loop.h"
 #include "src/backend/client/AppSettings.h"
 #include "src/backend/client/Client.h"
+#include "src/backend/client/FakeLocalizationManager_testsupport.h"
 #include "src/backend/client/IServerUrlConfigProvider.h"
 #include "src/backend/client/ServerEndpointsConfig.h"
 #include "src/community/IUgmcClient.h"
@@ -24,14 +25,6 @@ namespace Orvane::Testing {
 
 // Texts that must never reach the log in clear; checked over the whole test run.
 void RegisterSecret(const std::string& secret);
-
-class FakeLocalizationManager : public Localization::ILocalizationManager {
-public:
-    std::string code = "en";
-    Platform::Event<const std::string&> languageChanged;
-    std::string CurrentLanguageCode() const override { return code; }
-    Platform::Event<const std::string&>& OnLanguageChanged() override { return languageChanged; }
-};
 
 class FakeAuthService : public Login::IAuthService {
 public:
