@@ -83,8 +83,9 @@ TEST(FlagSetsTest, SingleTypeToFlagsAndBack) {
     };
     for (const auto& [single, flags] : cases) {
         EXPECT_EQ(ToonTypeSingleExtensions::ToToonTypeFlags(single), flags) << static_cast<int>(single);
-        if (flags != ToonTypeFlags::Unknown)
+        if (flags != ToonTypeFlags::Unknown) {
             EXPECT_EQ(ToonTypeFlagsExtensions::ToHashSet(flags), std::unordered_set<int>{static_cast<int>(single)});
+        }
     }
 }
 
