@@ -1,0 +1,12 @@
+#include "src/backend/requests/catalogue/RemoveLikeRequest.h"
+
+#include "src/backend/requests/catalogue/RequestPath.h"
+
+namespace Orvane::Protocol {
+
+RemoveLikeRequest::RemoveLikeRequest(std::int32_t toonId)
+{
+    _endpoint = RequestPath::Format("/v1/toons/{0}/like", {toonId});
+}
+
+} // namespace Orvane::Protocol
