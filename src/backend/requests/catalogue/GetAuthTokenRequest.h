@@ -5,7 +5,8 @@
 
 namespace Orvane::Protocol::Ugmc {
 
-// The community service's access token, asked of the content back end; the body is the record itself.
+// The community service's access token, asked of the content back end; the body is the record
+// itself.
 class GetAuthTokenRequest final : public ClientRequest<AuthTokenData> {
 public:
     GetAuthTokenRequest();

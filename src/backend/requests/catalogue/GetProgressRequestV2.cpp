@@ -1,6 +1,7 @@
 #include "src/backend/requests/catalogue/GetProgressRequestV2.h"
 
 #include "src/backend/requests/catalogue/RequestPath.h"
+
 #include <optional>
 #include <string>
 

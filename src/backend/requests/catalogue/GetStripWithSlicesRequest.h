@@ -7,8 +7,8 @@
 
 namespace Orvane::Protocol {
 
-// The first version of the comic strip request; like the second, it opens no failed-request popup by
-// default.
+// The first version of the comic strip request; like the second, it opens no failed-request popup
+// by default.
 class GetStripWithSlicesRequest final : public ClientRequest<GetStripWithSlicesResponse> {
 public:
     GetStripWithSlicesRequest(std::int32_t toonId, std::int32_t episodeId);

@@ -7,8 +7,8 @@
 
 namespace Orvane::Protocol {
 
-// What the account may open of a title; the body is the record itself. A failed read opens no failed-
-// request popup.
+// What the account may open of a title; the body is the record itself. A failed read opens no
+// failed-request popup.
 class GetUserAccessRequest final : public ClientRequest<ToonAccessData> {
 public:
     explicit GetUserAccessRequest(std::int32_t toonId);

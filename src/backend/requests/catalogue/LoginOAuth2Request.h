@@ -8,8 +8,8 @@
 
 namespace Orvane::Protocol {
 
-// Exchanges an OAuth 2 provider's access token for an account token; the Facebook login goes through
-// it.
+// Exchanges an OAuth 2 provider's access token for an account token; the Facebook login goes
+// through it.
 class LoginOAuth2Request final : public ClientRequest<LoginResponse> {
 public:
     explicit LoginOAuth2Request(std::string provider);

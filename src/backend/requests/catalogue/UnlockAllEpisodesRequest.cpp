@@ -1,6 +1,7 @@
 #include "src/backend/requests/catalogue/UnlockAllEpisodesRequest.h"
 
 #include "src/backend/requests/catalogue/RequestPath.h"
+
 #include <string>
 
 namespace Orvane::Protocol {
