@@ -1,0 +1,22 @@
+#pragma once
+
+#include "src/backend/records/responses/LoginResponse.h"
+#include "src/backend/requests/ClientRequest.h"
+
+#include <memory>
+#include <string>
+
+namespace Orvane::Login {
+
+// A sign-in provider's service (Google, Facebook).
+class ILoginService {
+public:
+    virtual ~ILoginService() = default;
+
+    // Signs the user out of the provider's SDK; may throw when the SDK was never set up.
+    virtual void LogOut() = 0;
+    // The content back end's login request for the provider's token.
+    virtual std::unique_ptr<Protocol::ClientRequest<Protocol::LoginResponse>> GetLinkRequest(const std::string& token) = 0;
+};
+
+} // namespace Orvane::Login
