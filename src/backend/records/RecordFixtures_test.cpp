@@ -22,6 +22,11 @@
 #include "src/backend/records/responses/GetAudioResponse.h"
 #include "src/backend/records/responses/GetBlocksResponse.h"
 #include "src/backend/records/responses/GetChapterResponseV2.h"
+#include "src/backend/records/responses/GetEpisodeByIdResponse.h"
+#include "src/backend/records/responses/GetTagByIdResponse.h"
+#include "src/backend/records/responses/ListLikesResponse.h"
+#include "src/backend/records/responses/SearchResponse.h"
+#include "src/backend/records/responses/ShowToonsInAStoryGroupResponseV2.h"
 #include "src/backend/records/responses/GetEpisodeWithContentResponse.h"
 #include "src/backend/records/responses/GetInfoResponseV2.h"
 #include "src/backend/records/responses/GetLocalizationResponse.h"
@@ -70,6 +75,11 @@ const std::vector<FixtureCase>& Cases() {
         Case<GetToonByIdResponse>("toon_by_id.json"),
         Case<ListPublishedToonsResponse>("toons_page.json"),
         Case<ListPublishedEpisodesResponse>("episodes_page.json"),
+        Case<GetEpisodeByIdResponse>("episode_by_id.json"),
+        Case<GetTagByIdResponse>("tag_by_id.json"),
+        Case<SearchResponse>("toons_page.json"),
+        Case<ShowToonsInAStoryGroupResponseV2>("story_group.json"),
+        Case<ListLikesResponse>("favorites_page.json"),
         Case<GetUsersLibraryResponse>("library_page.json"),
         Case<ListFavoritesResponse>("favorites_page.json"),
         Case<ListAllTagsResponse>("tags_page.json"),
