@@ -1,0 +1,144 @@
+#include "src/core/localization/RemoteLocalizationHelper.h"
+
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+#include "platform/runtime/OperationCanceledException.h"
+#include "src/backend/client/IGameClient.h"
+#include "src/backend/requests/catalogue/GetLocalizationRequest.h"
+#include "src/core/json/JsonMapper.h"
+#include "src/core/localization/LocalizationManager.h"
+#include "src/core/localization/LocalizationNames.h"
+#include "src/core/logging/Vessik.h"
+#include "src/core/storage/AppFilesUtility.h"
+#include "src/ui/ContentLoader.h"
+
+namespace Orvane::Localization {
+
+namespace {
+
+// A JSON text saved as it is.
+struct RawJsonText {
+    std::string text;
+};
+
+bool TryParseTimestamp(std::string_view text, std::int64_t& value)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+void LogError(const std::string& message)
+{
+    Vessik::LogError(message, RemoteLocalizationHelper::LogChannel);
+}
+
+// Hands the loader back however the download ends.
+struct ReleaseLoader {
+    UI::ContentLoader* loader;
+    ~ReleaseLoader() { loader->Release(); }
+};
+
+} // namespace
+
+} // namespace Orvane::Localization
+
+namespace Orvane::Json {
+
+template <>
+struct JsonConverter<Localization::RawJsonText> {
+    static bool Read(JsonReader& reader, Localization::RawJsonText& value) {
+        value.text = std::string(reader.SkipRaw());
+        return true;
+    }
+    static void Write(JsonWriter& writer, const Localization::RawJsonText& value) { writer.Raw(value.text); }
+};
+
+} // namespace Orvane::Json
+
+namespace Orvane::Localization {
+
+Platform::Task<bool> RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(LocalizationManager* localizationManager,
+                                                                             Protocol::IGameClient* client,
+                                                                             Platform::CancellationToken cancellationToken)
+{
+    if (!localizationManager || !client)
+        co_return false;
+    try {
+        Protocol::GetLocalizationRequest request;
+        const LocalizationData* current = localizationManager->CurrentLocData();
+        request.timestamp = current ? current->timestamp : 0;
+        Platform::Task<std::shared_ptr<Protocol::GetLocalizationResponse>> sending = request.SendAsync(*client, cancellationToken);
+        const std::shared_ptr<Protocol::GetLocalizationResponse> response = co_await sending;
+        if (cancellationToken.IsCancellationRequested() || !response || !response->data)
+            co_return false;
+
+        const Protocol::LocalizationResource& resource = *response->data;
+        std::int64_t remoteTimestamp = 0;
+        if (!TryParseTimestamp(resource.timestamp, remoteTimestamp)) {
+            LogError("Failed to parse remote localization timestamp '" + resource.timestamp +
+                     "'. Local localization will be used.");
+            co_return false;
+        }
+        current = localizationManager->CurrentLocData();
+        if ((current ? current->timestamp : 0) >= remoteTimestamp)
+            co_return false;
+
+        Platform::Task<std::optional<DownloadedLocalization>> loading = LoadLocalizationAsync(resource.url, cancellationToken);
+        const std::optional<DownloadedLocalization> downloaded = co_await loading;
+        if (cancellationToken.IsCancellationRequested())
+            co_return false;
+        if (!downloaded) {
+            LogError("Smth went wrong while downloading remote localization. Local localization will be used.");
+            co_return false;
+        }
+        if (downloaded->data.timestamp != remoteTimestamp) {
+            LogError("Unequal remote timestamps! Time stamp inside file is " + std::to_string(downloaded->data.timestamp) +
+                     ", but filetimestamp is " + std::to_string(remoteTimestamp) + ".");
+            co_return false;
+        }
+        localizationManager->MergeRemoteLocalization(downloaded->data);
+        localizationManager->AppFilesUtility().TrySaveDataToAppDataFileWithName(
+            RawJsonText{downloaded->text}, LocalizationNames::SavedLocalizationFileNameWithExtention);
+        co_return true;
+    } catch (const Platform::OperationCanceledException&) {
+        // Cancelled on teardown: the manager may already be gone.
+    } catch (const std::exception& exception) {
+        LogError(std::string("Unable to process remote localization. Exception:\n") + exception.what());
+    }
+    co_return false;
+}
+
+Platform::Task<std::optional<DownloadedLocalization>> RemoteLocalizationHelper::LoadLocalizationAsync(
+    std::string url, Platform::CancellationToken cancellationToken)
+{
+    const ReleaseLoader loader{UI::ContentLoader::GetFromPool()};
+    Platform::Task<UI::ContentLoader::TextResult> loading = loader.loader->LoadTextFileFromUrl(url, cancellationToken);
+    UI::ContentLoader::TextResult result = co_await loading;
+    if (cancellationToken.IsCancellationRequested() || !result.first)
+        co_return std::nullopt;
+    if (!result.second || result.second->empty()) {
+        LogError("Remote localization data is empty. Cannot compare local and remote and choose valid. Local is used by default");
+        co_return std::nullopt;
+    }
+    DownloadedLocalization downloaded;
+    try {
+        downloaded.data = Json::JsonMapper::FromJson<LocalizationData>(*result.second);
+    } catch (const std::exception& exception) {
+        LogError(std::string("Failed to deserialize remote localization data. Exception:\n") + exception.what());
+        co_return std::nullopt;
+    }
+    downloaded.text = std::move(*result.second);
+    co_return downloaded;
+}
+
+} // namespace Orvane::Localization

@@ -1,0 +1,10 @@
+#include "src/ui/UnicodeEmojiToSprites.h"
+
+namespace Orvane::UI {
+
+std::string UnicodeEmojiToSprites::Transform(std::string text)
+{
+    return text;
+}
+
+} // namespace Orvane::UI
