@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/scene/ICanvasElement.h"
-#include "platform/scene/WeakRef.h"
+#include "platform/runtime/WeakRef.h"
 
 #include <vector>
 

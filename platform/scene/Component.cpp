@@ -58,16 +58,9 @@ CancellationToken Component::DestroyCancellationToken()
     return _destroyCts->Token();
 }
 
-std::shared_ptr<void> Component::Alive()
-{
-    if (!_alive)
-        _alive = std::make_shared<char>(0);
-    return _alive;
-}
-
 WeakRef<Component> Component::Weak()
 {
-    return WeakRef<Component>(this, Alive());
+    return WeakRef<Component>(this, _life.Life());
 }
 
 Coroutine Component::StartCoroutine(Routine routine)

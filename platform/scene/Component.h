@@ -3,7 +3,7 @@
 #include "platform/di/IInjectable.h"
 #include "platform/scene/Coroutine.h"
 #include "platform/scene/Routine.h"
-#include "platform/scene/WeakRef.h"
+#include "platform/runtime/WeakRef.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,7 +57,7 @@ public:
     template <class T>
     WeakRef<T> WeakAs()
     {
-        return WeakRef<T>(dynamic_cast<T*>(this), Alive());
+        return WeakRef<T>(dynamic_cast<T*>(this), _life.Life());
     }
 
     // Engine coroutines run on the main thread, at most one step per frame phase; they stop
@@ -94,7 +94,6 @@ private:
     friend class Scene;
     friend void InjectSubtree(Node& root, Container& container);
 
-    std::shared_ptr<void> Alive();
     void RefreshState();
 
     Node* _node = nullptr;
@@ -112,7 +111,7 @@ private:
     bool _wantsUpdate = true;
     bool _wantsLateUpdate = true;
     int _coroutineCount = 0;
-    std::shared_ptr<void> _alive;
+    Trackable _life;
     std::unique_ptr<CancellationTokenSource> _destroyCts;
 };
 

@@ -249,16 +249,9 @@ bool Node::IsDestroyed() const
     return false;
 }
 
-std::shared_ptr<void> Node::Alive()
-{
-    if (!_alive)
-        _alive = std::make_shared<char>(0);
-    return _alive;
-}
-
 WeakRef<Node> Node::Weak()
 {
-    return WeakRef<Node>(this, Alive());
+    return WeakRef<Node>(this, _life.Life());
 }
 
 } // namespace Platform

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/scene/Component.h"
-#include "platform/scene/WeakRef.h"
+#include "platform/runtime/WeakRef.h"
 
 #include <cstddef>
 #include <memory>
@@ -107,7 +107,6 @@ private:
     void CollectHierarchyChange(bool newState, std::vector<Node*>& changed);
     void NotifyParentChanged();
     void NotifyChildrenChanged();
-    std::shared_ptr<void> Alive();
 
     Platform::Scene* _scene = nullptr;
     std::string _name;
@@ -119,7 +118,7 @@ private:
     bool _activeInHierarchy = false;
     bool _hidden = false;
     bool _destroyRequested = false;
-    std::shared_ptr<void> _alive;
+    Trackable _life;
 };
 
 namespace detail {

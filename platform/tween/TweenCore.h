@@ -10,7 +10,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Vector2.h"
 #include "platform/scene/Vector3.h"
-#include "platform/scene/WeakRef.h"
+#include "platform/runtime/WeakRef.h"
 #include "platform/tween/AnimationCurve.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenId.h"
