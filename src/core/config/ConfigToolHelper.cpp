@@ -41,6 +41,11 @@ ConfigAsset ConfigToolHelper::ReadAsset(std::string name, std::string_view text)
 {
     ConfigAsset asset{std::move(name), nullptr, false};
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    // A damaged file may well be a config: it is reported rather than skipped.
+    if (json.is_discarded()) {
+        asset.unreadable = true;
+        return asset;
+    }
     if (!json.is_object() || !json.contains("class") || !json["class"].is_string())
         return asset;
     const std::string className = json["class"].get<std::string>();

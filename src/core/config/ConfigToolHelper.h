@@ -15,7 +15,7 @@ struct ConfigAsset {
     std::string name;
     // Null when the asset is of another class.
     std::shared_ptr<IConfigContainer> container;
-    // The asset names a container class but its content could not be read.
+    // The asset is damaged: not JSON, or a container whose content could not be read.
     bool unreadable = false;
 };
 
