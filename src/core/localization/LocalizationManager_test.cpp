@@ -6,6 +6,7 @@
 #include "platform/runtime/Loop.h"
 #include "src/core/localization/LocalizationExtension.h"
 #include "src/core/localization/LocalizationHarness_testsupport.h"
+#include "src/core/localization/LocalizationUtility.h"
 
 namespace Orvane::Localization {
 namespace {
@@ -15,15 +16,15 @@ using Testing::ErrorLines;
 using Testing::LocalizationHarness;
 using ::testing::ElementsAre;
 
-constexpr const char* BuiltIn = R"({
+constexpr const char* BuiltIn = R"json({
   "timestamp": 100,
   "localizationDictionary": {
     "en": {"episodes": "  ${count} episodes", "hello": "Hello, ${name}!", "only_en": "English only",
-           "chain": "${a} and ${b}", "one": "x"},
+           "chain": "${a} and ${b}", "one": "x", "language_en": "English (track)"},
     "ru": {"episodes": "  ${count} эпизодов", "hello": "Привет, ${name}!", "only_ru": "Только русский", "one": "x"},
     "pl": {"one": "x"}
   }
-})";
+})json";
 
 class LocalizationManagerTest : public ::testing::Test {
 protected:
@@ -208,6 +209,14 @@ TEST_F(LocalizationManagerTest, ExtensionFollowsTheManagersLifetime)
     ErrorLines errors;
     EXPECT_EQ(LocalizationExtension::Localize("only_en"), "only_en");
     EXPECT_THAT(errors.Lines(), ElementsAre("[LocalizationExtension] Null reference to LocalizationManager"));
+}
+
+TEST_F(LocalizationManagerTest, VideoTrackLanguagesUseTheirKeyElseTheLanguagesOwnName)
+{
+    auto manager = harness.MakeManager(SystemLanguage::English);
+    EXPECT_EQ(LocalizationUtility::LocalizeVideoPlayerLanguage("EN"), "English (track)");
+    EXPECT_EQ(LocalizationUtility::LocalizeVideoPlayerLanguage("RU"), "Русский");
+    EXPECT_EQ(LocalizationUtility::LocalizeVideoPlayerLanguage("xx"), "xx");
 }
 
 struct BrokenResourceCase {
