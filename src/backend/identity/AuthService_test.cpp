@@ -60,7 +60,7 @@ TEST(AuthService, GhostIsCreatedAfterConsentWithoutAuthorizationAndKeptProtected
     RegisterSecret(GhostToken);
     IdentityHarness t;
     t.h.SetReply([](const std::string& path) {
-        return Contains(path, "create-ghost") ? Reply{200, GhostAnswer()} : Reply{500, "{}"};
+        return Contains(path, "create-ghost") ? Reply{200, GhostAnswer(), {}} : Reply{500, "{}", {}};
     });
     Task<> start = t.auth->StartInitializationAsync({});
     Task<> profileStart = t.profile->StartInitializationAsync({});
@@ -100,7 +100,7 @@ TEST(AuthService, GhostIsCreatedAfterConsentWithoutAuthorizationAndKeptProtected
 TEST(AuthService, FailedGhostCreationFailsTheStartAndStoresNothing)
 {
     IdentityHarness t;
-    t.h.SetReply([](const std::string&) { return Reply{500, R"({"message":"down"})"}; });
+    t.h.SetReply([](const std::string&) { return Reply{500, R"({"message":"down"})", {}}; });
     t.gdpr.applied.TrySetResult();
     Task<> start = t.auth->StartInitializationAsync({});
     Task<> profileStart = t.profile->StartInitializationAsync({});
@@ -116,7 +116,7 @@ TEST(AuthService, FailedGhostCreationFailsTheStartAndStoresNothing)
 TEST(AuthService, GhostAnswerWithoutTokenIsAFailure)
 {
     IdentityHarness t;
-    t.h.SetReply([](const std::string&) { return Reply{200, R"({"user_id":"77","accountInfo":{"id":77}})"}; });
+    t.h.SetReply([](const std::string&) { return Reply{200, R"({"user_id":"77","accountInfo":{"id":77}})", {}}; });
     t.gdpr.applied.TrySetResult();
     Task<> start = t.auth->StartInitializationAsync({});
     ASSERT_TRUE(t.h.WaitFor(start));
@@ -135,7 +135,7 @@ TEST(AuthService, LinkingStoresTheLinkedLoginAndRaisesTheEvent)
     Platform::Subscription s = t.auth->OnAccountLinked().Subscribe([&] { ++linked; });
     ASSERT_TRUE(t.auth->CanStartLogin());
 
-    t.h.SetReply([](const std::string&) { return Reply{401, R"({"message":"Bad token."})"}; });
+    t.h.SetReply([](const std::string&) { return Reply{401, R"({"message":"Bad token."})", {}}; });
     Task<std::shared_ptr<Protocol::AccountInfoResource>> failing = t.auth->LinkAccountAsync(LoginMethod::Google, "id-token");
     ASSERT_TRUE(t.h.WaitFor(failing));
     EXPECT_TRUE(failing.IsFaulted());
@@ -143,7 +143,7 @@ TEST(AuthService, LinkingStoresTheLinkedLoginAndRaisesTheEvent)
     EXPECT_FALSE(t.auth->CurrentLoginMethod().has_value());
 
     t.h.SetReply([](const std::string&) {
-        return Reply{200, R"({"user_id":"900","token":")" + LinkedToken + R"(","account_info":{"id":900,"name":"Ann"}})"};
+        return Reply{200, R"({"user_id":"900","token":")" + LinkedToken + R"(","account_info":{"id":900,"name":"Ann"}})", {}};
     });
     Task<std::shared_ptr<Protocol::AccountInfoResource>> linking = t.auth->LinkAccountAsync(LoginMethod::Google, "id-token");
     ASSERT_TRUE(t.h.WaitFor(linking));
@@ -298,14 +298,14 @@ TEST(AuthService, AccountDeletion)
     t.auth->SetGhostId("77");
     t.SyncToken();
 
-    t.h.SetReply([](const std::string&) { return Reply{500, "{}"}; });
+    t.h.SetReply([](const std::string&) { return Reply{500, "{}", {}}; });
     Task<> failing = t.auth->DeleteAccountThrowsAsync();
     ASSERT_TRUE(t.h.WaitFor(failing));
     EXPECT_TRUE(failing.IsFaulted());
     EXPECT_TRUE(t.storage.deleted.empty());
     EXPECT_TRUE(t.auth->IsAuthorized());
 
-    t.h.SetReply([](const std::string&) { return Reply{200, ""}; });
+    t.h.SetReply([](const std::string&) { return Reply{200, "", {}}; });
     Task<> deleting = t.auth->DeleteAccountThrowsAsync();
     ASSERT_TRUE(t.h.WaitFor(deleting));
     EXPECT_TRUE(deleting.IsCompletedSuccessfully());
