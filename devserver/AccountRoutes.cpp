@@ -4,6 +4,7 @@
 
 #include "devserver/AccessBook.h"
 #include "devserver/HttpHelpers.h"
+#include "devserver/ToonOrder.h"
 
 namespace Quillora::DevServer {
 
@@ -157,31 +158,18 @@ void AccountRoutes::Library(const Req& req, Res& res)
     }
     // Newest first unless a sort key says otherwise.
     std::stable_sort(toons.begin(), toons.end(), [&](auto a, auto b) { return section.at(a->id) > section.at(b->id); });
-    if (auto sort = H::Param(req, "sort")) {
-        const bool descending = (*sort)[0] == '-';
-        const std::string key = descending ? sort->substr(1) : *sort;
-        auto value = [&](const std::map<int, int64_t>& m, int id) {
-            auto it = m.find(id);
-            return it == m.end() ? int64_t{0} : it->second;
-        };
-        std::function<bool(const CatalogueToon*, const CatalogueToon*)> less;
-        if (key == "title")
-            less = [](auto a, auto b) { return a->title < b->title; };
-        else if (key == "views")
-            less = [](auto a, auto b) { return a->viewsCount < b->viewsCount; };
-        else if (key == "likes")
+    if (auto order = ToonOrder::FromRequest(req)) {
+        const std::string& key = order->Key();
+        ToonOrder::Less less = ToonOrder::Common(key);
+        if (key == "likes")
             less = [](auto a, auto b) { return a->likesBase < b->likesBase; };
         else if (key == "favorites")
-            less = [&](auto a, auto b) { return value(favoritedAt, a->id) < value(favoritedAt, b->id); };
-        else if (key == "lastEpisodeDate")
-            less = [](auto a, auto b) { return a->lastEpisodeAt < b->lastEpisodeAt; };
+            less = ToonOrder::ByValue(favoritedAt);
         else if (key == "lastOpened")
-            less = [&](auto a, auto b) { return value(lastRead, a->id) < value(lastRead, b->id); };
+            less = ToonOrder::ByValue(lastRead);
         else if (key == "accessExpire")
-            less = [&](auto a, auto b) { return value(expiresAt, a->id) < value(expiresAt, b->id); };
-        else
-            throw ApiError(400, "Unknown sort key '" + *sort + "'.");
-        std::stable_sort(toons.begin(), toons.end(), [&](auto a, auto b) { return descending ? less(b, a) : less(a, b); });
+            less = ToonOrder::ByValue(expiresAt);
+        order->Apply(toons, less);
     }
     std::vector<std::string> toonInclude{"media"};
     if (!include.empty())

@@ -4,6 +4,7 @@
 
 #include "devserver/AccessBook.h"
 #include "devserver/HttpHelpers.h"
+#include "devserver/ToonOrder.h"
 
 namespace Quillora::DevServer {
 
@@ -130,9 +131,8 @@ void ContentRoutes::ListToons(const httplib::Request& req, httplib::Response& re
     }
 
     auto writer = _context.Json();
-    if (auto sort = H::Param(req, "sort")) {
-        const bool descending = (*sort)[0] == '-';
-        const std::string key = descending ? sort->substr(1) : *sort;
+    if (auto order = ToonOrder::FromRequest(req)) {
+        const std::string& key = order->Key();
         std::map<int, int64_t> lastOpened;
         std::map<int, int64_t> accessExpire;
         if (account && key == "lastOpened")
@@ -147,26 +147,18 @@ void ContentRoutes::ListToons(const httplib::Request& req, httplib::Response& re
             auto it = m.find(id);
             return it == m.end() ? 0 : it->second;
         };
-        std::function<bool(const CatalogueToon*, const CatalogueToon*)> less;
-        if (key == "title")
-            less = [](auto a, auto b) { return a->title < b->title; };
-        else if (key == "views")
-            less = [](auto a, auto b) { return a->viewsCount < b->viewsCount; };
-        else if (key == "likes")
+        ToonOrder::Less less = ToonOrder::Common(key);
+        if (key == "likes")
             less = [&](auto a, auto b) { return a->likesBase + count(likes, a->id) < b->likesBase + count(likes, b->id); };
         else if (key == "favorites")
             less = [&](auto a, auto b) {
                 return a->favoritesBase + count(favorites, a->id) < b->favoritesBase + count(favorites, b->id);
             };
-        else if (key == "lastEpisodeDate")
-            less = [](auto a, auto b) { return a->lastEpisodeAt < b->lastEpisodeAt; };
         else if (key == "lastOpened")
-            less = [&](auto a, auto b) { return lastOpened[a->id] < lastOpened[b->id]; };
+            less = ToonOrder::ByValue(lastOpened);
         else if (key == "accessExpire")
-            less = [&](auto a, auto b) { return accessExpire[a->id] < accessExpire[b->id]; };
-        else
-            throw ApiError(400, "Unknown sort key '" + *sort + "'.");
-        std::stable_sort(toons.begin(), toons.end(), [&](auto a, auto b) { return descending ? less(b, a) : less(a, b); });
+            less = ToonOrder::ByValue(accessExpire);
+        order->Apply(toons, less);
     }
     H::SendJson(res, window.Render(
                          toons.size(), [&](size_t i) { return writer.Toon(*toons[i], include, metadata); }, _context.baseUrl, req));

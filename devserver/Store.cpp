@@ -123,6 +123,17 @@ constexpr const char* AccountColumns =
     "a.id, a.ghost_id, a.is_ghost, a.name, a.email, a.avatar_url, a.locale, a.created_at, a.checked_in_at, a.coins, "
     "a.ad_pass_tokens";
 
+// The live account the clause (FROM ... WHERE ..., one parameter) finds first.
+template <typename Key>
+std::optional<StoredAccount> SelectAccount(sqlite3* db, const char* fromWhere, const Key& key)
+{
+    Statement s(db, (std::string("SELECT ") + AccountColumns + " " + fromWhere).c_str());
+    s.BindAll(key);
+    if (!s.Step())
+        return std::nullopt;
+    return ReadAccount(s);
+}
+
 } // namespace
 
 Store::Store(const std::string& path)
@@ -163,35 +174,21 @@ StoredAccount Store::CreateAccount(const std::string& ghostId, bool isGhost, int
 std::optional<StoredAccount> Store::FindAccount(int id)
 {
     auto lock = Lock();
-    Statement s(_db, (std::string("SELECT ") + AccountColumns + " FROM accounts a WHERE a.id = ? AND a.deleted = 0").c_str());
-    s.BindAll(id);
-    if (!s.Step())
-        return std::nullopt;
-    return ReadAccount(s);
+    return SelectAccount(_db, "FROM accounts a WHERE a.id = ? AND a.deleted = 0", id);
 }
 
 std::optional<StoredAccount> Store::FindGhostByDevice(const std::string& ghostId)
 {
     auto lock = Lock();
-    Statement s(_db, (std::string("SELECT ") + AccountColumns +
-                      " FROM accounts a WHERE a.ghost_id = ? AND a.is_ghost = 1 AND a.deleted = 0 ORDER BY a.id DESC")
-                         .c_str());
-    s.BindAll(ghostId);
-    if (!s.Step())
-        return std::nullopt;
-    return ReadAccount(s);
+    return SelectAccount(_db, "FROM accounts a WHERE a.ghost_id = ? AND a.is_ghost = 1 AND a.deleted = 0 ORDER BY a.id DESC",
+                         ghostId);
 }
 
 std::optional<StoredAccount> Store::AccountByToken(const std::string& token)
 {
     auto lock = Lock();
-    Statement s(_db, (std::string("SELECT ") + AccountColumns +
-                      " FROM tokens t JOIN accounts a ON a.id = t.account_id WHERE t.token = ? AND a.deleted = 0")
-                         .c_str());
-    s.BindAll(token);
-    if (!s.Step())
-        return std::nullopt;
-    return ReadAccount(s);
+    return SelectAccount(_db, "FROM tokens t JOIN accounts a ON a.id = t.account_id WHERE t.token = ? AND a.deleted = 0",
+                         token);
 }
 
 std::string Store::IssueToken(int accountId)

@@ -173,21 +173,28 @@ struct Loop::Impl {
         }
     }
 
+    // Runs the waiters whose frame has come, dropping cancelled ones; the due ones are taken out
+    // first since running them may add new waiters.
+    void RunDueFrameWaiters(std::vector<std::pair<std::int64_t, std::uint64_t>>& waiters)
+    {
+        if (waiters.empty())
+            return;
+        std::vector<std::pair<std::int64_t, std::uint64_t>> due;
+        std::erase_if(waiters, [&](const auto& waiter) {
+            if (!callbacks.contains(waiter.second))
+                return true;
+            if (waiter.first > frameCount)
+                return false;
+            due.push_back(waiter);
+            return true;
+        });
+        for (const auto& waiter : due)
+            TakeAndRun(waiter.second);
+    }
+
     void RunCoroutineWork()
     {
-        if (!frameWaiters.empty()) {
-            std::vector<std::pair<std::int64_t, std::uint64_t>> due;
-            std::erase_if(frameWaiters, [&](const auto& waiter) {
-                if (!callbacks.contains(waiter.second))
-                    return true;
-                if (waiter.first > frameCount)
-                    return false;
-                due.push_back(waiter);
-                return true;
-            });
-            for (const auto& waiter : due)
-                TakeAndRun(waiter.second);
-        }
+        RunDueFrameWaiters(frameWaiters);
         FireTimers(scaledTimers, scaledMs);
         FireTimers(realTimers, unscaledMs);
         if (!polls.empty()) {
@@ -219,19 +226,7 @@ struct Loop::Impl {
     void RunEndOfFrame()
     {
         endOfFrameDone = true;
-        if (endOfFrameWaiters.empty())
-            return;
-        std::vector<std::pair<std::int64_t, std::uint64_t>> due;
-        std::erase_if(endOfFrameWaiters, [&](const auto& waiter) {
-            if (!callbacks.contains(waiter.second))
-                return true;
-            if (waiter.first > frameCount)
-                return false;
-            due.push_back(waiter);
-            return true;
-        });
-        for (const auto& waiter : due)
-            TakeAndRun(waiter.second);
+        RunDueFrameWaiters(endOfFrameWaiters);
     }
 
     void RunPhase(FramePhase phase)
