@@ -17,9 +17,18 @@ namespace Platform {
 
 namespace {
 
+// A registered callback. `running` counts the threads inside it, so that removal can wait for
+// them: after Reset() returns, no thread still runs a callback whose owner may be gone.
+struct CallbackEntry {
+    explicit CallbackEntry(EngineLog::Callback fn) : callback(std::move(fn)) {}
+    EngineLog::Callback callback;
+    std::atomic<int> running{0};
+    std::atomic<bool> removed{false};
+};
+
 struct LogState {
     std::mutex mutex;
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<EngineLog::Callback>>> callbacks;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<CallbackEntry>>> callbacks;
     std::uint64_t nextId = 1;
     // Indexed by LogType; capturing a trace costs, so info and warnings go without.
     std::array<std::atomic<StackTraceLogType>, 5> stackTraces{StackTraceLogType::ScriptOnly, StackTraceLogType::ScriptOnly,
@@ -36,6 +45,8 @@ LogState& State()
 }
 
 thread_local bool t_inCallback = false;
+// The entry this thread is running, so that a callback may remove itself without waiting on itself.
+thread_local const CallbackEntry* t_runningEntry = nullptr;
 
 std::string Demangle(const char* name)
 {
@@ -93,20 +104,30 @@ void EngineLog::Write(LogType type, std::string_view message)
 
     if (t_inCallback)
         return;
-    std::vector<std::shared_ptr<Callback>> callbacks;
+    std::vector<std::shared_ptr<CallbackEntry>> entries;
     {
         std::lock_guard lock(state.mutex);
-        callbacks.reserve(state.callbacks.size());
+        entries.reserve(state.callbacks.size());
         for (auto& entry : state.callbacks)
-            callbacks.push_back(entry.second);
+            entries.push_back(entry.second);
     }
     t_inCallback = true;
-    for (auto& callback : callbacks) {
-        try {
-            (*callback)(text, stackTrace, type);
-        } catch (...) {
-            // A failing log hook must not take the logger down with it.
+    for (auto& entry : entries) {
+        // Announced before the removal flag is read: a removal either sees this thread inside
+        // and waits, or this thread sees the removal and skips the callback.
+        entry->running.fetch_add(1);
+        if (!entry->removed.load()) {
+            t_runningEntry = entry.get();
+            try {
+                entry->callback(text, stackTrace, type);
+            } catch (...) {
+                // A failing log hook must not take the logger down with it.
+            }
+            t_runningEntry = nullptr;
         }
+        entry->running.fetch_sub(1);
+        if (entry->removed.load())
+            entry->running.notify_all();
     }
     t_inCallback = false;
 }
@@ -159,18 +180,28 @@ Subscription EngineLog::AddCallback(Callback callback)
     {
         std::lock_guard lock(state.mutex);
         id = state.nextId++;
-        state.callbacks.emplace_back(id, std::make_shared<Callback>(std::move(callback)));
+        state.callbacks.emplace_back(id, std::make_shared<CallbackEntry>(std::move(callback)));
     }
     return Subscription([id] {
         LogState& s = State();
-        std::shared_ptr<Callback> removed;
-        std::lock_guard lock(s.mutex);
-        for (auto it = s.callbacks.begin(); it != s.callbacks.end(); ++it)
-            if (it->first == id) {
-                removed = std::move(it->second);
-                s.callbacks.erase(it);
-                break;
-            }
+        std::shared_ptr<CallbackEntry> removed;
+        {
+            std::lock_guard lock(s.mutex);
+            for (auto it = s.callbacks.begin(); it != s.callbacks.end(); ++it)
+                if (it->first == id) {
+                    removed = std::move(it->second);
+                    s.callbacks.erase(it);
+                    break;
+                }
+        }
+        if (!removed)
+            return;
+        removed->removed.store(true);
+        // Wait for other threads still inside the callback (not for this one, when the callback
+        // removes itself).
+        const int own = t_runningEntry == removed.get() ? 1 : 0;
+        for (int running = removed->running.load(); running > own; running = removed->running.load())
+            removed->running.wait(running);
     });
 }
 

@@ -37,7 +37,8 @@ public:
     static StackTraceLogType GetStackTraceLogType(LogType type);
 
     // A callback that logs re-entrantly reaches only the default sink; one that
-    // throws is ignored.
+    // throws is ignored. Ending the subscription waits for other threads still
+    // inside the callback, so its owner may go away right after.
     [[nodiscard]] static Subscription AddCallback(Callback callback);
 
     static void SetVerbose(bool verbose);

@@ -1,0 +1,75 @@
+#include "platform/runtime/EngineLog.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+using namespace Platform;
+using namespace std::chrono_literals;
+
+class EngineLogTest : public ::testing::Test {
+protected:
+    void SetUp() override { EngineLog::SetDefaultSinkEnabled(false); }
+    void TearDown() override { EngineLog::SetDefaultSinkEnabled(true); }
+};
+
+// A hook's owner is destroyed right after unsubscribing; a thread that was inside the hook at
+// that moment must have left it by then.
+TEST_F(EngineLogTest, UnsubscribingWaitsForAHookRunningOnAnotherThread)
+{
+    std::atomic<bool> entered{false}, resetting{false}, left{false};
+    Subscription hook = EngineLog::AddCallback([&](const std::string& message, const std::string&, LogType) {
+        if (message != "from the worker")
+            return;
+        entered = true;
+        while (!resetting)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(30ms); // still busy while the owner unsubscribes
+        left = true;
+    });
+    std::thread worker([] { EngineLog::LogWarning("from the worker"); });
+    while (!entered)
+        std::this_thread::yield();
+    resetting = true;
+    hook.Reset();
+    EXPECT_TRUE(left) << "Reset returned while the hook was still running";
+    worker.join();
+}
+
+TEST_F(EngineLogTest, AHookMayUnsubscribeItselfAndIsNotCalledAgain)
+{
+    int calls = 0;
+    auto hook = std::make_shared<Subscription>();
+    *hook = EngineLog::AddCallback([&calls, hook](const std::string&, const std::string&, LogType) {
+        ++calls;
+        hook->Reset();
+    });
+    EngineLog::LogError("first");
+    EngineLog::LogError("second");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(EngineLogTest, EveryThreadReachesTheHooksWhileOthersSubscribe)
+{
+    std::atomic<int> seen{0};
+    Subscription counter = EngineLog::AddCallback([&](const std::string& message, const std::string&, LogType type) {
+        if (message == "count me" && type == LogType::Warning)
+            ++seen;
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < 200; ++i)
+                EngineLog::LogWarning("count me");
+        });
+    for (int i = 0; i < 200; ++i) {
+        Subscription churn = EngineLog::AddCallback([](const std::string&, const std::string&, LogType) {});
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(seen, 800);
+}
