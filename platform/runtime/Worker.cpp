@@ -1,5 +1,7 @@
 #include "platform/runtime/Worker.h"
 
+#include "platform/runtime/EngineLog.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -28,7 +30,13 @@ struct WorkerPool::Impl {
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
-            job(); // jobs catch their own failures
+            // A job that throws must not end the process (an escaping exception would
+            // terminate the thread); RunOnWorker's jobs route failures to their task instead.
+            try {
+                job();
+            } catch (...) {
+                EngineLog::LogException(std::current_exception());
+            }
         }
     }
 };
