@@ -4,6 +4,7 @@
 #include "platform/runtime/EngineLog.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -33,10 +34,28 @@ json FloatToJson(float value)
     return static_cast<double>(value);
 }
 
+// Only what SetInt could have stored: a whole number in int's range (a cast would wrap or be
+// undefined).
+int IntFromJson(const json& value)
+{
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        return static_cast<int>(value.get<std::uint64_t>());
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        const std::int64_t number = value.get<std::int64_t>();
+        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+            return static_cast<int>(number);
+    }
+    throw std::runtime_error("int value expected");
+}
+
 float FloatFromJson(const json& value)
 {
-    if (value.is_number())
-        return static_cast<float>(value.get<double>());
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        if (std::fabs(number) > std::numeric_limits<float>::max())
+            throw std::runtime_error("float value out of range");
+        return static_cast<float>(number);
+    }
     const std::string& text = value.get_ref<const std::string&>();
     if (text == "NaN")
         return std::numeric_limits<float>::quiet_NaN();
@@ -74,7 +93,7 @@ void PreferenceStore::Load()
         const json floats = root.value("floats", json::object());
         const json strings = root.value("strings", json::object());
         for (const auto& [key, value] : ints.items())
-            values[key] = value.get<int>();
+            values[key] = IntFromJson(value);
         for (const auto& [key, value] : floats.items())
             values[key] = FloatFromJson(value);
         for (const auto& [key, value] : strings.items())
