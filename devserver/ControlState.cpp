@@ -3,7 +3,34 @@
 #include "devserver/ApiError.h"
 #include "devserver/HttpHelpers.h"
 
+#include <limits>
+
 namespace Quillora::DevServer {
+
+namespace {
+
+// A whole-number member within [min, max]; a cast of anything else would wrap or be undefined.
+std::optional<int> IntMember(const nlohmann::json& json, const char* name, int min, int max, const std::string& range)
+{
+    if (!json.contains(name))
+        return std::nullopt;
+    const nlohmann::json& value = json.at(name);
+    if (!value.is_number_integer())
+        throw ApiError(400, std::string("A fault's \"") + name + "\" must be a whole number.");
+    bool inRange;
+    if (value.is_number_unsigned()) {
+        const uint64_t number = value.get<uint64_t>();
+        inRange = number <= static_cast<uint64_t>(max) && (min <= 0 || number >= static_cast<uint64_t>(min));
+    } else {
+        const int64_t number = value.get<int64_t>();
+        inRange = number >= min && number <= max;
+    }
+    if (!inRange)
+        throw ApiError(400, range);
+    return static_cast<int>(value.get<int64_t>());
+}
+
+} // namespace
 
 FaultRule FaultRule::FromJson(const nlohmann::json& json)
 {
@@ -13,25 +40,17 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
     try {
         rule.pathPattern = json.at("path").get<std::string>();
         rule.method = json.value("method", std::string());
-        if (json.contains("status"))
-            rule.status = json.at("status").get<int>();
-        rule.delayMs = json.value("delay_ms", 0);
+        rule.status = IntMember(json, "status", 100, 599, "A fault status must be between 100 and 599.");
+        rule.delayMs = IntMember(json, "delay_ms", 0, 60000, "A fault delay must be between 0 and 60000 ms.").value_or(0);
         rule.drop = json.value("drop", false);
         rule.malformed = json.value("malformed", false);
         rule.minAppVersion = json.value("min_app_version", std::string());
-        if (json.contains("times"))
-            rule.times = json.at("times").get<int>();
+        rule.times = IntMember(json, "times", 1, std::numeric_limits<int>::max(), "A fault's \"times\" must be at least 1.");
     } catch (const nlohmann::json::exception& e) {
         throw ApiError(400, std::string("Invalid fault: ") + e.what());
     }
     if (rule.pathPattern.empty())
         throw ApiError(400, "A fault needs a non-empty \"path\" pattern.");
-    if (rule.status && (*rule.status < 100 || *rule.status > 599))
-        throw ApiError(400, "A fault status must be between 100 and 599.");
-    if (rule.delayMs < 0 || rule.delayMs > 60000)
-        throw ApiError(400, "A fault delay must be between 0 and 60000 ms.");
-    if (rule.times && *rule.times < 1)
-        throw ApiError(400, "A fault's \"times\" must be at least 1.");
     return rule;
 }
 

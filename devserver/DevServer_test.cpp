@@ -40,7 +40,10 @@ TEST_F(DevServerTest, FaultsRespectMethodAndCount)
     EXPECT_EQ(Post("/api/v1/toons/3/like", Auth(token))->status, 200);
     EXPECT_TRUE(GetJson("/_control/faults")["data"].empty());
 
-    for (const char* bad : {R"({"status": 500})", R"({"path": "/x", "status": 42})", R"({"path": "/x", "times": 0})", "not json"})
+    for (const char* bad : {R"({"status": 500})", R"({"path": "/x", "status": 42})", R"({"path": "/x", "times": 0})", "not json",
+                            R"({"path": "/x", "status": 1e20})", R"({"path": "/x", "status": 4294967796})",
+                            R"({"path": "/x", "times": 4294967297})", R"({"path": "/x", "delay_ms": 5e9})",
+                            R"({"path": "/x", "delay_ms": -1})", R"({"path": "/x", "status": 500.5})"})
         EXPECT_EQ(Post("/_control/faults", {}, bad)->status, 400) << bad;
 }
 
