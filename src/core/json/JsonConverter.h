@@ -258,16 +258,22 @@ struct RecordTable {
     // Exact name first (starting where the last member matched, as texts mostly keep the
     // declared order), then the same name in another letter case.
     static std::size_t Find(std::string_view name, std::size_t hint) {
-        for (std::size_t n = 0; n < Count; ++n) {
-            const std::size_t i = (hint + n) % Count;
-            if (names[i] == name)
-                return i;
+        if constexpr (Count == 0) {
+            (void)name;
+            (void)hint;
+            return 0; // a record without members matches nothing
+        } else {
+            for (std::size_t n = 0; n < Count; ++n) {
+                const std::size_t i = (hint + n) % Count;
+                if (names[i] == name)
+                    return i;
+            }
+            for (std::size_t i = 0; i < Count; ++i) {
+                if (EqualsIgnoreCase(names[i], name))
+                    return i;
+            }
+            return Count;
         }
-        for (std::size_t i = 0; i < Count; ++i) {
-            if (EqualsIgnoreCase(names[i], name))
-                return i;
-        }
-        return Count;
     }
 };
 
