@@ -73,7 +73,14 @@ std::optional<HttpResponse> HttpResponseCache::Find(const std::string& url)
         const json meta = json::parse(content->substr(0, newline));
         if (meta.at("url").get<std::string>() != url)
             return std::nullopt; // another URL with the same hash
-        response.status = meta.at("status").get<long>();
+        // Only answers with a status were stored; anything else is damage (and a cast of an
+        // out-of-range number would be undefined).
+        const json& status = meta.at("status");
+        if (!status.is_number_integer() || status.get<std::int64_t>() < 100 || status.get<std::int64_t>() > 599) {
+            Remove(url);
+            return std::nullopt;
+        }
+        response.status = static_cast<long>(status.get<std::int64_t>());
         for (const auto& field : meta.at("headers"))
             response.headers.Add(field.at(0).get<std::string>(), field.at(1).get<std::string>());
     } catch (const json::exception&) {

@@ -59,10 +59,15 @@ TEST(HttpResponseCache, StoresAndFindsSuccessfulAnswersOnly)
     // Kept across instances; a damaged entry is a miss and goes away.
     HttpResponseCache reopened(folder / "http");
     EXPECT_TRUE(reopened.Find(Url(1)));
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "http"))
-        std::ofstream(entry.path(), std::ios::trunc) << "{broken\n";
-    EXPECT_FALSE(reopened.Find(Url(1)));
-    EXPECT_EQ(reopened.TotalSize(), 0u);
+    const std::string meta = R"({"url":")" + Url(1) + R"(","headers":[],"status":)";
+    for (const std::string& damaged : {std::string("{broken\n"), meta + "1e300}\n", meta + "\"200\"}\n", meta + "-5}\n",
+                                      meta + "200,\"headers\":[[\"a\"]]}\n", meta + "200,\"headers\":{\"a\":1}}\n"}) {
+        ASSERT_TRUE(reopened.Store(Url(1), Answer("fresh")));
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "http"))
+            std::ofstream(entry.path(), std::ios::trunc) << damaged;
+        EXPECT_FALSE(reopened.Find(Url(1))) << damaged;
+        EXPECT_EQ(reopened.TotalSize(), 0u) << damaged;
+    }
 }
 
 TEST(HttpResponseCache, MaintenanceRemovesOldEntriesThenTheLeastRecentlyUsed)
