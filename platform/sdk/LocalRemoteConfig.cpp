@@ -28,9 +28,19 @@ long long ToMillis(std::chrono::system_clock::time_point time)
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
 
-std::chrono::system_clock::time_point FromMillis(long long millis)
+// A stored time; one the clock cannot hold (its conversion would overflow) is damage.
+std::chrono::system_clock::time_point FromMillis(const json& node)
 {
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(millis));
+    using std::chrono::system_clock;
+    constexpr long long limit =
+        std::chrono::duration_cast<std::chrono::milliseconds>(system_clock::duration::max()).count() - 1;
+    if (!node.is_number_integer() ||
+        (node.is_number_unsigned() && node.get<unsigned long long>() > static_cast<unsigned long long>(limit)))
+        throw std::runtime_error("fetch time out of range");
+    const long long millis = node.get<long long>();
+    if (millis > limit || millis < -limit)
+        throw std::runtime_error("fetch time out of range");
+    return system_clock::time_point(std::chrono::duration_cast<system_clock::duration>(std::chrono::milliseconds(millis)));
 }
 
 // The service's answer: {"key": value, ...} or {"entries": {...}}.
@@ -94,7 +104,7 @@ void LocalRemoteConfig::LoadState()
         const auto readSnapshot = [](const json& node) {
             Snapshot snapshot;
             snapshot.values = node.at("values").get<std::map<std::string, std::string>>();
-            snapshot.fetchTime = FromMillis(node.at("fetchTime").get<long long>());
+            snapshot.fetchTime = FromMillis(node.at("fetchTime"));
             return snapshot;
         };
         Snapshot active = readSnapshot(root.at("active"));

@@ -171,6 +171,17 @@ TEST_F(LocalRemoteConfigTest, ADamagedStateFileStartsEmpty)
     EXPECT_EQ(config->GetString("ads_enabled"), "");
     ASSERT_TRUE(Fetch(*config, 6h));
     EXPECT_EQ(requests, 1);
+
+    // Fetch times no clock can hold count as damage too.
+    for (const char* fetchTime : {"1e300", "9223372036854775807", "-9223372036854775807", "\"1700000000000\""}) {
+        std::ofstream(folder / "remote_config.json", std::ios::trunc)
+            << R"({"active":{"values":{"ads_enabled":"false"},"fetchTime":)" << fetchTime
+            << R"(},"fetched":{"values":{"ads_enabled":"false"},"fetchTime":)" << fetchTime << R"(},"fetchedIsActive":true})";
+        auto restarted = Make();
+        EXPECT_EQ(restarted->GetString("ads_enabled"), "") << fetchTime;
+        ASSERT_TRUE(Fetch(*restarted, 6h)) << fetchTime;
+    }
+    EXPECT_EQ(requests, 5);
 }
 
 TEST(ConfigValue, TypedReadingsOfTheText)
