@@ -68,8 +68,9 @@ std::pair<std::string_view, KeyCheck> Key(std::string_view key)
                 const std::shared_ptr<T> record = gameBalance.GetConfig<T>(key);
                 ASSERT_NE(record, nullptr);
                 EXPECT_GE(record->version, Version(1, 0, 0)) << "a remote record without a version never wins";
-                if constexpr (std::is_base_of_v<IValidation, T>)
+                if constexpr (std::is_base_of_v<IValidation, T>) {
                     EXPECT_TRUE(record->IsValid());
+                }
             }};
 }
 

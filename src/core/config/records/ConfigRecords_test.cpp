@@ -15,8 +15,9 @@ template <class T>
 bool Valid(std::string_view json)
 {
     T record = Json::JsonMapper::FromJson<T>(json);
-    if constexpr (std::is_base_of_v<Platform::IInitializable, T>)
+    if constexpr (std::is_base_of_v<Platform::IInitializable, T>) {
         record.Initialize();
+    }
     return record.IsValid();
 }
 
