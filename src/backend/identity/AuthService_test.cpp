@@ -249,8 +249,9 @@ TEST(AuthService, RemovingLocalCredentials)
         EXPECT_FALSE(t.auth->CurrentLoginMethod().has_value());
         EXPECT_EQ(t.auth->IsGhostAccountExists(), c.ghostKept);
         EXPECT_EQ(t.auth->Id(), c.ghostKept ? std::optional<std::string>("77") : std::nullopt);
-        if (c.ghostKept)
+        if (c.ghostKept) {
             EXPECT_EQ(t.userIds.ids, std::vector<std::string>{"77"}) << "the remaining ghost id is handed over";
+        }
     }
     EXPECT_EQ(removed, 3);
 }
