@@ -1,0 +1,165 @@
+#pragma once
+
+#include "platform/device/DeviceFolders.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/device/PreferenceStore.h"
+#include "platform/device/ProtectedKeyStore.h"
+#include "platform/net/HttpClient.h"
+#include "platform/runtime/Cancellation.h"
+#include "platform/runtime/Loop.h"
+#include "platform/runtime/Subscription.h"
+#include "platform/runtime/Task.h"
+#include "platform/runtime/TaskCompletionSource.h"
+#include "src/backend/client/AppSettings.h"
+#include "src/backend/client/Client.h"
+#include "src/backend/client/IServerUrlConfigProvider.h"
+#include "src/backend/client/ServerEndpointsConfig.h"
+#include "src/backend/identity/AuthService.h"
+#include "src/backend/identity/LoginServiceSelector.h"
+#include "src/backend/identity/UserProfile.h"
+#include "src/community/ILoginService.h"
+#include "src/core/localization/LocalizationManager.h"
+#include "src/core/storage/AccountSpecificStorage.h"
+#include "src/core/storage/AppFilesUtility.h"
+#include "src/core/storage/AppPreferences.h"
+#include "src/core/storage/LocalStorage.h"
+#include "src/engagement/IAdvertisingIdController.h"
+#include "src/engagement/IAnalyticsController.h"
+#include "src/engagement/IAppsFlyerManager.h"
+#include "src/engagement/IGdprController.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Orvane::E2e {
+
+// Every engine log entry written while it lives, from any thread.
+class RunLog {
+public:
+    RunLog();
+    std::vector<std::string> Entries() const;
+    // The entries that hold the text.
+    std::vector<std::string> EntriesWith(const std::string& text) const;
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::string> _entries;
+    Platform::Subscription _subscription;
+};
+
+// Later subsystems, recorded instead of built.
+class RecordingAnalytics : public Analytics::IAnalyticsController {
+public:
+    std::vector<std::string> events;
+    void SendEvent(const std::string& name) override { events.push_back(name); }
+};
+
+class ConsentStep : public Analytics::IGdprController {
+public:
+    Platform::TaskCompletionSource<> applied;
+    Platform::Task<> GdprApplyTask() const override { return applied.GetTask(); }
+};
+
+class NoAttribution : public Analytics::IAppsFlyerManager, public Analytics::IAdvertisingIdController {
+public:
+    std::string AppsflyerId() const override { return {}; }
+    bool TryGetAdvertisingId(std::string&) override { return false; }
+};
+
+// Remote configuration not started: the API root stays the one given at start.
+class NoRemoteServerUrl : public IServerUrlConfigProvider {
+public:
+    bool IsInitializedSuccessfully() const override { return false; }
+    Platform::Event<>& OnInitialized() override { return _initialized; }
+    std::optional<ServerUrlOverride> GetServerUrlConfig() override { return std::nullopt; }
+
+private:
+    Platform::Event<> _initialized;
+};
+
+// The Google sign-in stand-in: its id token goes to the back end's Google login.
+class GoogleSignIn : public Login::ILoginService {
+public:
+    void LogOut() override {}
+    std::unique_ptr<Protocol::ClientRequest<Protocol::LoginResponse>> GetLinkRequest(const std::string& token) override;
+};
+
+// One start of the app on a data folder: the platform, the back-end client and the services
+// it stands on, wired by hand in the order the phases bind them. Owns the frame loop
+// (manual clock); every wait for real I/O goes through RunUntil.
+class AppRun {
+public:
+    AppRun(const std::filesystem::path& dataDir, const std::string& apiRoot);
+    ~AppRun();
+    AppRun(const AppRun&) = delete;
+    AppRun& operator=(const AppRun&) = delete;
+
+    // Starts the credentials and profile services as the start-up driver does.
+    void StartIdentity();
+    // Both identity services finished their start (successfully or not).
+    bool WaitForIdentity(double ms = 5000);
+
+    template <class T>
+    bool WaitFor(const Platform::Task<T>& task, double ms = 5000)
+    {
+        return loop.RunUntil([&] { return task.IsCompleted(); }, ms);
+    }
+    bool WaitUntil(const std::function<bool()>& pred, double ms = 5000) { return loop.RunUntil(pred, ms); }
+
+    Platform::Loop loop{Platform::ClockMode::Manual};
+    Platform::DeviceFolders folders;
+    Platform::DeviceInfo device;
+    Platform::HttpClient http{loop};
+    Platform::PreferenceStore preferenceStore;
+    Platform::ProtectedKeyStore keyStore;
+    StorageSystem::AppPreferences preferences{preferenceStore};
+    StorageSystem::AppFilesUtility appFiles{folders};
+    StorageSystem::LocalStorage storage{folders};
+
+    RecordingAnalytics analytics;
+    ConsentStep consent;
+    NoAttribution attribution;
+    NoRemoteServerUrl remoteServerUrl;
+    GoogleSignIn google;
+    Login::LoginServiceSelector selector{&google, nullptr, nullptr};
+
+    AppSettings appSettings;
+    ServerEndpointsConfig endpoints;
+    Localization::LocalizationManager localization;
+
+private:
+    // The client and the credentials service need each other; the client reaches the
+    // credentials and the profile through these until both exist.
+    struct AuthLink : Login::IAuthService {
+        explicit AuthLink(AppRun& owner) : run(&owner) {}
+        AppRun* run;
+        std::optional<std::string> Token() const override;
+        std::optional<std::string> Id() const override;
+        std::string GetDeviceUniqueId() const override;
+    };
+    struct ProfileLink : Login::IUserProfile, StorageSystem::ICurrentUserIdProvider {
+        Login::UserProfile* profile = nullptr;
+        Platform::Event<> unused;
+        Platform::Event<>& OnUserChanged() override { return profile ? profile->OnUserChanged() : unused; }
+        int GetCurrentUserId() const override { return profile ? profile->Id() : 0; }
+    };
+    AuthLink _authLink{*this};
+    ProfileLink _profileLink;
+
+public:
+    StorageSystem::AccountSpecificStorage accountStorage{_profileLink, storage};
+    Network::Client client;
+    Login::AuthService auth;
+    Login::UserProfile profile;
+
+    Platform::CancellationTokenSource startCancellation;
+    Platform::Task<> authStart;
+    Platform::Task<> profileStart;
+};
+
+} // namespace Orvane::E2e

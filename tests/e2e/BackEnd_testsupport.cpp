@@ -1,0 +1,82 @@
+#include "tests/e2e/BackEnd_testsupport.h"
+
+#include <httplib.h>
+
+#include <stdexcept>
+
+namespace Orvane::E2e {
+
+BackEnd::BackEnd() : _server(std::make_unique<Quillora::DevServer::DevServer>(Quillora::DevServer::DevServerOptions{}))
+{
+    _server->Start();
+}
+
+BackEnd::~BackEnd()
+{
+    _server->Stop();
+}
+
+std::string BackEnd::Call(const std::string& method, const std::string& path, const std::string& body,
+                          const std::string& bearerToken, int expectedStatus) const
+{
+    httplib::Client client("127.0.0.1", _server->Port());
+    httplib::Headers headers;
+    if (!bearerToken.empty())
+        headers.emplace("Authorization", "Bearer " + bearerToken);
+    httplib::Result result = method == "GET"    ? client.Get(path, headers)
+                             : method == "POST" ? client.Post(path, headers, body, "application/json")
+                             : method == "PUT"  ? client.Put(path, headers, body, "application/json")
+                                                : client.Delete(path, headers);
+    if (!result)
+        throw std::runtime_error("no answer from the back end for " + method + " " + path);
+    if (expectedStatus != 0 ? result->status != expectedStatus : result->status / 100 != 2)
+        throw std::runtime_error(method + " " + path + " answered " + std::to_string(result->status) + ": " + result->body);
+    return result->body;
+}
+
+nlohmann::json BackEnd::Requests() const
+{
+    return nlohmann::json::parse(Call("GET", "/_control/requests", {}))["data"];
+}
+
+nlohmann::json BackEnd::RequestsTo(const std::string& method, const std::string& path) const
+{
+    nlohmann::json matching = nlohmann::json::array();
+    for (const nlohmann::json& request : Requests())
+        if (request["method"] == method && request["path"] == path)
+            matching.push_back(request);
+    return matching;
+}
+
+void BackEnd::ClearRequests() const
+{
+    Call("DELETE", "/_control/requests", {});
+}
+
+void BackEnd::AddFault(const nlohmann::json& rule) const
+{
+    Call("POST", "/_control/faults", rule.dump(), {}, 201);
+}
+
+void BackEnd::ClearFaults() const
+{
+    Call("DELETE", "/_control/faults", {});
+}
+
+void BackEnd::SetLocalization(const nlohmann::json& document) const
+{
+    Call("PUT", "/_control/localization", document.dump());
+}
+
+void BackEnd::AddBalances(int accountId, int coins, int adPassTokens) const
+{
+    const nlohmann::json body{{"coins", coins}, {"ad_pass_tokens", adPassTokens}};
+    Call("POST", "/_control/accounts/" + std::to_string(accountId) + "/balances", body.dump());
+}
+
+nlohmann::json BackEnd::GetJson(const std::string& pathAndQuery, const std::string& bearerToken) const
+{
+    return nlohmann::json::parse(Call("GET", pathAndQuery, {}, bearerToken));
+}
+
+} // namespace Orvane::E2e

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "devserver/DevServer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+namespace Orvane::E2e {
+
+// The development back end on a free loopback port with an in-memory database, and its
+// test controls. Control calls block the test thread; the server answers on its own thread.
+class BackEnd {
+public:
+    BackEnd();
+    ~BackEnd();
+    BackEnd(const BackEnd&) = delete;
+    BackEnd& operator=(const BackEnd&) = delete;
+
+    // The root the app is started with (as with --api).
+    std::string Root() const { return _server->BaseUrl(); }
+
+    // The non-control requests seen so far, oldest first.
+    nlohmann::json Requests() const;
+    // The logged requests whose path is the given one (without the query).
+    nlohmann::json RequestsTo(const std::string& method, const std::string& path) const;
+    void ClearRequests() const;
+
+    void AddFault(const nlohmann::json& rule) const;
+    void ClearFaults() const;
+    void SetLocalization(const nlohmann::json& document) const;
+    void AddBalances(int accountId, int coins, int adPassTokens) const;
+
+    // The server's own JSON for a GET, read apart from the app's records.
+    nlohmann::json GetJson(const std::string& pathAndQuery, const std::string& bearerToken = {}) const;
+
+private:
+    std::string Call(const std::string& method, const std::string& path, const std::string& body,
+                     const std::string& bearerToken = {}, int expectedStatus = 0) const;
+
+    std::unique_ptr<Quillora::DevServer::DevServer> _server;
+};
+
+} // namespace Orvane::E2e

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/device/TempFolder_testsupport.h"
+#include "tests/e2e/AppRun_testsupport.h"
+#include "tests/e2e/BackEnd_testsupport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvane::E2e {
+
+// A back end, a data folder and the log of the whole test. Whatever a test registers as
+// secret (tokens, the device id, e-mail addresses) must not appear in any log entry.
+class E2eTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        run.reset();
+        const std::vector<std::string> entries = log.Entries();
+        for (const std::string& secret : secrets)
+            for (const std::string& entry : entries)
+                EXPECT_EQ(entry.find(secret), std::string::npos) << "in clear in the log: " << entry;
+    }
+
+    AppRun& Start()
+    {
+        run.reset();
+        run = std::make_unique<AppRun>(dataDir.Path(), backEnd.Root());
+        Secret(run->auth.GetDeviceUniqueId());
+        return *run;
+    }
+
+    // A start whose consent step is applied at once; ends with a ghost account in place.
+    AppRun& StartSignedIn()
+    {
+        AppRun& app = Start();
+        app.StartIdentity();
+        app.consent.applied.TrySetResult();
+        EXPECT_TRUE(app.WaitForIdentity());
+        EXPECT_TRUE(app.authStart.IsCompletedSuccessfully());
+        EXPECT_TRUE(app.profileStart.IsCompletedSuccessfully());
+        if (auto token = app.auth.Token())
+            Secret(*token);
+        return app;
+    }
+
+    void Secret(const std::string& text)
+    {
+        if (!text.empty())
+            secrets.push_back(text);
+    }
+
+    // A header of a logged request, by name in any letter case; empty when absent.
+    static std::string Header(const nlohmann::json& request, const std::string& name)
+    {
+        for (const auto& [key, value] : request["headers"].items())
+            if (key.size() == name.size() &&
+                std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+                return value.get<std::string>();
+        return {};
+    }
+    static bool HasHeader(const nlohmann::json& request, const std::string& name) { return !Header(request, name).empty(); }
+
+    nlohmann::json ServerAccount() const { return backEnd.GetJson("/api/v2/account/info", *run->auth.Token())["data"]; }
+
+    BackEnd backEnd;
+    Platform::Testing::TempFolder dataDir;
+    RunLog log;
+    std::vector<std::string> secrets;
+    std::unique_ptr<AppRun> run;
+};
+
+} // namespace Orvane::E2e
