@@ -42,9 +42,9 @@ concept PaginationResponse = requires(const TResponse& response) {
 };
 
 // A paged list as a random-access list that fills page by page on demand. Made through Create,
-// which sends the first page at once. Pages in flight keep the loader alive, so their events
-// still arrive after its owner let it go; Dispose only detaches it from retries and language
-// changes. Main thread only.
+// which sends the first page at once. Pages in flight and a running LoadEverything keep the
+// loader alive, so their events still arrive after its owner let it go; Dispose only detaches
+// it from retries and language changes. Main thread only.
 template <class TResponse, class TItem>
     requires PaginationResponse<TResponse, TItem>
 class MultipageRequest final : public MultipageRequestBase,
@@ -349,17 +349,14 @@ private:
                 if (page == self->_requestTasks.end())
                     co_return;
             }
+            // Held while the page is awaited: a walk keeps the loader alive, as a page does.
             Platform::Task<ResponsePointer> task = page->second.task;
-            self.reset();
             try {
                 co_await task;
             } catch (...) {
                 // The page load has reported it.
                 co_return;
             }
-            self = weak.lock();
-            if (!self)
-                co_return;
             page = self->_requestTasks.find(pageIndex);
             if (self->_generation == generation && (page == self->_requestTasks.end() || !IsLoaded(page->second)))
                 co_return;
