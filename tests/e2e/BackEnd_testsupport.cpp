@@ -79,4 +79,9 @@ nlohmann::json BackEnd::GetJson(const std::string& pathAndQuery, const std::stri
     return nlohmann::json::parse(Call("GET", pathAndQuery, {}, bearerToken));
 }
 
+nlohmann::json BackEnd::PostJson(const std::string& pathAndQuery, const std::string& bearerToken) const
+{
+    return nlohmann::json::parse(Call("POST", pathAndQuery, {}, bearerToken));
+}
+
 } // namespace Orvane::E2e

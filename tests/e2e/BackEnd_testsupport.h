@@ -34,6 +34,8 @@ public:
 
     // The server's own JSON for a GET, read apart from the app's records.
     nlohmann::json GetJson(const std::string& pathAndQuery, const std::string& bearerToken = {}) const;
+    // A POST of another device of the same account.
+    nlohmann::json PostJson(const std::string& pathAndQuery, const std::string& bearerToken) const;
 
 private:
     std::string Call(const std::string& method, const std::string& path, const std::string& body,

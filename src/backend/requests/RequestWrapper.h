@@ -81,6 +81,11 @@ private:
     }
 
     // Keeps the request alive until its send is over.
+    // clang 14 cannot emit the function-sanitizer prologue of some coroutines inside class
+    // templates ("Cannot represent a difference across sections").
+#if defined(__clang__)
+    __attribute__((no_sanitize("function")))
+#endif
     static Platform::Task<> Report(RequestWrapper* self, std::weak_ptr<char> life,
                                    Platform::Task<std::shared_ptr<TResponse>> task, std::shared_ptr<Request> request)
     {

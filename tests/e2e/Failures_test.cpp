@@ -1,0 +1,181 @@
+#include "tests/e2e/E2eTest_testsupport.h"
+
+#include "src/backend/client/FailedRequestPopup.h"
+#include "src/backend/client/NetworkErrorsScreenManager.h"
+#include "src/backend/client/NetworkException.h"
+#include "src/backend/requests/RequestWrapper.h"
+#include "src/backend/requests/catalogue/GetPingRequest.h"
+#include "src/backend/requests/catalogue/GetToonByIdRequest.h"
+#include "src/community/IUgmcClient.h"
+#include "src/screens/IScreenManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace Orvane::E2e {
+namespace {
+
+using nlohmann::json;
+
+class NoCommunityClient : public Ugmc::IUgmcClient {
+public:
+    Platform::Event<int>& OnShowRequestErrorPopup() override { return _popup; }
+    void InvokeOnReloadFailedRequests() override {}
+
+private:
+    Platform::Event<int> _popup;
+};
+
+// The regular screen stack as far as the failed-request popup needs it.
+class PopupStack : public IScreenManager {
+public:
+    std::function<std::unique_ptr<BaseScreen>()> makePopup;
+    std::vector<std::unique_ptr<BaseScreen>> stack;
+    int opened = 0;
+
+    BaseScreen* CreateScreen(const std::type_info& type) override
+    {
+        if (type != typeid(FailedRequestPopup))
+            return nullptr;
+        ++opened;
+        stack.push_back(makePopup());
+        BaseScreen* screen = stack.back().get();
+        screen->SetCloseRequestHandler([this](BaseScreen& closing) {
+            std::erase_if(stack, [&](const std::unique_ptr<BaseScreen>& s) { return s.get() == &closing; });
+        });
+        screen->OnScreenStart();
+        return screen;
+    }
+    std::vector<BaseScreen*> Screens() const override
+    {
+        std::vector<BaseScreen*> result;
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+            result.push_back(it->get());
+        return result;
+    }
+    FailedRequestPopup* Popup() const
+    {
+        return stack.empty() ? nullptr : dynamic_cast<FailedRequestPopup*>(stack.back().get());
+    }
+};
+
+int StatusOf(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Network::NetworkException& e) {
+        return e.statusCode;
+    } catch (...) {
+        return 0;
+    }
+}
+
+class FailuresTest : public E2eTest {
+protected:
+    void SetUp() override
+    {
+        StartSignedIn();
+        backEnd.ClearRequests();
+        errors = std::make_unique<Network::NetworkErrorsScreenManager>(run->client, community, screens);
+        screens.makePopup = [this] { return std::make_unique<FailedRequestPopup>(run->client, *errors, community); };
+        errors->Initialize();
+        subscriptions.push_back(run->client.OnShowRequestErrorPopup().Subscribe([this](int status) { popups.push_back(status); }));
+        subscriptions.push_back(run->client.OnShowUnsupportedVersionPopup().Subscribe([this](Version v) { versions.push_back(v); }));
+        subscriptions.push_back(run->client.OnAccountDeleted().Subscribe([this] { ++accountDeleted; }));
+    }
+    void TearDown() override
+    {
+        subscriptions.clear();
+        screens.stack.clear();
+        errors->Dispose();
+        E2eTest::TearDown();
+    }
+
+    NoCommunityClient community;
+    PopupStack screens;
+    std::unique_ptr<Network::NetworkErrorsScreenManager> errors;
+    std::vector<Platform::Subscription> subscriptions;
+    std::vector<int> popups;
+    std::vector<Version> versions;
+    int accountDeleted = 0;
+};
+
+TEST_F(FailuresTest, ServerErrorFailsTheCallOpensThePopupAndItsButtonResendsTheHeldRequest)
+{
+    const std::string path = "/api/v2/toons/toons/3";
+    backEnd.AddFault({{"path", path}, {"status", 500}, {"times", 2}});
+
+    Protocol::GetToonByIdRequest direct(3);
+    auto failing = direct.SendAsync(run->client);
+    ASSERT_TRUE(run->WaitFor(failing));
+    ASSERT_TRUE(failing.IsFaulted());
+    EXPECT_EQ(StatusOf(failing.Exception()), 500);
+
+    std::vector<std::shared_ptr<Protocol::GetToonByIdResponse>> outcomes;
+    Protocol::RequestWrapper<Protocol::GetToonByIdResponse> held(std::make_shared<Protocol::GetToonByIdRequest>(3), run->client);
+    Platform::Subscription watch = held.OnResponseOrNull().Subscribe(
+        [&](std::shared_ptr<Protocol::GetToonByIdResponse> response) { outcomes.push_back(std::move(response)); });
+    ASSERT_TRUE(run->WaitUntil([&] { return !outcomes.empty(); }));
+    EXPECT_EQ(outcomes.back(), nullptr);
+    EXPECT_EQ(popups, (std::vector<int>{500, 500}));
+    // One popup for both failures.
+    EXPECT_EQ(screens.opened, 1);
+    ASSERT_NE(screens.Popup(), nullptr);
+    EXPECT_EQ(screens.Popup()->StatusCode(), 500);
+
+    screens.Popup()->PressButton(0);
+    EXPECT_EQ(screens.Popup(), nullptr);
+    ASSERT_TRUE(run->WaitUntil([&] { return outcomes.size() == 2; }));
+    ASSERT_NE(outcomes.back(), nullptr);
+    ASSERT_TRUE(outcomes.back()->data);
+    EXPECT_EQ(outcomes.back()->data->id, 3);
+    EXPECT_FALSE(outcomes.back()->data->title.empty());
+
+    const json calls = backEnd.RequestsTo("GET", path);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2]["status"], 200);
+}
+
+TEST_F(FailuresTest, DemandedNewerVersionKeepsCallsPendingAndRaisesTheEventOnce)
+{
+    backEnd.AddFault({{"path", "/api/v1/system/ping"}, {"min_app_version", "9.0.0"}, {"times", 2}});
+    Protocol::GetPingRequest first, second;
+    auto a = first.SendAsync(run->client);
+    auto b = second.SendAsync(run->client);
+    ASSERT_TRUE(run->WaitUntil([&] { return backEnd.RequestsTo("GET", "/api/v1/system/ping").size() == 2; }));
+    run->WaitUntil([&] { return run->client.StoppedCallCount() == 2; });
+
+    EXPECT_EQ(run->client.StoppedCallCount(), 2u);
+    EXPECT_FALSE(a.IsCompleted());
+    EXPECT_FALSE(b.IsCompleted());
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(versions[0], Version(9, 0, 0));
+    EXPECT_EQ(std::count(run->analytics.events.begin(), run->analytics.events.end(), "critical_client_version_update_warning"), 1);
+    EXPECT_TRUE(popups.empty());
+
+    // Later answers without the demand pass.
+    Protocol::GetPingRequest third;
+    auto c = third.SendAsync(run->client);
+    ASSERT_TRUE(run->WaitFor(c));
+    EXPECT_TRUE(c.IsCompletedSuccessfully());
+}
+
+TEST_F(FailuresTest, AccountDeletedElsewhereRaisesOnAccountDeletedAndLeavesTheCallPending)
+{
+    backEnd.PostJson("/api/v1/account/self-destroy", *run->auth.Token());
+
+    auto refresh = run->profile.UpdateAccountInfoAsync();
+    ASSERT_TRUE(run->WaitUntil([&] { return accountDeleted > 0; }));
+    run->WaitUntil([] { return false; }, 100);
+
+    EXPECT_EQ(accountDeleted, 1);
+    EXPECT_FALSE(refresh.IsCompleted());
+    EXPECT_TRUE(popups.empty());
+    const json calls = backEnd.RequestsTo("GET", "/api/v2/account/info");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0]["status"], 401);
+}
+
+} // namespace
+} // namespace Orvane::E2e
