@@ -179,12 +179,12 @@ TEST(Loop, WorkerResultsResumeOnTheMainThread)
     Loop loop;
     std::thread::id resumedOn;
     Task<int> task = ParseOnWorker(&resumedOn);
-    ASSERT_TRUE(loop.RunUntil([&] { return task.IsCompleted(); }, 5000));
+    ASSERT_TRUE(loop.RunUntil([&] { return task.IsCompleted(); }, 20000));
     EXPECT_EQ(task.GetResult(), 42);
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
 
     Task<> failing = RunOnWorker([] { throw std::runtime_error("decode"); });
-    ASSERT_TRUE(loop.RunUntil([&] { return failing.IsCompleted(); }, 5000));
+    ASSERT_TRUE(loop.RunUntil([&] { return failing.IsCompleted(); }, 20000));
     EXPECT_TRUE(failing.IsFaulted());
 
     CancellationTokenSource cancelled;

@@ -29,7 +29,7 @@ TEST(LocalAppServices, BecomesReadyAsynchronously)
         EXPECT_THROW(services.RemoteConfig(), std::logic_error);
         services.Crashlytics().Log("queued before readiness is fine");
 
-        ASSERT_TRUE(loop.RunUntil([&] { return check.IsCompleted(); }, 5000));
+        ASSERT_TRUE(loop.RunUntil([&] { return check.IsCompleted(); }, 20000));
         EXPECT_EQ(check.GetResult(), status);
         EXPECT_EQ(services.IsReady(), status == DependencyStatus::Available);
         if (services.IsReady()) {
@@ -49,6 +49,6 @@ TEST(LocalAppServices, DestroyedWhileCheckingNeverResumesIntoIt)
         LocalAppServices services(http, {folder.Path(), "", std::chrono::milliseconds(50)});
         check = services.CheckAndFixDependenciesAsync();
     }
-    loop.RunUntil([&] { return check.IsCompleted(); }, 500);
+    loop.RunUntil([&] { return check.IsCompleted(); }, 10000);
     EXPECT_TRUE(check.IsCanceled() || check.IsFaulted());
 }

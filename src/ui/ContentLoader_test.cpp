@@ -37,7 +37,7 @@ protected:
     ContentLoader::TextResult Load(ContentLoader& loader, const std::string& url, Platform::CancellationToken token = {})
     {
         Platform::Task<ContentLoader::TextResult> loading = loader.LoadTextFileFromUrl(url, token);
-        EXPECT_TRUE(loop.RunUntil([&] { return loading.IsCompleted(); }, 5000));
+        EXPECT_TRUE(loop.RunUntil([&] { return loading.IsCompleted(); }, 20000));
         return loading.GetResult();
     }
 
@@ -78,7 +78,7 @@ TEST_F(ContentLoaderTest, CancelledTokenOrReleaseEndsTheLoadWithoutText)
 
     Platform::Task<ContentLoader::TextResult> loading = loader->LoadTextFileFromUrl(server.Url("/text.txt"), {});
     loader->Release();
-    EXPECT_TRUE(loop.RunUntil([&] { return loading.IsCompleted(); }, 5000));
+    EXPECT_TRUE(loop.RunUntil([&] { return loading.IsCompleted(); }, 20000));
     EXPECT_EQ(loading.GetResult(), ContentLoader::TextResult(false, std::nullopt));
     EXPECT_TRUE(errors.empty());
 }

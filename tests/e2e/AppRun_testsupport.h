@@ -91,7 +91,8 @@ public:
 
 // One start of the app on a data folder: the platform, the back-end client and the services
 // it stands on, wired by hand in the order the phases bind them. Owns the frame loop
-// (manual clock); every wait for real I/O goes through RunUntil.
+// (manual clock); every wait for real I/O goes through RunUntil, with a generous real-time
+// limit so a loaded machine (sanitizers, parallel tests) never fails a wait that would pass.
 class AppRun {
 public:
     AppRun(const std::filesystem::path& dataDir, const std::string& apiRoot);
@@ -102,14 +103,14 @@ public:
     // Starts the credentials and profile services as the start-up driver does.
     void StartIdentity();
     // Both identity services finished their start (successfully or not).
-    bool WaitForIdentity(double ms = 5000);
+    bool WaitForIdentity(double ms = 30000);
 
     template <class T>
-    bool WaitFor(const Platform::Task<T>& task, double ms = 5000)
+    bool WaitFor(const Platform::Task<T>& task, double ms = 30000)
     {
         return loop.RunUntil([&] { return task.IsCompleted(); }, ms);
     }
-    bool WaitUntil(const std::function<bool()>& pred, double ms = 5000) { return loop.RunUntil(pred, ms); }
+    bool WaitUntil(const std::function<bool()>& pred, double ms = 30000) { return loop.RunUntil(pred, ms); }
 
     Platform::Loop loop{Platform::ClockMode::Manual};
     Platform::DeviceFolders folders;

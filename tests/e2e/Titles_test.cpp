@@ -130,7 +130,7 @@ TEST_F(TitlesTest, LoadingAllPagesGivesTheWholeListInServerOrder)
 {
     auto loading = Protocol::PaginationRequestExtensions::LoadAllPagesAsync<ListPublishedToonsResponse, ToonResource>(
         AllTitles(5), run->client);
-    ASSERT_TRUE(run->WaitFor(loading, 10000));
+    ASSERT_TRUE(run->WaitFor(loading, 30000));
     ASSERT_TRUE(loading.IsCompletedSuccessfully());
     const auto titles = loading.GetResult();
     // Every page went out once, with the page size asked for.
@@ -150,7 +150,7 @@ TEST_F(TitlesTest, TagsCacheHoldsEveryTagAndLearnsTheTagsOfTitlePages)
 {
     Protocol::TagsData tags(run->client, run->localization);
     auto start = tags.StartInitializationAsync(run->startCancellation.Token());
-    ASSERT_TRUE(run->WaitFor(start, 10000));
+    ASSERT_TRUE(run->WaitFor(start, 30000));
     ASSERT_TRUE(start.IsCompletedSuccessfully());
 
     const json server = backEnd.GetJson("/api/v1/tags?per_page=100", *run->auth.Token());

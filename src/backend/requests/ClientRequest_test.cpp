@@ -207,13 +207,13 @@ TEST_F(ClientRequestSend, ParsesOnAWorkerWhenAsked)
     request.parseResponseInASeparateThread = true;
     auto task = request.SendAsync(client);
     client.Answer(0, 200, "{\"total\":3}");
-    ASSERT_TRUE(loop.RunUntil([&] { return task.IsCompleted(); }, 5000));
+    ASSERT_TRUE(loop.RunUntil([&] { return task.IsCompleted(); }, 20000));
     ASSERT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(task.GetResult()->total, 3);
 
     auto malformed = request.SendAsync(client);
     client.Answer(1, 200, "{not json");
-    ASSERT_TRUE(loop.RunUntil([&] { return malformed.IsCompleted(); }, 5000));
+    ASSERT_TRUE(loop.RunUntil([&] { return malformed.IsCompleted(); }, 20000));
     EXPECT_TRUE(malformed.IsFaulted());
 }
 

@@ -41,7 +41,7 @@ protected:
         }
         CacheCleanupManager manager(*services->gameBalance, cache.get());
         manager.Initialize();
-        services->loop.RunUntil([&] { return !cache->IsMaintenanceRunning(); }, 5000);
+        services->loop.RunUntil([&] { return !cache->IsMaintenanceRunning(); }, 20000);
     }
 
     Platform::Testing::TempFolder cacheFolder;

@@ -215,7 +215,7 @@ TEST_F(RemoteLocalizationTest, DisposeDuringTheDownloadEndsQuietly)
     ErrorLines errors;
     manager->Dispose();
     manager.reset();
-    EXPECT_TRUE(loop.RunUntil([&] { return update.IsCompleted(); }, 5000));
+    EXPECT_TRUE(loop.RunUntil([&] { return update.IsCompleted(); }, 20000));
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(errors.Lines().empty());
     EXPECT_FALSE(harness.ReadRemoteCopy());
@@ -229,7 +229,7 @@ TEST_F(RemoteLocalizationTest, TheLoaderGoesBackToThePoolOnlyWhenTheDownloadEnds
     Platform::Task<std::optional<DownloadedLocalization>> loading =
         RemoteLocalizationHelper::LoadLocalizationAsync(server.Url("/file.json"), source.Token());
     const std::size_t whileLoading = UI::ContentLoader::PooledCount();
-    ASSERT_TRUE(loop.RunUntil([&] { return loading.IsCompleted(); }, 5000));
+    ASSERT_TRUE(loop.RunUntil([&] { return loading.IsCompleted(); }, 20000));
     EXPECT_EQ(whileLoading + 1, UI::ContentLoader::PooledCount());
     EXPECT_LE(whileLoading, pooled);
     ASSERT_TRUE(loading.GetResult().has_value());

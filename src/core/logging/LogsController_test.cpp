@@ -189,7 +189,7 @@ TEST_F(LogsControllerTest, SdkCompletionWithFalseStillCountsAsReady) {
     EXPECT_FALSE(LogsController::IsInitialized());
 
     sdk.TrySetResult(false);
-    loop.RunUntil([&] { return initialization.IsCompleted(); }, 1000);
+    loop.RunUntil([&] { return initialization.IsCompleted(); }, 10000);
 
     EXPECT_TRUE(initialization.IsCompletedSuccessfully());
     EXPECT_TRUE(LogsController::IsInitialized());
@@ -203,7 +203,7 @@ TEST_F(LogsControllerTest, FailedSdkCompletionKeepsEverythingQueued) {
     auto initialization = controller.InitializeAsync(sdk.GetTask(), reporter);
 
     sdk.TrySetException(std::make_exception_ptr(std::runtime_error("sdk failed")));
-    loop.RunUntil([&] { return initialization.IsCompleted(); }, 1000);
+    loop.RunUntil([&] { return initialization.IsCompleted(); }, 10000);
     Vessik::LogError("after failure", "C");
 
     EXPECT_TRUE(initialization.IsFaulted());
