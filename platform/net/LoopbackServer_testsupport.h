@@ -16,6 +16,9 @@ public:
         _server.set_keep_alive_max_count(1000);
         // Idle keep-alive connections hold a worker each; a short wait lets Stop end quickly.
         _server.set_keep_alive_timeout(1);
+        // Answers go out at once; otherwise small replies wait on delayed acknowledgements
+        // (~40 ms each), which hides the client's own cost in round-trip figures.
+        _server.set_tcp_nodelay(true);
         _server.new_task_queue = [] { return new httplib::ThreadPool(16); };
         _port = _server.bind_to_any_port("127.0.0.1");
     }
