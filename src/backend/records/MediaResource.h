@@ -1,10 +1,10 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "src/core/json/JsonField.h"
+#include "src/core/json/OrderedMap.h"
 
 namespace Orvane::Protocol {
 
@@ -20,7 +20,8 @@ struct MediaResource {
     std::string uuid;
     std::string collection;
     std::string url;
-    std::map<std::string, std::string> urls;
+    // Size key ("452w") to address, in the answer's order: the order settles ties between sizes.
+    Json::OrderedMap<std::string, std::string> urls;
 
     static constexpr auto JsonFields() {
         return Json::Fields(Json::Field(&MediaResource::uuid, "uuid"),

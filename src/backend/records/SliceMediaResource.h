@@ -1,9 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "src/core/json/JsonField.h"
+#include "src/core/json/OrderedMap.h"
 
 namespace Orvane::Protocol {
 
@@ -11,7 +11,8 @@ namespace Orvane::Protocol {
 struct SliceMediaResource {
     std::string uuid;
     std::string number;
-    std::map<std::string, std::string> urls;
+    // Size key ("800w") to address, in the answer's order.
+    Json::OrderedMap<std::string, std::string> urls;
 
     static constexpr auto JsonFields() {
         return Json::Fields(Json::Field(&SliceMediaResource::uuid, "uuid"),

@@ -1,7 +1,13 @@
+#include "src/backend/records/SliceMediaResource.h"
+#include "src/backend/resources/AudioDurationDtoExtensions.h"
 #include "src/backend/resources/CoverTypeExtensions.h"
+#include "src/backend/resources/EpisodeMetaDataExtensions.h"
 #include "src/backend/resources/EpisodeResourceExtensions.h"
 #include "src/backend/resources/MediaResourceExtensions.h"
+#include "src/backend/resources/SkuResourceExtensions.h"
+#include "src/backend/resources/TagResourceExtensions.h"
 #include "src/backend/resources/ToonResourceExtensions.h"
+#include "src/core/json/JsonMapper.h"
 
 #include "platform/runtime/EngineLog.h"
 
@@ -11,7 +17,7 @@
 namespace Orvane::Protocol {
 namespace {
 
-MediaResource Media(std::string collection, std::map<std::string, std::string> urls, std::string url = {})
+MediaResource Media(std::string collection, Json::OrderedMap<std::string, std::string> urls, std::string url = {})
 {
     MediaResource media;
     media.collection = std::move(collection);
@@ -54,6 +60,21 @@ TEST(MediaResourceExtensionsTest, ChoosesTheNearestSizeAndTheEarlierOfATie)
     for (const Case& test : cases)
         EXPECT_EQ(MediaResourceExtensions::GetCoverUrl(&test.media, test.preferred), test.expected) << test.name;
     EXPECT_EQ(MediaResourceExtensions::GetCoverUrl(nullptr, 100), std::nullopt);
+}
+
+TEST(MediaResourceExtensionsTest, TheAnswersOrderOfSizesSettlesATie)
+{
+    // Listed first in the answer although sorted last: it must win the tie.
+    const MediaResource built = Media("c", {{"500w", "b"}, {"400w", "a"}});
+    EXPECT_EQ(MediaResourceExtensions::GetCoverUrl(&built, 450), "b");
+
+    const auto read = Json::JsonMapper::FromJson<MediaResource>(
+        R"({"collection": "c", "urls": {"500w": "b", "400w": "a", "1078w": "c"}})");
+    EXPECT_EQ(MediaResourceExtensions::GetCoverUrl(&read, 450), "b");
+    EXPECT_EQ(Json::JsonMapper::ToJson(read.urls), R"({"500w":"b","400w":"a","1078w":"c"})");
+
+    const auto strip = Json::JsonMapper::FromJson<SliceMediaResource>(R"({"urls": {"900w": "x", "800w": "y"}})");
+    EXPECT_EQ(Json::JsonMapper::ToJson(strip.urls), R"({"900w":"x","800w":"y"})");
 }
 
 TEST(MediaResourceExtensionsTest, FindsCollectionsByCoverKindAndLogsAMissingOne)
@@ -146,6 +167,111 @@ TEST(EpisodeResourceExtensionsTest, CoversAndLocales)
     EXPECT_TRUE(EpisodeResourceExtensions::LocalesContains(&episode, "EN"));
     EXPECT_TRUE(EpisodeResourceExtensions::LocalesContains(&episode, "pt-BR"));
     EXPECT_FALSE(EpisodeResourceExtensions::LocalesContains(&episode, "de"));
+}
+
+TEST(SkuResourceExtensionsTest, CoinsAmountAndTheEmptyAmountLine)
+{
+    SkuResource withCoins;
+    withCoins.coinsAmount = 250;
+    SkuResource zero;
+    zero.coinsAmount = 0;
+    SkuResource absent;
+    absent.id = 7;
+    absent.productId = "coins_small";
+
+    struct Case {
+        const char* name;
+        const SkuResource* sku;
+        bool canBeZero;
+        int expected;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"amount", &withCoins, false, 250, false},  {"zero allowed", &zero, true, 0, false},
+        {"zero not allowed", &zero, false, 0, true}, {"absent allowed", &absent, true, 0, false},
+        {"absent not allowed", &absent, false, 0, true}, {"no product", nullptr, false, 0, true},
+        {"no product allowed", nullptr, true, 0, false},
+    };
+    for (const Case& test : cases) {
+        LogLines log;
+        EXPECT_EQ(SkuResourceExtensions::GetCoinsAmount(test.sku, test.canBeZero), test.expected) << test.name;
+        EXPECT_EQ(log.lines.size(), test.logged ? 1u : 0u) << test.name;
+    }
+
+    LogLines log;
+    SkuResourceExtensions::GetCoinsAmount(&absent, false);
+    ASSERT_EQ(log.lines.size(), 1u);
+    const std::string prefix = "[DefaultLogChannel] Unexpected empty value for coinsAmount, response = {";
+    EXPECT_EQ(log.lines[0].substr(0, prefix.size()), prefix);
+    EXPECT_THAT(log.lines[0], ::testing::HasSubstr(R"("id":7)"));
+    EXPECT_THAT(log.lines[0], ::testing::HasSubstr(R"("product_id":"coins_small")"));
+    EXPECT_THAT(log.lines[0], ::testing::HasSubstr(R"("coins_amount":null)"));
+    EXPECT_EQ(log.lines[0].find('\n'), std::string::npos) << "the product is written on one line";
+}
+
+TEST(TagResourceExtensionsTest, DisplayTextIsTheNameInTheTagsColour)
+{
+    TagResource tag;
+    tag.name = "Slice of life";
+    tag.color = "#FFAA00";
+    EXPECT_EQ(TagResourceExtensions::ToDisplayText(tag), "<color=#FFAA00>Slice of life</color>");
+}
+
+TEST(AudioDurationDtoExtensionsTest, MinutesAndSecondsWithoutHours)
+{
+    const std::vector<std::pair<int, std::string>> table = {
+        {0, "00:00"}, {59, "00:59"}, {600, "10:00"}, {3599, "59:59"}, {3600, "00:00"}, {3725, "02:05"}, {-65, "01:05"},
+    };
+    for (const auto& [seconds, expected] : table) {
+        AudioDurationDto duration;
+        duration.maxPosition = seconds;
+        EXPECT_EQ(AudioDurationDtoExtensions::GetFormattedDuration(duration), expected) << seconds;
+    }
+}
+
+TEST(EpisodeMetaDataExtensionsTest, LocaleThenEnglishThenNothing)
+{
+    auto entry = [](std::string locale, int maxPosition) {
+        AudioDurationDto duration;
+        duration.locale = std::move(locale);
+        duration.maxPosition = maxPosition;
+        return duration;
+    };
+    auto metadata = [](std::vector<AudioDurationDto> durations) {
+        EpisodeMetaData made;
+        made.audioDurations = std::move(durations);
+        return made;
+    };
+    const std::string noDuration =
+        "[EpisodeMetaDataExtensions] Unable to get any audio duration by selected locale: [de] and default: [en]!";
+
+    struct Case {
+        const char* name;
+        std::optional<EpisodeMetaData> metadata;
+        std::optional<int> expected;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"own locale first", metadata({entry("en", 1), entry("de", 2), entry("de", 3)}), 2, false},
+        {"english otherwise", metadata({entry("en", 1), entry("fr", 2)}), 1, false},
+        {"locales compare exactly", metadata({entry("DE", 1), entry("en", 2)}), 2, false},
+        {"neither", metadata({entry("fr", 1)}), std::nullopt, true},
+        {"empty list", metadata({}), std::nullopt, true},
+        {"no list", EpisodeMetaData{}, std::nullopt, false},
+        {"no metadata", std::nullopt, std::nullopt, false},
+    };
+    for (const Case& test : cases) {
+        LogLines log;
+        std::optional<AudioDurationDto> found = entry("stale", 99);
+        const bool result =
+            EpisodeMetaDataExtensions::TryGetAudioDurationByLocale(test.metadata ? &*test.metadata : nullptr, "de", found);
+        EXPECT_EQ(result, test.expected.has_value()) << test.name;
+        EXPECT_EQ(found ? std::optional<int>(found->maxPosition) : std::nullopt, test.expected) << test.name;
+        if (test.logged)
+            EXPECT_THAT(log.lines, ::testing::ElementsAre(noDuration)) << test.name;
+        else
+            EXPECT_TRUE(log.lines.empty()) << test.name;
+    }
 }
 
 } // namespace

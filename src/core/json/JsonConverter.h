@@ -25,6 +25,7 @@
 #include "src/core/json/JsonField.h"
 #include "src/core/json/JsonReader.h"
 #include "src/core/json/JsonWriter.h"
+#include "src/core/json/OrderedMap.h"
 #include "src/core/util/DateTime.h"
 #include "src/core/util/TimeSpan.h"
 
@@ -493,6 +494,12 @@ struct JsonConverter<std::unordered_map<K, V, H, E, A>> {
     static void Write(JsonWriter& writer, const std::unordered_map<K, V, H, E, A>& value) {
         Detail::WriteMap(writer, value);
     }
+};
+
+template <typename K, typename V>
+struct JsonConverter<OrderedMap<K, V>> {
+    static bool Read(JsonReader& reader, OrderedMap<K, V>& value) { return Detail::ReadMap(reader, value); }
+    static void Write(JsonWriter& writer, const OrderedMap<K, V>& value) { Detail::WriteMap(writer, value); }
 };
 
 template <JsonRecord T>
