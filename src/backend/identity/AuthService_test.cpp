@@ -165,7 +165,7 @@ TEST(AuthService, LinkingStoresTheLinkedLoginAndRaisesTheEvent)
 TEST(AuthService, ReconcilesTheLoginMethodWithTheAccount)
 {
     IdentityHarness t;
-    ErrorLines errors;
+    ErrorLines errors{true};
     struct Case {
         const char* name;
         bool storedLink;
@@ -207,7 +207,7 @@ TEST(AuthService, ReconcilesTheLoginMethodWithTheAccount)
             EXPECT_EQ(t.auth->BackendId(), "77");
         }
     }
-    EXPECT_EQ(errors.lines, std::vector<std::string>{"[AuthService] Unknown provider string value: Google"});
+    EXPECT_EQ(errors.Lines(), std::vector<std::string>{"[AuthService] Unknown provider string value: Google"});
 }
 
 TEST(AuthService, LogOutFailureDuringReconciliationIsIgnored)
@@ -350,11 +350,11 @@ TEST(AuthService, DeviceIdFallsBackToAStoredUuid)
 TEST(AuthService, LinkedTokenWithoutGhost)
 {
     IdentityHarness t;
-    ErrorLines errors;
+    ErrorLines errors{true};
     t.auth->SetBackendToken(LinkedToken);
     EXPECT_EQ(t.auth->Token(), LinkedToken);
     EXPECT_FALSE(t.auth->CanStartLogin());
-    EXPECT_EQ(errors.lines,
+    EXPECT_EQ(errors.Lines(),
               std::vector<std::string>{"[AuthService] You need to create a ghost account first, check your logic!!!"});
 }
 
@@ -362,11 +362,11 @@ TEST(LoginServiceSelector, GivesTheServiceOfEachMethod)
 {
     FakeLoginService google, facebook;
     Login::LoginServiceSelector selector(&google, &google, &facebook);
-    ErrorLines errors;
+    ErrorLines errors{true};
     EXPECT_EQ(selector.GetLoginService(LoginMethod::Google), &google);
     EXPECT_EQ(selector.GetLoginService(LoginMethod::Facebook), &facebook);
     EXPECT_EQ(selector.GetLoginService(LoginMethod::Apple), nullptr);
-    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_TRUE(errors.Lines().empty());
     EXPECT_EQ(selector.GetLoginService(static_cast<LoginMethod>(5)), nullptr);
-    EXPECT_EQ(errors.lines, std::vector<std::string>{"[LoginServiceSelector] Unknown login method 5"});
+    EXPECT_EQ(errors.Lines(), std::vector<std::string>{"[LoginServiceSelector] Unknown login method 5"});
 }

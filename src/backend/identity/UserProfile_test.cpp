@@ -97,16 +97,16 @@ TEST_F(UserProfileTest, NeutralValuesBeforeTheFirstInfo)
     EXPECT_FALSE(t.profile->RegisteredAt().has_value());
     EXPECT_FALSE(t.profile->SocialAccountLinkedAt().has_value());
     EXPECT_FALSE(t.profile->OriginName().has_value());
-    ErrorLines errors;
+    ErrorLines errors{true};
     Protocol::BalancesData data;
     t.profile->UpdateBalance(&data);
     EXPECT_EQ(Take(), Events{});
-    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(errors.Lines().size(), 1u);
 }
 
 TEST_F(UserProfileTest, BalanceUpdates)
 {
-    ErrorLines errors;
+    ErrorLines errors{true};
     t.profile->UpdateAccountInfoExternal(Account(7, {{"coins", 5}, {"gems", 2}}));
     Take();
     Protocol::BalancesData data;
@@ -130,7 +130,7 @@ TEST_F(UserProfileTest, BalanceUpdates)
 
     t.profile->UpdateBalance(static_cast<const Protocol::IBalanceData*>(nullptr));
     t.profile->UpdateBalance(static_cast<const Protocol::IBalancesProvider*>(nullptr));
-    EXPECT_EQ(errors.lines, (std::vector<std::string>{"[UserProfile] Error while try to apply empty balances",
+    EXPECT_EQ(errors.Lines(), (std::vector<std::string>{"[UserProfile] Error while try to apply empty balances",
                                                        "[UserProfile] Unable to update balance, empty balance provider"}));
 }
 

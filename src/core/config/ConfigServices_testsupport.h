@@ -1,5 +1,7 @@
 #pragma once
 
+#include "src/core/logging/ErrorLines_testsupport.h"
+
 #include "src/core/config/FakeAppServices_testsupport.h"
 #include "src/core/config/FirebaseController.h"
 #include "src/core/config/GameBalanceController.h"
@@ -18,49 +20,7 @@
 
 namespace Orvane::Config::Testing {
 
-// Error lines of the app's logger, with their channels.
-class ErrorLines {
-public:
-    ErrorLines()
-        : _subscription(Vessik::SubscribeLogMessageReceived(
-              [this](Platform::LogType type, const std::string& message, const std::string& channel) {
-                  if (type != Platform::LogType::Error)
-                      return;
-                  std::lock_guard lock(_mutex);
-                  _lines.push_back({channel, message});
-              }))
-    {
-    }
-
-    struct Line {
-        std::string channel;
-        std::string message;
-    };
-
-    std::vector<Line> All() const
-    {
-        std::lock_guard lock(_mutex);
-        return _lines;
-    }
-    std::vector<std::string> On(const std::string& channel) const
-    {
-        std::vector<std::string> result;
-        for (const Line& line : All())
-            if (line.channel == channel)
-                result.push_back(line.message);
-        return result;
-    }
-    void Clear()
-    {
-        std::lock_guard lock(_mutex);
-        _lines.clear();
-    }
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<Line> _lines;
-    Platform::Subscription _subscription;
-};
+using Orvane::Testing::ErrorLines;
 
 // The app-services start, remote configuration and game balance over a fake SDK, with the
 // preferences kept across `Reload()`, as an app restart keeps them.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "src/core/logging/ErrorLines_testsupport.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,35 +26,7 @@
 
 namespace Orvane::Localization::Testing {
 
-// Error lines as "[channel] message", collected while it lives.
-class ErrorLines {
-public:
-    ErrorLines()
-        : _subscription(Vessik::SubscribeLogMessageReceived(
-              [this](Platform::LogType type, const std::string& message, const std::string& channel) {
-                  if (type != Platform::LogType::Error)
-                      return;
-                  std::lock_guard lock(_mutex);
-                  _lines.push_back("[" + channel + "] " + message);
-              }))
-    {
-    }
-    std::vector<std::string> Lines() const
-    {
-        std::lock_guard lock(_mutex);
-        return _lines;
-    }
-    void Clear()
-    {
-        std::lock_guard lock(_mutex);
-        _lines.clear();
-    }
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<std::string> _lines;
-    Platform::Subscription _subscription;
-};
+using Orvane::Testing::ErrorLines;
 
 // A content client that answers every call with a fixed status and body.
 class FakeGameClient : public Protocol::IGameClient {

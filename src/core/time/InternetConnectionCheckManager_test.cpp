@@ -96,14 +96,14 @@ TEST_F(InternetConnectionCheckManagerTest, TimestampNotAboveZeroChangesNothing)
 
 TEST_F(InternetConnectionCheckManagerTest, TwoFailuresGiveOneEventAndTwoLogLines)
 {
-    Orvane::Testing::ErrorLines errors;
+    Orvane::Testing::ErrorLines errors{true};
     manager.Initialize();
     Fail("refused");
     loop.Advance(5000);
     ASSERT_EQ(pings.pings.size(), 2u);
     Fail("timed out");
     EXPECT_EQ(events, (std::vector<std::string>{"state 3"}));
-    EXPECT_EQ(errors.lines, (std::vector<std::string>{"[InternetConnectionCheckManager] Error getting Ping from serverrefused",
+    EXPECT_EQ(errors.Lines(), (std::vector<std::string>{"[InternetConnectionCheckManager] Error getting Ping from serverrefused",
                                                        "[InternetConnectionCheckManager] Error getting Ping from servertimed out"}));
 }
 
@@ -130,14 +130,14 @@ TEST_F(InternetConnectionCheckManagerTest, NoNetworkGivesInactiveWithoutARequest
 
 TEST_F(InternetConnectionCheckManagerTest, AfterDisposalNoEventsNoLogsAndTheLoopStops)
 {
-    Orvane::Testing::ErrorLines errors;
+    Orvane::Testing::ErrorLines errors{true};
     manager.Initialize();
     manager.Dispose();
     EXPECT_TRUE(pings.pings[0]->token.IsCancellationRequested());
     loop.Advance(20000);
     EXPECT_EQ(pings.pings.size(), 1u);
     EXPECT_TRUE(events.empty());
-    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_TRUE(errors.Lines().empty());
 }
 
 TEST_F(InternetConnectionCheckManagerTest, WaitForAnyConnection)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "src/core/logging/ErrorLines_testsupport.h"
+
 #include "platform/device/DeviceFolders.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/TempFolder_testsupport.h"
@@ -59,23 +61,6 @@ struct TestDevice {
     Platform::Testing::TempFolder temp;
     Platform::DeviceFolders folders;
     Platform::DeviceInfo info;
-};
-
-// Error lines logged through Vessik while it lives.
-class ErrorLines {
-public:
-    ErrorLines()
-        : _subscription(Logging::Vessik::SubscribeLogMessageReceived(
-              Logging::Vessik::MessageHandler([this](Platform::LogType type, const std::string& message, const std::string& channel) {
-                  if (type == Platform::LogType::Error || type == Platform::LogType::Exception)
-                      lines.push_back("[" + channel + "] " + message);
-              })))
-    {
-    }
-    std::vector<std::string> lines;
-
-private:
-    Platform::Subscription _subscription;
 };
 
 } // namespace Orvane::Testing
