@@ -356,32 +356,39 @@ struct JsonConverter<std::string> {
     static void Write(JsonWriter& writer, const std::string& value) { writer.String(value); }
 };
 
-template <>
-struct JsonConverter<DateTime> {
-    static bool Read(JsonReader& reader, DateTime& value) {
+namespace Detail {
+
+// A value written as text in one fixed format (date-times, time spans).
+template <class T, auto Parse, auto Format>
+struct FormattedTextConverter {
+    static bool Read(JsonReader& reader, T& value, const char* expected, const char* rejected) {
         if (reader.Peek() != JsonKind::String)
-            return reader.Mismatch("date-time text");
-        const auto parsed = DateTimeFormats::ParseIso8601(reader.ReadString());
+            return reader.Mismatch(expected);
+        const auto parsed = Parse(reader.ReadString());
         if (!parsed)
-            return reader.Reject("date-time text", "string that is not a date-time");
+            return reader.Reject(expected, rejected);
         value = *parsed;
         return true;
     }
-    static void Write(JsonWriter& writer, DateTime value) { writer.String(DateTimeFormats::FormatIso8601(value)); }
+    static void Write(JsonWriter& writer, T value) { writer.String(Format(value)); }
+};
+
+} // namespace Detail
+
+template <>
+struct JsonConverter<DateTime>
+    : Detail::FormattedTextConverter<DateTime, &DateTimeFormats::ParseIso8601, &DateTimeFormats::FormatIso8601> {
+    static bool Read(JsonReader& reader, DateTime& value) {
+        return FormattedTextConverter::Read(reader, value, "date-time text", "string that is not a date-time");
+    }
 };
 
 template <>
-struct JsonConverter<TimeSpan> {
+struct JsonConverter<TimeSpan>
+    : Detail::FormattedTextConverter<TimeSpan, &DateTimeFormats::ParseTimeSpan, &DateTimeFormats::FormatTimeSpan> {
     static bool Read(JsonReader& reader, TimeSpan& value) {
-        if (reader.Peek() != JsonKind::String)
-            return reader.Mismatch("time-span text");
-        const auto parsed = DateTimeFormats::ParseTimeSpan(reader.ReadString());
-        if (!parsed)
-            return reader.Reject("time-span text", "string that is not a time span");
-        value = *parsed;
-        return true;
+        return FormattedTextConverter::Read(reader, value, "time-span text", "string that is not a time span");
     }
-    static void Write(JsonWriter& writer, TimeSpan value) { writer.String(DateTimeFormats::FormatTimeSpan(value)); }
 };
 
 // Free-form JSON kept as it came.
