@@ -11,7 +11,7 @@ std::string AudioDurationDtoExtensions::GetFormattedDuration(const AudioDuration
 {
     const TimeSpan span = TimeSpan::FromSeconds(duration.maxPosition);
     // Like a custom time-span format, the parts are shown without a sign.
-    char text[8];
+    char text[24];
     std::snprintf(text, sizeof text, "%02d:%02d", std::abs(span.Minutes()), std::abs(span.Seconds()));
     return text;
 }
