@@ -10,6 +10,7 @@
 
 #include "src/core/json/JsonConverter.h"
 #include "src/core/json/JsonField.h"
+#include "src/core/json/OrderedMap.h"
 
 namespace Orvane::Localization {
 
@@ -17,24 +18,13 @@ using LanguageTexts = std::unordered_map<std::string, std::string>;
 
 // Language code to its texts, in the order the languages were read or added: that order is
 // the order of the language list the user picks from. Codes compare exactly.
-class LanguageDictionary {
+class LanguageDictionary : public Json::OrderedMap<std::string, LanguageTexts> {
 public:
-    using Entry = std::pair<std::string, LanguageTexts>;
-
     const LanguageTexts* Find(std::string_view code) const;
     LanguageTexts* Find(std::string_view code);
-    bool Contains(std::string_view code) const { return Find(code) != nullptr; }
+    bool Contains(std::string_view code) const { return contains(code); }
     // The language's texts, added empty after the others when missing.
-    LanguageTexts& GetOrAdd(std::string_view code);
-
-    std::size_t size() const { return _entries.size(); }
-    bool empty() const { return _entries.empty(); }
-    auto begin() const { return _entries.begin(); }
-    auto end() const { return _entries.end(); }
-    void clear() { _entries.clear(); }
-
-private:
-    std::vector<Entry> _entries;
+    LanguageTexts& GetOrAdd(std::string_view code) { return (*this)[std::string(code)]; }
 };
 
 // The built-in texts, the saved remote copy and the downloaded file share this form.
@@ -53,10 +43,8 @@ struct LocalizationData {
 
 namespace Orvane::Json {
 
+// A repeated language replaces the earlier texts, keeping its first place.
 template <>
-struct JsonConverter<Localization::LanguageDictionary> {
-    static bool Read(JsonReader& reader, Localization::LanguageDictionary& value);
-    static void Write(JsonWriter& writer, const Localization::LanguageDictionary& value);
-};
+struct JsonConverter<Localization::LanguageDictionary> : JsonConverter<OrderedMap<std::string, Localization::LanguageTexts>> {};
 
 } // namespace Orvane::Json
