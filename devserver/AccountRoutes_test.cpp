@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "devserver/DevServer_testsupport.h"
 
@@ -146,6 +148,115 @@ TEST_F(AccountRoutesTest, ImpossibleUnlocksAre422AndSpendNothing)
         }
     }
     FAIL() << "every title is cheaper than the starting coins";
+}
+
+TEST_F(AccountRoutesTest, EveryUnlockMethodSpendsItsCurrencyOnceAndOpensWhatItUnlocks)
+{
+    struct Case {
+        std::string method; // an access type text, or "all" for the whole title
+        int toon;
+    };
+    // Title 2 has an ad pass (every second title has).
+    const Case cases[] = {{"coins", 1}, {"ad_pass", 2}, {"all", 4}};
+    for (const Case& c : cases) {
+        const std::string token = CreateGhost("unlock-" + c.method);
+        const int accountId = Info(token)["id"];
+        auto topUp = Post("/_control/accounts/" + std::to_string(accountId) + "/balances", {},
+                          json{{"coins", 5000}, {"ad_pass_tokens", 10}}.dump());
+        ASSERT_TRUE(topUp && topUp->status == 200) << c.method;
+        const json before = Info(token)["balances"];
+        const std::string toon = std::to_string(c.toon);
+        const json access = GetJson("/api/v1/toons/" + toon + "/access", Auth(token));
+
+        int episode = 0;
+        for (const auto& e : access["episodes"])
+            if (!e["access"].get<bool>() && (c.method != "ad_pass" || e["ad_pass"].get<bool>())) {
+                episode = e["episode_id"];
+                break;
+            }
+        ASSERT_NE(episode, 0) << c.method;
+        const std::string path = c.method == "all" ? "/api/v1/toons/" + toon + "/unlock?toon=" + toon
+                                                                : UnlockPath(c.toon, episode, c.method);
+        const int coinPrice = c.method == "coins" ? access["episode_price"].get<int>()
+                              : c.method == "all"   ? access["bulk_price"].get<int>()
+                                                    : 0;
+        const int tokenPrice = c.method == "ad_pass" ? access["ad_pass_price"].get<int>() : 0;
+        ASSERT_GT(coinPrice + tokenPrice, 0) << c.method;
+        const int coins = before["coins"].get<int>() - coinPrice;
+        const int tokens = before["ad_pass_tokens"].get<int>() - tokenPrice;
+
+        for (int round = 0; round < 2; ++round) { // the second unlock finds access and spends nothing
+            const json answer = PostJson(path, Auth(token));
+            EXPECT_EQ(answer["balances"]["coinsBalance"], coins) << c.method << " round " << round;
+            EXPECT_EQ(answer["balances"]["adPassBalance"], tokens) << c.method << " round " << round;
+            for (const auto& e : answer["toonAccessData"]["episodes"])
+                if (e["episode_id"] == episode || c.method == "all")
+                    EXPECT_TRUE(e["access"].get<bool>()) << c.method << " episode " << e["episode_id"];
+            const json balances = Info(token)["balances"];
+            EXPECT_EQ(balances["coins"], coins) << c.method;
+            EXPECT_EQ(balances["ad_pass_tokens"], tokens) << c.method;
+        }
+    }
+}
+
+TEST_F(AccountRoutesTest, CommerceLegalMailerAndCommunityAnswersUseTheWireNames)
+{
+    const std::string token = CreateGhost();
+    const auto keysOf = [](const json& object) {
+        std::set<std::string> keys;
+        for (const auto& [key, value] : object.items())
+            keys.insert(key);
+        return keys;
+    };
+    using Keys = std::set<std::string>;
+    const Keys sku{"id", "product_id", "type", "coins_amount", "ttl", "daily_coins", "monthly_coins", "ad_pass_tokens_amount"};
+
+    const json skus = GetData("/api/v1/billing/skus", Auth(token));
+    ASSERT_FALSE(skus.empty());
+    for (const auto& s : skus)
+        EXPECT_EQ(keysOf(s), sku);
+    const json one = GetData("/api/v1/billing/skus?product_id=" + skus[0]["product_id"].get<std::string>(), Auth(token));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0]["id"], skus[0]["id"]);
+    EXPECT_TRUE(GetJson("/api/v2/account/subscriptions", Auth(token))["data"].is_array());
+
+    for (const auto& d : GetData("/api/v2/legal-documents", Auth(token)))
+        EXPECT_EQ(keysOf(d), (Keys{"id", "type", "version", "published_at", "url"}));
+    const json consent = GetJson("/api/v2/legal-documents/consent", Auth(token));
+    EXPECT_EQ(keysOf(consent),
+              (Keys{"gdpr_applies", "should_show_consent_screen", "consents", "documents", "country_code", "user_id"}));
+    EXPECT_TRUE(consent["should_show_consent_screen"].get<bool>());
+    PostJson("/api/v2/legal-documents/consent", Auth(token));
+    const json given = GetJson("/api/v2/legal-documents/consent", Auth(token));
+    EXPECT_FALSE(given["should_show_consent_screen"].get<bool>());
+    ASSERT_EQ(given["consents"].size(), given["documents"].size());
+    EXPECT_EQ(keysOf(given["consents"][0]), (Keys{"id", "document_id", "created_at"}));
+
+    const Keys mailer{"email", "emailVerified", "subscribedCategories", "subscribedAt", "unsubscribedAt", "canChangeEmail",
+                      "canChangeEmailInAccount"};
+    EXPECT_EQ(keysOf(GetJson("/api/v1/mailer/account/subscriptions", Auth(token))), mailer);
+    EXPECT_EQ(keysOf(PostJson("/api/v1/mailer/account/subscribe?email=reader@example.com", Auth(token))), (Keys{"status", "code"}));
+    const json subscribed = GetJson("/api/v1/mailer/account/subscriptions", Auth(token));
+    EXPECT_EQ(keysOf(subscribed), mailer);
+    EXPECT_EQ(subscribed["email"], "reader@example.com");
+    PostJson("/api/v1/mailer/account/subscribe?email=not-an-address", Auth(token), 422);
+
+    const json community = GetJson("/api/v2/ugmc/auth-token", Auth(token));
+    EXPECT_EQ(keysOf(community), (Keys{"userId", "token", "ttl", "createdAt", "expiredAt", "cookie"}));
+    EXPECT_EQ(community["userId"], Info(token)["id"]);
+    EXPECT_EQ(keysOf(community["cookie"]), (Keys{"userId", "name", "value", "path", "secure", "httpOnly", "sameSite"}));
+
+    // A rewarded ad is credited once, however often its reward is asked about.
+    const int tokensBefore = Info(token)["balances"]["ad_pass_tokens"];
+    for (int round = 0; round < 2; ++round) {
+        const json status = GetData("/api/v2/applovin/status?guid=reward-1", Auth(token));
+        EXPECT_EQ(keysOf(status), (Keys{"event_id", "timestamp", "sku", "has_subscription", "balance", "ad_pass_balance",
+                                        "balances", "subscriptions"}));
+        EXPECT_EQ(status["event_id"], "reward-1");
+        EXPECT_EQ(status["balances"]["ad_pass_tokens"], tokensBefore + 1) << "round " << round;
+    }
+    EXPECT_EQ(Info(token)["balances"]["ad_pass_tokens"], tokensBefore + 1);
+    GetJson("/api/v2/applovin/status", Auth(token), 422);
 }
 
 TEST_F(AccountRoutesTest, DailyPassGrantsTimedAccessThenCoolsDown)

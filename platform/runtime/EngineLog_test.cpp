@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 using namespace Platform;
@@ -72,4 +73,56 @@ TEST_F(EngineLogTest, EveryThreadReachesTheHooksWhileOthersSubscribe)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(seen, 800);
+}
+
+TEST_F(EngineLogTest, StackTracesFollowTheSettingOfEachTypeAndHooksRunOnTheLoggingThread)
+{
+    struct Entry {
+        std::string stackTrace;
+        std::thread::id thread;
+    };
+    std::optional<Entry> last;
+    Subscription hook = EngineLog::AddCallback([&](const std::string& message, const std::string& stackTrace, LogType) {
+        if (message == "traced")
+            last = Entry{stackTrace, std::this_thread::get_id()};
+    });
+    struct Case {
+        LogType type;
+        StackTraceLogType setting;
+    };
+    const Case cases[] = {
+        {LogType::Warning, StackTraceLogType::None},     {LogType::Warning, StackTraceLogType::Full},
+        {LogType::Error, StackTraceLogType::ScriptOnly}, {LogType::Error, StackTraceLogType::None},
+        {LogType::Log, StackTraceLogType::Full},
+    };
+    for (const Case& c : cases) {
+        const StackTraceLogType previous = EngineLog::GetStackTraceLogType(c.type);
+        EngineLog::SetStackTraceLogType(c.type, c.setting);
+        last.reset();
+        std::thread worker([&] { EngineLog::Write(c.type, "traced"); });
+        const std::thread::id workerId = worker.get_id();
+        worker.join();
+        EngineLog::SetStackTraceLogType(c.type, previous);
+
+        ASSERT_TRUE(last.has_value());
+        EXPECT_EQ(last->thread, workerId);
+        const int setting = static_cast<int>(c.setting);
+        // A thread's frames end in the C library; only the full trace keeps them.
+        const bool libraryFrames = last->stackTrace.find("libc.so") != std::string::npos;
+        switch (c.setting) {
+        case StackTraceLogType::None: EXPECT_EQ(last->stackTrace, "") << setting; break;
+        case StackTraceLogType::ScriptOnly:
+            EXPECT_NE(last->stackTrace, "") << setting;
+            EXPECT_FALSE(libraryFrames) << last->stackTrace;
+            break;
+        case StackTraceLogType::Full: EXPECT_TRUE(libraryFrames) << last->stackTrace; break;
+        }
+    }
+    // Each type keeps its own setting.
+    const StackTraceLogType exception = EngineLog::GetStackTraceLogType(LogType::Exception);
+    const StackTraceLogType assertSetting = EngineLog::GetStackTraceLogType(LogType::Assert);
+    EngineLog::SetStackTraceLogType(LogType::Assert, exception == StackTraceLogType::Full ? StackTraceLogType::None
+                                                                                         : StackTraceLogType::Full);
+    EXPECT_EQ(EngineLog::GetStackTraceLogType(LogType::Exception), exception);
+    EngineLog::SetStackTraceLogType(LogType::Assert, assertSetting);
 }

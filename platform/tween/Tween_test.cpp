@@ -167,6 +167,35 @@ TEST_F(TweenTest, SequenceWithPrependedIntervalJoinsAndCallbacks) {
   EXPECT_FALSE(sequence.IsActive());
 }
 
+TEST_F(TweenTest, InsertedTweensAndCallbacksPlayAtTheirTimeOnTheTimeline) {
+  float other = 0.0f;
+  std::vector<std::string> events;
+  Sequence sequence = Tweens::NewSequence();
+  sequence.Append(Animate(10.0f, 1.0f))
+      .Insert(0.5f, Tweens::To([&] { return other; }, [&](float v) { other = v; }, 2.0f, 1.0f).SetEase(Ease::Linear))
+      .InsertCallback(0.25f, [&] { events.push_back("quarter"); })
+      .InsertCallback(1.25f, [&] { events.push_back("late"); });
+  EXPECT_FLOAT_EQ(sequence.Duration(), 1.5f);  // the inserted tween ends after the appended one
+
+  loop.Advance(200);
+  EXPECT_TRUE(events.empty());
+  loop.Advance(100);  // 0.3 s
+  EXPECT_EQ(events, std::vector<std::string>{"quarter"});
+  EXPECT_NEAR(value, 3.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(other, 0.0f);
+  loop.Advance(450);  // 0.75 s
+  EXPECT_NEAR(value, 7.5f, 1e-4f);
+  EXPECT_NEAR(other, 0.5f, 1e-4f);
+  loop.Advance(600);  // 1.35 s
+  EXPECT_FLOAT_EQ(value, 10.0f);
+  EXPECT_NEAR(other, 1.7f, 1e-4f);
+  EXPECT_EQ(events, (std::vector<std::string>{"quarter", "late"}));
+  loop.Advance(200);
+  EXPECT_FLOAT_EQ(other, 2.0f);
+  EXPECT_FALSE(sequence.IsActive());
+  EXPECT_EQ(events.size(), 2u);
+}
+
 TEST_F(TweenTest, SequenceEaseAppliesToTheWholeTimeline) {
   Sequence sequence = Tweens::NewSequence();
   sequence.Append(Animate(1.0f, 0.5f)).Append(Animate(3.0f, 0.5f));
