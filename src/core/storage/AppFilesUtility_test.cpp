@@ -38,6 +38,21 @@ TEST_F(AppFilesUtilityTest, WritesThroughATemporaryFileAndReadsBack) {
     EXPECT_EQ(back.ids, (std::vector<int>{1, 2}));
 }
 
+TEST_F(AppFilesUtilityTest, FailedWriteLeavesThePreviousFileWhole) {
+    files.TrySaveDataToAppDataFileWithName(CachedEvents{"first", {1}}, "events.json");
+    const auto path = files.GetAppDataPathForFile("events.json");
+    const std::string saved = Platform::ReadWholeFile(path).value_or("");
+    // A folder where the temporary file would go makes the write fail before the file is touched.
+    std::filesystem::create_directories(path.string() + ".tmp/blocker");
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(files.TrySaveDataToAppDataFileWithName(CachedEvents{"second", {2, 3}}, "events.json"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Unable to save "), std::string::npos);
+    EXPECT_EQ(Platform::ReadWholeFile(path).value_or(""), saved);
+    CachedEvents back;
+    EXPECT_TRUE(files.TryReadDataFromFileWithName("events.json", back));
+    EXPECT_EQ(back.text, "first");
+}
+
 TEST_F(AppFilesUtilityTest, BackslashNReadsBackAsALineBreak) {
     files.TrySaveDataToAppDataFileWithName(CachedEvents{"one\\ntwo", {}}, "localization.json");
     CachedEvents back;
