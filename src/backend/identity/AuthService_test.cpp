@@ -335,6 +335,34 @@ TEST(AuthService, LegacyPreferenceValuesMoveToTheProtectedStore)
     EXPECT_FALSE(t.auth->BackendToken().has_value());
 }
 
+TEST(AuthService, EveryLegacyCredentialLeavesThePreferenceFileOnFirstRead)
+{
+    using Getter = std::optional<std::string> (AuthService::*)() const;
+    struct Case {
+        const char* key;
+        Getter read;
+        std::string legacy;
+    };
+    const Case cases[] = {
+        {AuthService::AuthServiceGhostTokenKey, &AuthService::GhostToken, "legacy-ghost-token-5e1"},
+        {AuthService::AuthServiceInitialGhostUserId, &AuthService::GhostId, "legacy-ghost-id-4113"},
+        {AuthService::AuthServiceLinkedTokenKey, &AuthService::BackendToken, "legacy-linked-token-9ac"},
+        {AuthService::AuthServiceLinkedUserId, &AuthService::BackendId, "legacy-linked-id-7702"},
+    };
+    IdentityHarness t;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        t.store.SetString(c.key, c.legacy);
+        t.store.Save();
+        t.Create();
+        EXPECT_EQ(((*t.auth).*c.read)(), c.legacy);
+        EXPECT_EQ(t.keyStore.Read(c.key), c.legacy);
+        EXPECT_FALSE(t.store.HasKey(c.key));
+        EXPECT_EQ(FileText(t.store.FilePath()).find(c.legacy), std::string::npos) << "saved at once";
+        EXPECT_EQ(((*t.auth).*c.read)(), c.legacy) << "read back from the protected store";
+    }
+}
+
 TEST(AuthService, DeviceIdFallsBackToAStoredUuid)
 {
     IdentityHarness t;

@@ -91,6 +91,9 @@ TEST_F(UserProfileTest, NeutralValuesBeforeTheFirstInfo)
     EXPECT_EQ(t.profile->Id(), 0);
     EXPECT_EQ(t.profile->Name(), "");
     EXPECT_EQ(t.profile->Email(), "");
+    EXPECT_EQ(t.profile->AvatarUrl(), "");
+    EXPECT_EQ(t.profile->Locale(), "");
+    EXPECT_EQ(t.profile->GhostId(), "");
     EXPECT_FALSE(t.profile->IsGhost());
     EXPECT_EQ(t.profile->Balance(), 0);
     EXPECT_EQ(t.profile->AdPassBalance(), 0);

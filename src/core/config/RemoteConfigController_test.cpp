@@ -101,6 +101,20 @@ TEST_F(RemoteConfigControllerTest, VersionsDecideBetweenRemoteAndLocal)
     }
 }
 
+// A missing version reads as 0.0.0, so it loses even to the lowest shipped default, and
+// losing on the version is not worth a log line.
+TEST_F(RemoteConfigControllerTest, RemoteRecordWithoutVersionLosesToALocalOneZeroZeroSilently)
+{
+    ASSERT_EQ(checkedDefault->version, Version(1, 0, 0));
+    StartWith({{"checked", R"({"valid":true})"}});
+    EXPECT_EQ(services.remoteConfig->GetObject<CheckedRecord>("checked"), checkedDefault);
+    EXPECT_TRUE(errors.All().empty());
+
+    services.Reload();
+    StartWith({{"checked", R"({"version":{"major":1},"valid":true})"}});
+    EXPECT_NE(services.remoteConfig->GetObject<CheckedRecord>("checked"), checkedDefault) << "1.0.0 itself wins the tie";
+}
+
 TEST_F(RemoteConfigControllerTest, InvalidRemoteRecordFallsBackWithOneErrorLine)
 {
     StartWith({{"checked", R"({"version":{"major":3},"valid":false})"}});
