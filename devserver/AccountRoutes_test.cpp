@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -340,6 +341,46 @@ TEST_F(AccountRoutesTest, MarksAndLibraryFollowTheAccount)
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(GetJson("/api/v1/toons/likes", Auth(token))["meta"]["total"], 0);
     PostJson("/api/v1/toons/9999/like", Auth(token), 404);
+}
+
+TEST_F(AccountRoutesTest, FavouriteAndLikeListsFilterByTitleAndTypeAndPage)
+{
+    const std::string token = CreateGhost();
+    // The first title of each type.
+    std::map<std::string, int> byType;
+    for (const auto& t : GetData("/api/v2/toons/toons?per_page=100&filter[type]=comic,novel,show,audio"))
+        byType.emplace(t["type"].get<std::string>(), t["id"].get<int>());
+    ASSERT_EQ(byType.size(), 4u);
+    const std::string comic = std::to_string(byType["comic"]), show = std::to_string(byType["show"]);
+    using Ids = std::set<int>;
+    struct Case {
+        std::string query;
+        Ids expected;
+    };
+    const Case cases[] = {
+        {"", {byType["comic"], byType["novel"], byType["show"], byType["audio"]}},
+        {"filter[toon_type]=novel", {byType["novel"]}},
+        {"filter[toon_type]=comic,audio", {byType["comic"], byType["audio"]}},
+        {"filter[toon_id]=" + comic + "," + show, {byType["comic"], byType["show"]}},
+        {"filter[toon_id]=" + comic + "&filter[toon_type]=novel", {}},
+    };
+    for (const std::string kind : {"favorite", "like"}) {
+        for (const auto& [type, id] : byType)
+            PostJson("/api/v1/toons/" + std::to_string(id) + "/" + kind, Auth(token));
+        const std::string list = "/api/v1/toons/" + kind + "s?";
+        for (const Case& c : cases) {
+            const json page = GetJson(list + c.query, Auth(token));
+            Ids ids;
+            for (const auto& item : page["data"])
+                ids.insert(item["toon_id"].get<int>());
+            EXPECT_EQ(ids, c.expected) << kind << " " << c.query;
+            EXPECT_EQ(page["meta"]["total"], c.expected.size()) << kind << " " << c.query;
+        }
+        const json second = GetJson(list + "per_page=3&page=2", Auth(token));
+        EXPECT_EQ(second["data"].size(), 1u) << kind;
+        EXPECT_EQ(second["meta"]["total"], 4) << kind;
+        EXPECT_EQ(Get(list + "filter[toon_type]=poem", Auth(token))->status, 400) << kind;
+    }
 }
 
 TEST_F(AccountRoutesTest, StateSurvivesARestartWithTheSameDatabase)
