@@ -104,6 +104,33 @@ TEST_F(AccountRoutesTest, LinkingAStandInLoginKeepsTheAccountAndLaterLoginsFindI
     PostJson("/api/v2/account/mobile/login/google", {}, 422);
 }
 
+TEST_F(AccountRoutesTest, EveryLoginRouteReadsItsOwnTokenPair)
+{
+    struct Case {
+        std::string path;
+        std::string pair;
+        std::string provider;
+    };
+    const Case cases[] = {
+        {"/api/v2/account/mobile/login/apple", "idToken", "apple"},
+        {"/api/v2/account/mobile/login/facebook", "access_token", "facebook"},
+        {"/api/v2/account/mobile/login/oauth2/apple", "access_token", "apple"},
+        {"/api/v1/account/mobile/login", "access_token", "google"},
+    };
+    for (const Case& c : cases) {
+        const std::string ghost = CreateGhost("login-" + c.path);
+        const int id = Info(ghost)["id"];
+        const std::string standIn = c.provider + "-user-" + std::to_string(id);
+        const json linked = PostJson(c.path + "?" + c.pair + "=" + standIn, Auth(ghost));
+        EXPECT_EQ(linked["user_id"], std::to_string(id)) << c.path;
+        ASSERT_EQ(linked["account_info"]["social_accounts"].size(), 1u) << c.path;
+        EXPECT_EQ(linked["account_info"]["social_accounts"][0]["provider"], c.provider) << c.path;
+        EXPECT_EQ(PostJson(c.path + "?" + c.pair + "=" + standIn)["user_id"], std::to_string(id)) << c.path;
+        const std::string otherPair = c.pair == "idToken" ? "access_token" : "idToken";
+        EXPECT_EQ(Post(c.path + "?" + otherPair + "=" + standIn)->status, 400) << c.path; // a pair this route does not take
+    }
+}
+
 TEST_F(AccountRoutesTest, CoinUnlockSpendsOnceAndGrantsAccess)
 {
     const std::string token = CreateGhost();
