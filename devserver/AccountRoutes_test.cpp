@@ -217,9 +217,11 @@ TEST_F(AccountRoutesTest, EveryUnlockMethodSpendsItsCurrencyOnceAndOpensWhatItUn
             const json answer = PostJson(path, Auth(token));
             EXPECT_EQ(answer["balances"]["coinsBalance"], coins) << c.method << " round " << round;
             EXPECT_EQ(answer["balances"]["adPassBalance"], tokens) << c.method << " round " << round;
-            for (const auto& e : answer["toonAccessData"]["episodes"])
-                if (e["episode_id"] == episode || c.method == "all")
+            for (const auto& e : answer["toonAccessData"]["episodes"]) {
+                if (e["episode_id"] == episode || c.method == "all") {
                     EXPECT_TRUE(e["access"].get<bool>()) << c.method << " episode " << e["episode_id"];
+                }
+            }
             const json balances = Info(token)["balances"];
             EXPECT_EQ(balances["coins"], coins) << c.method;
             EXPECT_EQ(balances["ad_pass_tokens"], tokens) << c.method;
