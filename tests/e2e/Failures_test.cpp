@@ -1,6 +1,7 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
 #include "src/backend/client/FailedRequestPopup.h"
+#include "src/backend/client/FailedRequestPopupStack_testsupport.h"
 #include "src/backend/client/NetworkErrorsScreenManager.h"
 #include "src/backend/client/NetworkException.h"
 #include "src/backend/requests/RequestWrapper.h"
@@ -27,38 +28,7 @@ private:
     Platform::Event<int> _popup;
 };
 
-// The regular screen stack as far as the failed-request popup needs it.
-class PopupStack : public IScreenManager {
-public:
-    std::function<std::unique_ptr<BaseScreen>()> makePopup;
-    std::vector<std::unique_ptr<BaseScreen>> stack;
-    int opened = 0;
-
-    BaseScreen* CreateScreen(const std::type_info& type) override
-    {
-        if (type != typeid(FailedRequestPopup))
-            return nullptr;
-        ++opened;
-        stack.push_back(makePopup());
-        BaseScreen* screen = stack.back().get();
-        screen->SetCloseRequestHandler([this](BaseScreen& closing) {
-            std::erase_if(stack, [&](const std::unique_ptr<BaseScreen>& s) { return s.get() == &closing; });
-        });
-        screen->OnScreenStart();
-        return screen;
-    }
-    std::vector<BaseScreen*> Screens() const override
-    {
-        std::vector<BaseScreen*> result;
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-            result.push_back(it->get());
-        return result;
-    }
-    FailedRequestPopup* Popup() const
-    {
-        return stack.empty() ? nullptr : dynamic_cast<FailedRequestPopup*>(stack.back().get());
-    }
-};
+using PopupStack = Testing::FailedRequestPopupStack;
 
 int StatusOf(const std::exception_ptr& failure)
 {
@@ -120,7 +90,7 @@ TEST_F(FailuresTest, ServerErrorFailsTheCallOpensThePopupAndItsButtonResendsTheH
     EXPECT_EQ(outcomes.back(), nullptr);
     EXPECT_EQ(popups, (std::vector<int>{500, 500}));
     // One popup for both failures.
-    EXPECT_EQ(screens.opened, 1);
+    EXPECT_EQ(screens.created, 1);
     ASSERT_NE(screens.Popup(), nullptr);
     EXPECT_EQ(screens.Popup()->StatusCode(), 500);
 

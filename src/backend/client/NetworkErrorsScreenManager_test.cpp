@@ -2,6 +2,7 @@
 
 #include "src/backend/client/ClientDoubles_testsupport.h"
 #include "src/backend/client/FailedRequestPopup.h"
+#include "src/backend/client/FailedRequestPopupStack_testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,35 +12,7 @@
 namespace Orvane::Testing {
 namespace {
 
-// A screen stack that builds failed-request popups and closes screens at once.
-class RecordingScreenManager : public IScreenManager {
-public:
-    std::function<std::unique_ptr<BaseScreen>()> makePopup;
-    std::vector<std::unique_ptr<BaseScreen>> stack;
-    int created = 0;
-
-    BaseScreen* CreateScreen(const std::type_info& type) override
-    {
-        if (type != typeid(FailedRequestPopup))
-            return nullptr;
-        ++created;
-        stack.push_back(makePopup());
-        BaseScreen* screen = stack.back().get();
-        screen->SetCloseRequestHandler([this](BaseScreen& closing) {
-            std::erase_if(stack, [&](const std::unique_ptr<BaseScreen>& s) { return s.get() == &closing; });
-        });
-        screen->OnScreenStart();
-        return screen;
-    }
-    std::vector<BaseScreen*> Screens() const override
-    {
-        std::vector<BaseScreen*> result;
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-            result.push_back(it->get());
-        return result;
-    }
-    FailedRequestPopup* Popup() const { return stack.empty() ? nullptr : dynamic_cast<FailedRequestPopup*>(stack.back().get()); }
-};
+using RecordingScreenManager = FailedRequestPopupStack;
 
 class FailedRequestsTest : public ::testing::Test {
 protected:
