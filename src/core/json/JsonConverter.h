@@ -63,12 +63,15 @@ void WriteValue(JsonWriter& writer, const T& value) {
 
 namespace Detail {
 
+// Numeric text may carry a leading "+", which from_chars does not take.
+inline const char* SkipPlus(const char* begin, const char* end) {
+    return begin != end && *begin == '+' ? begin + 1 : begin;
+}
+
 template <typename T>
 bool ParseInteger(std::string_view text, T& out) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+')
-        ++begin;
+    const char* end = text.data() + text.size();
+    const char* begin = SkipPlus(text.data(), end);
     T parsed{};
     const auto result = std::from_chars(begin, end, parsed);
     if (result.ec == std::errc() && result.ptr == end && begin != end) {
@@ -95,10 +98,8 @@ bool ParseInteger(std::string_view text, T& out) {
 
 template <typename T>
 bool ParseFloating(std::string_view text, T& out) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+')
-        ++begin;
+    const char* end = text.data() + text.size();
+    const char* begin = SkipPlus(text.data(), end);
     T parsed{};
     const auto result = std::from_chars(begin, end, parsed);
     if (result.ec != std::errc() || result.ptr != end || begin == end)

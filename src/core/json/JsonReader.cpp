@@ -228,16 +228,17 @@ void JsonReader::Enter() {
     _afterValue = false;
 }
 
-void JsonReader::BeginObject() {
+void JsonReader::Begin(char bracket, const char* expected) {
     SkipWhitespace();
-    if (Current() != '{')
-        Fail("expected an object");
+    if (Current() != bracket)
+        Fail(expected);
     Enter();
 }
 
-bool JsonReader::NextMember(std::string_view& name) {
+// Consumes the closing bracket (false) or, after a value, the comma before the next one (true).
+bool JsonReader::Continue(char closing, const char* expected) {
     SkipWhitespace();
-    if (Current() == '}') {
+    if (Current() == closing) {
         ++_pos;
         --_depth;
         _afterValue = true;
@@ -245,42 +246,30 @@ bool JsonReader::NextMember(std::string_view& name) {
     }
     if (_afterValue) {
         if (Current() != ',')
-            Fail("expected ',' or '}'");
-        ++_pos;
-        SkipWhitespace();
-    }
-    name = ReadStringInto(_nameScratch);
-    SkipWhitespace();
-    if (Current() != ':')
-        Fail("expected ':'");
-    ++_pos;
-    _afterValue = false;
-    return true;
-}
-
-void JsonReader::BeginArray() {
-    SkipWhitespace();
-    if (Current() != '[')
-        Fail("expected an array");
-    Enter();
-}
-
-bool JsonReader::NextElement() {
-    SkipWhitespace();
-    if (Current() == ']') {
-        ++_pos;
-        --_depth;
-        _afterValue = true;
-        return false;
-    }
-    if (_afterValue) {
-        if (Current() != ',')
-            Fail("expected ',' or ']'");
+            Fail(expected);
         ++_pos;
         _afterValue = false;
     }
     return true;
 }
+
+void JsonReader::BeginObject() { Begin('{', "expected an object"); }
+
+bool JsonReader::NextMember(std::string_view& name) {
+    if (!Continue('}', "expected ',' or '}'"))
+        return false;
+    SkipWhitespace();
+    name = ReadStringInto(_nameScratch);
+    SkipWhitespace();
+    if (Current() != ':')
+        Fail("expected ':'");
+    ++_pos;
+    return true;
+}
+
+void JsonReader::BeginArray() { Begin('[', "expected an array"); }
+
+bool JsonReader::NextElement() { return Continue(']', "expected ',' or ']'"); }
 
 void JsonReader::Skip() {
     switch (Peek()) {

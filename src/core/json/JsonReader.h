@@ -69,6 +69,8 @@ private:
     void ExpectLiteral(std::string_view literal);
     std::string_view ReadStringInto(std::string& scratch);
     void Enter();
+    void Begin(char bracket, const char* expected);
+    bool Continue(char closing, const char* expected);
 
     std::string_view _text;
     std::size_t _pos = 0;

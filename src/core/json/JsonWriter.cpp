@@ -10,32 +10,26 @@ void JsonWriter::BeforeValue() {
         _out.push_back(',');
 }
 
-void JsonWriter::BeginObject() {
+void JsonWriter::Open(char bracket) {
     BeforeValue();
-    _out.push_back('{');
+    _out.push_back(bracket);
     _needComma = false;
 }
 
-void JsonWriter::EndObject() {
-    _out.push_back('}');
+void JsonWriter::Close(char bracket) {
+    _out.push_back(bracket);
     _needComma = true;
 }
+
+void JsonWriter::BeginObject() { Open('{'); }
+void JsonWriter::EndObject() { Close('}'); }
+void JsonWriter::BeginArray() { Open('['); }
+void JsonWriter::EndArray() { Close(']'); }
 
 void JsonWriter::Name(std::string_view name) {
     String(name);
     _out.push_back(':');
     _needComma = false;
-}
-
-void JsonWriter::BeginArray() {
-    BeforeValue();
-    _out.push_back('[');
-    _needComma = false;
-}
-
-void JsonWriter::EndArray() {
-    _out.push_back(']');
-    _needComma = true;
 }
 
 void JsonWriter::Null() {

@@ -33,6 +33,8 @@ public:
 
 private:
     void BeforeValue();
+    void Open(char bracket);
+    void Close(char bracket);
 
     std::string& _out;
     bool _needComma = false;
