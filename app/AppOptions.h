@@ -9,9 +9,9 @@ namespace Orvane {
 struct AppOptions {
     bool help = false;
     bool headless = false;
-    bool openUrls = false;  // hand opened URLs to xdg-open
-    std::string dataDir;    // empty: the default data folder
-    std::string apiRoot;    // empty: the built-in server address
+    bool openUrls = false; // hand opened URLs to xdg-open
+    std::string dataDir; // empty: the default data folder
+    std::string apiRoot; // empty: the built-in server address
     std::int64_t frames = -1; // < 0: run until quit
 };
 

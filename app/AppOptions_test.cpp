@@ -46,12 +46,8 @@ TEST(AppOptions, RejectsBadInputWithAMessage)
         const char* mentions;
     };
     const std::vector<Case> cases = {
-        {{"--bogus"}, "--bogus"},
-        {{"--frames"}, "--frames"},
-        {{"--frames", "ten"}, "ten"},
-        {{"--frames", "-3"}, "-3"},
-        {{"--frames", "5x"}, "5x"},
-        {{"--data-dir="}, "--data-dir"},
+        {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"}, {{"--frames", "ten"}, "ten"},
+        {{"--frames", "-3"}, "-3"},         {{"--frames", "5x"}, "5x"}, {{"--data-dir="}, "--data-dir"},
         {{"--headless=yes"}, "--headless"},
     };
     for (const Case& c : cases) {

@@ -21,12 +21,12 @@ void InstallPlatformServices(Platform::Container& container, const AppOptions& o
 
     container.Bind<Platform::DeviceFolders>().FromInstance(std::make_unique<Platform::DeviceFolders>(dataDir));
     container.Bind<Platform::PreferenceStore>().FromFactory([](Platform::Container& c) {
-        return std::make_unique<Platform::PreferenceStore>(
-            c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "preferences.json");
+        return std::make_unique<Platform::PreferenceStore>(c.Resolve<Platform::DeviceFolders>().PersistentDataPath() /
+                                                           "preferences.json");
     });
     container.Bind<Platform::ProtectedKeyStore>().FromFactory([](Platform::Container& c) {
-        return std::make_unique<Platform::ProtectedKeyStore>(
-            c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "keystore.json");
+        return std::make_unique<Platform::ProtectedKeyStore>(c.Resolve<Platform::DeviceFolders>().PersistentDataPath() /
+                                                             "keystore.json");
     });
     const bool openUrls = options.openUrls;
     container.Bind<Platform::DeviceInfo>().FromFactory([openUrls](Platform::Container& c) {
@@ -35,8 +35,8 @@ void InstallPlatformServices(Platform::Container& container, const AppOptions& o
         return std::make_unique<Platform::DeviceInfo>(c.Resolve<Platform::DeviceFolders>(), deviceOptions);
     });
     container.Bind<Platform::HttpResponseCache>().FromFactory([](Platform::Container& c) {
-        return std::make_unique<Platform::HttpResponseCache>(
-            c.Resolve<Platform::DeviceFolders>().TemporaryCachePath() / "http");
+        return std::make_unique<Platform::HttpResponseCache>(c.Resolve<Platform::DeviceFolders>().TemporaryCachePath() /
+                                                             "http");
     });
     container.Bind<Platform::HttpClient>().FromFactory([](Platform::Container& c) {
         return std::make_unique<Platform::HttpClient>(*Platform::Loop::Current(),

@@ -27,7 +27,8 @@ int main(int argc, char** argv)
     Orvane::AppOptions options;
     std::string error;
     if (!Orvane::ParseAppOptions(argc, argv, options, error)) {
-        std::cerr << "quillora: " << error << "\n" << "Try 'quillora --help'.\n";
+        std::cerr << "quillora: " << error << "\n"
+                  << "Try 'quillora --help'.\n";
         return 2;
     }
     if (options.help) {

@@ -38,8 +38,12 @@ public:
     Protocol::UrlParameters GetUrlParameters() const override { return {{"platform", "android"}, {"q", "a b"}}; }
 };
 
-struct Services : Localization::ILocalizationManager, Login::IAuthService, Login::IUserProfile,
-                  Analytics::IAnalyticsController, Analytics::IAppsFlyerManager, Analytics::IAdvertisingIdController,
+struct Services : Localization::ILocalizationManager,
+                  Login::IAuthService,
+                  Login::IUserProfile,
+                  Analytics::IAnalyticsController,
+                  Analytics::IAppsFlyerManager,
+                  Analytics::IAdvertisingIdController,
                   IServerUrlConfigProvider {
     Platform::Event<const std::string&> language;
     Platform::Event<> user, initialized;
@@ -48,20 +52,33 @@ struct Services : Localization::ILocalizationManager, Login::IAuthService, Login
     Platform::Event<const std::string&>& OnBeforeLanguageChanged() override { return language; }
     std::string CurrentLanguageCode() const override { return "en"; }
     const Localization::CultureInfo& CurrentCulture() const override { return culture; }
-    void SetLanguage(const std::string&) override {}
+    void SetLanguage(const std::string&) override { }
     bool TryGetLocalizedValue(const std::string&, std::string&) const override { return false; }
     bool TryGetLocalizedValue(const std::string&, bool, std::string&) const override { return false; }
     std::string GetStringByKey(const std::string& key) const override { return key; }
-    std::string GetStringByKey(const std::string& key, const std::string&, const std::string&) const override { return key; }
-    std::string GetStringByKey(const std::string& key, const Localization::LocPair&, const Localization::LocPair&) const override { return key; }
+    std::string GetStringByKey(const std::string& key, const std::string&, const std::string&) const override
+    {
+        return key;
+    }
+    std::string GetStringByKey(const std::string& key, const Localization::LocPair&,
+                               const Localization::LocPair&) const override
+    {
+        return key;
+    }
     std::string GetStringByKey(const std::string& key, const Localization::LocPair&, const Localization::LocPair&,
-                               const Localization::LocPair&) const override { return key; }
-    std::string GetStringByKey(const std::string& key, const std::vector<Localization::LocPair>&) const override { return key; }
+                               const Localization::LocPair&) const override
+    {
+        return key;
+    }
+    std::string GetStringByKey(const std::string& key, const std::vector<Localization::LocPair>&) const override
+    {
+        return key;
+    }
     std::optional<std::string> Token() const override { return std::string("bench-token"); }
     std::optional<std::string> Id() const override { return std::string("42"); }
     std::string GetDeviceUniqueId() const override { return "bench-device"; }
     Platform::Event<>& OnUserChanged() override { return user; }
-    void SendEvent(const std::string&) override {}
+    void SendEvent(const std::string&) override { }
     std::string AppsflyerId() const override { return "af"; }
     bool TryGetAdvertisingId(std::string& id) override
     {
@@ -77,7 +94,8 @@ Platform::Testing::LoopbackServer& Server()
 {
     static Platform::Testing::LoopbackServer* server = [] {
         auto* s = new Platform::Testing::LoopbackServer();
-        s->Routes().Get(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content(Body, "application/json"); });
+        s->Routes().Get(
+            ".*", [](const httplib::Request&, httplib::Response& res) { res.set_content(Body, "application/json"); });
         s->Start();
         return s;
     }();
@@ -86,7 +104,8 @@ Platform::Testing::LoopbackServer& Server()
 
 void BM_ClientRoundTrip(benchmark::State& state)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("quillora-bench-client-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quillora-bench-client-" + std::to_string(::getpid()));
     {
         Platform::DeviceFolders folders(folder);
         Platform::DeviceInfo device(folders, {});

@@ -18,8 +18,10 @@ void BM_DevServerTitlePage(benchmark::State& state)
     std::vector<double> latenciesMs;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto res = client.Get("/api/v2/toons/toons?filter[type]=comic,novel,show,audio&include=media,tags&sort=-views&page=1&per_page=20");
-        latenciesMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        auto res = client.Get(
+            "/api/v2/toons/toons?filter[type]=comic,novel,show,audio&include=media,tags&sort=-views&page=1&per_page=20");
+        latenciesMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (!res || res->status != 200) {
             state.SkipWithError("request failed");
             break;
@@ -31,7 +33,8 @@ void BM_DevServerTitlePage(benchmark::State& state)
         state.counters["p50_ms"] = latenciesMs[latenciesMs.size() / 2];
         state.counters["p99_ms"] = latenciesMs[std::min(latenciesMs.size() - 1, latenciesMs.size() * 99 / 100)];
     }
-    state.counters["requests_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["requests_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DevServerTitlePage)->UseRealTime()->MinTime(2.0);
 

@@ -17,13 +17,15 @@ struct NoOpTickable : Platform::ITickable {
 };
 
 // Bindings of one class without an instance would share one; given instances are separate.
-void BindTickables(Platform::Container& container) {
+void BindTickables(Platform::Container& container)
+{
     for (int i = 0; i < TickableCount; ++i) {
         container.Bind<NoOpTickable>().FromInstance(std::make_unique<NoOpTickable>());
     }
 }
 
-void BM_FrameWith10000Tickables(benchmark::State& state) {
+void BM_FrameWith10000Tickables(benchmark::State& state)
+{
     Platform::Loop loop(Platform::ClockMode::Manual);
     Platform::Container container(&loop);
     BindTickables(container);
@@ -35,7 +37,8 @@ void BM_FrameWith10000Tickables(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith10000Tickables)->Unit(benchmark::kMicrosecond);
 
-void BM_EmptyFrame(benchmark::State& state) {
+void BM_EmptyFrame(benchmark::State& state)
+{
     Platform::Loop loop(Platform::ClockMode::Manual);
     Platform::Container container(&loop);
     container.Build();
@@ -45,7 +48,8 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_Build10000Services(benchmark::State& state) {
+void BM_Build10000Services(benchmark::State& state)
+{
     for (auto _ : state) {
         Platform::Container container;
         BindTickables(container);

@@ -70,7 +70,8 @@ private:
     }
     static void Serve(int client)
     {
-        static const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 11\r\n\r\n{\"ok\":true}";
+        static const std::string reply =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 11\r\n\r\n{\"ok\":true}";
         std::string pending;
         char buffer[4096];
         while (true) {
@@ -146,7 +147,8 @@ void RunCurl(benchmark::State& state, const std::string& extraOptions)
         state.SkipWithError("curl is not installed");
         return;
     }
-    const std::filesystem::path list = std::filesystem::temp_directory_path() / ("bench_http_urls_" + std::to_string(::getpid()));
+    const std::filesystem::path list =
+        std::filesystem::temp_directory_path() / ("bench_http_urls_" + std::to_string(::getpid()));
     {
         std::ofstream out(list);
         for (int i = 0; i < RequestCount; ++i)
@@ -163,8 +165,14 @@ void RunCurl(benchmark::State& state, const std::string& extraOptions)
     state.counters["requests_per_s"] = benchmark::Counter(RequestCount, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_CurlCommandLine_Sequential(benchmark::State& state) { RunCurl(state, ""); }
-void BM_CurlCommandLine_Parallel6(benchmark::State& state) { RunCurl(state, "--parallel --parallel-max 6"); }
+void BM_CurlCommandLine_Sequential(benchmark::State& state)
+{
+    RunCurl(state, "");
+}
+void BM_CurlCommandLine_Parallel6(benchmark::State& state)
+{
+    RunCurl(state, "--parallel --parallel-max 6");
+}
 
 } // namespace
 

@@ -26,7 +26,7 @@ private:
     int _enables = 0;
 };
 
-class Label : public Component {};
+class Label : public Component { };
 
 // 1 root + 9 rows x (row, icon, title, 19 badges) + 1 footer = 200 nodes.
 void BuildCard(Node& root)

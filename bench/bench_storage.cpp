@@ -32,7 +32,8 @@ public:
     std::string Text() { return GetSaveData(); }
 };
 
-void Fill(IStorage& storage, int records) {
+void Fill(IStorage& storage, int records)
+{
     for (int i = 0; i < records; ++i) {
         auto data = storage.GetOrNew<UserProgressStorageData>(".user_" + std::to_string(i));
         data->episodeStartedAccumulated = std::set<int>{i, i + 1, i + 2, 1000 + i};
@@ -45,7 +46,8 @@ struct Fixture {
     Platform::DeviceFolders folders{temp.Path()};
 };
 
-void BM_StorageSave(benchmark::State& state) {
+void BM_StorageSave(benchmark::State& state)
+{
     Fixture fixture;
     LocalStorage storage(fixture.folders);
     Fill(storage, static_cast<int>(state.range(0)));
@@ -55,7 +57,8 @@ void BM_StorageSave(benchmark::State& state) {
 }
 BENCHMARK(BM_StorageSave)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_StorageSaveInMemory(benchmark::State& state) {
+void BM_StorageSaveInMemory(benchmark::State& state)
+{
     Fixture fixture;
     ProbeStorage storage(fixture.folders);
     Fill(storage, static_cast<int>(state.range(0)));
@@ -67,7 +70,8 @@ void BM_StorageSaveInMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_StorageSaveInMemory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_StorageLoad(benchmark::State& state) {
+void BM_StorageLoad(benchmark::State& state)
+{
     Fixture fixture;
     {
         LocalStorage storage(fixture.folders);
@@ -82,7 +86,8 @@ void BM_StorageLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_StorageLoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-std::string StorageText(int records) {
+std::string StorageText(int records)
+{
     Fixture fixture;
     ProbeStorage storage(fixture.folders);
     Fill(storage, records);
@@ -91,7 +96,8 @@ std::string StorageText(int records) {
 
 // zlib alone on the storage file's JSON, at the level the storage uses (first argument) and at
 // zlib's default level.
-void BM_ZlibCompressSameBytes(benchmark::State& state) {
+void BM_ZlibCompressSameBytes(benchmark::State& state)
+{
     const std::string text = StorageText(static_cast<int>(state.range(0)));
     const int level = static_cast<int>(state.range(1));
     std::vector<Bytef> out(compressBound(static_cast<uLong>(text.size())));
@@ -110,12 +116,13 @@ BENCHMARK(BM_ZlibCompressSameBytes)
     ->Args({10000, Z_DEFAULT_COMPRESSION})
     ->Unit(benchmark::kMillisecond);
 
-void BM_ZlibUncompressSameBytes(benchmark::State& state) {
+void BM_ZlibUncompressSameBytes(benchmark::State& state)
+{
     const std::string text = StorageText(static_cast<int>(state.range(0)));
     std::vector<Bytef> packed(compressBound(static_cast<uLong>(text.size())));
     uLongf packedSize = static_cast<uLongf>(packed.size());
-    compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(text.data()),
-              static_cast<uLong>(text.size()), Gzip::FastestLevel);
+    compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
+              Gzip::FastestLevel);
     std::vector<Bytef> out(text.size());
     for (auto _ : state) {
         uLongf size = static_cast<uLongf>(out.size());
@@ -130,7 +137,8 @@ struct Media {
     std::string collection;
     std::string url;
     std::map<std::string, std::string> urls;
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&Media::uuid, "uuid"), Json::Field(&Media::collection, "collection"),
                             Json::Field(&Media::url, "url"), Json::Field(&Media::urls, "urls"));
     }
@@ -141,7 +149,8 @@ struct Tag {
     std::string name;
     std::string slug;
     std::optional<int> order;
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&Tag::id, "id"), Json::Field(&Tag::name, "name"),
                             Json::Field(&Tag::slug, "slug"), Json::Field(&Tag::order, "order"));
     }
@@ -162,15 +171,16 @@ struct Title {
     int likesCount = 0;
     int viewsCount = 0;
     std::vector<std::string> labels;
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&Title::id, "id"), Json::Field(&Title::semanticId, "semantic_id"),
-            Json::Field(&Title::slug, "slug"), Json::Field(&Title::type, "type"), Json::Field(&Title::title, "title"),
-            Json::Field(&Title::description, "description"), Json::Field(&Title::isCompleted, "is_completed"),
-            Json::Field(&Title::releasedAt, "released_at"), Json::Field(&Title::tags, "tags"),
-            Json::Field(&Title::media, "media"), Json::Field(&Title::episodesCount, "episodes_count"),
-            Json::Field(&Title::likesCount, "likes_count"), Json::Field(&Title::viewsCount, "views_count"),
-            Json::Field(&Title::labels, "labels"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&Title::id, "id"), Json::Field(&Title::semanticId, "semantic_id"),
+                            Json::Field(&Title::slug, "slug"), Json::Field(&Title::type, "type"),
+                            Json::Field(&Title::title, "title"), Json::Field(&Title::description, "description"),
+                            Json::Field(&Title::isCompleted, "is_completed"),
+                            Json::Field(&Title::releasedAt, "released_at"), Json::Field(&Title::tags, "tags"),
+                            Json::Field(&Title::media, "media"), Json::Field(&Title::episodesCount, "episodes_count"),
+                            Json::Field(&Title::likesCount, "likes_count"),
+                            Json::Field(&Title::viewsCount, "views_count"), Json::Field(&Title::labels, "labels"));
     }
 };
 
@@ -179,13 +189,17 @@ struct Page {
     static constexpr auto JsonFields() { return Json::Fields(Json::Field(&Page::data, "data")); }
 };
 
-std::string PageText() {
+std::string PageText()
+{
     nlohmann::json titles = nlohmann::json::array();
     for (int i = 0; i < 20; ++i) {
         nlohmann::json tags = nlohmann::json::array();
         for (int t = 0; t < 3; ++t)
-            tags.push_back({{"id", t}, {"name", "Genre " + std::to_string(t)}, {"slug", "genre-" + std::to_string(t)},
-                            {"order", t}, {"color", "#aabbcc"}});
+            tags.push_back({{"id", t},
+                            {"name", "Genre " + std::to_string(t)},
+                            {"slug", "genre-" + std::to_string(t)},
+                            {"order", t},
+                            {"color", "#aabbcc"}});
         nlohmann::json media = nlohmann::json::array();
         for (const char* collection : {"cover_vertical", "cover_horizontal"})
             media.push_back({{"uuid", "0b7c5a4e-1d2f-4c3b-9a8e-" + std::to_string(100000000000 + i)},
@@ -215,7 +229,8 @@ std::string PageText() {
     return nlohmann::json({{"data", titles}, {"links", {{"next", nullptr}}}, {"meta", {{"current_page", 1}}}}).dump();
 }
 
-void BM_PageOfTitlesMappingLayer(benchmark::State& state) {
+void BM_PageOfTitlesMappingLayer(benchmark::State& state)
+{
     const std::string text = PageText();
     for (auto _ : state) {
         auto page = Json::JsonMapper::FromJson<Page>(text);
@@ -225,7 +240,8 @@ void BM_PageOfTitlesMappingLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_PageOfTitlesMappingLayer)->Unit(benchmark::kMicrosecond);
 
-void BM_PageOfTitlesNlohmannDom(benchmark::State& state) {
+void BM_PageOfTitlesNlohmannDom(benchmark::State& state)
+{
     const std::string text = PageText();
     for (auto _ : state) {
         auto document = nlohmann::json::parse(text);
@@ -237,9 +253,9 @@ BENCHMARK(BM_PageOfTitlesNlohmannDom)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-
 namespace {
-void BM_StorageSerialiseOnly(benchmark::State& state) {
+void BM_StorageSerialiseOnly(benchmark::State& state)
+{
     Fixture fixture;
     ProbeStorage storage(fixture.folders);
     Fill(storage, static_cast<int>(state.range(0)));

@@ -11,7 +11,8 @@ bool AccessBook::Open(const std::optional<std::optional<int64_t>>& unlock, int64
     return unlock && (!*unlock || **unlock > now);
 }
 
-bool AccessBook::HasAccess(const std::optional<StoredAccount>& account, const CatalogueEpisode& episode, int64_t now) const
+bool AccessBook::HasAccess(const std::optional<StoredAccount>& account, const CatalogueEpisode& episode,
+                           int64_t now) const
 {
     if (episode.free)
         return true;
@@ -100,7 +101,8 @@ json AccessBook::UnlockEpisode(int accountId, const CatalogueToon& toon, const C
             throw ApiError(422, "Not enough ad-pass tokens to unlock this episode.");
         const int ttlHours = daily ? toon.dailyPassTtl : toon.adPassTtl;
         _store.Grant(accountId, toon.id, episode.id, now + static_cast<int64_t>(ttlHours) * 3600);
-        _store.SetPassAvailableAt(accountId, toon.id, type, now + (daily ? toon.dailyPassCooldown : toon.adPassCooldown));
+        _store.SetPassAvailableAt(accountId, toon.id, type,
+                                  now + (daily ? toon.dailyPassCooldown : toon.adPassCooldown));
     } else {
         throw ApiError(422, "Unknown unlock type '" + type + "'.");
     }

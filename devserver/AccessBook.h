@@ -15,7 +15,7 @@ namespace Quillora::DevServer {
 // and the unlocks, which are the only place where coins and ad-pass tokens are spent.
 class AccessBook {
 public:
-    AccessBook(const Catalogue& catalogue, Store& store) : _catalogue(catalogue), _store(store) {}
+    AccessBook(const Catalogue& catalogue, Store& store) : _catalogue(catalogue), _store(store) { }
 
     // Free episodes are open to everybody; others need an unexpired unlock.
     bool HasAccess(const std::optional<StoredAccount>& account, const CatalogueEpisode& episode, int64_t now) const;

@@ -20,7 +20,10 @@ const std::initializer_list<std::string_view> ToonTypes{"comic", "novel", "show"
 // The two legal documents every account is asked to accept.
 const std::vector<std::pair<int, std::string>> LegalDocuments{{1, "privacy"}, {2, "terms"}};
 
-json EmptyBody() { return json::object(); }
+json EmptyBody()
+{
+    return json::object();
+}
 
 } // namespace
 
@@ -73,7 +76,9 @@ void AccountRoutes::CreateGhost(const Req& req, Res& res)
     if (!account)
         account = _context.store.CreateAccount(*ghostId, true, StartingCoins, StartingAdPassTokens);
     const std::string token = _context.store.IssueToken(account->id);
-    H::SendJson(res, json{{"user_id", std::to_string(account->id)}, {"token", token}, {"accountInfo", AccountInfo(*account, false)}});
+    H::SendJson(res, json{{"user_id", std::to_string(account->id)},
+                          {"token", token},
+                          {"accountInfo", AccountInfo(*account, false)}});
 }
 
 void AccountRoutes::Login(const Req& req, Res& res, const std::string& provider, const char* tokenParam)
@@ -94,21 +99,27 @@ void AccountRoutes::Login(const Req& req, Res& res, const std::string& provider,
         // Linking: the caller's ghost account becomes the linked account.
         account = _context.OptionalAccount(req);
         if (!account)
-            account = _context.store.CreateAccount("", false, AccountRoutes::StartingCoins, AccountRoutes::StartingAdPassTokens);
-        const std::string name = provider == "google" ? "Google user" : provider == "apple" ? "Apple user" : "Facebook user";
+            account = _context.store.CreateAccount("", false, AccountRoutes::StartingCoins,
+                                                   AccountRoutes::StartingAdPassTokens);
+        const std::string name = provider == "google"  ? "Google user"
+                                 : provider == "apple" ? "Apple user"
+                                                       : "Facebook user";
         _context.store.LinkSocial(account->id, {account->id, provider, providerUserId, name, "", now});
         _context.store.SetProfile(account->id, false, account->name.empty() ? name : account->name, account->email);
         account = _context.store.FindAccount(account->id);
     }
     const std::string token = _context.store.IssueToken(account->id);
-    H::SendJson(res, json{{"user_id", std::to_string(account->id)}, {"token", token}, {"account_info", AccountInfo(*account, false)}});
+    H::SendJson(res, json{{"user_id", std::to_string(account->id)},
+                          {"token", token},
+                          {"account_info", AccountInfo(*account, false)}});
 }
 
 void AccountRoutes::Library(const Req& req, Res& res)
 {
     const StoredAccount account = _context.RequireAccount(req);
-    H::RequireKnownParams(req, {"filter[id]", "filter[semantic_id]", "filter[slug]", "filter[tag_id]", "filter[type]", "sort", "include",
-                                "filter[expiring]", "filter[favorites]", "filter[viewed]", "page", "per_page"});
+    H::RequireKnownParams(req, {"filter[id]", "filter[semantic_id]", "filter[slug]", "filter[tag_id]", "filter[type]",
+                                "sort", "include", "filter[expiring]", "filter[favorites]", "filter[viewed]", "page",
+                                "per_page"});
     const auto ids = H::IntListParam(req, "filter[id]");
     const auto semanticIds = H::ListParam(req, "filter[semantic_id]");
     const auto slugs = H::ListParam(req, "filter[slug]");
@@ -140,7 +151,7 @@ void AccountRoutes::Library(const Req& req, Res& res)
         expiresAt[toonId] = at;
 
     const std::map<int, int64_t>& section = H::Param(req, "filter[favorites]") ? favoritedAt
-                                            : H::Param(req, "filter[viewed]") ? lastRead
+                                            : H::Param(req, "filter[viewed]")  ? lastRead
                                                                                : expiresAt;
     std::vector<const CatalogueToon*> toons;
     for (const auto& [toonId, at] : section) {
@@ -149,10 +160,12 @@ void AccountRoutes::Library(const Req& req, Res& res)
             continue;
         if (!ids.empty() && std::find(ids.begin(), ids.end(), toon->id) == ids.end())
             continue;
-        if ((!semanticIds.empty() && !H::Contains(semanticIds, toon->semanticId)) || (!slugs.empty() && !H::Contains(slugs, toon->slug)))
+        if ((!semanticIds.empty() && !H::Contains(semanticIds, toon->semanticId)) ||
+            (!slugs.empty() && !H::Contains(slugs, toon->slug)))
             continue;
-        if (!tagIds.empty() && std::none_of(toon->tagIds.begin(), toon->tagIds.end(),
-                                            [&](int t) { return std::find(tagIds.begin(), tagIds.end(), t) != tagIds.end(); }))
+        if (!tagIds.empty() && std::none_of(toon->tagIds.begin(), toon->tagIds.end(), [&](int t) {
+                return std::find(tagIds.begin(), tagIds.end(), t) != tagIds.end();
+            }))
             continue;
         toons.push_back(toon);
     }
@@ -239,7 +252,8 @@ void AccountRoutes::SaveProgress(const Req& req, Res& res)
 {
     const StoredAccount account = _context.RequireAccount(req);
     H::RequireKnownParams(req, {"current_position"});
-    const CatalogueEpisode* episode = _context.catalogue.FindEpisodeOf(H::PathInt(req, 1, "title"), H::PathInt(req, 2, "episode"));
+    const CatalogueEpisode* episode =
+        _context.catalogue.FindEpisodeOf(H::PathInt(req, 1, "title"), H::PathInt(req, 2, "episode"));
     if (!episode)
         throw ApiError(404, "Unknown episode.");
     auto position = H::IntParam(req, "current_position");
@@ -277,7 +291,8 @@ void AccountRoutes::GetProgress(const Req& req, Res& res)
     const StoredProgress* latest = nullptr;
     for (const auto& p : rows) {
         finishedCount += p.isFinished ? 1 : 0;
-        if (!latest || p.updatedAt > latest->updatedAt || (p.updatedAt == latest->updatedAt && p.episodeId > latest->episodeId))
+        if (!latest || p.updatedAt > latest->updatedAt ||
+            (p.updatedAt == latest->updatedAt && p.episodeId > latest->episodeId))
             latest = &p;
     }
     // Continue with the episode read last, or the one after it once that is finished.
@@ -289,7 +304,8 @@ void AccountRoutes::GetProgress(const Req& req, Res& res)
             next = it + 1 != toon.episodeIds.end() ? json(*(it + 1)) : json(nullptr);
         }
     }
-    json body{{"next_episode", next}, {"finished_episode_count", finishedCount}, {"episodes_total", toon.episodeIds.size()}};
+    json body{
+        {"next_episode", next}, {"finished_episode_count", finishedCount}, {"episodes_total", toon.episodeIds.size()}};
     if (withEpisodes) {
         json list = json::array();
         auto iso = [](int64_t seconds) {
@@ -321,10 +337,14 @@ void AccountRoutes::Register(httplib::Server& server)
     auto del = [&](const std::string& path, Handler h) { server.Delete(path, ServerContext::Handle(std::move(h))); };
 
     post("/api/v2/account/mobile/create-ghost", [this](const Req& req, Res& res) { CreateGhost(req, res); });
-    post("/api/v2/account/mobile/login/google", [this](const Req& req, Res& res) { Login(req, res, "google", "idToken"); });
-    post("/api/v2/account/mobile/login/apple", [this](const Req& req, Res& res) { Login(req, res, "apple", "idToken"); });
-    post("/api/v2/account/mobile/login/facebook", [this](const Req& req, Res& res) { Login(req, res, "facebook", "access_token"); });
-    post("/api/v1/account/mobile/login", [this](const Req& req, Res& res) { Login(req, res, "google", "access_token"); });
+    post("/api/v2/account/mobile/login/google",
+         [this](const Req& req, Res& res) { Login(req, res, "google", "idToken"); });
+    post("/api/v2/account/mobile/login/apple",
+         [this](const Req& req, Res& res) { Login(req, res, "apple", "idToken"); });
+    post("/api/v2/account/mobile/login/facebook",
+         [this](const Req& req, Res& res) { Login(req, res, "facebook", "access_token"); });
+    post("/api/v1/account/mobile/login",
+         [this](const Req& req, Res& res) { Login(req, res, "google", "access_token"); });
     post(R"(/api/v2/account/mobile/login/oauth2/([^/]+))", [this](const Req& req, Res& res) {
         const std::string provider = req.matches[1].str();
         if (provider != "facebook" && provider != "google" && provider != "apple")
@@ -349,17 +369,24 @@ void AccountRoutes::Register(httplib::Server& server)
     auto documents = [this]() {
         json list = json::array();
         for (const auto& [id, type] : LegalDocuments)
-            list.push_back({{"id", id}, {"type", type}, {"version", 1}, {"published_at", "2024-01-01T00:00:00Z"},
+            list.push_back({{"id", id},
+                            {"type", type},
+                            {"version", 1},
+                            {"published_at", "2024-01-01T00:00:00Z"},
                             {"url", _context.baseUrl + "/legal/" + type}});
         return list;
     };
-    get("/api/v2/legal-documents", [documents](const Req&, Res& res) { H::SendJson(res, json{{"data", documents()}}); });
+    get("/api/v2/legal-documents", [documents](const Req&, Res& res) {
+        H::SendJson(res, json{{"data", documents()}});
+    });
     get("/api/v2/legal-documents/consent", [this, documents](const Req& req, Res& res) {
         const StoredAccount account = _context.RequireAccount(req);
         json consents = json::array();
         const auto given = _context.store.Consents(account.id);
         for (const auto& [documentId, at] : given)
-            consents.push_back({{"id", account.id * 100 + documentId}, {"document_id", documentId}, {"created_at", std::to_string(at)}});
+            consents.push_back({{"id", account.id * 100 + documentId},
+                                {"document_id", documentId},
+                                {"created_at", std::to_string(at)}});
         H::SendJson(res, json{{"gdpr_applies", true},
                               {"should_show_consent_screen", given.size() < LegalDocuments.size()},
                               {"consents", consents},
@@ -402,18 +429,27 @@ void AccountRoutes::Register(httplib::Server& server)
                               {"ttl", 3600},
                               {"createdAt", "2024-01-01T00:00:00Z"},
                               {"expiredAt", "2099-01-01T00:00:00Z"},
-                              {"cookie", {{"userId", std::to_string(account.id)}, {"name", "ugmc_session"}, {"value", token},
-                                          {"path", "/"}, {"secure", false}, {"httpOnly", true}, {"sameSite", "Lax"}}}});
+                              {"cookie",
+                               {{"userId", std::to_string(account.id)},
+                                {"name", "ugmc_session"},
+                                {"value", token},
+                                {"path", "/"},
+                                {"secure", false},
+                                {"httpOnly", true},
+                                {"sameSite", "Lax"}}}});
     });
 
     get("/api/v2/library", [this](const Req& req, Res& res) { Library(req, res); });
     get("/api/v1/toons/favorites", [this](const Req& req, Res& res) { ListMarks(req, res, "favorite"); });
     get("/api/v1/toons/likes", [this](const Req& req, Res& res) { ListMarks(req, res, "like"); });
-    post(R"(/api/v1/toons/([^/]+)/favorite)", [this](const Req& req, Res& res) { ChangeMark(req, res, "favorite", true); });
-    del(R"(/api/v1/toons/([^/]+)/favorite)", [this](const Req& req, Res& res) { ChangeMark(req, res, "favorite", false); });
+    post(R"(/api/v1/toons/([^/]+)/favorite)",
+         [this](const Req& req, Res& res) { ChangeMark(req, res, "favorite", true); });
+    del(R"(/api/v1/toons/([^/]+)/favorite)",
+        [this](const Req& req, Res& res) { ChangeMark(req, res, "favorite", false); });
     post(R"(/api/v1/toons/([^/]+)/like)", [this](const Req& req, Res& res) { ChangeMark(req, res, "like", true); });
     del(R"(/api/v1/toons/([^/]+)/like)", [this](const Req& req, Res& res) { ChangeMark(req, res, "like", false); });
-    post(R"(/api/v2/toons/([^/]+)/episodes/([^/]+)/progress)", [this](const Req& req, Res& res) { SaveProgress(req, res); });
+    post(R"(/api/v2/toons/([^/]+)/episodes/([^/]+)/progress)",
+         [this](const Req& req, Res& res) { SaveProgress(req, res); });
     get(R"(/api/v2/toons/([^/]+)/progress)", [this](const Req& req, Res& res) { GetProgress(req, res); });
 
     get(R"(/api/v1/toons/([^/]+)/access)", [this](const Req& req, Res& res) {
@@ -435,7 +471,8 @@ void AccountRoutes::Register(httplib::Server& server)
             (H::Param(req, "toon") && *H::Param(req, "toon") != std::to_string(toon.id)) ||
             (H::Param(req, "type") && *H::Param(req, "type") != type))
             throw ApiError(400, "The query does not match the unlock path.");
-        H::SendJson(res, AccessBook(_context.catalogue, _context.store).UnlockEpisode(account.id, toon, *episode, type, H::NowSeconds()));
+        H::SendJson(res, AccessBook(_context.catalogue, _context.store)
+                             .UnlockEpisode(account.id, toon, *episode, type, H::NowSeconds()));
     });
     post(R"(/api/v1/toons/([^/]+)/unlock)", [this](const Req& req, Res& res) {
         const StoredAccount account = _context.RequireAccount(req);
@@ -450,16 +487,30 @@ void AccountRoutes::Register(httplib::Server& server)
         _context.OptionalAccount(req);
         H::RequireKnownParams(req, {"product_id"});
         const auto wanted = H::ListParam(req, "product_id");
-        struct Sku { int id; const char* productId; const char* type; int coins; int adTokens; };
-        static const Sku skus[] = {{1, "coins_50", "coins", 50, 0}, {2, "coins_120", "coins", 120, 0}, {3, "coins_300", "coins", 300, 0},
-                                   {4, "ad_pass_tokens_5", "ad_pass_tokens", 0, 5}, {5, "premium_monthly", "premium_subscription", 0, 0}};
+        struct Sku {
+            int id;
+            const char* productId;
+            const char* type;
+            int coins;
+            int adTokens;
+        };
+        static const Sku skus[] = {{1, "coins_50", "coins", 50, 0},
+                                   {2, "coins_120", "coins", 120, 0},
+                                   {3, "coins_300", "coins", 300, 0},
+                                   {4, "ad_pass_tokens_5", "ad_pass_tokens", 0, 5},
+                                   {5, "premium_monthly", "premium_subscription", 0, 0}};
         json list = json::array();
         for (const auto& s : skus) {
             if (!wanted.empty() && !H::Contains(wanted, s.productId))
                 continue;
-            list.push_back({{"id", s.id}, {"product_id", s.productId}, {"type", s.type},
-                            {"coins_amount", s.coins ? json(s.coins) : json(nullptr)}, {"ttl", nullptr}, {"daily_coins", nullptr},
-                            {"monthly_coins", nullptr}, {"ad_pass_tokens_amount", s.adTokens ? json(s.adTokens) : json(nullptr)}});
+            list.push_back({{"id", s.id},
+                            {"product_id", s.productId},
+                            {"type", s.type},
+                            {"coins_amount", s.coins ? json(s.coins) : json(nullptr)},
+                            {"ttl", nullptr},
+                            {"daily_coins", nullptr},
+                            {"monthly_coins", nullptr},
+                            {"ad_pass_tokens_amount", s.adTokens ? json(s.adTokens) : json(nullptr)}});
         }
         H::SendJson(res, json{{"data", list}});
     });
@@ -483,10 +534,15 @@ void AccountRoutes::Register(httplib::Server& server)
         if (_context.store.ClaimAdReward(*guid, account.id, now))
             _context.store.Credit(account.id, 0, 1);
         const StoredAccount updated = *_context.store.FindAccount(account.id);
-        H::SendJson(res, json{{"data", {{"event_id", *guid}, {"timestamp", std::to_string(now)}, {"sku", nullptr},
-                                        {"has_subscription", false}, {"balance", updated.coins}, {"ad_pass_balance", updated.adPassTokens},
-                                        {"balances", {{"coins", updated.coins}, {"ad_pass_tokens", updated.adPassTokens}}},
-                                        {"subscriptions", json::array()}}}});
+        H::SendJson(res, json{{"data",
+                               {{"event_id", *guid},
+                                {"timestamp", std::to_string(now)},
+                                {"sku", nullptr},
+                                {"has_subscription", false},
+                                {"balance", updated.coins},
+                                {"ad_pass_balance", updated.adPassTokens},
+                                {"balances", {{"coins", updated.coins}, {"ad_pass_tokens", updated.adPassTokens}}},
+                                {"subscriptions", json::array()}}}});
     });
     get("/api/v2/pvs/status", [this](const Req& req, Res&) {
         _context.RequireAccount(req);

@@ -14,12 +14,13 @@ public:
     static constexpr int StartingCoins = 50;
     static constexpr int StartingAdPassTokens = 3;
 
-    explicit AccountRoutes(ServerContext& context) : _context(context) {}
+    explicit AccountRoutes(ServerContext& context) : _context(context) { }
     void Register(httplib::Server& server);
 
 private:
     void CreateGhost(const httplib::Request& req, httplib::Response& res);
-    void Login(const httplib::Request& req, httplib::Response& res, const std::string& provider, const char* tokenParam);
+    void Login(const httplib::Request& req, httplib::Response& res, const std::string& provider,
+               const char* tokenParam);
     void Library(const httplib::Request& req, httplib::Response& res);
     void ListMarks(const httplib::Request& req, httplib::Response& res, const std::string& kind);
     void ChangeMark(const httplib::Request& req, httplib::Response& res, const std::string& kind, bool on);

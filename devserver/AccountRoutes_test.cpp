@@ -28,7 +28,8 @@ protected:
     std::string UnlockPath(int toon, int episode, const std::string& type)
     {
         const std::string t = std::to_string(toon), e = std::to_string(episode);
-        return "/api/v1/toons/" + t + "/episodes/" + e + "/unlock/" + type + "?episode=" + e + "&toon=" + t + "&type=" + type;
+        return "/api/v1/toons/" + t + "/episodes/" + e + "/unlock/" + type + "?episode=" + e + "&toon=" + t +
+               "&type=" + type;
     }
 };
 
@@ -46,7 +47,8 @@ TEST_F(AccountRoutesTest, GhostCreationGivesTokenAndAccountWithBalances)
     EXPECT_EQ(info["balances"]["coins"], 50);
     EXPECT_EQ(info["balances"]["ad_pass_tokens"], 3);
     EXPECT_FALSE(info.contains("subscriptions"));
-    EXPECT_TRUE(GetJson("/api/v2/account/info?include=subscriptions", Auth(ghost["token"]))["data"]["subscriptions"].is_array());
+    EXPECT_TRUE(GetJson("/api/v2/account/info?include=subscriptions", Auth(ghost["token"]))["data"]["subscriptions"]
+                    .is_array());
 
     PostJson("/api/v2/account/mobile/create-ghost", {}, 422);
 }
@@ -54,10 +56,11 @@ TEST_F(AccountRoutesTest, GhostCreationGivesTokenAndAccountWithBalances)
 TEST_F(AccountRoutesTest, CallsNeedingAnAccountAreGatedByTheBearerToken)
 {
     const std::string token = CreateGhost();
-    const std::vector<std::string> gated{"/api/v2/account/info", "/api/v2/library", "/api/v1/toons/likes", "/api/v1/toons/1/access",
-                                         "/api/v2/toons/1/progress"};
+    const std::vector<std::string> gated{"/api/v2/account/info", "/api/v2/library", "/api/v1/toons/likes",
+                                         "/api/v1/toons/1/access", "/api/v2/toons/1/progress"};
     for (const auto& path : gated) {
-        for (const httplib::Headers& headers : {httplib::Headers{}, Auth("not-a-token"), httplib::Headers{{"Authorization", "Basic x"}}}) {
+        for (const httplib::Headers& headers :
+             {httplib::Headers{}, Auth("not-a-token"), httplib::Headers{{"Authorization", "Basic x"}}}) {
             auto res = Get(path, headers);
             ASSERT_TRUE(res) << path;
             EXPECT_EQ(res->status, 401) << path;
@@ -127,7 +130,8 @@ TEST_F(AccountRoutesTest, EveryLoginRouteReadsItsOwnTokenPair)
         EXPECT_EQ(linked["account_info"]["social_accounts"][0]["provider"], c.provider) << c.path;
         EXPECT_EQ(PostJson(c.path + "?" + c.pair + "=" + standIn)["user_id"], std::to_string(id)) << c.path;
         const std::string otherPair = c.pair == "idToken" ? "access_token" : "idToken";
-        EXPECT_EQ(Post(c.path + "?" + otherPair + "=" + standIn)->status, 400) << c.path; // a pair this route does not take
+        EXPECT_EQ(Post(c.path + "?" + otherPair + "=" + standIn)->status, 400)
+            << c.path; // a pair this route does not take
     }
 }
 
@@ -163,14 +167,16 @@ TEST_F(AccountRoutesTest, ImpossibleUnlocksAre422AndSpendNothing)
     EXPECT_TRUE(bad["message"].is_string());
     PostJson(UnlockPath(1, episode1, "gems"), Auth(token), 422);
     PostJson(UnlockPath(1, 999999, "coins"), Auth(token), 404);
-    PostJson("/api/v1/toons/1/episodes/" + std::to_string(episode1) + "/unlock/coins?episode=1&toon=1&type=coins", Auth(token), 400);
+    PostJson("/api/v1/toons/1/episodes/" + std::to_string(episode1) + "/unlock/coins?episode=1&toon=1&type=coins",
+             Auth(token), 400);
 
     // Drain the coins with unlock-all of a long title until one is short.
     int coins = Info(token)["balances"]["coins"];
     for (int toon = 1; toon <= 32; ++toon) {
         json access = GetJson("/api/v1/toons/" + std::to_string(toon) + "/access", Auth(token));
         if (access["bulk_price"].get<int>() > coins) {
-            PostJson("/api/v1/toons/" + std::to_string(toon) + "/unlock?toon=" + std::to_string(toon), Auth(token), 422);
+            PostJson("/api/v1/toons/" + std::to_string(toon) + "/unlock?toon=" + std::to_string(toon), Auth(token),
+                     422);
             EXPECT_EQ(Info(token)["balances"]["coins"], coins);
             return;
         }
@@ -204,10 +210,10 @@ TEST_F(AccountRoutesTest, EveryUnlockMethodSpendsItsCurrencyOnceAndOpensWhatItUn
             }
         ASSERT_NE(episode, 0) << c.method;
         const std::string path = c.method == "all" ? "/api/v1/toons/" + toon + "/unlock?toon=" + toon
-                                                                : UnlockPath(c.toon, episode, c.method);
+                                                   : UnlockPath(c.toon, episode, c.method);
         const int coinPrice = c.method == "coins" ? access["episode_price"].get<int>()
-                              : c.method == "all"   ? access["bulk_price"].get<int>()
-                                                    : 0;
+                              : c.method == "all" ? access["bulk_price"].get<int>()
+                                                  : 0;
         const int tokenPrice = c.method == "ad_pass" ? access["ad_pass_price"].get<int>() : 0;
         ASSERT_GT(coinPrice + tokenPrice, 0) << c.method;
         const int coins = before["coins"].get<int>() - coinPrice;
@@ -239,13 +245,15 @@ TEST_F(AccountRoutesTest, CommerceLegalMailerAndCommunityAnswersUseTheWireNames)
         return keys;
     };
     using Keys = std::set<std::string>;
-    const Keys sku{"id", "product_id", "type", "coins_amount", "ttl", "daily_coins", "monthly_coins", "ad_pass_tokens_amount"};
+    const Keys sku{"id",  "product_id",  "type",          "coins_amount",
+                   "ttl", "daily_coins", "monthly_coins", "ad_pass_tokens_amount"};
 
     const json skus = GetData("/api/v1/billing/skus", Auth(token));
     ASSERT_FALSE(skus.empty());
     for (const auto& s : skus)
         EXPECT_EQ(keysOf(s), sku);
-    const json one = GetData("/api/v1/billing/skus?product_id=" + skus[0]["product_id"].get<std::string>(), Auth(token));
+    const json one =
+        GetData("/api/v1/billing/skus?product_id=" + skus[0]["product_id"].get<std::string>(), Auth(token));
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0]["id"], skus[0]["id"]);
     EXPECT_TRUE(GetJson("/api/v2/account/subscriptions", Auth(token))["data"].is_array());
@@ -262,10 +270,11 @@ TEST_F(AccountRoutesTest, CommerceLegalMailerAndCommunityAnswersUseTheWireNames)
     ASSERT_EQ(given["consents"].size(), given["documents"].size());
     EXPECT_EQ(keysOf(given["consents"][0]), (Keys{"id", "document_id", "created_at"}));
 
-    const Keys mailer{"email", "emailVerified", "subscribedCategories", "subscribedAt", "unsubscribedAt", "canChangeEmail",
-                      "canChangeEmailInAccount"};
+    const Keys mailer{"email",          "emailVerified",  "subscribedCategories",   "subscribedAt",
+                      "unsubscribedAt", "canChangeEmail", "canChangeEmailInAccount"};
     EXPECT_EQ(keysOf(GetJson("/api/v1/mailer/account/subscriptions", Auth(token))), mailer);
-    EXPECT_EQ(keysOf(PostJson("/api/v1/mailer/account/subscribe?email=reader@example.com", Auth(token))), (Keys{"status", "code"}));
+    EXPECT_EQ(keysOf(PostJson("/api/v1/mailer/account/subscribe?email=reader@example.com", Auth(token))),
+              (Keys{"status", "code"}));
     const json subscribed = GetJson("/api/v1/mailer/account/subscriptions", Auth(token));
     EXPECT_EQ(keysOf(subscribed), mailer);
     EXPECT_EQ(subscribed["email"], "reader@example.com");
@@ -280,8 +289,8 @@ TEST_F(AccountRoutesTest, CommerceLegalMailerAndCommunityAnswersUseTheWireNames)
     const int tokensBefore = Info(token)["balances"]["ad_pass_tokens"];
     for (int round = 0; round < 2; ++round) {
         const json status = GetData("/api/v2/applovin/status?guid=reward-1", Auth(token));
-        EXPECT_EQ(keysOf(status), (Keys{"event_id", "timestamp", "sku", "has_subscription", "balance", "ad_pass_balance",
-                                        "balances", "subscriptions"}));
+        EXPECT_EQ(keysOf(status), (Keys{"event_id", "timestamp", "sku", "has_subscription", "balance",
+                                        "ad_pass_balance", "balances", "subscriptions"}));
         EXPECT_EQ(status["event_id"], "reward-1");
         EXPECT_EQ(status["balances"]["ad_pass_tokens"], tokensBefore + 1) << "round " << round;
     }
@@ -330,17 +339,22 @@ TEST_F(AccountRoutesTest, ProgressIsStoredPerEpisodeAndDrivesNextEpisode)
     EXPECT_FALSE(partial["episode_progress"][0]["is_finished"].get<bool>());
 
     const int last = partial["episode_progress"][0]["max_position"].get<int>() - 1;
-    PostJson("/api/v2/toons/1/episodes/" + std::to_string(first) + "/progress?current_position=" + std::to_string(last), Auth(token));
+    PostJson("/api/v2/toons/1/episodes/" + std::to_string(first) + "/progress?current_position=" + std::to_string(last),
+             Auth(token));
     json finished = GetJson("/api/v2/toons/1/progress?include=episodeProgress", Auth(token));
     EXPECT_EQ(finished["next_episode"], second);
     EXPECT_EQ(finished["finished_episode_count"], 1);
     EXPECT_TRUE(finished["episode_progress"][0]["finished_at"].is_string());
 
     // The strip reports the saved position back.
-    EXPECT_EQ(GetJson("/api/v2/toons/1/episodes/" + std::to_string(first) + "/strip", Auth(token))["data"]["current_position"], last);
+    EXPECT_EQ(GetJson("/api/v2/toons/1/episodes/" + std::to_string(first) + "/strip",
+                      Auth(token))["data"]["current_position"],
+              last);
 
     for (const char* bad : {"", "?current_position=abc", "?current_position=-1", "?current_position=100000"})
-        EXPECT_GE(Post("/api/v2/toons/1/episodes/" + std::to_string(first) + "/progress" + bad, Auth(token))->status, 400) << bad;
+        EXPECT_GE(Post("/api/v2/toons/1/episodes/" + std::to_string(first) + "/progress" + bad, Auth(token))->status,
+                  400)
+            << bad;
     PostJson("/api/v2/toons/2/episodes/" + std::to_string(first) + "/progress?current_position=1", Auth(token), 404);
 }
 
@@ -426,7 +440,9 @@ TEST_F(AccountRoutesTest, StateSurvivesARestartWithTheSameDatabase)
     StopServer();
     StartServer(db);
     EXPECT_EQ(Info(token)["balances"]["coins"], 50 - price);
-    EXPECT_EQ(GetJson("/api/v2/toons/1/progress?include=episodeProgress", Auth(token))["episode_progress"][0]["current_position"], 1);
+    EXPECT_EQ(GetJson("/api/v2/toons/1/progress?include=episodeProgress",
+                      Auth(token))["episode_progress"][0]["current_position"],
+              1);
     EXPECT_EQ(Get("/api/v2/toons/1/episodes/" + std::to_string(episode) + "/strip", Auth(token))->status, 200);
     StopServer();
     for (const char* suffix : {"", "-wal", "-shm"})

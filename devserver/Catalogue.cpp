@@ -11,7 +11,7 @@ namespace {
 // SplitMix64: the standard distributions differ between libraries, this does not.
 class Random {
 public:
-    explicit Random(uint64_t seed) : _state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+    explicit Random(uint64_t seed) : _state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) { }
     uint64_t Next()
     {
         uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
@@ -20,20 +20,26 @@ public:
         return z ^ (z >> 31);
     }
     int Range(int low, int high) { return low + static_cast<int>(Next() % static_cast<uint64_t>(high - low + 1)); }
-    template <typename T, size_t N> const T& Pick(const std::array<T, N>& items) { return items[Next() % N]; }
+    template <typename T, size_t N>
+    const T& Pick(const std::array<T, N>& items)
+    {
+        return items[Next() % N];
+    }
 
 private:
     uint64_t _state;
 };
 
-constexpr std::array<const char*, 24> Adjectives{
-    "Crimson", "Silent", "Hidden", "Golden", "Broken", "Midnight", "Frozen", "Wild",  "Lost",   "Burning", "Secret", "Hollow",
-    "Silver",  "Last",   "Velvet", "Iron",   "Paper",  "Distant",  "Quiet",  "Stray", "Bright", "Salt",    "Ashen",  "Lucky"};
-constexpr std::array<const char*, 24> Nouns{
-    "Harbor",  "Crown", "Garden", "Signal", "Oath",  "Lantern", "Tide",  "Orchard", "Circuit", "Throne", "Letter", "Comet",
-    "Academy", "Fox",   "Bridge", "Mirror", "Storm", "Diner",   "Manor", "Promise", "Archive", "Moon",   "Rival",  "Heist"};
-constexpr std::array<const char*, 16> Words{"the",  "night", "city",  "was",  "quiet", "until", "she",   "heard",
-                                            "a",    "voice", "from",  "old",  "tower", "and",   "every", "door"};
+constexpr std::array<const char*, 24> Adjectives{"Crimson", "Silent", "Hidden", "Golden",  "Broken", "Midnight",
+                                                 "Frozen",  "Wild",   "Lost",   "Burning", "Secret", "Hollow",
+                                                 "Silver",  "Last",   "Velvet", "Iron",    "Paper",  "Distant",
+                                                 "Quiet",   "Stray",  "Bright", "Salt",    "Ashen",  "Lucky"};
+constexpr std::array<const char*, 24> Nouns{"Harbor",  "Crown",   "Garden",  "Signal", "Oath",   "Lantern",
+                                            "Tide",    "Orchard", "Circuit", "Throne", "Letter", "Comet",
+                                            "Academy", "Fox",     "Bridge",  "Mirror", "Storm",  "Diner",
+                                            "Manor",   "Promise", "Archive", "Moon",   "Rival",  "Heist"};
+constexpr std::array<const char*, 16> Words{"the", "night", "city", "was", "quiet", "until", "she",   "heard",
+                                            "a",   "voice", "from", "old", "tower", "and",   "every", "door"};
 
 std::string Slugify(const std::string& text)
 {
@@ -54,12 +60,24 @@ struct TagSeed {
 };
 
 constexpr std::array<TagSeed, 18> TagSeeds{{
-    {"Romance", "genre", "#E84A7F"},       {"Fantasy", "genre", "#7A5AF8"},   {"Action", "genre", "#F05A28"},
-    {"Comedy", "genre", "#F5B700"},        {"Drama", "genre", "#3A86FF"},     {"Mystery", "genre", "#2B2D42"},
-    {"Horror", "genre", "#6A040F"},        {"Sci-Fi", "genre", "#00A6A6"},    {"Trending", "generic", "#FF006E"},
-    {"New", "generic", "#8AC926"},         {"Completed", "generic", "#1982C4"}, {"Staff Pick", "generic", "#6A4C93"},
-    {"Slow Burn", "generic", "#FF924C"},   {"Plot Twist", "generic", "#C5CA30"}, {"Comics", "content_type", "#222222"},
-    {"Novels", "content_type", "#333333"}, {"Shows", "content_type", "#444444"}, {"Audio", "content_type", "#555555"},
+    {"Romance", "genre", "#E84A7F"},
+    {"Fantasy", "genre", "#7A5AF8"},
+    {"Action", "genre", "#F05A28"},
+    {"Comedy", "genre", "#F5B700"},
+    {"Drama", "genre", "#3A86FF"},
+    {"Mystery", "genre", "#2B2D42"},
+    {"Horror", "genre", "#6A040F"},
+    {"Sci-Fi", "genre", "#00A6A6"},
+    {"Trending", "generic", "#FF006E"},
+    {"New", "generic", "#8AC926"},
+    {"Completed", "generic", "#1982C4"},
+    {"Staff Pick", "generic", "#6A4C93"},
+    {"Slow Burn", "generic", "#FF924C"},
+    {"Plot Twist", "generic", "#C5CA30"},
+    {"Comics", "content_type", "#222222"},
+    {"Novels", "content_type", "#333333"},
+    {"Shows", "content_type", "#444444"},
+    {"Audio", "content_type", "#555555"},
 }};
 
 constexpr std::array<const char*, 4> Types{"comic", "novel", "show", "audio"};
@@ -99,7 +117,8 @@ Catalogue::Catalogue(uint32_t seed) : _seed(seed)
             CatalogueToon toon;
             toon.id = toonId;
             toon.type = Types[typeIndex];
-            const bool adaptation = typeIndex > 0 && k < 3 && static_cast<size_t>(k + typeIndex - 1) < comicNames.size();
+            const bool adaptation =
+                typeIndex > 0 && k < 3 && static_cast<size_t>(k + typeIndex - 1) < comicNames.size();
             std::string name;
             if (adaptation) {
                 name = comicNames[static_cast<size_t>(k + typeIndex - 1)];

@@ -67,12 +67,12 @@ struct CatalogueToon {
     bool dailyPass = false;
     int dailyPassEpisodes = 0;
     int dailyPassCooldown = 0; // seconds
-    int dailyPassTtl = 0;      // hours
+    int dailyPassTtl = 0; // hours
     bool adPass = false;
     int adPassPrice = 0;
     int adPassEpisodes = 0;
     int adPassCooldown = 0; // seconds
-    int adPassTtl = 0;      // hours
+    int adPassTtl = 0; // hours
 };
 
 // The content, generated once from a seed: the same seed always gives the same titles,

@@ -41,8 +41,9 @@ json CatalogueJson::Collection(const std::string& owner, const std::string& coll
 json CatalogueJson::ToonMedia(const CatalogueToon& toon) const
 {
     const std::string owner = "toon" + std::to_string(toon.id);
-    json media = json::array({Collection(owner, "cover_vertical", 452, 678), Collection(owner, "cover_horizontal", 1078, 606),
-                              Collection(owner, "sharing", 1200, 630), Collection(owner, "cover_vertical_high_res", 1024, 1536)});
+    json media = json::array({Collection(owner, "cover_vertical", 452, 678),
+                              Collection(owner, "cover_horizontal", 1078, 606), Collection(owner, "sharing", 1200, 630),
+                              Collection(owner, "cover_vertical_high_res", 1024, 1536)});
     if (toon.type == "show") {
         media.push_back(Collection(owner, "cover_video", 452, 804));
         media.push_back(Collection(owner, "cover_video_high_res", 1024, 1820));
@@ -129,15 +130,13 @@ json CatalogueJson::Toon(const CatalogueToon& toon, const std::vector<std::strin
     return j;
 }
 
-json CatalogueJson::Episode(const CatalogueEpisode& episode, const std::vector<std::string>& include, bool metadata) const
+json CatalogueJson::Episode(const CatalogueEpisode& episode, const std::vector<std::string>& include,
+                            bool metadata) const
 {
     auto has = [&](const char* name) { return HttpHelpers::Contains(include, name); };
-    json j{{"id", episode.id},
-           {"number", episode.number},
-           {"title", episode.title},
-           {"released_at", episode.releasedAt},
-           {"locales", episode.locales},
-           {"semantic_id", episode.semanticId}};
+    json j{{"id", episode.id},           {"number", episode.number},
+           {"title", episode.title},     {"released_at", episode.releasedAt},
+           {"locales", episode.locales}, {"semantic_id", episode.semanticId}};
     if (has("media"))
         j["media"] = EpisodeMedia(episode);
     if (has("mediaCount"))
@@ -154,14 +153,18 @@ json CatalogueJson::Episode(const CatalogueEpisode& episode, const std::vector<s
         json durations = json::array();
         if (_catalogue.FindToon(episode.toonId)->type == "audio")
             for (const auto& locale : episode.locales)
-                durations.push_back({{"locale", locale}, {"speaker_id", _catalogue.Speakers()[0].semanticId},
+                durations.push_back({{"locale", locale},
+                                     {"speaker_id", _catalogue.Speakers()[0].semanticId},
                                      {"max_position", episode.maxPosition}});
         j["metadata"] = json{{"audioDurations", durations}};
     }
     return j;
 }
 
-static json Position(std::optional<int> position) { return position ? json(*position) : json(nullptr); }
+static json Position(std::optional<int> position)
+{
+    return position ? json(*position) : json(nullptr);
+}
 
 json CatalogueJson::Strip(const CatalogueEpisode& episode, std::optional<int> currentPosition, bool v2) const
 {
@@ -203,7 +206,8 @@ json CatalogueJson::Audio(const CatalogueEpisode& episode, std::optional<int> cu
     json list = json::array();
     int index = 0;
     for (const auto& locale : episode.locales) {
-        const CatalogueSpeaker& speaker = _catalogue.Speakers()[static_cast<size_t>(index++) % _catalogue.Speakers().size()];
+        const CatalogueSpeaker& speaker =
+            _catalogue.Speakers()[static_cast<size_t>(index++) % _catalogue.Speakers().size()];
         list.push_back({{"id", episode.id * 10 + index},
                         {"locale", locale},
                         {"speaker", Speaker(speaker)},

@@ -13,10 +13,11 @@ using H = HttpHelpers;
 
 namespace {
 
-const std::initializer_list<std::string_view> ToonIncludes{
-    "media", "mediaCount", "mediaExists", "episodes", "tags", "nextToon", "nextToon.media", "nextToon.tags", "contentLocales"};
-const std::initializer_list<std::string_view> EpisodeIncludes{"media",  "mediaCount", "mediaExists",
-                                                                  "toon",   "toonCount",  "toonExists"};
+const std::initializer_list<std::string_view> ToonIncludes{"media",          "mediaCount",    "mediaExists",
+                                                           "episodes",       "tags",          "nextToon",
+                                                           "nextToon.media", "nextToon.tags", "contentLocales"};
+const std::initializer_list<std::string_view> EpisodeIncludes{"media", "mediaCount", "mediaExists",
+                                                              "toon",  "toonCount",  "toonExists"};
 const std::initializer_list<std::string_view> ToonTypes{"comic", "novel", "show", "audio"};
 
 // Empty: every type.
@@ -42,7 +43,8 @@ std::string Lower(std::string text)
 void ContentRoutes::Register(httplib::Server& server)
 {
     auto bind = [this](auto method) {
-        return ServerContext::Handle([this, method](const httplib::Request& req, httplib::Response& res) { (this->*method)(req, res); });
+        return ServerContext::Handle(
+            [this, method](const httplib::Request& req, httplib::Response& res) { (this->*method)(req, res); });
     };
     server.Get("/api/v2/toons/toons", bind(&ContentRoutes::ListToons));
     server.Get(R"(/api/v2/toons/toons/([^/]+))", bind(&ContentRoutes::GetToon));
@@ -60,13 +62,15 @@ void ContentRoutes::Register(httplib::Server& server)
                ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
                    EpisodeContent(req, res, "strip-v1");
                }));
-    server.Get(R"(/api/v2/stories/([^/]+)/toons)", ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
-                   StoryGroup(req, res, false);
-               }));
+    server.Get(R"(/api/v2/stories/([^/]+)/toons)",
+               ServerContext::Handle(
+                   [this](const httplib::Request& req, httplib::Response& res) { StoryGroup(req, res, false); }));
     server.Get(R"(/api/v2/toons/([^/]+)/story-group)",
-               ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) { StoryGroup(req, res, true); }));
+               ServerContext::Handle(
+                   [this](const httplib::Request& req, httplib::Response& res) { StoryGroup(req, res, true); }));
     server.Get("/api/v1/tags", bind(&ContentRoutes::ListTags));
-    server.Get(R"(/api/v1/tags/([^/]+))", ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
+    server.Get(R"(/api/v1/tags/([^/]+))",
+               ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
                    _context.OptionalAccount(req);
                    H::RequireKnownParams(req, {});
                    const CatalogueTag* tag = _context.catalogue.FindTag(H::PathInt(req, 1, "tag"));
@@ -85,22 +89,25 @@ void ContentRoutes::Register(httplib::Server& server)
                    H::SendJson(res, json{{"data", list}});
                }));
     server.Get("/api/v1/blocks", bind(&ContentRoutes::Blocks));
-    server.Get("/api/v1/system/localization-file", ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/api/v1/system/localization-file",
+               ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
                    _context.OptionalAccount(req);
                    H::RequireKnownParams(req, {"timestamp"});
                    H::IntParam(req, "timestamp");
                    json document = json::parse(_context.store.Setting("localization").value_or("{}"), nullptr, false);
                    const int64_t timestamp = document.is_object() ? document.value("timestamp", int64_t{0}) : 0;
-                   H::SendJson(res, json{{"data", {{"url", _context.baseUrl + "/files/localization.json"},
-                                                   {"timestamp", std::to_string(timestamp)}}}});
+                   H::SendJson(res, json{{"data",
+                                          {{"url", _context.baseUrl + "/files/localization.json"},
+                                           {"timestamp", std::to_string(timestamp)}}}});
                }));
 }
 
 void ContentRoutes::ListToons(const httplib::Request& req, httplib::Response& res)
 {
     auto account = _context.OptionalAccount(req);
-    H::RequireKnownParams(req, {"filter[id]", "filter[semantic_id]", "filter[story_group_id]", "filter[slug]", "filter[tag_id]",
-                                "filter[type]", "include", "fields[episodes]", "sort", "page", "per_page"});
+    H::RequireKnownParams(req, {"filter[id]", "filter[semantic_id]", "filter[story_group_id]", "filter[slug]",
+                                "filter[tag_id]", "filter[type]", "include", "fields[episodes]", "sort", "page",
+                                "per_page"});
     const auto ids = H::IntListParam(req, "filter[id]");
     const auto semanticIds = H::ListParam(req, "filter[semantic_id]");
     const auto storyGroups = H::ListParam(req, "filter[story_group_id]");
@@ -149,7 +156,9 @@ void ContentRoutes::ListToons(const httplib::Request& req, httplib::Response& re
         };
         ToonOrder::Less less = ToonOrder::Common(key);
         if (key == "likes")
-            less = [&](auto a, auto b) { return a->likesBase + count(likes, a->id) < b->likesBase + count(likes, b->id); };
+            less = [&](auto a, auto b) {
+                return a->likesBase + count(likes, a->id) < b->likesBase + count(likes, b->id);
+            };
         else if (key == "favorites")
             less = [&](auto a, auto b) {
                 return a->favoritesBase + count(favorites, a->id) < b->favoritesBase + count(favorites, b->id);
@@ -161,7 +170,8 @@ void ContentRoutes::ListToons(const httplib::Request& req, httplib::Response& re
         order->Apply(toons, less);
     }
     H::SendJson(res, window.Render(
-                         toons.size(), [&](size_t i) { return writer.Toon(*toons[i], include, metadata); }, _context.baseUrl, req));
+                         toons.size(), [&](size_t i) { return writer.Toon(*toons[i], include, metadata); },
+                         _context.baseUrl, req));
 }
 
 void ContentRoutes::GetToon(const httplib::Request& req, httplib::Response& res)
@@ -279,8 +289,9 @@ void ContentRoutes::Search(const httplib::Request& req, httplib::Response& res)
             found.push_back(&toon);
     }
     auto writer = _context.Json();
-    H::SendJson(res, window.Render(
-                         found.size(), [&](size_t i) { return writer.Toon(*found[i], include); }, _context.baseUrl, req));
+    H::SendJson(res,
+                window.Render(
+                    found.size(), [&](size_t i) { return writer.Toon(*found[i], include); }, _context.baseUrl, req));
 }
 
 void ContentRoutes::StoryGroup(const httplib::Request& req, httplib::Response& res, bool byToon)
@@ -368,28 +379,37 @@ void ContentRoutes::Blocks(const httplib::Request& req, httplib::Response& res)
         ranking.push_back(writer.Toon(*ranked[i], {"media", "tags"}));
 
     json lists{
-        {"carousel", json::array({block("carousel", "home_carousel", "Featured",
-                                        {{"toons", toonsOf("", 6)}, {"filter", filter({}, "-views", 6)}, {"content_type", nullptr}})})},
+        {"carousel",
+         json::array(
+             {block("carousel", "home_carousel", "Featured",
+                    {{"toons", toonsOf("", 6)}, {"filter", filter({}, "-views", 6)}, {"content_type", nullptr}})})},
         {"editors_choice",
-         json::array({block("editors_choice", "editors_choice_comics", "Editor's choice: comics",
-                            {{"toons", toonsOf("comic", 8)}, {"filter", filter({}, "-likes", 8)}, {"content_type", "comic"}}),
-                      block("editors_choice", "editors_choice_novels", "Editor's choice: novels",
-                            {{"toons", toonsOf("novel", 8)}, {"filter", filter({}, "-likes", 8)}, {"content_type", "novel"}})})},
+         json::array(
+             {block("editors_choice", "editors_choice_comics", "Editor's choice: comics",
+                    {{"toons", toonsOf("comic", 8)}, {"filter", filter({}, "-likes", 8)}, {"content_type", "comic"}}),
+              block(
+                  "editors_choice", "editors_choice_novels", "Editor's choice: novels",
+                  {{"toons", toonsOf("novel", 8)}, {"filter", filter({}, "-likes", 8)}, {"content_type", "novel"}})})},
         {"editors_choice_v2",
-         json::array({block("editors_choice_v2", "editors_choice_v2_shows", "Watch now",
-                            {{"toons", toonsOf("show", 8)}, {"filter", filter({}, "-views", 8)}, {"content_type", nullptr}})})},
+         json::array(
+             {block("editors_choice_v2", "editors_choice_v2_shows", "Watch now",
+                    {{"toons", toonsOf("show", 8)}, {"filter", filter({}, "-views", 8)}, {"content_type", nullptr}})})},
         {"genres", json::array({block("genres", "genres", "Genres", {{"genres", genres}})})},
         {"offers", json::array({block("offers", "offers", "Offers",
                                       {{"offers", json::array({{{"title", "Coins sale"},
                                                                 {"description", "More coins for less."},
                                                                 {"url", _context.baseUrl + "/offers/coins"},
                                                                 {"screen_id", "store"}}})}})})},
-        {"ranking", json::array({block("ranking", "ranking_top", "Top 10",
-                                       {{"toons", ranking}, {"filter", filter({}, "-views", 10)}, {"content_type", nullptr}})})},
-        {"search", json::array({block("search", "search_most", "Most searched",
-                                      {{"toons", toonsOf("", 5)}, {"search_queries", json::array({"harbor", "crown", "storm"})}})})},
-        {"spotlight", json::array({block("spotlight", "spotlight", "Spotlight",
-                                         {{"toons", toonsOf("audio", 6)}, {"filter", filter({}, "title", 6)}, {"content_type", "audio"}})})},
+        {"ranking",
+         json::array({block("ranking", "ranking_top", "Top 10",
+                            {{"toons", ranking}, {"filter", filter({}, "-views", 10)}, {"content_type", nullptr}})})},
+        {"search", json::array({block(
+                       "search", "search_most", "Most searched",
+                       {{"toons", toonsOf("", 5)}, {"search_queries", json::array({"harbor", "crown", "storm"})}})})},
+        {"spotlight",
+         json::array(
+             {block("spotlight", "spotlight", "Spotlight",
+                    {{"toons", toonsOf("audio", 6)}, {"filter", filter({}, "title", 6)}, {"content_type", "audio"}})})},
     };
     if (!slugs.empty())
         for (auto& [kind, blocks] : lists.items()) {

@@ -10,7 +10,7 @@ namespace Quillora::DevServer {
 // localization-file address, under "/api".
 class ContentRoutes {
 public:
-    explicit ContentRoutes(ServerContext& context) : _context(context) {}
+    explicit ContentRoutes(ServerContext& context) : _context(context) { }
     void Register(httplib::Server& server);
 
 private:

@@ -9,7 +9,7 @@ namespace {
 
 using nlohmann::json;
 
-class ContentRoutesTest : public DevServerFixture {};
+class ContentRoutesTest : public DevServerFixture { };
 
 TEST_F(ContentRoutesTest, PagesCarryDataLinksAndMeta)
 {
@@ -22,7 +22,8 @@ TEST_F(ContentRoutesTest, PagesCarryDataLinksAndMeta)
     };
     for (const Case& c : {Case{1, 20, 20, 1, 20, 2}, Case{2, 20, 12, 21, 32, 2}, Case{3, 20, 0, nullptr, nullptr, 2},
                           Case{4, 10, 2, 31, 32, 4}, Case{1, 100, 32, 1, 32, 1}}) {
-        json body = GetJson("/api/v2/toons/toons?page=" + std::to_string(c.page) + "&per_page=" + std::to_string(c.perPage));
+        json body =
+            GetJson("/api/v2/toons/toons?page=" + std::to_string(c.page) + "&per_page=" + std::to_string(c.perPage));
         SCOPED_TRACE("page " + std::to_string(c.page) + " of " + std::to_string(c.perPage));
         EXPECT_EQ(body["data"].size(), static_cast<size_t>(c.count));
         EXPECT_EQ(body["meta"]["current_page"], c.page);
@@ -62,7 +63,8 @@ TEST_F(ContentRoutesTest, TitleFiltersSelectByTypeTagIdsAndTexts)
         EXPECT_TRUE(t["type"] == "novel" || t["type"] == "audio");
     EXPECT_EQ(ids("filter[type]=novel,audio").size(), 14u);
     EXPECT_EQ(ids("filter[id]=3,7,99"), (std::vector<int>{3, 7}));
-    EXPECT_EQ(ids("filter[semantic_id]=" + sample["semantic_id"].get<std::string>()), std::vector<int>{sample["id"].get<int>()});
+    EXPECT_EQ(ids("filter[semantic_id]=" + sample["semantic_id"].get<std::string>()),
+              std::vector<int>{sample["id"].get<int>()});
     EXPECT_EQ(ids("filter[slug]=" + sample["slug"].get<std::string>()), std::vector<int>{sample["id"].get<int>()});
     for (int id : ids("filter[story_group_id]=" + all[0]["story_group_id"].get<std::string>()))
         EXPECT_EQ(all[static_cast<size_t>(id - 1)]["story_group_id"], all[0]["story_group_id"]);
@@ -102,13 +104,16 @@ TEST_F(ContentRoutesTest, SortKeysOrderTheList)
 TEST_F(ContentRoutesTest, IncludesAddOnlyWhatIsAskedFor)
 {
     json bare = GetJson("/api/v2/toons/toons/5")["data"];
-    for (const char* key : {"id", "semantic_id", "story_group_id", "slug", "type", "title", "description", "is_completed", "released_at",
-                            "episodes_count", "likes_count", "favorites_count", "views_count", "labels"})
+    for (const char* key :
+         {"id", "semantic_id", "story_group_id", "slug", "type", "title", "description", "is_completed", "released_at",
+          "episodes_count", "likes_count", "favorites_count", "views_count", "labels"})
         EXPECT_TRUE(bare.contains(key)) << key;
     for (const char* key : {"tags", "media", "episodes", "locales", "next_toon"})
         EXPECT_FALSE(bare.contains(key)) << key;
 
-    json full = GetJson("/api/v2/toons/toons/5?include=media,tags,episodes,nextToon,nextToon.media,contentLocales&fields[episodes]=metadata")["data"];
+    json full = GetJson(
+        "/api/v2/toons/toons/5?include=media,tags,episodes,nextToon,nextToon.media,contentLocales&fields[episodes]=metadata")
+        ["data"];
     EXPECT_EQ(full["episodes"].size(), full["episodes_count"].get<size_t>());
     EXPECT_TRUE(full["episodes"][0].contains("metadata"));
     EXPECT_TRUE(full["locales"].is_array());
@@ -159,11 +164,13 @@ TEST_F(ContentRoutesTest, EpisodeEndpointsHaveTheirShapes)
 
     json audioEpisode = GetJson("/api/v2/toons/27/episodes?fields=metadata")["data"][0];
     EXPECT_FALSE(audioEpisode["metadata"]["audioDurations"].empty());
-    json audio = GetJson("/api/v2/toons/27/episodes/" + std::to_string(audioEpisode["id"].get<int>()) + "/audio")["data"];
+    json audio =
+        GetJson("/api/v2/toons/27/episodes/" + std::to_string(audioEpisode["id"].get<int>()) + "/audio")["data"];
     ASSERT_TRUE(audio.is_array());
     EXPECT_TRUE(audio[0]["speaker"]["semantic_id"].is_string());
     json showEpisode = GetJson("/api/v2/toons/21/episodes")["data"][0];
-    json video = GetJson("/api/v2/toons/21/episodes/" + std::to_string(showEpisode["id"].get<int>()) + "/video")["data"];
+    json video =
+        GetJson("/api/v2/toons/21/episodes/" + std::to_string(showEpisode["id"].get<int>()) + "/video")["data"];
     EXPECT_TRUE(video["playback"]["hls"].is_string());
     EXPECT_TRUE(video["locale_breakdown"]["audio"].is_object());
 }
@@ -185,7 +192,8 @@ TEST_F(ContentRoutesTest, SlicesAreWebpFilesOfTheSizeTheirNameGives)
         ASSERT_EQ(res->status, 200);
         EXPECT_EQ(res->get_header_value("Content-Type"), "image/webp");
         int decodedWidth = 0, decodedHeight = 0;
-        ASSERT_TRUE(WebPGetInfo(reinterpret_cast<const uint8_t*>(res->body.data()), res->body.size(), &decodedWidth, &decodedHeight));
+        ASSERT_TRUE(WebPGetInfo(reinterpret_cast<const uint8_t*>(res->body.data()), res->body.size(), &decodedWidth,
+                                &decodedHeight));
         EXPECT_EQ(decodedWidth, width);
         EXPECT_EQ(decodedHeight, height);
     }
@@ -209,7 +217,8 @@ TEST_F(ContentRoutesTest, TagsStoryGroupsSearchAndBlocks)
     json stories = GetJson("/api/v2/stories/" + group + "/toons?filter[type]=comic,novel,show,audio&include=media");
     EXPECT_GT(stories["data"].size(), 1u);
     EXPECT_EQ(GetJson("/api/v2/stories/" + group + "/toons?filter[type]=novel")["data"].size(), 1u);
-    EXPECT_EQ(GetJson("/api/v2/toons/1/story-group?filter[type]=comic,novel,show,audio")["data"].size(), stories["data"].size());
+    EXPECT_EQ(GetJson("/api/v2/toons/1/story-group?filter[type]=comic,novel,show,audio")["data"].size(),
+              stories["data"].size());
     EXPECT_EQ(Get("/api/v2/stories/nothing/toons")->status, 404);
 
     const std::string word = GetJson("/api/v2/toons/toons/2")["data"]["title"].get<std::string>().substr(0, 4);
@@ -218,7 +227,8 @@ TEST_F(ContentRoutesTest, TagsStoryGroupsSearchAndBlocks)
     EXPECT_EQ(GetJson("/api/v2/toons/search?searchQuery=zzzzqq")["meta"]["total"], 0);
 
     json blocks = GetJson("/api/v1/blocks")["data"];
-    for (const char* kind : {"carousel", "editors_choice", "editors_choice_v2", "genres", "offers", "ranking", "search", "spotlight"}) {
+    for (const char* kind :
+         {"carousel", "editors_choice", "editors_choice_v2", "genres", "offers", "ranking", "search", "spotlight"}) {
         ASSERT_TRUE(blocks[kind].is_array()) << kind;
         ASSERT_FALSE(blocks[kind].empty()) << kind;
         EXPECT_EQ(blocks[kind][0]["type"], kind);
@@ -243,8 +253,8 @@ TEST_F(ContentRoutesTest, SameSeedGivesTheSameCatalogue)
     auto snapshot = [this] {
         std::vector<std::string> rows;
         for (const auto& t : GetData("/api/v2/toons/toons?per_page=100&include=tags")) {
-            std::string row = std::to_string(t["id"].get<int>()) + t["title"].get<std::string>() + t["slug"].get<std::string>() +
-                              std::to_string(t["views_count"].get<int>());
+            std::string row = std::to_string(t["id"].get<int>()) + t["title"].get<std::string>() +
+                              t["slug"].get<std::string>() + std::to_string(t["views_count"].get<int>());
             for (const auto& tag : t["tags"])
                 row.append(",").append(std::to_string(tag["id"].get<int>()));
             rows.push_back(row);

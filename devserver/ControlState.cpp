@@ -41,11 +41,13 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
         rule.pathPattern = json.at("path").get<std::string>();
         rule.method = json.value("method", std::string());
         rule.status = IntMember(json, "status", 100, 599, "A fault status must be between 100 and 599.");
-        rule.delayMs = IntMember(json, "delay_ms", 0, 60000, "A fault delay must be between 0 and 60000 ms.").value_or(0);
+        rule.delayMs =
+            IntMember(json, "delay_ms", 0, 60000, "A fault delay must be between 0 and 60000 ms.").value_or(0);
         rule.drop = json.value("drop", false);
         rule.malformed = json.value("malformed", false);
         rule.minAppVersion = json.value("min_app_version", std::string());
-        rule.times = IntMember(json, "times", 1, std::numeric_limits<int>::max(), "A fault's \"times\" must be at least 1.");
+        rule.times =
+            IntMember(json, "times", 1, std::numeric_limits<int>::max(), "A fault's \"times\" must be at least 1.");
     } catch (const nlohmann::json::exception& e) {
         throw ApiError(400, std::string("Invalid fault: ") + e.what());
     }

@@ -15,13 +15,13 @@ namespace Quillora::DevServer {
 // run of characters) and, when set, whose method equals `method`.
 struct FaultRule {
     std::string pathPattern;
-    std::string method;              // empty: any method
-    std::optional<int> status;       // answer with this status instead of the real handler
-    int delayMs = 0;                 // wait before answering
-    bool drop = false;               // close the connection without a complete response
-    bool malformed = false;          // answer 200 with a body that is not JSON
-    std::string minAppVersion;       // add "x-min-app-version" to the answer
-    std::optional<int> times;        // how many requests it applies to; none: until cleared
+    std::string method; // empty: any method
+    std::optional<int> status; // answer with this status instead of the real handler
+    int delayMs = 0; // wait before answering
+    bool drop = false; // close the connection without a complete response
+    bool malformed = false; // answer 200 with a body that is not JSON
+    std::string minAppVersion; // add "x-min-app-version" to the answer
+    std::optional<int> times; // how many requests it applies to; none: until cleared
 
     static FaultRule FromJson(const nlohmann::json& json); // throws ApiError on bad input
     nlohmann::json ToJson() const;

@@ -29,7 +29,10 @@ bool IsLoopback(const std::string& address)
     return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
 }
 
-bool IsControl(const std::string& path) { return path.rfind("/_control/", 0) == 0; }
+bool IsControl(const std::string& path)
+{
+    return path.rfind("/_control/", 0) == 0;
+}
 
 } // namespace
 
@@ -50,9 +53,15 @@ DevServer::DevServer(DevServerOptions options) : _options(std::move(options))
     _session = "dev-" + std::to_string(engine() % 1000000000ull);
 }
 
-DevServer::~DevServer() { Stop(); }
+DevServer::~DevServer()
+{
+    Stop();
+}
 
-std::string DevServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+std::string DevServer::BaseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(_port);
+}
 
 int DevServer::Start()
 {
@@ -122,11 +131,12 @@ void DevServer::Setup()
         }
         if (fault->status) {
             const int status = *fault->status;
-            H::SendError(res, status, status == 401   ? "Unauthenticated."
-                                      : status == 402 ? "Subscription required."
-                                      : status == 404 ? "Not found."
-                                      : status == 503 ? "Service unavailable."
-                                                      : "Injected failure.");
+            H::SendError(res, status,
+                         status == 401   ? "Unauthenticated."
+                         : status == 402 ? "Subscription required."
+                         : status == 404 ? "Not found."
+                         : status == 503 ? "Service unavailable."
+                                         : "Injected failure.");
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
@@ -175,7 +185,8 @@ void DevServer::Setup()
 void DevServer::RegisterFiles()
 {
     httplib::Server& server = *_server;
-    server.Get(R"(/content/images/([^/]+))", ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
+    server.Get(R"(/content/images/([^/]+))",
+               ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
                    std::string name;
                    int width = 0, height = 0;
                    if (!ImageGenerator::ParseFileName(req.matches[1].str(), name, width, height))
@@ -185,26 +196,42 @@ void DevServer::RegisterFiles()
                        throw ApiError(404, "Unknown image.");
                    res.set_content(*bytes, "image/webp");
                }));
-    server.Get(R"(/content/audio/(\d+)_([a-z-]+)\.wav)", ServerContext::Handle([](const httplib::Request&, httplib::Response& res) {
+    server.Get(R"(/content/audio/(\d+)_([a-z-]+)\.wav)",
+               ServerContext::Handle([](const httplib::Request&, httplib::Response& res) {
                    // One second of silence, 8 kHz mono 8-bit.
                    std::string wav = "RIFF";
-                   auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff); };
-                   auto put16 = [&](uint16_t v) { wav += static_cast<char>(v & 0xff); wav += static_cast<char>(v >> 8); };
+                   auto put32 = [&](uint32_t v) {
+                       for (int i = 0; i < 4; ++i)
+                           wav += static_cast<char>((v >> (8 * i)) & 0xff);
+                   };
+                   auto put16 = [&](uint16_t v) {
+                       wav += static_cast<char>(v & 0xff);
+                       wav += static_cast<char>(v >> 8);
+                   };
                    put32(36 + 8000);
                    wav += "WAVEfmt ";
-                   put32(16); put16(1); put16(1); put32(8000); put32(8000); put16(1); put16(8);
+                   put32(16);
+                   put16(1);
+                   put16(1);
+                   put32(8000);
+                   put32(8000);
+                   put16(1);
+                   put16(8);
                    wav += "data";
                    put32(8000);
                    wav.append(8000, static_cast<char>(128));
                    res.set_content(wav, "audio/wav");
                }));
-    server.Get(R"(/content/video/(\d+)/master\.m3u8)", ServerContext::Handle([](const httplib::Request&, httplib::Response& res) {
+    server.Get(R"(/content/video/(\d+)/master\.m3u8)",
+               ServerContext::Handle([](const httplib::Request&, httplib::Response& res) {
                    res.set_content("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
                }));
-    server.Get("/files/localization.json", ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
+    server.Get("/files/localization.json",
+               ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
                    res.set_content(_store->Setting("localization").value_or(DefaultLocalization), "application/json");
                }));
-    server.Get("/config/remote-config.json", ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
+    server.Get("/config/remote-config.json",
+               ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
                    res.set_content(_store->Setting("remote_config").value_or("{}"), "application/json");
                }));
 }
@@ -218,7 +245,8 @@ void DevServer::RegisterControl()
             throw ApiError(400, "The body is not valid JSON.");
         return body;
     };
-    server.Post("/_control/faults", ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/_control/faults",
+                ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
                     json body = parse(req);
                     json added = json::array();
                     for (const auto& item : body.is_array() ? body : json::array({body})) {
@@ -244,8 +272,13 @@ void DevServer::RegisterControl()
                        json headers = json::object();
                        for (const auto& [name, value] : r.headers)
                            headers[name] = value;
-                       list.push_back({{"sequence", r.sequence}, {"method", r.method}, {"path", r.path}, {"query", r.query},
-                                       {"headers", headers}, {"body", r.body}, {"status", r.status}});
+                       list.push_back({{"sequence", r.sequence},
+                                       {"method", r.method},
+                                       {"path", r.path},
+                                       {"query", r.query},
+                                       {"headers", headers},
+                                       {"body", r.body},
+                                       {"status", r.status}});
                    }
                    H::SendJson(res, json{{"data", list}});
                }));
@@ -260,7 +293,8 @@ void DevServer::RegisterControl()
                     _store->SetSetting("remote_config", "{}");
                     H::SendJson(res, json::object());
                 }));
-    server.Put("/_control/remote-config", ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
+    server.Put("/_control/remote-config",
+               ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
                    json body = parse(req);
                    if (!body.is_object())
                        throw ApiError(400, "The remote configuration must be a JSON object.");
@@ -270,11 +304,14 @@ void DevServer::RegisterControl()
                    _store->SetSetting("remote_config", body.dump());
                    H::SendJson(res, json::object());
                }));
-    server.Put("/_control/localization", ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
+    server.Put("/_control/localization",
+               ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
                    json body = parse(req);
                    if (!body.is_object() || !body.contains("timestamp") || !body["timestamp"].is_number_integer() ||
                        !body.contains("localizationDictionary") || !body["localizationDictionary"].is_object())
-                       throw ApiError(400, "The localization needs an integer \"timestamp\" and a \"localizationDictionary\" object.");
+                       throw ApiError(
+                           400,
+                           "The localization needs an integer \"timestamp\" and a \"localizationDictionary\" object.");
                    _store->SetSetting("localization", body.dump());
                    H::SendJson(res, json::object());
                }));

@@ -22,9 +22,9 @@ class AccountRoutes;
 struct ServerContext;
 
 struct DevServerOptions {
-    int port = 0;                  // 0: any free port
-    std::string db = ":memory:";   // SQLite file, or ":memory:"
-    uint32_t seed = 1;             // catalogue seed
+    int port = 0; // 0: any free port
+    std::string db = ":memory:"; // SQLite file, or ":memory:"
+    uint32_t seed = 1; // catalogue seed
 };
 
 // The content API on 127.0.0.1, started in-process (tests, benchmarks) or by quillora-devserver.

@@ -40,8 +40,8 @@ TEST_F(DevServerTest, FaultsRespectMethodAndCount)
     EXPECT_EQ(Post("/api/v1/toons/3/like", Auth(token))->status, 200);
     EXPECT_TRUE(GetJson("/_control/faults")["data"].empty());
 
-    for (const char* bad : {R"({"status": 500})", R"({"path": "/x", "status": 42})", R"({"path": "/x", "times": 0})", "not json",
-                            R"({"path": "/x", "status": 1e20})", R"({"path": "/x", "status": 4294967796})",
+    for (const char* bad : {R"({"status": 500})", R"({"path": "/x", "status": 42})", R"({"path": "/x", "times": 0})",
+                            "not json", R"({"path": "/x", "status": 1e20})", R"({"path": "/x", "status": 4294967796})",
                             R"({"path": "/x", "times": 4294967297})", R"({"path": "/x", "delay_ms": 5e9})",
                             R"({"path": "/x", "delay_ms": -1})", R"({"path": "/x", "status": 500.5})"})
         EXPECT_EQ(Post("/_control/faults", {}, bad)->status, 400) << bad;
@@ -113,12 +113,17 @@ TEST_F(DevServerTest, ResetDropsAccountsFaultsAndLog)
 TEST_F(DevServerTest, RemoteConfigurationAndLocalizationAreReplaceable)
 {
     EXPECT_EQ(GetJson("/config/remote-config.json"), json::object());
-    auto put = [this](const std::string& path, const std::string& body) { return Client().Put(path, body, "application/json"); };
+    auto put = [this](const std::string& path, const std::string& body) {
+        return Client().Put(path, body, "application/json");
+    };
     EXPECT_EQ(put("/_control/remote-config", R"({"rate_us_config": "{\"enabled\": true}"})")->status, 200);
     EXPECT_EQ(GetJson("/config/remote-config.json")["rate_us_config"], "{\"enabled\": true}");
     EXPECT_EQ(put("/_control/remote-config", R"({"rate_us_config": {"enabled": true}})")->status, 400);
 
-    EXPECT_EQ(put("/_control/localization", R"({"timestamp": 1800000000, "localizationDictionary": {"en": {"k": "v"}}})")->status, 200);
+    EXPECT_EQ(
+        put("/_control/localization", R"({"timestamp": 1800000000, "localizationDictionary": {"en": {"k": "v"}}})")
+            ->status,
+        200);
     EXPECT_EQ(GetJson("/api/v1/system/localization-file?timestamp=0")["data"]["timestamp"], "1800000000");
     EXPECT_EQ(put("/_control/localization", R"({"localizationDictionary": {}})")->status, 400);
 }

@@ -21,7 +21,8 @@ httplib::Result DevServerFixture::Get(const std::string& path, const httplib::He
     return Client().Get(path, headers);
 }
 
-httplib::Result DevServerFixture::Post(const std::string& path, const httplib::Headers& headers, const std::string& body)
+httplib::Result DevServerFixture::Post(const std::string& path, const httplib::Headers& headers,
+                                       const std::string& body)
 {
     return Client().Post(path, headers, body, "application/json");
 }

@@ -187,10 +187,11 @@ nlohmann::json PageWindow::Render(size_t total, const std::function<nlohmann::js
         data.push_back(item(i));
     const int lastPage = std::max<int>(1, static_cast<int>((total + perPage - 1) / perPage));
 
-    nlohmann::json links{{"first", PageUrl(baseUrl, req, 1)},
-                         {"last", PageUrl(baseUrl, req, lastPage)},
-                         {"prev", page > 1 ? nlohmann::json(PageUrl(baseUrl, req, page - 1)) : nlohmann::json()},
-                         {"next", page < lastPage ? nlohmann::json(PageUrl(baseUrl, req, page + 1)) : nlohmann::json()}};
+    nlohmann::json links{
+        {"first", PageUrl(baseUrl, req, 1)},
+        {"last", PageUrl(baseUrl, req, lastPage)},
+        {"prev", page > 1 ? nlohmann::json(PageUrl(baseUrl, req, page - 1)) : nlohmann::json()},
+        {"next", page < lastPage ? nlohmann::json(PageUrl(baseUrl, req, page + 1)) : nlohmann::json()}};
     nlohmann::json meta{{"current_page", page},
                         {"from", first < last ? nlohmann::json(first + 1) : nlohmann::json()},
                         {"last_page", lastPage},

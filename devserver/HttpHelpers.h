@@ -47,8 +47,8 @@ struct PageWindow {
     static PageWindow FromRequest(const httplib::Request& req, int defaultPerPage = 20);
     // "data", "links" and "meta" for this window of a list of `total` items; `item(i)` renders
     // the item at overall index i, only for the items inside the window.
-    nlohmann::json Render(size_t total, const std::function<nlohmann::json(size_t)>& item,
-                          const std::string& baseUrl, const httplib::Request& req) const;
+    nlohmann::json Render(size_t total, const std::function<nlohmann::json(size_t)>& item, const std::string& baseUrl,
+                          const httplib::Request& req) const;
 };
 
 } // namespace Quillora::DevServer

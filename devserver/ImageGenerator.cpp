@@ -10,7 +10,8 @@ namespace Quillora::DevServer {
 bool ImageGenerator::ParseFileName(const std::string& fileName, std::string& name, int& width, int& height)
 {
     const std::string extension = ".webp";
-    if (fileName.size() <= extension.size() || fileName.compare(fileName.size() - extension.size(), extension.size(), extension) != 0)
+    if (fileName.size() <= extension.size() ||
+        fileName.compare(fileName.size() - extension.size(), extension.size(), extension) != 0)
         return false;
     const std::string stem = fileName.substr(0, fileName.size() - extension.size());
     const size_t h = stem.rfind('_');
@@ -44,7 +45,8 @@ std::shared_ptr<const std::string> ImageGenerator::Webp(const std::string& name,
     uint32_t hash = 2166136261u;
     for (char c : name)
         hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-    const uint8_t r = static_cast<uint8_t>(hash), g = static_cast<uint8_t>(hash >> 8), b = static_cast<uint8_t>(hash >> 16);
+    const uint8_t r = static_cast<uint8_t>(hash), g = static_cast<uint8_t>(hash >> 8),
+                  b = static_cast<uint8_t>(hash >> 16);
 
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     for (int y = 0; y < height; ++y) {

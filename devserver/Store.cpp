@@ -29,7 +29,8 @@ public:
     }
     Statement& Bind(int i, std::optional<int64_t> v) { return v ? Bind(i, *v) : Check(sqlite3_bind_null(_stmt, i)); }
 
-    template <typename... Args> Statement& BindAll(const Args&... args)
+    template <typename... Args>
+    Statement& BindAll(const Args&... args)
     {
         int i = 1;
         (Bind(i++, args), ...);
@@ -43,7 +44,8 @@ public:
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)
-            throw std::runtime_error(std::string("Unable to run statement: ") + sqlite3_errmsg(sqlite3_db_handle(_stmt)));
+            throw std::runtime_error(std::string("Unable to run statement: ") +
+                                     sqlite3_errmsg(sqlite3_db_handle(_stmt)));
         return false;
     }
     int64_t Int(int col) const { return sqlite3_column_int64(_stmt, col); }
@@ -148,7 +150,10 @@ Store::Store(const std::string& path)
     Exec(Schema);
 }
 
-Store::~Store() { sqlite3_close(_db); }
+Store::~Store()
+{
+    sqlite3_close(_db);
+}
 
 void Store::Exec(const char* sql)
 {
@@ -180,15 +185,15 @@ std::optional<StoredAccount> Store::FindAccount(int id)
 std::optional<StoredAccount> Store::FindGhostByDevice(const std::string& ghostId)
 {
     auto lock = Lock();
-    return SelectAccount(_db, "FROM accounts a WHERE a.ghost_id = ? AND a.is_ghost = 1 AND a.deleted = 0 ORDER BY a.id DESC",
-                         ghostId);
+    return SelectAccount(
+        _db, "FROM accounts a WHERE a.ghost_id = ? AND a.is_ghost = 1 AND a.deleted = 0 ORDER BY a.id DESC", ghostId);
 }
 
 std::optional<StoredAccount> Store::AccountByToken(const std::string& token)
 {
     auto lock = Lock();
-    return SelectAccount(_db, "FROM tokens t JOIN accounts a ON a.id = t.account_id WHERE t.token = ? AND a.deleted = 0",
-                         token);
+    return SelectAccount(
+        _db, "FROM tokens t JOIN accounts a ON a.id = t.account_id WHERE t.token = ? AND a.deleted = 0", token);
 }
 
 std::string Store::IssueToken(int accountId)
@@ -241,8 +246,9 @@ std::optional<int> Store::AccountBySocial(const std::string& provider, const std
 void Store::LinkSocial(int accountId, const StoredSocialAccount& social)
 {
     auto lock = Lock();
-    Statement(_db, "INSERT OR REPLACE INTO social_accounts (account_id, provider, provider_user_id, name, email, linked_at) "
-                   "VALUES (?, ?, ?, ?, ?, ?)")
+    Statement(_db,
+              "INSERT OR REPLACE INTO social_accounts (account_id, provider, provider_user_id, name, email, linked_at) "
+              "VALUES (?, ?, ?, ?, ?, ?)")
         .BindAll(accountId, social.provider, social.providerUserId, social.name, social.email, social.linkedAt)
         .Step();
 }
@@ -318,8 +324,8 @@ void Store::SaveProgress(int accountId, const StoredProgress& p)
     auto lock = Lock();
     Statement(_db, "INSERT OR REPLACE INTO progress (account_id, toon_id, episode_id, current_position, max_position, "
                    "is_finished, finished_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-        .BindAll(accountId, p.toonId, p.episodeId, p.currentPosition, p.maxPosition, p.isFinished ? 1 : 0,
-                 p.finishedAt, p.updatedAt)
+        .BindAll(accountId, p.toonId, p.episodeId, p.currentPosition, p.maxPosition, p.isFinished ? 1 : 0, p.finishedAt,
+                 p.updatedAt)
         .Step();
 }
 
@@ -444,8 +450,9 @@ void Store::SetSetting(const std::string& key, const std::string& value)
 void Store::Reset()
 {
     auto lock = Lock();
-    Exec("DELETE FROM accounts; DELETE FROM tokens; DELETE FROM social_accounts; DELETE FROM marks; "
-         "DELETE FROM progress; DELETE FROM unlocks; DELETE FROM passes; DELETE FROM ad_rewards; DELETE FROM consents;");
+    Exec(
+        "DELETE FROM accounts; DELETE FROM tokens; DELETE FROM social_accounts; DELETE FROM marks; "
+        "DELETE FROM progress; DELETE FROM unlocks; DELETE FROM passes; DELETE FROM ad_rewards; DELETE FROM consents;");
 }
 
 } // namespace Quillora::DevServer

@@ -45,8 +45,9 @@ void ToonOrder::Apply(std::vector<const CatalogueToon*>& toons, const Less& less
 {
     if (!less)
         throw ApiError(400, "Unknown sort key '" + _text + "'.");
-    std::stable_sort(toons.begin(), toons.end(),
-                     [&](const CatalogueToon* a, const CatalogueToon* b) { return _descending ? less(b, a) : less(a, b); });
+    std::stable_sort(toons.begin(), toons.end(), [&](const CatalogueToon* a, const CatalogueToon* b) {
+        return _descending ? less(b, a) : less(a, b);
+    });
 }
 
 } // namespace Quillora::DevServer

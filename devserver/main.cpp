@@ -8,7 +8,10 @@
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
+void OnSignal(int)
+{
+    stopRequested = 1;
+}
 } // namespace
 
 int main(int argc, char** argv)

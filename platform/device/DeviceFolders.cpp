@@ -37,8 +37,14 @@ const std::filesystem::path& DeviceFolders::Ensure(const Folder& folder)
     return folder.path;
 }
 
-const std::filesystem::path& DeviceFolders::PersistentDataPath() const { return Ensure(_persistent); }
+const std::filesystem::path& DeviceFolders::PersistentDataPath() const
+{
+    return Ensure(_persistent);
+}
 
-const std::filesystem::path& DeviceFolders::TemporaryCachePath() const { return Ensure(_cache); }
+const std::filesystem::path& DeviceFolders::TemporaryCachePath() const
+{
+    return Ensure(_cache);
+}
 
 } // namespace Platform

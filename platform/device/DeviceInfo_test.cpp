@@ -45,7 +45,8 @@ TEST(DeviceInfo, TheDeviceIdIsMadeOnceAndKept)
         first = info.DeviceUniqueIdentifier();
         EXPECT_EQ(info.DeviceUniqueIdentifier(), first);
     }
-    EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(
+        std::regex_match(first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << first;
     EXPECT_EQ(DeviceInfo(folders, {}).DeviceUniqueIdentifier(), first);
 

@@ -12,14 +12,18 @@ namespace Platform::Testing {
 class LogCapture {
 public:
     LogCapture()
-        : _subscription(EngineLog::AddCallback([this](const std::string& message, const std::string& stack, LogType type) {
-              std::lock_guard lock(_mutex);
-              _entries.push_back({message + "\n" + stack, type});
-          }))
+        : _subscription(
+              EngineLog::AddCallback([this](const std::string& message, const std::string& stack, LogType type) {
+                  std::lock_guard lock(_mutex);
+                  _entries.push_back({message + "\n" + stack, type});
+              }))
     {
     }
 
-    std::vector<std::string> All() const { return Select([](LogType) { return true; }); }
+    std::vector<std::string> All() const
+    {
+        return Select([](LogType) { return true; });
+    }
     std::vector<std::string> Errors() const
     {
         return Select([](LogType type) { return type == LogType::Error || type == LogType::Exception; });

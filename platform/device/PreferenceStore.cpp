@@ -38,7 +38,8 @@ json FloatToJson(float value)
 // undefined).
 int IntFromJson(const json& value)
 {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+    if (value.is_number_unsigned() &&
+        value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
         return static_cast<int>(value.get<std::uint64_t>());
     if (value.is_number_integer() && !value.is_number_unsigned()) {
         const std::int64_t number = value.get<std::int64_t>();
@@ -68,7 +69,10 @@ float FloatFromJson(const json& value)
 
 } // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path filePath) : _filePath(std::move(filePath)) { Load(); }
+PreferenceStore::PreferenceStore(std::filesystem::path filePath) : _filePath(std::move(filePath))
+{
+    Load();
+}
 
 PreferenceStore::~PreferenceStore()
 {
@@ -122,7 +126,10 @@ T PreferenceStore::Get(const std::string& key, T defaultValue) const
     return defaultValue;
 }
 
-int PreferenceStore::GetInt(const std::string& key, int defaultValue) const { return Get<int>(key, defaultValue); }
+int PreferenceStore::GetInt(const std::string& key, int defaultValue) const
+{
+    return Get<int>(key, defaultValue);
+}
 
 float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const
 {
@@ -142,9 +149,15 @@ void PreferenceStore::Set(const std::string& key, Value value)
     _dirty = true;
 }
 
-void PreferenceStore::SetInt(const std::string& key, int value) { Set(key, value); }
+void PreferenceStore::SetInt(const std::string& key, int value)
+{
+    Set(key, value);
+}
 
-void PreferenceStore::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PreferenceStore::SetFloat(const std::string& key, float value)
+{
+    Set(key, value);
+}
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value)
 {

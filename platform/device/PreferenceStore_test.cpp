@@ -132,16 +132,16 @@ TEST(PreferenceStore, ACrashBeforeTheRenameKeepsThePreviousValues)
 TEST(PreferenceStore, ADamagedFileIsReportedOnceAndTreatedAsEmpty)
 {
     const std::string damaged[] = {
-        "{\"ints\":{\"a\":1",                 // cut short
-        "\x01\x02garbage",                    // not JSON
-        "[1,2,3]",                            // not an object
-        R"({"ints":{"a":"not a number"}})",   // wrong value type
-        R"({"floats":{"f":"NotAFloat"}})",    // unknown float text
-        R"({"ints":{"a":1e20}})",             // no int holds it
-        R"({"ints":{"a":4294967296}})",       // would wrap around
+        "{\"ints\":{\"a\":1", // cut short
+        "\x01\x02garbage", // not JSON
+        "[1,2,3]", // not an object
+        R"({"ints":{"a":"not a number"}})", // wrong value type
+        R"({"floats":{"f":"NotAFloat"}})", // unknown float text
+        R"({"ints":{"a":1e20}})", // no int holds it
+        R"({"ints":{"a":4294967296}})", // would wrap around
         R"({"ints":{"a":-2147483649}})",
-        R"({"ints":{"a":2.5}})",              // not a whole number
-        R"({"floats":{"f":1e300}})",          // no float holds it
+        R"({"ints":{"a":2.5}})", // not a whole number
+        R"({"floats":{"f":1e300}})", // no float holds it
     };
     for (const std::string& content : damaged) {
         TempFolder folder;

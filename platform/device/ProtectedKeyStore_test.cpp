@@ -15,14 +15,14 @@ namespace {
 
 mode_t FileMode(const std::filesystem::path& file)
 {
-    struct stat info {};
+    struct stat info { };
     EXPECT_EQ(::stat(file.c_str(), &info), 0);
     return info.st_mode & 0777;
 }
 
 // Runs the body with a permissive umask, so that only the store decides the file's mode.
 struct OpenUmask {
-    OpenUmask() : previous(::umask(0)) {}
+    OpenUmask() : previous(::umask(0)) { }
     ~OpenUmask() { ::umask(previous); }
     mode_t previous;
 };

@@ -15,9 +15,8 @@ public:
     {
         static std::atomic<int> counter{0};
         std::random_device random;
-        _path = std::filesystem::temp_directory_path() /
-                ("quillora-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                 std::to_string(random()));
+        _path = std::filesystem::temp_directory_path() / ("quillora-test-" + std::to_string(::getpid()) + "-" +
+                                                          std::to_string(counter++) + "-" + std::to_string(random()));
         std::filesystem::create_directories(_path);
     }
     ~TempFolder()

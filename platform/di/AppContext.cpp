@@ -13,15 +13,14 @@ AppContext* current = nullptr;
 }
 
 AppContext::AppContext(Loop& loop, Installer projectInstaller, Installer sceneInstaller)
-    : loop_(loop),
-      projectInstaller_(std::move(projectInstaller)),
-      sceneInstaller_(std::move(sceneInstaller)),
-      project_(std::make_unique<Container>(&loop)),
-      alive_(std::make_shared<bool>(true)) {
+    : loop_(loop), projectInstaller_(std::move(projectInstaller)), sceneInstaller_(std::move(sceneInstaller)),
+      project_(std::make_unique<Container>(&loop)), alive_(std::make_shared<bool>(true))
+{
     current = this;
 }
 
-AppContext::~AppContext() {
+AppContext::~AppContext()
+{
     *alive_ = false;
     if (scene_) {
         project_->DestroyChild(*scene_);
@@ -33,11 +32,13 @@ AppContext::~AppContext() {
     }
 }
 
-AppContext* AppContext::Current() {
+AppContext* AppContext::Current()
+{
     return current;
 }
 
-void AppContext::Start() {
+void AppContext::Start()
+{
     if (project_->IsBuilt()) {
         throw ResolveException("AppContext already started");
     }
@@ -48,7 +49,8 @@ void AppContext::Start() {
     LoadScene();
 }
 
-void AppContext::LoadScene() {
+void AppContext::LoadScene()
+{
     if (scene_) {
         Container* old = scene_;
         scene_ = nullptr;
@@ -58,7 +60,8 @@ void AppContext::LoadScene() {
     ++sceneLoads_;
 }
 
-void AppContext::ReloadScene() {
+void AppContext::ReloadScene()
+{
     if (reloadPending_) {
         return;
     }
@@ -80,7 +83,8 @@ void AppContext::ReloadScene() {
     });
 }
 
-void AppContext::Quit() {
+void AppContext::Quit()
+{
     loop_.Quit();
 }
 

@@ -40,10 +40,12 @@ struct Input : ITickable {
 
 class AppContextTest : public ::testing::Test {
 protected:
-    AppContextTest() {
+    AppContextTest()
+    {
         journal.clear();
         context = std::make_unique<AppContext>(
-            loop, [](Container& c) {
+            loop,
+            [](Container& c) {
                 c.Bind<ProjectService>();
                 c.Bind<Input>();
             },
@@ -54,7 +56,8 @@ protected:
     std::unique_ptr<AppContext> context;
 };
 
-TEST_F(AppContextTest, TicksEveryContainerInTheLoopPhasesParentFirst) {
+TEST_F(AppContextTest, TicksEveryContainerInTheLoopPhasesParentFirst)
+{
     context->Start();
     context->Scene()->CreateChild([](Container& c) { c.Bind<ManagerService>(); });
 
@@ -63,7 +66,8 @@ TEST_F(AppContextTest, TicksEveryContainerInTheLoopPhasesParentFirst) {
     EXPECT_THAT(journal, ElementsAre("tick project", "tick scene", "tick managers", "late scene"));
 }
 
-TEST_F(AppContextTest, ReloadRebuildsTheSceneOnTheNextFrameAndKeepsTheProject) {
+TEST_F(AppContextTest, ReloadRebuildsTheSceneOnTheNextFrameAndKeepsTheProject)
+{
     context->Start();
     ProjectService& project = context->Project().Resolve<ProjectService>();
     Container* firstScene = context->Scene();
@@ -85,9 +89,11 @@ TEST_F(AppContextTest, ReloadRebuildsTheSceneOnTheNextFrameAndKeepsTheProject) {
     EXPECT_THAT(journal, ElementsAre("dispose managers", "dispose scene", "tick project", "tick scene", "late scene"));
 }
 
-TEST_F(AppContextTest, ReloadFromATickAndQuitThroughTheLoop) {
+TEST_F(AppContextTest, ReloadFromATickAndQuitThroughTheLoop)
+{
     struct Reloader : ITickable {
-        void Tick() override {
+        void Tick() override
+        {
             if (!done) {
                 done = true;
                 AppContext::Current()->ReloadScene();
@@ -106,7 +112,8 @@ TEST_F(AppContextTest, ReloadFromATickAndQuitThroughTheLoop) {
     EXPECT_EQ(context->SceneLoadCount(), 2);
 }
 
-TEST_F(AppContextTest, DestroyingTheContextDisposesTheSceneBeforeTheProject) {
+TEST_F(AppContextTest, DestroyingTheContextDisposesTheSceneBeforeTheProject)
+{
     context->Start();
     journal.clear();
 
@@ -116,7 +123,8 @@ TEST_F(AppContextTest, DestroyingTheContextDisposesTheSceneBeforeTheProject) {
     EXPECT_EQ(AppContext::Current(), nullptr);
 }
 
-TEST_F(AppContextTest, AFailedReloadIsLoggedAndLeavesNoScene) {
+TEST_F(AppContextTest, AFailedReloadIsLoggedAndLeavesNoScene)
+{
     bool fail = false;
     AppContext failing(
         loop, [](Container& c) { c.Bind<ProjectService>(); },

@@ -17,7 +17,8 @@ namespace {
 // names the chain in cycle and missing-binding errors.
 thread_local std::vector<const std::string*> creationChain;
 
-std::string ChainText(std::size_t from, const std::string& last) {
+std::string ChainText(std::size_t from, const std::string& last)
+{
     std::string text;
     for (std::size_t i = from; i < creationChain.size(); ++i) {
         text.append(*creationChain[i]).append(" -> ");
@@ -25,7 +26,8 @@ std::string ChainText(std::size_t from, const std::string& last) {
     return text.append(last);
 }
 
-std::string RequiredBy() {
+std::string RequiredBy()
+{
     if (creationChain.empty()) {
         return {};
     }
@@ -39,14 +41,16 @@ std::string RequiredBy() {
     return text.append(")");
 }
 
-std::string Described(const std::string& typeName, std::string_view id) {
+std::string Described(const std::string& typeName, std::string_view id)
+{
     if (id.empty()) {
         return typeName;
     }
     return typeName + " with id \"" + std::string(id) + "\"";
 }
 
-void LogFailure(const char* what, const std::string& name) {
+void LogFailure(const char* what, const std::string& name)
+{
     try {
         throw;
     } catch (const std::exception& exception) {
@@ -72,12 +76,13 @@ public:
     Subscription lateTicks;
 };
 
-Container::Container(Loop* loop) : loop_(loop), alive_(std::make_shared<bool>(true)) {}
+Container::Container(Loop* loop) : loop_(loop), alive_(std::make_shared<bool>(true)) { }
 
 Container::Container(Container& parent)
-    : parent_(&parent), loop_(parent.loop_), alive_(std::make_shared<bool>(true)) {}
+    : parent_(&parent), loop_(parent.loop_), alive_(std::make_shared<bool>(true)) { }
 
-Container::~Container() {
+Container::~Container()
+{
     destroying_ = true;
     *alive_ = false;
     subscriptions_.reset();
@@ -108,14 +113,16 @@ Container::~Container() {
     }
 }
 
-Container::Binding& Container::NewBinding(std::type_index concrete, const std::type_info& type) {
+Container::Binding& Container::NewBinding(std::type_index concrete, const std::type_info& type)
+{
     auto binding = std::make_unique<Binding>(concrete, TypeName(type));
     binding->index = bindings_.size();
     bindings_.push_back(std::move(binding));
     return *bindings_.back();
 }
 
-void Container::AddContract(Binding& binding, std::type_index contract, void* (*cast)(void*)) {
+void Container::AddContract(Binding& binding, std::type_index contract, void* (*cast)(void*))
+{
     CheckCanBind();
     auto& list = contracts_[contract];
     // A binding's contracts come after those of every earlier binding.
@@ -127,13 +134,15 @@ void Container::AddContract(Binding& binding, std::type_index contract, void* (*
     list.push_back(Contract{&binding, cast});
 }
 
-void Container::CheckCanBind() const {
+void Container::CheckCanBind() const
+{
     if (built_ || destroying_) {
         throw ResolveException("Cannot add bindings to a container that is already built");
     }
 }
 
-void Container::Build() {
+void Container::Build()
+{
     if (built_) {
         throw ResolveException("Container is already built");
     }
@@ -170,7 +179,8 @@ void Container::Build() {
     Subscribe();
 }
 
-void Container::Subscribe() {
+void Container::Subscribe()
+{
     if (!loop_) {
         return;
     }
@@ -187,7 +197,8 @@ void Container::Subscribe() {
 }
 
 template <class T>
-void Container::RunEach(std::vector<Callback<T>>& list, void (T::*call)(), const char* what) {
+void Container::RunEach(std::vector<Callback<T>>& list, void (T::*call)(), const char* what)
+{
     // A callback may destroy this container (or a parent); the local copy of the liveness
     // flag tells the loop to stop touching it.
     std::shared_ptr<bool> alive = alive_;
@@ -207,15 +218,18 @@ void Container::RunEach(std::vector<Callback<T>>& list, void (T::*call)(), const
     }
 }
 
-void Container::Tick() {
+void Container::Tick()
+{
     RunEach(tickables_, &ITickable::Tick, "tick");
 }
 
-void Container::LateTick() {
+void Container::LateTick()
+{
     RunEach(lateTickables_, &ILateTickable::LateTick, "late-tick");
 }
 
-const std::vector<Container::Contract>* Container::ContractsOf(const std::type_info& type) const {
+const std::vector<Container::Contract>* Container::ContractsOf(const std::type_info& type) const
+{
     if (destroying_) {
         throw ResolveException("Cannot resolve " + TypeName(type) + " from a container being destroyed");
     }
@@ -223,7 +237,8 @@ const std::vector<Container::Contract>* Container::ContractsOf(const std::type_i
     return found == contracts_.end() ? nullptr : &found->second;
 }
 
-void* Container::ResolveErased(const std::type_info& type, std::string_view id, bool required) {
+void* Container::ResolveErased(const std::type_info& type, std::string_view id, bool required)
+{
     for (Container* container = this; container; container = container->parent_) {
         const std::vector<Contract>* contracts = container->ContractsOf(type);
         if (!contracts) {
@@ -255,7 +270,8 @@ void* Container::ResolveErased(const std::type_info& type, std::string_view id, 
     return nullptr;
 }
 
-void Container::ResolveAllErased(const std::type_info& type, std::string_view id, std::vector<void*>& out) {
+void Container::ResolveAllErased(const std::type_info& type, std::string_view id, std::vector<void*>& out)
+{
     for (Container* container = this; container; container = container->parent_) {
         const std::vector<Contract>* contracts = container->ContractsOf(type);
         if (!contracts) {
@@ -271,7 +287,8 @@ void Container::ResolveAllErased(const std::type_info& type, std::string_view id
     }
 }
 
-Container::Binding& Container::PrimaryOf(Binding& binding) {
+Container::Binding& Container::PrimaryOf(Binding& binding)
+{
     if (binding.primary) {
         return *binding.primary;
     }
@@ -291,7 +308,8 @@ Container::Binding& Container::PrimaryOf(Binding& binding) {
     return *binding.primary;
 }
 
-void* Container::Create(Binding& requested) {
+void* Container::Create(Binding& requested)
+{
     Binding& binding = PrimaryOf(requested);
     if (binding.state == State::Created) {
         return binding.instance;
@@ -322,7 +340,8 @@ void* Container::Create(Binding& requested) {
     return binding.instance;
 }
 
-void Container::Register(Binding& binding, Made made) {
+void Container::Register(Binding& binding, Made made)
+{
     if (!instances_.insert(made.instance).second) {
         // The same object bound twice gets its callbacks once.
         made.hooks = {};
@@ -332,7 +351,8 @@ void Container::Register(Binding& binding, Made made) {
                                order == executionOrder_.end() ? 0 : order->second, binding.index});
 }
 
-Container& Container::CreateChild(const Installer& installer) {
+Container& Container::CreateChild(const Installer& installer)
+{
     if (destroying_) {
         throw ResolveException("Cannot create a child of a container being destroyed");
     }
@@ -350,7 +370,8 @@ Container& Container::CreateChild(const Installer& installer) {
     return *child;
 }
 
-void Container::DestroyChild(Container& child) {
+void Container::DestroyChild(Container& child)
+{
     auto it = std::find_if(children_.begin(), children_.end(),
                            [&child](const std::unique_ptr<Container>& c) { return c.get() == &child; });
     if (it == children_.end()) {

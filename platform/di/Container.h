@@ -138,8 +138,9 @@ private:
     enum class State { NotCreated, Creating, Created };
 
     struct Binding {
-        Binding(std::type_index concreteType, std::string typeName)
-            : concrete(concreteType), name(std::move(typeName)) {}
+        Binding(std::type_index concreteType, std::string typeName) : concrete(concreteType), name(std::move(typeName))
+        {
+        }
 
         std::type_index concrete;
         std::string name;
@@ -148,10 +149,10 @@ private:
         Source source = Source::Construct;
         bool skipped = false;
         std::function<Made(Container&)> make;
-        std::string cannotMake;  // why `make` is empty
+        std::string cannotMake; // why `make` is empty
         State state = State::NotCreated;
         void* instance = nullptr;
-        Binding* primary = nullptr;  // the binding that owns the shared instance
+        Binding* primary = nullptr; // the binding that owns the shared instance
     };
 
     struct Contract {
@@ -226,33 +227,35 @@ class BindingBuilder {
 public:
     // Adds contracts; each must be T or a base of it.
     template <class... Interfaces>
-    BindingBuilder& As() {
+    BindingBuilder& As()
+    {
         static_assert(sizeof...(Interfaces) > 0, "As<...>() needs at least one interface");
         static_assert((std::is_base_of_v<Interfaces, T> && ...), "T does not implement every contract");
-        (container_->AddContract(*binding_, std::type_index(typeid(Interfaces)),
-                                 &Container::Upcast<T, Interfaces>),
+        (container_->AddContract(*binding_, std::type_index(typeid(Interfaces)), &Container::Upcast<T, Interfaces>),
          ...);
         return *this;
     }
 
     // Resolve<T>(id) and ResolveAll<T>(id) then find it; ids do not share instances.
-    BindingBuilder& WithId(std::string id) {
+    BindingBuilder& WithId(std::string id)
+    {
         binding_->id = std::move(id);
         return *this;
     }
 
     // An existing object that must outlive the container; the container never deletes it.
-    BindingBuilder& FromInstance(T& instance) {
+    BindingBuilder& FromInstance(T& instance)
+    {
         T* pointer = &instance;
         SetMake(Container::Source::Instance, [pointer](Container&) {
-            return Container::Made{pointer, Container::Owner(nullptr, [](void*) {}),
-                                   Container::HooksOf<T>(pointer)};
+            return Container::Made{pointer, Container::Owner(nullptr, [](void*) {}), Container::HooksOf<T>(pointer)};
         });
         return *this;
     }
 
     // An object the container takes over and deletes with its own services.
-    BindingBuilder& FromInstance(std::unique_ptr<T> instance) {
+    BindingBuilder& FromInstance(std::unique_ptr<T> instance)
+    {
         if (!instance) {
             throw ResolveException("FromInstance: null instance for " + binding_->name);
         }
@@ -262,32 +265,32 @@ public:
                 throw ResolveException("Instance already handed over");
             }
             T* pointer = shared->get();
-            return Container::Made{pointer, Container::Own<T>(std::move(*shared)),
-                                   Container::HooksOf<T>(pointer)};
+            return Container::Made{pointer, Container::Own<T>(std::move(*shared)), Container::HooksOf<T>(pointer)};
         });
         return *this;
     }
 
     // Called with the binding's container when the instance is created.
-    BindingBuilder& FromFactory(std::function<std::unique_ptr<T>(Container&)> factory) {
+    BindingBuilder& FromFactory(std::function<std::unique_ptr<T>(Container&)> factory)
+    {
         if (!factory) {
             throw ResolveException("FromFactory: empty factory for " + binding_->name);
         }
-        SetMake(Container::Source::Factory, [factory = std::move(factory), name = binding_->name](
-                                                 Container& container) {
-            std::unique_ptr<T> made = factory(container);
-            if (!made) {
-                throw ResolveException("Factory of " + name + " returned nothing");
-            }
-            T* pointer = made.get();
-            return Container::Made{pointer, Container::Own<T>(std::move(made)),
-                                   Container::HooksOf<T>(pointer)};
-        });
+        SetMake(Container::Source::Factory,
+                [factory = std::move(factory), name = binding_->name](Container& container) {
+                    std::unique_ptr<T> made = factory(container);
+                    if (!made) {
+                        throw ResolveException("Factory of " + name + " returned nothing");
+                    }
+                    T* pointer = made.get();
+                    return Container::Made{pointer, Container::Own<T>(std::move(made)), Container::HooksOf<T>(pointer)};
+                });
         return *this;
     }
 
     // Orders T's initialise, tick and dispose callbacks in this container (default 0).
-    BindingBuilder& WithExecutionOrder(int order) {
+    BindingBuilder& WithExecutionOrder(int order)
+    {
         container_->executionOrder_[std::type_index(typeid(T))] = order;
         return *this;
     }
@@ -295,11 +298,11 @@ public:
 private:
     friend class Container;
 
-    BindingBuilder(Container& container, Container::Binding& binding)
-        : container_(&container), binding_(&binding) {}
+    BindingBuilder(Container& container, Container::Binding& binding) : container_(&container), binding_(&binding) { }
 
     template <class F>
-    void SetMake(Container::Source source, F make) {
+    void SetMake(Container::Source source, F make)
+    {
         container_->CheckCanBind();
         binding_->source = source;
         binding_->make = std::move(make);
@@ -315,8 +318,7 @@ private:
 template <class T>
 class SubContainerFactory {
 public:
-    SubContainerFactory(Container& parent, Installer installer)
-        : parent_(&parent), installer_(std::move(installer)) {}
+    SubContainerFactory(Container& parent, Installer installer) : parent_(&parent), installer_(std::move(installer)) { }
     virtual ~SubContainerFactory() = default;
 
     T& Create() { return parent_->CreateChild(installer_).template Resolve<T>(); }
@@ -329,7 +331,8 @@ private:
 // ---- template definitions ----
 
 template <class T>
-Container::Hooks Container::HooksOf(T* instance) {
+Container::Hooks Container::HooksOf(T* instance)
+{
     Hooks hooks;
     if constexpr (std::is_polymorphic_v<T>) {
         hooks.initializable = dynamic_cast<IInitializable*>(instance);
@@ -341,17 +344,20 @@ Container::Hooks Container::HooksOf(T* instance) {
 }
 
 template <class T>
-Container::Owner Container::Own(std::unique_ptr<T> instance) {
+Container::Owner Container::Own(std::unique_ptr<T> instance)
+{
     return Owner(instance.release(), [](void* pointer) { delete static_cast<T*>(pointer); });
 }
 
 template <class T, class I>
-void* Container::Upcast(void* instance) {
+void* Container::Upcast(void* instance)
+{
     return static_cast<I*>(static_cast<T*>(instance));
 }
 
 template <class T>
-std::function<Container::Made(Container&)> Container::Constructor() {
+std::function<Container::Made(Container&)> Container::Constructor()
+{
     if constexpr (std::is_abstract_v<T>) {
         return {};
     } else if constexpr (std::is_constructible_v<T, Container&>) {
@@ -372,7 +378,8 @@ std::function<Container::Made(Container&)> Container::Constructor() {
 }
 
 template <class T>
-BindingBuilder<T> Container::AddBinding(bool underOwnType) {
+BindingBuilder<T> Container::AddBinding(bool underOwnType)
+{
     static_assert(!std::is_reference_v<T> && !std::is_const_v<T>, "bind the plain class");
     CheckCanBind();
     Binding& binding = NewBinding(std::type_index(typeid(T)), typeid(T));
@@ -389,30 +396,35 @@ BindingBuilder<T> Container::AddBinding(bool underOwnType) {
 }
 
 template <class T>
-BindingBuilder<T> Container::Bind() {
+BindingBuilder<T> Container::Bind()
+{
     return AddBinding<T>(true);
 }
 
 template <class T>
-BindingBuilder<T> Container::BindInterfaces() {
+BindingBuilder<T> Container::BindInterfaces()
+{
     return AddBinding<T>(false);
 }
 
 template <class Base, class... Impls>
-void Container::BindAllOf() {
+void Container::BindAllOf()
+{
     static_assert((std::is_base_of_v<Base, Impls> && ...), "every class must derive from Base");
     (BindUnderBase<Base, Impls>(), ...);
 }
 
 template <class Base, class Impl>
-void Container::BindUnderBase() {
+void Container::BindUnderBase()
+{
     if constexpr (!std::is_same_v<Base, Impl> && !std::is_abstract_v<Impl>) {
         BindInterfaces<Impl>().template As<Base>();
     }
 }
 
 template <class TFactory>
-BindingBuilder<TFactory> Container::BindFactory(Installer installer) {
+BindingBuilder<TFactory> Container::BindFactory(Installer installer)
+{
     static_assert(std::is_constructible_v<TFactory, Container&, Installer>,
                   "a factory is made with (Container&, Installer)");
     auto builder = Bind<TFactory>();
@@ -423,17 +435,20 @@ BindingBuilder<TFactory> Container::BindFactory(Installer installer) {
 }
 
 template <class T>
-T& Container::Resolve(std::string_view id) {
+T& Container::Resolve(std::string_view id)
+{
     return *static_cast<T*>(ResolveErased(typeid(T), id, true));
 }
 
 template <class T>
-T* Container::TryResolve(std::string_view id) {
+T* Container::TryResolve(std::string_view id)
+{
     return static_cast<T*>(ResolveErased(typeid(T), id, false));
 }
 
 template <class T>
-std::vector<T*> Container::ResolveAll(std::string_view id) {
+std::vector<T*> Container::ResolveAll(std::string_view id)
+{
     std::vector<void*> erased;
     ResolveAllErased(typeid(T), id, erased);
     std::vector<T*> result;
@@ -445,7 +460,8 @@ std::vector<T*> Container::ResolveAll(std::string_view id) {
 }
 
 template <class T>
-std::unique_ptr<T> Container::Instantiate() {
+std::unique_ptr<T> Container::Instantiate()
+{
     static_assert(!std::is_abstract_v<T>, "cannot instantiate an abstract class");
     if constexpr (std::is_constructible_v<T, Container&>) {
         return std::make_unique<T>(*this);

@@ -30,7 +30,11 @@ struct IOther {
 };
 
 template <char N>
-class Probe : public IProbe, public IOther, public IInitializable, public ITickable, public ILateTickable,
+class Probe : public IProbe,
+              public IOther,
+              public IInitializable,
+              public ITickable,
+              public ILateTickable,
               public IDisposable {
 public:
     explicit Probe(Container& container) : journal_(container.Resolve<Journal>()) { journal_.Add("new", N); }
@@ -47,7 +51,7 @@ private:
 
 template <class Dependency>
 struct DependencyHolder {
-    explicit DependencyHolder(Container& container) : dependency(container.Resolve<Dependency>()) {}
+    explicit DependencyHolder(Container& container) : dependency(container.Resolve<Dependency>()) { }
     Dependency& dependency;
 };
 
@@ -55,7 +59,7 @@ struct DependencyHolder {
 template <char N, class Dependency>
 class Needs : public DependencyHolder<Dependency>, public Probe<N> {
 public:
-    explicit Needs(Container& container) : DependencyHolder<Dependency>(container), Probe<N>(container) {}
+    explicit Needs(Container& container) : DependencyHolder<Dependency>(container), Probe<N>(container) { }
 };
 
 using NeedsAC = Needs<'A', Probe<'C'>>;
@@ -75,7 +79,8 @@ class ContainerTest : public ::testing::Test {
 protected:
     ContainerTest() { container.Bind<Journal>().FromInstance(journal); }
 
-    std::vector<std::string> Lines(const std::string& prefix) const {
+    std::vector<std::string> Lines(const std::string& prefix) const
+    {
         std::vector<std::string> out;
         for (const auto& line : journal.lines) {
             if (line.rfind(prefix, 0) == 0) {
@@ -89,7 +94,8 @@ protected:
     Container container;
 };
 
-TEST_F(ContainerTest, CreatesEagerlyInBindingOrderAndInitialisesAfterAll) {
+TEST_F(ContainerTest, CreatesEagerlyInBindingOrderAndInitialisesAfterAll)
+{
     container.Bind<Probe<'A'>>();
     container.Bind<Probe<'B'>>();
     container.Bind<Probe<'C'>>();
@@ -100,7 +106,8 @@ TEST_F(ContainerTest, CreatesEagerlyInBindingOrderAndInitialisesAfterAll) {
     EXPECT_THAT(journal.lines, ElementsAre("new A", "new B", "new C", "init A", "init B", "init C"));
 }
 
-TEST_F(ContainerTest, CreatesADependencyOnDemandOnceAndKeepsBindingOrderForCallbacks) {
+TEST_F(ContainerTest, CreatesADependencyOnDemandOnceAndKeepsBindingOrderForCallbacks)
+{
     container.Bind<NeedsAC>();
     container.Bind<Probe<'B'>>();
     container.Bind<Probe<'C'>>();
@@ -116,7 +123,8 @@ TEST_F(ContainerTest, CreatesADependencyOnDemandOnceAndKeepsBindingOrderForCallb
     EXPECT_THAT(Lines("late"), ElementsAre("late A", "late B", "late C"));
 }
 
-TEST_F(ContainerTest, DisposesInReverseCreationOrderBeforeDeletingAnything) {
+TEST_F(ContainerTest, DisposesInReverseCreationOrderBeforeDeletingAnything)
+{
     auto scoped = std::make_unique<Container>();
     scoped->Bind<Journal>().FromInstance(journal);
     scoped->Bind<NeedsAC>();
@@ -130,7 +138,8 @@ TEST_F(ContainerTest, DisposesInReverseCreationOrderBeforeDeletingAnything) {
     EXPECT_THAT(journal.lines, ElementsAre("dispose B", "dispose A", "dispose C", "delete B", "delete A", "delete C"));
 }
 
-TEST_F(ContainerTest, BindingKindsDecideWhatResolves) {
+TEST_F(ContainerTest, BindingKindsDecideWhatResolves)
+{
     container.Bind<Probe<'A'>>().As<IProbe>();
     container.BindInterfaces<Probe<'B'>>().As<IOther>();
     container.Bind<Plain>();
@@ -145,7 +154,8 @@ TEST_F(ContainerTest, BindingKindsDecideWhatResolves) {
     EXPECT_THAT(Lines("init"), ElementsAre("init A", "init B")) << "interface-only services get callbacks";
 }
 
-TEST_F(ContainerTest, OneInstancePerClassAcrossItsBindings) {
+TEST_F(ContainerTest, OneInstancePerClassAcrossItsBindings)
+{
     container.Bind<Probe<'A'>>();
     container.BindInterfaces<Probe<'A'>>().As<IProbe>();
     container.Build();
@@ -154,7 +164,8 @@ TEST_F(ContainerTest, OneInstancePerClassAcrossItsBindings) {
     EXPECT_THAT(journal.lines, ElementsAre("new A", "init A"));
 }
 
-TEST_F(ContainerTest, ListInjectionSkipsAbstractClassesAndTheBaseItself) {
+TEST_F(ContainerTest, ListInjectionSkipsAbstractClassesAndTheBaseItself)
+{
     struct ConcreteBase : IProbe {
         char Name() const override { return '0'; }
     };
@@ -165,11 +176,11 @@ TEST_F(ContainerTest, ListInjectionSkipsAbstractClassesAndTheBaseItself) {
         virtual void Pure() = 0;
     };
     struct Two : Abstract {
-        void Pure() override {}
+        void Pure() override { }
         char Name() const override { return '2'; }
     };
     container.BindAllOf<ConcreteBase, One, Abstract, ConcreteBase, Two>();
-    container.Bind<AbstractProbe>();  // skipped, not an error
+    container.Bind<AbstractProbe>(); // skipped, not an error
     container.Build();
 
     std::string names;
@@ -181,7 +192,8 @@ TEST_F(ContainerTest, ListInjectionSkipsAbstractClassesAndTheBaseItself) {
     EXPECT_THROW(container.Resolve<ConcreteBase>(), ResolveException) << "two bindings are ambiguous";
 }
 
-TEST_F(ContainerTest, ExecutionOrderReordersEveryCallback) {
+TEST_F(ContainerTest, ExecutionOrderReordersEveryCallback)
+{
     auto scoped = std::make_unique<Container>();
     scoped->Bind<Journal>().FromInstance(journal);
     scoped->Bind<Probe<'A'>>();
@@ -210,14 +222,16 @@ struct CycleC {
 struct CycleB {
     explicit CycleB(Container& c) { c.Resolve<CycleC>(); }
 };
-CycleA::CycleA(Container& c) {
+CycleA::CycleA(Container& c)
+{
     c.Resolve<CycleB>();
 }
 struct SelfCycle {
     explicit SelfCycle(Container& c) { c.Resolve<SelfCycle>(); }
 };
 
-TEST_F(ContainerTest, ReportsCyclesWithTheirChain) {
+TEST_F(ContainerTest, ReportsCyclesWithTheirChain)
+{
     Container cycle;
     cycle.Bind<Plain>();
     cycle.Bind<CycleA>();
@@ -237,8 +251,9 @@ TEST_F(ContainerTest, ReportsCyclesWithTheirChain) {
     EXPECT_THROW(self.Build(), CircularDependencyException);
 }
 
-TEST_F(ContainerTest, MissingDependencyNamesWhoNeededItAndKeepsWhatWasMade) {
-    struct Missing {};
+TEST_F(ContainerTest, MissingDependencyNamesWhoNeededItAndKeepsWhatWasMade)
+{
+    struct Missing { };
     struct Wants {
         explicit Wants(Container& c) { c.Resolve<Missing>(); }
     };
@@ -260,7 +275,8 @@ TEST_F(ContainerTest, MissingDependencyNamesWhoNeededItAndKeepsWhatWasMade) {
     EXPECT_THAT(journal.lines, ElementsAre("new A", "dispose A", "delete A"));
 }
 
-TEST_F(ContainerTest, InstancesAndFactories) {
+TEST_F(ContainerTest, InstancesAndFactories)
+{
     Probe<'I'> external(container);
     auto owned = std::make_unique<Probe<'O'>>(container);
     Container* seenByFactory = nullptr;
@@ -288,7 +304,8 @@ TEST_F(ContainerTest, InstancesAndFactories) {
     EXPECT_THROW(failing.Bind<Plain>().FromFactory({}), ResolveException);
 }
 
-TEST_F(ContainerTest, IdsSeparateBindingsOfOneType) {
+TEST_F(ContainerTest, IdsSeparateBindingsOfOneType)
+{
     Plain overlay{1};
     Plain button{2};
     container.Bind<Plain>().FromInstance(overlay).WithId("CheatOverlay");
@@ -301,12 +318,11 @@ TEST_F(ContainerTest, IdsSeparateBindingsOfOneType) {
     EXPECT_THROW(container.Resolve<Plain>("Other"), ResolveException);
 }
 
-TEST_F(ContainerTest, ChildResolvesThroughParentAndListsOwnBindingsFirst) {
+TEST_F(ContainerTest, ChildResolvesThroughParentAndListsOwnBindingsFirst)
+{
     container.Bind<Probe<'P'>>().As<IProbe>();
     container.Build();
-    Container& child = container.CreateChild([](Container& c) {
-        c.Bind<NeedsCP>().As<IProbe>();
-    });
+    Container& child = container.CreateChild([](Container& c) { c.Bind<NeedsCP>().As<IProbe>(); });
 
     EXPECT_EQ(&child.Resolve<NeedsCP>().dependency, &container.Resolve<Probe<'P'>>());
     EXPECT_EQ(child.Resolve<IProbe>().Name(), 'C') << "the nearest container wins";
@@ -319,7 +335,8 @@ TEST_F(ContainerTest, ChildResolvesThroughParentAndListsOwnBindingsFirst) {
     EXPECT_EQ(container.ResolveAll<IProbe>().size(), 1u);
 }
 
-TEST_F(ContainerTest, DestroyingAContainerDisposesItsChildrenFirst) {
+TEST_F(ContainerTest, DestroyingAContainerDisposesItsChildrenFirst)
+{
     auto scene = std::make_unique<Container>();
     scene->Bind<Journal>().FromInstance(journal);
     scene->Bind<Probe<'S'>>();
@@ -334,7 +351,8 @@ TEST_F(ContainerTest, DestroyingAContainerDisposesItsChildrenFirst) {
     EXPECT_THAT(Lines("dispose"), ElementsAre("dispose N", "dispose G", "dispose M", "dispose S"));
 }
 
-TEST_F(ContainerTest, FailedChildLeavesNothingBehind) {
+TEST_F(ContainerTest, FailedChildLeavesNothingBehind)
+{
     container.Build();
     EXPECT_THROW(container.CreateChild([](Container& c) {
         c.Bind<Probe<'X'>>();
@@ -347,7 +365,7 @@ TEST_F(ContainerTest, FailedChildLeavesNothingBehind) {
 
 class ManagersFacade {
 public:
-    explicit ManagersFacade(Container& c) : probe(c.Resolve<Probe<'R'>>()) {}
+    explicit ManagersFacade(Container& c) : probe(c.Resolve<Probe<'R'>>()) { }
     Probe<'R'>& probe;
 
     class Factory : public SubContainerFactory<ManagersFacade> {
@@ -356,7 +374,8 @@ public:
     };
 };
 
-TEST_F(ContainerTest, SubContainerFactoryBuildsAChildPerCreate) {
+TEST_F(ContainerTest, SubContainerFactoryBuildsAChildPerCreate)
+{
     container.Bind<Probe<'E'>>();
     container.BindFactory<ManagersFacade::Factory>([](Container& c) {
         c.Bind<Needs<'R', Probe<'E'>>>().As<Probe<'R'>>();
@@ -373,7 +392,8 @@ TEST_F(ContainerTest, SubContainerFactoryBuildsAChildPerCreate) {
     EXPECT_THAT(Lines("init"), ElementsAre("init E", "init R", "init R"));
 }
 
-TEST_F(ContainerTest, ContainerRulesAreEnforced) {
+TEST_F(ContainerTest, ContainerRulesAreEnforced)
+{
     container.Build();
     EXPECT_THROW(container.Bind<Plain>(), ResolveException) << "no binding after the build";
     EXPECT_THROW(container.Build(), ResolveException);
@@ -385,9 +405,10 @@ TEST_F(ContainerTest, ContainerRulesAreEnforced) {
     EXPECT_THAT(journal.lines, ElementsAre("new Z")) << "instantiated objects get no callbacks";
 }
 
-TEST_F(ContainerTest, FailingCallbacksAreLoggedAndTheOthersStillRun) {
+TEST_F(ContainerTest, FailingCallbacksAreLoggedAndTheOthersStillRun)
+{
     struct Faulty : ITickable, IDisposable {
-        explicit Faulty(Container& c) : journal(c.Resolve<Journal>()) {}
+        explicit Faulty(Container& c) : journal(c.Resolve<Journal>()) { }
         void Tick() override { throw std::runtime_error("tick failed"); }
         void Dispose() override { throw std::runtime_error("dispose failed"); }
         Journal& journal;
@@ -400,11 +421,12 @@ TEST_F(ContainerTest, FailingCallbacksAreLoggedAndTheOthersStillRun) {
     scoped->Build();
 
     std::vector<std::string> errors;
-    Subscription logged = EngineLog::AddCallback([&errors](const std::string& message, const std::string&, LogType type) {
-        if (type == LogType::Error) {
-            errors.push_back(message);
-        }
-    });
+    Subscription logged =
+        EngineLog::AddCallback([&errors](const std::string& message, const std::string&, LogType type) {
+            if (type == LogType::Error) {
+                errors.push_back(message);
+            }
+        });
     scoped->Tick();
     scoped.reset();
 
@@ -416,9 +438,10 @@ TEST_F(ContainerTest, FailingCallbacksAreLoggedAndTheOthersStillRun) {
     EXPECT_THAT(Lines("dispose"), ElementsAre("dispose B", "dispose A"));
 }
 
-TEST_F(ContainerTest, ATickMayDestroyItsOwnContainer) {
+TEST_F(ContainerTest, ATickMayDestroyItsOwnContainer)
+{
     struct Destroyer : ITickable {
-        explicit Destroyer(Container& c) : parent(*c.Parent()), self(c) {}
+        explicit Destroyer(Container& c) : parent(*c.Parent()), self(c) { }
         void Tick() override { parent.DestroyChild(self); }
         Container& parent;
         Container& self;

@@ -39,7 +39,10 @@ void InitCurlOnce()
 
 constexpr long MaxConnectionsPerHost = 6;
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 bool IsToken(std::string_view text)
 {
@@ -79,7 +82,8 @@ std::string Validate(const HttpRequest& request)
             return "invalid header " + (IsToken(name) ? name : std::string("name"));
     }
     for (const HttpFormPart& part : request.formParts)
-        if (part.name.empty() || HasLineBreak(part.name) || HasLineBreak(part.fileName) || HasLineBreak(part.contentType))
+        if (part.name.empty() || HasLineBreak(part.name) || HasLineBreak(part.fileName) ||
+            HasLineBreak(part.contentType))
             return "invalid form part";
     return {};
 }
@@ -112,7 +116,7 @@ struct HttpClient::Impl {
         CURLM* multi = nullptr;
         std::map<CURL*, std::shared_ptr<Transfer>> transfers;
 
-        State(Loop& l, HttpResponseCache* c) : loop(l), cache(c) {}
+        State(Loop& l, HttpResponseCache* c) : loop(l), cache(c) { }
     };
 
     std::shared_ptr<State> state;
@@ -138,8 +142,7 @@ struct HttpClient::Impl {
         return size * count;
     }
 
-    static void Complete(const std::shared_ptr<State>& state, const std::shared_ptr<Transfer>& transfer,
-                         CURLcode code)
+    static void Complete(const std::shared_ptr<State>& state, const std::shared_ptr<Transfer>& transfer, CURLcode code)
     {
         HttpResponse& response = transfer->response;
         if (code == CURLE_OK) {
@@ -299,7 +302,8 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
     } else if (!request.body.empty() || method == "POST") {
         transfer->body = std::move(request.body);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.empty() ? "" : reinterpret_cast<const char*>(transfer->body.data()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                         transfer->body.empty() ? "" : reinterpret_cast<const char*>(transfer->body.data()));
         if (method != "POST")
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     } else if (method == "HEAD") {
@@ -327,7 +331,10 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
     return transfer->completion.GetTask();
 }
 
-std::size_t HttpClient::ActiveRequestCount() const { return _impl->state->transfers.size(); }
+std::size_t HttpClient::ActiveRequestCount() const
+{
+    return _impl->state->transfers.size();
+}
 
 void HttpClient::SetConnectTimeout(std::chrono::milliseconds value)
 {

@@ -63,7 +63,10 @@ protected:
     HttpClient client{loop}; // destroyed first: its closed connections let the server stop at once
 };
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
 
 // A listening socket that reads one request per connection, keeps its bytes, and answers
 // with a fixed reply, or resets the connection when the reply is empty.
@@ -197,8 +200,9 @@ TEST_F(HttpClientTest, EveryMethodReachesTheServerWithItsBody)
     server.Routes().Options("/m", record);
     server.Start();
 
-    const std::pair<const char*, const char*> cases[] = {
-        {"GET", ""}, {"POST", "p"}, {"POST", ""}, {"PUT", "u"}, {"PATCH", "x"}, {"DELETE", ""}, {"DELETE", "d"}, {"OPTIONS", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"GET", ""},     {"POST", "p"},  {"POST", ""},
+                                                         {"PUT", "u"},    {"PATCH", "x"}, {"DELETE", ""},
+                                                         {"DELETE", "d"}, {"OPTIONS", ""}};
     for (const auto& [verb, content] : cases) {
         method.clear();
         HttpRequest request;
@@ -240,7 +244,8 @@ TEST_F(HttpClientTest, RedirectsAreFollowedAndOnlyTheFinalHeadersKept)
         res.set_header("X-Hop", "first");
         res.set_redirect("/new");
     });
-    server.Routes().Get("/new", [](const httplib::Request&, httplib::Response& res) { res.set_content("moved", "text/plain"); });
+    server.Routes().Get(
+        "/new", [](const httplib::Request&, httplib::Response& res) { res.set_content("moved", "text/plain"); });
     server.Start();
 
     const HttpResponse response = Fetch(HttpRequest::Get(server.Url("/old")));
@@ -279,7 +284,8 @@ TEST_F(HttpClientTest, ATimeOutARefusalAndADroppedConnectionGiveNoResponse)
     const Case cases[] = {
         {"global request time-out", server.Url("/slow"), true, std::nullopt, HttpResult::TimedOut},
         {"own request time-out", server.Url("/slow"), false, 200ms, HttpResult::TimedOut},
-        {"refused", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/", false, std::nullopt, HttpResult::ConnectionError},
+        {"refused", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/", false, std::nullopt,
+         HttpResult::ConnectionError},
         {"dropped", dropping.Url(), false, std::nullopt, HttpResult::ConnectionError},
     };
     for (const Case& c : cases) {
@@ -338,9 +344,8 @@ TEST_F(HttpClientTest, FiftyConcurrentRequestsAllCompleteOnTheMainThread)
         });
     }
     EXPECT_EQ(client.ActiveRequestCount(), 50u);
-    ASSERT_TRUE(loop.RunUntil([&] {
-        return std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); });
-    }, 15000));
+    ASSERT_TRUE(loop.RunUntil(
+        [&] { return std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); }); }, 15000));
     EXPECT_EQ(offMainThread, 0);
     for (int i = 0; i < 50; ++i) {
         ASSERT_TRUE(tasks[i].IsCompletedSuccessfully());

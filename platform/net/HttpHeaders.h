@@ -14,7 +14,7 @@ public:
     using Field = std::pair<std::string, std::string>;
 
     HttpHeaders() = default;
-    HttpHeaders(std::initializer_list<Field> fields) : _fields(fields) {}
+    HttpHeaders(std::initializer_list<Field> fields) : _fields(fields) { }
 
     void Add(std::string name, std::string value) { _fields.emplace_back(std::move(name), std::move(value)); }
     // Replaces every field of that name with one.

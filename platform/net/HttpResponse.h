@@ -9,10 +9,10 @@
 namespace Platform {
 
 enum class HttpResult {
-    Success,         // a complete response arrived (any status)
+    Success, // a complete response arrived (any status)
     ConnectionError, // refused, reset, dropped, DNS or TLS failure
-    TimedOut,        // connect or request time-out
-    Aborted,         // cancelled or the client shut down
+    TimedOut, // connect or request time-out
+    Aborted, // cancelled or the client shut down
 };
 
 // What came back for one request. With no response (refused, reset, dropped connection,

@@ -45,7 +45,10 @@ HttpResponseCache::HttpResponseCache(fs::path folder) : _folder(std::move(folder
     fs::create_directories(_folder, ec);
 }
 
-HttpResponseCache::~HttpResponseCache() { WaitForMaintenance(); }
+HttpResponseCache::~HttpResponseCache()
+{
+    WaitForMaintenance();
+}
 
 fs::path HttpResponseCache::EntryPath(const std::string& url) const
 {

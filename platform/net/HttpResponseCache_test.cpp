@@ -21,7 +21,10 @@ HttpResponse Answer(std::string body, long status = 200)
     return response;
 }
 
-std::string Url(int i) { return "https://cdn.example.com/img/" + std::to_string(i) + ".webp"; }
+std::string Url(int i)
+{
+    return "https://cdn.example.com/img/" + std::to_string(i) + ".webp";
+}
 
 // Makes the entry look last used `age` ago.
 void Age(const std::filesystem::path& folder, const std::string& url, std::chrono::seconds age)
@@ -61,7 +64,7 @@ TEST(HttpResponseCache, StoresAndFindsSuccessfulAnswersOnly)
     EXPECT_TRUE(reopened.Find(Url(1)));
     const std::string meta = R"({"url":")" + Url(1) + R"(","headers":[],"status":)";
     for (const std::string& damaged : {std::string("{broken\n"), meta + "1e300}\n", meta + "\"200\"}\n", meta + "-5}\n",
-                                      meta + "200,\"headers\":[[\"a\"]]}\n", meta + "200,\"headers\":{\"a\":1}}\n"}) {
+                                       meta + "200,\"headers\":[[\"a\"]]}\n", meta + "200,\"headers\":{\"a\":1}}\n"}) {
         ASSERT_TRUE(reopened.Store(Url(1), Answer("fresh")));
         for (const auto& entry : std::filesystem::directory_iterator(folder / "http"))
             std::ofstream(entry.path(), std::ios::trunc) << damaged;

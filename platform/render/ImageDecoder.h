@@ -9,26 +9,26 @@ namespace Platform {
 
 // Pixels decoded from an image file: RGBA8, bottom row first (the texture layout).
 struct DecodedImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-  std::string error;  // empty on success
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string error; // empty on success
 
-  bool Ok() const { return error.empty(); }
+    bool Ok() const { return error.empty(); }
 };
 
 enum class ImageFormat { Unknown, Png, Jpeg };
 
 // PNG (libpng) and JPEG (libjpeg) decoding. Bad or truncated data gives an error text, never a crash.
 class ImageDecoder {
- public:
-  static ImageFormat DetectFormat(std::span<const std::uint8_t> bytes);
-  static DecodedImage Decode(std::span<const std::uint8_t> bytes);
-  static DecodedImage DecodePng(std::span<const std::uint8_t> bytes);
-  static DecodedImage DecodeJpeg(std::span<const std::uint8_t> bytes);
+public:
+    static ImageFormat DetectFormat(std::span<const std::uint8_t> bytes);
+    static DecodedImage Decode(std::span<const std::uint8_t> bytes);
+    static DecodedImage DecodePng(std::span<const std::uint8_t> bytes);
+    static DecodedImage DecodeJpeg(std::span<const std::uint8_t> bytes);
 
-  // Largest accepted side, so a forged header cannot ask for gigabytes.
-  static constexpr int MaxSide = 16384;
+    // Largest accepted side, so a forged header cannot ask for gigabytes.
+    static constexpr int MaxSide = 16384;
 };
 
-}  // namespace Platform
+} // namespace Platform

@@ -78,8 +78,7 @@ bool FailFromFirst(const std::vector<Task<T>>& tasks, auto& source)
 // Completes when every task has: with all values in list order, or with the
 // first failure in list order, else cancelled when any task was cancelled.
 template <class T>
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks)
-    requires(!std::is_void_v<T>)
+Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) requires(!std::is_void_v<T>)
 {
     TaskCompletionSource<std::vector<T>> source;
     Task<std::vector<T>> result = source.GetTask();

@@ -33,7 +33,8 @@ std::string MessageOf(const TaskBase& task)
 TEST(WhenAll, WaitsForEveryTaskAndGivesValuesInListOrder)
 {
     Loop loop;
-    Task<std::vector<int>> all = WhenAll(std::vector<Task<int>>{ValueAfter(300, 3), ValueAfter(100, 1), Task<int>::FromResult(0)});
+    Task<std::vector<int>> all =
+        WhenAll(std::vector<Task<int>>{ValueAfter(300, 3), ValueAfter(100, 1), Task<int>::FromResult(0)});
     loop.Advance(200);
     EXPECT_FALSE(all.IsCompleted());
     loop.Advance(100);
@@ -46,7 +47,8 @@ TEST(WhenAll, ReportsTheFirstFailureInListOrderAfterAllFinished)
 {
     Loop loop;
     TaskCompletionSource<int> pending;
-    std::vector<Task<int>> tasks{ValueAfter(10, 1), FailAfter(200, "second"), FailAfter(100, "third"), pending.GetTask()};
+    std::vector<Task<int>> tasks{ValueAfter(10, 1), FailAfter(200, "second"), FailAfter(100, "third"),
+                                 pending.GetTask()};
     Task<std::vector<int>> all = WhenAll(tasks);
     loop.Advance(300);
     EXPECT_FALSE(all.IsCompleted()); // still waits for the pending one
@@ -64,11 +66,13 @@ TEST(WhenAll, ReportsTheFirstFailureInListOrderAfterAllFinished)
 TEST(WhenAny, GivesTheFirstToFinish)
 {
     Loop loop;
-    Task<std::size_t> any = WhenAny(std::vector<Task<int>>{ValueAfter(300, 0), FailAfter(100, "first"), ValueAfter(200, 2)});
+    Task<std::size_t> any =
+        WhenAny(std::vector<Task<int>>{ValueAfter(300, 0), FailAfter(100, "first"), ValueAfter(200, 2)});
     loop.Advance(150);
     ASSERT_TRUE(any.IsCompletedSuccessfully());
     EXPECT_EQ(any.GetResult(), 1u);
 
-    EXPECT_EQ(WhenAny(std::vector<Task<>>{Delay(10), Task<>::CompletedTask(), Task<>::CompletedTask()}).GetResult(), 1u);
+    EXPECT_EQ(WhenAny(std::vector<Task<>>{Delay(10), Task<>::CompletedTask(), Task<>::CompletedTask()}).GetResult(),
+              1u);
     EXPECT_TRUE(WhenAny(std::vector<Task<int>>{}).IsFaulted());
 }

@@ -113,7 +113,7 @@ CancellationRegistration CancellationToken::Register(std::function<void()> fn) c
     });
 }
 
-CancellationTokenSource::CancellationTokenSource() : _state(std::make_shared<detail::CancellationState>()) {}
+CancellationTokenSource::CancellationTokenSource() : _state(std::make_shared<detail::CancellationState>()) { }
 
 CancellationTokenSource::CancellationTokenSource(CancellationTokenSource&& other) noexcept
     : _state(std::move(other._state))

@@ -12,11 +12,13 @@ namespace Platform {
 class Continuation {
 public:
     Continuation() noexcept = default;
-    explicit Continuation(std::coroutine_handle<> handle) noexcept : _handle(handle) {}
-    explicit Continuation(std::function<void()> fn) : _fn(std::move(fn)) {}
+    explicit Continuation(std::coroutine_handle<> handle) noexcept : _handle(handle) { }
+    explicit Continuation(std::function<void()> fn) : _fn(std::move(fn)) { }
 
     Continuation(Continuation&& other) noexcept
-        : _handle(std::exchange(other._handle, {})), _fn(std::exchange(other._fn, nullptr)) {}
+        : _handle(std::exchange(other._handle, {})), _fn(std::exchange(other._fn, nullptr))
+    {
+    }
 
     Continuation& operator=(Continuation&& other) noexcept
     {

@@ -20,7 +20,7 @@ namespace {
 // A registered callback. `running` counts the threads inside it, so that removal can wait for
 // them: after Reset() returns, no thread still runs a callback whose owner may be gone.
 struct CallbackEntry {
-    explicit CallbackEntry(EngineLog::Callback fn) : callback(std::move(fn)) {}
+    explicit CallbackEntry(EngineLog::Callback fn) : callback(std::move(fn)) { }
     EngineLog::Callback callback;
     std::atomic<int> running{0};
     std::atomic<bool> removed{false};
@@ -31,9 +31,9 @@ struct LogState {
     std::vector<std::pair<std::uint64_t, std::shared_ptr<CallbackEntry>>> callbacks;
     std::uint64_t nextId = 1;
     // Indexed by LogType; capturing a trace costs, so info and warnings go without.
-    std::array<std::atomic<StackTraceLogType>, 5> stackTraces{StackTraceLogType::ScriptOnly, StackTraceLogType::ScriptOnly,
-                                                              StackTraceLogType::None, StackTraceLogType::None,
-                                                              StackTraceLogType::ScriptOnly};
+    std::array<std::atomic<StackTraceLogType>, 5> stackTraces{StackTraceLogType::ScriptOnly,
+                                                              StackTraceLogType::ScriptOnly, StackTraceLogType::None,
+                                                              StackTraceLogType::None, StackTraceLogType::ScriptOnly};
     std::atomic<bool> verbose{false};
     std::atomic<bool> sinkEnabled{true};
 };
@@ -80,11 +80,16 @@ std::string CaptureStackTrace(StackTraceLogType type)
 const char* TypeName(LogType type)
 {
     switch (type) {
-    case LogType::Error: return "Error";
-    case LogType::Assert: return "Assert";
-    case LogType::Warning: return "Warning";
-    case LogType::Log: return "Log";
-    case LogType::Exception: return "Exception";
+    case LogType::Error:
+        return "Error";
+    case LogType::Assert:
+        return "Assert";
+    case LogType::Warning:
+        return "Warning";
+    case LogType::Log:
+        return "Log";
+    case LogType::Exception:
+        return "Exception";
     }
     return "Log";
 }
@@ -132,10 +137,22 @@ void EngineLog::Write(LogType type, std::string_view message)
     t_inCallback = false;
 }
 
-void EngineLog::Log(std::string_view message) { Write(LogType::Log, message); }
-void EngineLog::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void EngineLog::LogError(std::string_view message) { Write(LogType::Error, message); }
-void EngineLog::LogAssert(std::string_view message) { Write(LogType::Assert, message); }
+void EngineLog::Log(std::string_view message)
+{
+    Write(LogType::Log, message);
+}
+void EngineLog::LogWarning(std::string_view message)
+{
+    Write(LogType::Warning, message);
+}
+void EngineLog::LogError(std::string_view message)
+{
+    Write(LogType::Error, message);
+}
+void EngineLog::LogAssert(std::string_view message)
+{
+    Write(LogType::Assert, message);
+}
 
 void EngineLog::LogException(const std::exception& exception)
 {
@@ -205,7 +222,13 @@ Subscription EngineLog::AddCallback(Callback callback)
     });
 }
 
-void EngineLog::SetVerbose(bool verbose) { State().verbose.store(verbose); }
-void EngineLog::SetDefaultSinkEnabled(bool enabled) { State().sinkEnabled.store(enabled); }
+void EngineLog::SetVerbose(bool verbose)
+{
+    State().verbose.store(verbose);
+}
+void EngineLog::SetDefaultSinkEnabled(bool enabled)
+{
+    State().sinkEnabled.store(enabled);
+}
 
 } // namespace Platform

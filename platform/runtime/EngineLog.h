@@ -12,9 +12,9 @@ namespace Platform {
 enum class LogType { Error, Assert, Warning, Log, Exception };
 
 enum class StackTraceLogType {
-    None,       // no stack trace
+    None, // no stack trace
     ScriptOnly, // the frames of our own code (the logging machinery left out)
-    Full        // every frame
+    Full // every frame
 };
 
 // The engine's log. Every entry goes to the callbacks, on the thread that

@@ -110,19 +110,23 @@ TEST_F(EngineLogTest, StackTracesFollowTheSettingOfEachTypeAndHooksRunOnTheLoggi
         // A thread's frames end in the C library; only the full trace keeps them.
         const bool libraryFrames = last->stackTrace.find("libc.so") != std::string::npos;
         switch (c.setting) {
-        case StackTraceLogType::None: EXPECT_EQ(last->stackTrace, "") << setting; break;
+        case StackTraceLogType::None:
+            EXPECT_EQ(last->stackTrace, "") << setting;
+            break;
         case StackTraceLogType::ScriptOnly:
             EXPECT_NE(last->stackTrace, "") << setting;
             EXPECT_FALSE(libraryFrames) << last->stackTrace;
             break;
-        case StackTraceLogType::Full: EXPECT_TRUE(libraryFrames) << last->stackTrace; break;
+        case StackTraceLogType::Full:
+            EXPECT_TRUE(libraryFrames) << last->stackTrace;
+            break;
         }
     }
     // Each type keeps its own setting.
     const StackTraceLogType exception = EngineLog::GetStackTraceLogType(LogType::Exception);
     const StackTraceLogType assertSetting = EngineLog::GetStackTraceLogType(LogType::Assert);
     EngineLog::SetStackTraceLogType(LogType::Assert, exception == StackTraceLogType::Full ? StackTraceLogType::None
-                                                                                         : StackTraceLogType::Full);
+                                                                                          : StackTraceLogType::Full);
     EXPECT_EQ(EngineLog::GetStackTraceLogType(LogType::Exception), exception);
     EngineLog::SetStackTraceLogType(LogType::Assert, assertSetting);
 }

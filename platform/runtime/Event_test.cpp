@@ -16,7 +16,7 @@ TEST(Event, SurvivesUnsubscribingAndSubscribingDuringARaise)
     Subscription added;
     Subscription first = event.Subscribe([&](int) {
         calls.push_back("first");
-        first.Reset();  // itself
+        first.Reset(); // itself
         second.Reset(); // a later one: skipped in this raise
         added = event.Subscribe([&](int) { calls.push_back("added"); });
     });

@@ -14,10 +14,10 @@ namespace Platform {
 class HandlerKey {
 public:
     HandlerKey() noexcept = default;
-    HandlerKey(const void* target) noexcept : _target(target) {}
+    HandlerKey(const void* target) noexcept : _target(target) { }
     template <class T, class Method>
-        requires std::is_member_function_pointer_v<Method>
-    HandlerKey(const T* target, Method method) noexcept : _target(target)
+    requires std::is_member_function_pointer_v<Method> HandlerKey(const T* target, Method method)
+    noexcept : _target(target)
     {
         static_assert(sizeof(Method) <= sizeof(_method), "member pointer too large");
         std::memcpy(_method.data(), &method, sizeof(Method));
@@ -43,12 +43,12 @@ public:
     using Function = std::function<void(Args...)>;
 
     Handler() noexcept = default;
-    Handler(std::nullptr_t) noexcept {}
+    Handler(std::nullptr_t) noexcept { }
 
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, Handler> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
-                 std::is_invocable_v<F&, Args...>)
-    Handler(F&& fn) : _fn(std::make_shared<const Function>(std::forward<F>(fn)))
+    requires(!std::is_same_v<std::decay_t<F>, Handler> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+             std::is_invocable_v<F&, Args...>) Handler(F&& fn)
+        : _fn(std::make_shared<const Function>(std::forward<F>(fn)))
     {
     }
 
@@ -59,9 +59,8 @@ public:
     template <class T, class R>
     static Handler Bind(T* target, R (T::*method)(Args...))
     {
-        return Handler(HandlerKey(target, method), [target, method](Args... args) {
-            (target->*method)(std::forward<Args>(args)...);
-        });
+        return Handler(HandlerKey(target, method),
+                       [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); });
     }
 
     explicit operator bool() const noexcept { return _fn && *_fn; }

@@ -46,7 +46,7 @@ public:
     // A list that goes back to the pool when it leaves scope.
     class Lease {
     public:
-        Lease() : _list(Get()) {}
+        Lease() : _list(Get()) { }
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
         ~Lease() { Release(_list); }

@@ -115,7 +115,7 @@ struct Loop::Impl {
     std::vector<std::uint64_t> polls;
     std::vector<std::pair<std::int64_t, std::uint64_t>> endOfFrameWaiters;
 
-    explicit Impl(ClockMode m) : mode(m) {}
+    explicit Impl(ClockMode m) : mode(m) { }
 
     bool Push(Continuation& work)
     {
@@ -256,7 +256,8 @@ struct Loop::Impl {
             return;
         p.dirty = false;
         std::deque<PhaseEntry> dead;
-        auto it = std::stable_partition(p.entries.begin(), p.entries.end(), [](const PhaseEntry& e) { return e.alive; });
+        auto it =
+            std::stable_partition(p.entries.begin(), p.entries.end(), [](const PhaseEntry& e) { return e.alive; });
         std::move(it, p.entries.end(), std::back_inserter(dead));
         p.entries.erase(it, p.entries.end());
     }
@@ -387,26 +388,50 @@ void Loop::Post(Continuation work)
     registry.orphans.push_back(std::move(work));
 }
 
-double Loop::DeltaTime() const noexcept { return _impl->deltaMs / 1000.0; }
-double Loop::UnscaledDeltaTime() const noexcept { return _impl->unscaledDeltaMs / 1000.0; }
-double Loop::Time() const noexcept { return _impl->scaledMs / 1000.0; }
-double Loop::UnscaledTime() const noexcept { return _impl->unscaledMs / 1000.0; }
+double Loop::DeltaTime() const noexcept
+{
+    return _impl->deltaMs / 1000.0;
+}
+double Loop::UnscaledDeltaTime() const noexcept
+{
+    return _impl->unscaledDeltaMs / 1000.0;
+}
+double Loop::Time() const noexcept
+{
+    return _impl->scaledMs / 1000.0;
+}
+double Loop::UnscaledTime() const noexcept
+{
+    return _impl->unscaledMs / 1000.0;
+}
 double Loop::RealtimeSinceStartup() const noexcept
 {
     if (_impl->mode == ClockMode::Manual)
         return _impl->unscaledMs / 1000.0;
     return MsBetween(_impl->start, Clock::now()) / 1000.0;
 }
-std::int64_t Loop::FrameCount() const noexcept { return _impl->frameCount; }
-double Loop::TimeScale() const noexcept { return _impl->timeScale; }
+std::int64_t Loop::FrameCount() const noexcept
+{
+    return _impl->frameCount;
+}
+double Loop::TimeScale() const noexcept
+{
+    return _impl->timeScale;
+}
 void Loop::SetTimeScale(double scale)
 {
     if (!(scale >= 0))
         throw std::invalid_argument("The time scale must not be negative.");
     _impl->timeScale = scale;
 }
-int Loop::TargetFrameRate() const noexcept { return _impl->targetFps; }
-void Loop::SetTargetFrameRate(int fps) { _impl->targetFps = fps; }
+int Loop::TargetFrameRate() const noexcept
+{
+    return _impl->targetFps;
+}
+void Loop::SetTargetFrameRate(int fps)
+{
+    _impl->targetFps = fps;
+}
 
 Subscription Loop::AddPhaseHandler(FramePhase phase, std::function<void()> fn)
 {
@@ -422,8 +447,14 @@ Subscription Loop::AddPhaseHandler(FramePhase phase, std::function<void()> fn)
     });
 }
 
-FramePhase Loop::CurrentPhase() const noexcept { return _impl->currentPhase; }
-bool Loop::IsInFrame() const noexcept { return _impl->inFrame; }
+FramePhase Loop::CurrentPhase() const noexcept
+{
+    return _impl->currentPhase;
+}
+bool Loop::IsInFrame() const noexcept
+{
+    return _impl->inFrame;
+}
 
 Loop::CallbackId Loop::AddTimer(double ms, DelayType type, std::function<void()> fn)
 {
@@ -516,14 +547,21 @@ void Loop::Run(std::int64_t maxFrames)
         auto frameStart = Clock::now();
         RunFrame();
         if (_impl->mode == ClockMode::Real && _impl->targetFps > 0 && !_impl->quit) {
-            auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / _impl->targetFps));
+            auto budget =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / _impl->targetFps));
             std::this_thread::sleep_until(frameStart + budget);
         }
     }
 }
 
-void Loop::Quit() noexcept { _impl->quit = true; }
-bool Loop::IsQuitRequested() const noexcept { return _impl->quit; }
+void Loop::Quit() noexcept
+{
+    _impl->quit = true;
+}
+bool Loop::IsQuitRequested() const noexcept
+{
+    return _impl->quit;
+}
 
 void Loop::Advance(double ms)
 {
@@ -548,7 +586,10 @@ void Loop::SetManualFrameStep(double ms)
     _impl->frameStepMs = ms;
 }
 
-double Loop::ManualFrameStep() const noexcept { return _impl->frameStepMs; }
+double Loop::ManualFrameStep() const noexcept
+{
+    return _impl->frameStepMs;
+}
 
 bool Loop::RunUntil(const std::function<bool()>& pred, double realTimeoutMs)
 {

@@ -27,12 +27,25 @@ enum class DelayType { Scaled, Realtime };
 // 10. Render
 // 11. EndOfFrame  the phase's handlers, then WaitForEndOfFrame waiters
 // 12. Destroy     deferred destroys
-enum class FramePhase { Input, Start, Update, Ticks, Coroutines, Tweens, LateUpdate, LateTicks, Layout, Render, EndOfFrame, Destroy };
+enum class FramePhase {
+    Input,
+    Start,
+    Update,
+    Ticks,
+    Coroutines,
+    Tweens,
+    LateUpdate,
+    LateTicks,
+    Layout,
+    Render,
+    EndOfFrame,
+    Destroy
+};
 inline constexpr int FramePhaseCount = 12;
 
 enum class ClockMode {
     Manual, // tests: time moves only through Advance/RunFrames/RunUntil
-    Real    // the app: time follows the steady clock
+    Real // the app: time follows the steady clock
 };
 
 // The frame loop of the main thread. The most recently constructed live loop is

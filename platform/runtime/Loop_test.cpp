@@ -55,9 +55,8 @@ TEST(Loop, AHandlerFailureIsLoggedAndTheFrameGoesOn)
     Loop loop;
     EngineLog::SetDefaultSinkEnabled(false);
     int errors = 0;
-    Subscription hook = EngineLog::AddCallback([&](const std::string&, const std::string&, LogType type) {
-        errors += type == LogType::Exception;
-    });
+    Subscription hook = EngineLog::AddCallback(
+        [&](const std::string&, const std::string&, LogType type) { errors += type == LogType::Exception; });
     bool laterRan = false;
     Subscription a = loop.AddPhaseHandler(FramePhase::Update, [] { throw std::runtime_error("bad handler"); });
     Subscription b = loop.AddPhaseHandler(FramePhase::Update, [&] { laterRan = true; });

@@ -33,10 +33,7 @@ public:
     bool IsFaulted() const { return State().Status() == TaskStatus::Faulted; }
     bool IsCanceled() const { return State().Status() == TaskStatus::Canceled; }
     // The failure of a faulted task; null otherwise (also for a cancelled one).
-    std::exception_ptr Exception() const
-    {
-        return IsFaulted() ? State().Exception() : std::exception_ptr{};
-    }
+    std::exception_ptr Exception() const { return IsFaulted() ? State().Exception() : std::exception_ptr{}; }
 
     // Runs fn on the main thread when the task completes (at once when it already has).
     void OnCompleted(std::function<void()> fn) const { State().AddContinuation(Continuation(std::move(fn))); }
@@ -51,7 +48,7 @@ public:
 
 protected:
     TaskBase() = default;
-    explicit TaskBase(std::shared_ptr<TaskStateBase> state) noexcept : _state(std::move(state)) {}
+    explicit TaskBase(std::shared_ptr<TaskStateBase> state) noexcept : _state(std::move(state)) { }
 
     TaskStateBase& State() const
     {
@@ -113,7 +110,7 @@ struct PromiseBase {
             s->ReleaseProducer();
             return s->PublishSymmetric(status, std::move(exception));
         }
-        void await_resume() const noexcept {}
+        void await_resume() const noexcept { }
     };
     FinalAwaiter final_suspend() const noexcept { return {}; }
 
@@ -134,7 +131,7 @@ struct PromiseBase {
 
 template <class T>
 struct TaskPromise : PromiseBase {
-    TaskPromise() : PromiseBase(std::make_shared<TaskState<T>>()) {}
+    TaskPromise() : PromiseBase(std::make_shared<TaskState<T>>()) { }
     Task<T> get_return_object();
     template <class U>
     void return_value(U&& value)
@@ -146,7 +143,7 @@ struct TaskPromise : PromiseBase {
 
 template <>
 struct TaskPromise<void> : PromiseBase {
-    TaskPromise() : PromiseBase(std::make_shared<TaskStateBase>()) {}
+    TaskPromise() : PromiseBase(std::make_shared<TaskStateBase>()) { }
     Task<void> get_return_object();
     void return_void() { state->TryClaim(); }
 };
@@ -165,7 +162,7 @@ public:
     using ValueType = T;
 
     Task() = default;
-    explicit Task(std::shared_ptr<TaskState<T>> state) noexcept : TaskBase(std::move(state)) {}
+    explicit Task(std::shared_ptr<TaskState<T>> state) noexcept : TaskBase(std::move(state)) { }
 
     // The value of a completed task; rethrows a failure; throws std::logic_error while pending.
     const T& GetResult() const
@@ -216,7 +213,7 @@ public:
     using ValueType = void;
 
     Task() = default;
-    explicit Task(std::shared_ptr<TaskStateBase> state) noexcept : TaskBase(std::move(state)) {}
+    explicit Task(std::shared_ptr<TaskStateBase> state) noexcept : TaskBase(std::move(state)) { }
 
     // Rethrows a failure; throws std::logic_error while pending.
     void GetResult() const

@@ -28,7 +28,7 @@ public:
         if (_state)
             _state->AddProducer();
     }
-    CompletionSourceBase(CompletionSourceBase&& other) noexcept : _state(std::move(other._state)) {}
+    CompletionSourceBase(CompletionSourceBase&& other) noexcept : _state(std::move(other._state)) { }
     CompletionSourceBase& operator=(CompletionSourceBase other) noexcept
     {
         std::swap(_state, other._state);
@@ -71,8 +71,8 @@ protected:
 template <class T = void>
 class TaskCompletionSource : public detail::CompletionSourceBase<TaskState<T>> {
 public:
-    TaskCompletionSource() : TaskCompletionSource(TaskCreationOptions::None) {}
-    explicit TaskCompletionSource(TaskCreationOptions options) : detail::CompletionSourceBase<TaskState<T>>(options) {}
+    TaskCompletionSource() : TaskCompletionSource(TaskCreationOptions::None) { }
+    explicit TaskCompletionSource(TaskCreationOptions options) : detail::CompletionSourceBase<TaskState<T>>(options) { }
 
     Task<T> GetTask() const { return Task<T>(this->_state); }
 
@@ -90,8 +90,9 @@ public:
 template <>
 class TaskCompletionSource<void> : public detail::CompletionSourceBase<TaskStateBase> {
 public:
-    TaskCompletionSource() : TaskCompletionSource(TaskCreationOptions::None) {}
-    explicit TaskCompletionSource(TaskCreationOptions options) : detail::CompletionSourceBase<TaskStateBase>(options) {}
+    TaskCompletionSource() : TaskCompletionSource(TaskCreationOptions::None) { }
+    explicit TaskCompletionSource(TaskCreationOptions options)
+        : detail::CompletionSourceBase<TaskStateBase>(options) { }
 
     Task<void> GetTask() const { return Task<void>(_state); }
 

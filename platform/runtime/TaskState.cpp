@@ -25,10 +25,14 @@ struct PublishLater {
     std::exception_ptr exception;
 
     PublishLater(std::shared_ptr<TaskStateBase> s, TaskStatus st, std::exception_ptr e)
-        : state(std::move(s)), status(st), exception(std::move(e)) {}
+        : state(std::move(s)), status(st), exception(std::move(e))
+    {
+    }
     PublishLater(const PublishLater& other) = default;
     PublishLater(PublishLater&& other) noexcept
-        : state(std::move(other.state)), status(other.status), exception(std::move(other.exception)) {}
+        : state(std::move(other.state)), status(other.status), exception(std::move(other.exception))
+    {
+    }
     ~PublishLater()
     {
         if (state)
@@ -80,7 +84,8 @@ void TaskStateBase::CompleteImmediately(TaskStatus status, std::exception_ptr ex
 void TaskStateBase::Publish(TaskStatus status, std::exception_ptr exception)
 {
     if (!MainThread::IsCurrent()) {
-        MainThread::Post(Continuation(std::function<void()>(PublishLater(shared_from_this(), status, std::move(exception)))));
+        MainThread::Post(
+            Continuation(std::function<void()>(PublishLater(shared_from_this(), status, std::move(exception)))));
         return;
     }
     Finish(status, std::move(exception), false, false);

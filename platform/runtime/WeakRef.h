@@ -12,7 +12,7 @@ namespace Platform {
 class Trackable {
 public:
     Trackable() = default;
-    Trackable(const Trackable&) noexcept {}
+    Trackable(const Trackable&) noexcept { }
     Trackable& operator=(const Trackable&) noexcept { return *this; }
     ~Trackable() = default;
 
@@ -34,18 +34,16 @@ template <class T>
 class WeakRef {
 public:
     WeakRef() noexcept = default;
-    WeakRef(std::nullptr_t) noexcept {}
-    WeakRef(T* target, std::weak_ptr<void> alive) noexcept : _target(target), _alive(std::move(alive)) {}
+    WeakRef(std::nullptr_t) noexcept { }
+    WeakRef(T* target, std::weak_ptr<void> alive) noexcept : _target(target), _alive(std::move(alive)) { }
     // For objects deriving from Trackable.
-    WeakRef(T* target)
-        requires std::derived_from<T, Trackable>
-        : _target(target)
+    WeakRef(T* target) requires std::derived_from<T, Trackable> : _target(target)
     {
         if (target)
             _alive = static_cast<const Trackable&>(*target).Life();
     }
     // For objects owned by a shared_ptr.
-    WeakRef(const std::shared_ptr<T>& target) noexcept : _target(target.get()), _alive(target) {}
+    WeakRef(const std::shared_ptr<T>& target) noexcept : _target(target.get()), _alive(target) { }
 
     bool IsAlive() const noexcept { return _target && !_alive.expired(); }
     bool Expired() const noexcept { return _alive.expired(); }

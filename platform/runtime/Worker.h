@@ -46,8 +46,8 @@ auto RunOnWorker(F fn, CancellationToken token = {}) -> Task<std::invoke_result_
 
     TaskCompletionSource<R> source(TaskCreationOptions::RunContinuationsAsynchronously);
     Task<R> task = source.GetTask();
-    auto registration = std::make_shared<CancellationRegistration>(
-        token.Register([source]() mutable { source.TrySetCanceled(); }));
+    auto registration =
+        std::make_shared<CancellationRegistration>(token.Register([source]() mutable { source.TrySetCanceled(); }));
     WorkerPool::Shared().Enqueue([fn = std::move(fn), source, token, registration]() mutable {
         if (token.IsCancellationRequested()) {
             source.TrySetCanceled();

@@ -12,7 +12,8 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screenSize) const
 {
     if (_scaleMode == ScaleMode::ConstantPixelSize)
         return _scaleFactor;
-    if (_referenceResolution.x <= 0.0f || _referenceResolution.y <= 0.0f || screenSize.x <= 0.0f || screenSize.y <= 0.0f)
+    if (_referenceResolution.x <= 0.0f || _referenceResolution.y <= 0.0f || screenSize.x <= 0.0f ||
+        screenSize.y <= 0.0f)
         return 1.0f;
     const float wide = screenSize.x / _referenceResolution.x;
     const float tall = screenSize.y / _referenceResolution.y;

@@ -13,19 +13,43 @@ public:
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     ScaleMode UiScaleMode() const { return _scaleMode; }
-    void SetUiScaleMode(ScaleMode mode) { _scaleMode = mode; Apply(); }
+    void SetUiScaleMode(ScaleMode mode)
+    {
+        _scaleMode = mode;
+        Apply();
+    }
     Vector2 ReferenceResolution() const { return _referenceResolution; }
-    void SetReferenceResolution(Vector2 value) { _referenceResolution = value; Apply(); }
+    void SetReferenceResolution(Vector2 value)
+    {
+        _referenceResolution = value;
+        Apply();
+    }
     ScreenMatchMode GetScreenMatchMode() const { return _matchMode; }
-    void SetScreenMatchMode(ScreenMatchMode mode) { _matchMode = mode; Apply(); }
+    void SetScreenMatchMode(ScreenMatchMode mode)
+    {
+        _matchMode = mode;
+        Apply();
+    }
     // 0 matches the width, 1 the height, values between blend them logarithmically.
     float MatchWidthOrHeight() const { return _match; }
-    void SetMatchWidthOrHeight(float value) { _match = value; Apply(); }
+    void SetMatchWidthOrHeight(float value)
+    {
+        _match = value;
+        Apply();
+    }
     // Used in ConstantPixelSize mode.
     float ScaleFactor() const { return _scaleFactor; }
-    void SetScaleFactor(float value) { _scaleFactor = value; Apply(); }
+    void SetScaleFactor(float value)
+    {
+        _scaleFactor = value;
+        Apply();
+    }
     float ReferencePixelsPerUnit() const { return _referencePixelsPerUnit; }
-    void SetReferencePixelsPerUnit(float value) { _referencePixelsPerUnit = value; Apply(); }
+    void SetReferencePixelsPerUnit(float value)
+    {
+        _referencePixelsPerUnit = value;
+        Apply();
+    }
 
     // The factor for a screen of the given pixel size.
     float ComputeScaleFactor(Vector2 screenSize) const;

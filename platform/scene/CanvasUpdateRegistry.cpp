@@ -39,10 +39,22 @@ void CanvasUpdateRegistry::Remove(std::vector<Entry>& queue, Component& element)
     std::erase_if(queue, [&element](const Entry& e) { return e.owner.Get() == &element; });
 }
 
-void CanvasUpdateRegistry::RegisterForLayoutRebuild(Component& element) { Add(_layoutQueue, element); }
-void CanvasUpdateRegistry::RegisterForGraphicRebuild(Component& element) { Add(_graphicQueue, element); }
-void CanvasUpdateRegistry::UnregisterForLayoutRebuild(Component& element) { Remove(_layoutQueue, element); }
-void CanvasUpdateRegistry::UnregisterForGraphicRebuild(Component& element) { Remove(_graphicQueue, element); }
+void CanvasUpdateRegistry::RegisterForLayoutRebuild(Component& element)
+{
+    Add(_layoutQueue, element);
+}
+void CanvasUpdateRegistry::RegisterForGraphicRebuild(Component& element)
+{
+    Add(_graphicQueue, element);
+}
+void CanvasUpdateRegistry::UnregisterForLayoutRebuild(Component& element)
+{
+    Remove(_layoutQueue, element);
+}
+void CanvasUpdateRegistry::UnregisterForGraphicRebuild(Component& element)
+{
+    Remove(_graphicQueue, element);
+}
 
 void CanvasUpdateRegistry::QueueLayoutRoot(RectTransform& root)
 {

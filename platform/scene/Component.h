@@ -74,20 +74,20 @@ public:
     virtual int ExecutionOrder() const { return 0; }
 
     // Life cycle.
-    void Inject(Container&) override {}
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
+    void Inject(Container&) override { }
+    virtual void Awake() { }
+    virtual void OnEnable() { }
+    virtual void Start() { }
+    virtual void Update() { }
+    virtual void LateUpdate() { }
+    virtual void OnDisable() { }
+    virtual void OnDestroy() { }
     // Raised on every component of a node whose parent (or an ancestor's parent) changed.
-    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformParentChanged() { }
     // Raised on the components of a node whose list of children changed.
-    virtual void OnTransformChildrenChanged() {}
+    virtual void OnTransformChildrenChanged() { }
     // Raised when the node's rect size changed.
-    virtual void OnRectTransformDimensionsChange() {}
+    virtual void OnRectTransformDimensionsChange() { }
 
 private:
     friend class Node;

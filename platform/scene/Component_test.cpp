@@ -36,7 +36,7 @@ TEST_F(LifecycleTest, ActiveTreeWakesAtOnceAndStartsOnTheNextFrame)
 
 class Spawner : public Component {
 public:
-    explicit Spawner(Journal& journal) : _journal(journal) {}
+    explicit Spawner(Journal& journal) : _journal(journal) { }
     void Update() override
     {
         if (!_spawned)
@@ -199,7 +199,7 @@ TEST_F(LifecycleTest, FailingUpdateIsLoggedAndOthersStillRun)
 
 class SelfDisabler : public Component {
 public:
-    explicit SelfDisabler(Journal& journal) : _journal(journal) {}
+    explicit SelfDisabler(Journal& journal) : _journal(journal) { }
     void OnEnable() override
     {
         _journal.push_back("enable");

@@ -11,7 +11,7 @@ struct CoroutineState;
 class Coroutine {
 public:
     Coroutine() = default;
-    explicit Coroutine(std::weak_ptr<CoroutineState> state) : _state(std::move(state)) {}
+    explicit Coroutine(std::weak_ptr<CoroutineState> state) : _state(std::move(state)) { }
 
     // True while the coroutine has neither finished nor been stopped.
     bool IsRunning() const;

@@ -11,8 +11,8 @@ public:
     virtual ~ICanvasElement() = default;
 
     virtual void Rebuild(CanvasUpdate stage) = 0;
-    virtual void LayoutComplete() {}
-    virtual void GraphicUpdateComplete() {}
+    virtual void LayoutComplete() { }
+    virtual void GraphicUpdateComplete() { }
 };
 
 } // namespace Platform

@@ -12,9 +12,9 @@ public:
 };
 
 // Controls the rects of its node's children (layout groups); marks the root of a rebuild.
-class ILayoutGroup : public ILayoutController {};
+class ILayoutGroup : public ILayoutController { };
 
 // Controls its own node's rect (size fitters, aspect fitters); runs before groups on a node.
-class ILayoutSelfController : public ILayoutController {};
+class ILayoutSelfController : public ILayoutController { };
 
 } // namespace Platform

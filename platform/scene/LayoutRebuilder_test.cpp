@@ -17,7 +17,7 @@ namespace {
 
 class Element : public Component, public ILayoutElement {
 public:
-    Element(Journal& journal, std::string tag) : journal(journal), tag(std::move(tag)) {}
+    Element(Journal& journal, std::string tag) : journal(journal), tag(std::move(tag)) { }
     void CalculateLayoutInputHorizontal() override { journal.push_back(tag + ".calcH"); }
     void CalculateLayoutInputVertical() override { journal.push_back(tag + ".calcV"); }
     float MinWidth() const override { return 0; }
@@ -41,7 +41,7 @@ public:
 
 class Fitter : public Component, public ILayoutSelfController {
 public:
-    Fitter(Journal& journal, std::string tag) : journal(journal), tag(std::move(tag)) {}
+    Fitter(Journal& journal, std::string tag) : journal(journal), tag(std::move(tag)) { }
     void SetLayoutHorizontal() override { journal.push_back(tag + ".fitH"); }
     void SetLayoutVertical() override { journal.push_back(tag + ".fitV"); }
     Journal& journal;
@@ -72,8 +72,8 @@ protected:
 TEST_F(LayoutTest, ImmediateRebuildRunsInputsChildrenFirstAndControlParentsFirst)
 {
     LayoutRebuilder::ForceRebuildLayoutImmediate(root->Transform());
-    EXPECT_THAT(journal, ElementsAre("a.calcH", "b.calcH", "root.calcH", "root.fitH", "root.setH", "a.fitH",
-                                     "a.calcV", "b.calcV", "root.calcV", "root.fitV", "root.setV", "a.fitV"));
+    EXPECT_THAT(journal, ElementsAre("a.calcH", "b.calcH", "root.calcH", "root.fitH", "root.setH", "a.fitH", "a.calcV",
+                                     "b.calcV", "root.calcV", "root.fitV", "root.setV", "a.fitV"));
 }
 
 TEST_F(LayoutTest, MarkedRebuildRunsOnceAtTheLayoutStepFromTheGroupRoot)
@@ -90,8 +90,11 @@ TEST_F(LayoutTest, MarkedRebuildRunsOnceAtTheLayoutStepFromTheGroupRoot)
 
 class Rebuildable : public Component, public ICanvasElement {
 public:
-    explicit Rebuildable(Journal& journal) : journal(journal) {}
-    void Rebuild(CanvasUpdate stage) override { journal.push_back("rebuild" + std::to_string(static_cast<int>(stage))); }
+    explicit Rebuildable(Journal& journal) : journal(journal) { }
+    void Rebuild(CanvasUpdate stage) override
+    {
+        journal.push_back("rebuild" + std::to_string(static_cast<int>(stage)));
+    }
     void GraphicUpdateComplete() override { journal.push_back("done"); }
     Journal& journal;
 };

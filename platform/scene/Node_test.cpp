@@ -78,7 +78,8 @@ TEST(NodeTest, ParentAndChildrenCallbacks)
     journal.clear();
 
     item.SetParent(&b);
-    EXPECT_THAT(journal, ElementsAre("item.ParentChanged", "leaf.ParentChanged", "a.ChildrenChanged", "b.ChildrenChanged"));
+    EXPECT_THAT(journal,
+                ElementsAre("item.ParentChanged", "leaf.ParentChanged", "a.ChildrenChanged", "b.ChildrenChanged"));
 }
 
 TEST(NodeTest, ComponentQueriesThroughTheTree)

@@ -14,7 +14,9 @@ using Journal = std::vector<std::string>;
 // Writes "<tag>.<callback>" into a shared journal for every life-cycle callback.
 class Recorder : public Component {
 public:
-    Recorder(Journal& journal, std::string tag, int order = 0) : _journal(&journal), _tag(std::move(tag)), _order(order) {}
+    Recorder(Journal& journal, std::string tag, int order = 0) : _journal(&journal), _tag(std::move(tag)), _order(order)
+    {
+    }
 
     int ExecutionOrder() const override { return _order; }
     void Inject(Container&) override { Write("Inject"); }

@@ -14,8 +14,8 @@ struct Rect {
     float height = 0.0f;
 
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-    constexpr Rect(Vector2 position, Vector2 size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
+    constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) { }
+    constexpr Rect(Vector2 position, Vector2 size) : x(position.x), y(position.y), width(size.x), height(size.y) { }
 
     static constexpr Rect MinMax(float xmin, float ymin, float xmax, float ymax)
     {
@@ -32,10 +32,7 @@ struct Rect {
     constexpr float XMax() const { return x + width; }
     constexpr float YMax() const { return y + height; }
 
-    constexpr bool Contains(Vector2 p) const
-    {
-        return p.x >= XMin() && p.x < XMax() && p.y >= YMin() && p.y < YMax();
-    }
+    constexpr bool Contains(Vector2 p) const { return p.x >= XMin() && p.x < XMax() && p.y >= YMin() && p.y < YMax(); }
     constexpr bool Overlaps(const Rect& o) const
     {
         return o.XMax() > XMin() && o.XMin() < XMax() && o.YMax() > YMin() && o.YMin() < YMax();

@@ -63,10 +63,10 @@ TEST_F(RectTransformTest, ScaledCanvasMapsUnitsToPixels)
     ExpectNear(Vector3(panel.GetRect().Size()), Vector3(880.0f, 1420.0f));
 
     const auto corners = panel.GetWorldCorners();
-    ExpectNear(corners[0], Vector3(125.0f, 250.0f));   // bottom-left
-    ExpectNear(corners[1], Vector3(125.0f, 2025.0f));  // top-left
+    ExpectNear(corners[0], Vector3(125.0f, 250.0f)); // bottom-left
+    ExpectNear(corners[1], Vector3(125.0f, 2025.0f)); // top-left
     ExpectNear(corners[2], Vector3(1225.0f, 2025.0f)); // top-right
-    ExpectNear(corners[3], Vector3(1225.0f, 250.0f));  // bottom-right
+    ExpectNear(corners[3], Vector3(1225.0f, 250.0f)); // bottom-right
 
     ExpectNear(panel.TransformPoint({10.0f, 20.0f, 0.0f}), Vector3(687.5f, 1162.5f));
     ExpectNear(panel.InverseTransformPoint({687.5f, 1162.5f, 0.0f}), Vector3(10.0f, 20.0f));
@@ -178,7 +178,7 @@ struct ScalerCase {
     float expected;
 };
 
-class CanvasScalerTest : public ::testing::TestWithParam<ScalerCase> {};
+class CanvasScalerTest : public ::testing::TestWithParam<ScalerCase> { };
 
 TEST_P(CanvasScalerTest, ScaleFactorForA1080By2400Screen)
 {

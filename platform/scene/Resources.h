@@ -25,7 +25,8 @@ public:
     static bool Exists(std::string_view path);
 
 private:
-    static std::optional<std::filesystem::path> Resolve(std::string_view path, std::initializer_list<std::string_view> extensions);
+    static std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                                        std::initializer_list<std::string_view> extensions);
 };
 
 } // namespace Platform

@@ -56,13 +56,13 @@ public:
             current = WaitForNextFrame{};
             return {};
         }
-        void return_void() noexcept {}
+        void return_void() noexcept { }
         void unhandled_exception() noexcept { exception = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) { }
     Routine& operator=(Routine&& other) noexcept
     {
         if (this != &other) {
@@ -79,7 +79,7 @@ public:
     Handle Release() { return std::exchange(_handle, {}); }
 
 private:
-    explicit Routine(Handle handle) : _handle(handle) {}
+    explicit Routine(Handle handle) : _handle(handle) { }
     void Reset()
     {
         if (_handle)

@@ -11,7 +11,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class Host : public Component {};
+class Host : public Component { };
 
 // Resumes after `wait` and records the scene frame it resumed in.
 Routine WaitOnce(YieldInstruction wait, std::vector<std::uint64_t>* resumedAt, Scene* scene)
@@ -27,7 +27,7 @@ struct WaitCase {
     std::uint64_t expectedFrame; // frames run before the start are 1
 };
 
-class RoutineWaitTest : public ::testing::TestWithParam<WaitCase> {};
+class RoutineWaitTest : public ::testing::TestWithParam<WaitCase> { };
 
 TEST_P(RoutineWaitTest, ResumesInTheExpectedFrame)
 {
@@ -45,14 +45,14 @@ TEST_P(RoutineWaitTest, ResumesInTheExpectedFrame)
 }
 
 // 10 ms frames; the coroutine starts between frame 1 and frame 2.
-INSTANTIATE_TEST_SUITE_P(
-    Waits, RoutineWaitTest,
-    ::testing::Values(WaitCase{"NextFrame", WaitForNextFrame{}, 1.0, 2}, WaitCase{"ThreeFrames", WaitForFrames{3}, 1.0, 4},
-                      WaitCase{"ScaledSeconds", WaitForSeconds{0.05}, 1.0, 6},
-                      WaitCase{"ScaledSecondsAtHalfSpeed", WaitForSeconds{0.05}, 0.5, 11},
-                      WaitCase{"RealSecondsIgnoreScale", WaitForSecondsRealtime{0.05}, 0.5, 6},
-                      WaitCase{"EndOfFrame", WaitForEndOfFrame{}, 1.0, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Waits, RoutineWaitTest,
+                         ::testing::Values(WaitCase{"NextFrame", WaitForNextFrame{}, 1.0, 2},
+                                           WaitCase{"ThreeFrames", WaitForFrames{3}, 1.0, 4},
+                                           WaitCase{"ScaledSeconds", WaitForSeconds{0.05}, 1.0, 6},
+                                           WaitCase{"ScaledSecondsAtHalfSpeed", WaitForSeconds{0.05}, 0.5, 11},
+                                           WaitCase{"RealSecondsIgnoreScale", WaitForSecondsRealtime{0.05}, 0.5, 6},
+                                           WaitCase{"EndOfFrame", WaitForEndOfFrame{}, 1.0, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 Routine Ticker(Journal* journal)
 {

@@ -20,11 +20,26 @@ ScreenState& State()
 
 } // namespace
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
-Rect Screen::SafeArea() { return State().safeArea; }
-ScreenOrientation Screen::Orientation() { return State().orientation; }
-float Screen::Dpi() { return State().dpi; }
+int Screen::Width()
+{
+    return State().width;
+}
+int Screen::Height()
+{
+    return State().height;
+}
+Rect Screen::SafeArea()
+{
+    return State().safeArea;
+}
+ScreenOrientation Screen::Orientation()
+{
+    return State().orientation;
+}
+float Screen::Dpi()
+{
+    return State().dpi;
+}
 
 void Screen::SetSize(int width, int height)
 {

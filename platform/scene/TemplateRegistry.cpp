@@ -42,7 +42,8 @@ Node& TemplateRegistry::Instantiate(std::string_view path, Node* parent, bool ac
 {
     const auto it = _builders.find(path);
     if (it == _builders.end())
-        throw std::out_of_range("Unable to instantiate the template \"" + std::string(path) + "\": it is not registered");
+        throw std::out_of_range("Unable to instantiate the template \"" + std::string(path) +
+                                "\": it is not registered");
     Scene* scene = parent ? &parent->GetScene() : Scene::Current();
     if (!scene)
         throw std::logic_error("Unable to instantiate the template \"" + std::string(path) + "\": there is no scene");

@@ -33,7 +33,8 @@ public:
     // Awake; then the root is activated unless `active` is false, in which case Awake waits
     // for its first activation. Throws std::out_of_range for an unknown path; a builder that
     // throws leaves nothing behind.
-    Node& Instantiate(std::string_view path, Node* parent = nullptr, bool active = true, Container* container = nullptr);
+    Node& Instantiate(std::string_view path, Node* parent = nullptr, bool active = true,
+                      Container* container = nullptr);
 
     // The component T on the new root (null when the template has none there).
     template <class T>

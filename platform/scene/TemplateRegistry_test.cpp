@@ -21,7 +21,7 @@ struct Greeter {
 // Records what it was given at injection and what it saw at Awake.
 class Injected : public Recorder {
 public:
-    Injected(Journal& journal, std::string tag) : Recorder(journal, std::move(tag)) {}
+    Injected(Journal& journal, std::string tag) : Recorder(journal, std::move(tag)) { }
     void Inject(Container& container) override
     {
         Recorder::Inject(container);
@@ -85,13 +85,13 @@ TEST_F(TemplateTest, ActiveInstanceWakesDuringInstantiateAfterInjection)
 {
     auto* popup = templates.Instantiate<Injected>("Popups/TestPopup", nullptr, true, &container);
     ASSERT_NE(popup, nullptr);
-    EXPECT_THAT(journal, ElementsAre("popup.Inject", "body.Inject", "spare.Inject", "popup.Awake",
-                                     "popup.OnEnable", "body.Awake", "body.OnEnable"));
+    EXPECT_THAT(journal, ElementsAre("popup.Inject", "body.Inject", "spare.Inject", "popup.Awake", "popup.OnEnable",
+                                     "body.Awake", "body.OnEnable"));
     EXPECT_EQ(f.scene.Roots().size(), 1u);
     journal.clear();
     f.loop.RunFrames(1);
-    EXPECT_THAT(journal, ElementsAre("popup.Start", "body.Start", "popup.Update", "body.Update",
-                                     "popup.LateUpdate", "body.LateUpdate"));
+    EXPECT_THAT(journal, ElementsAre("popup.Start", "body.Start", "popup.Update", "body.Update", "popup.LateUpdate",
+                                     "body.LateUpdate"));
 }
 
 TEST_F(TemplateTest, EachInstanceIsAFreshTreeAndSubtreesAreInjectedOnce)

@@ -30,9 +30,9 @@ struct ConfigValue {
     std::string StringValue;
     ValueSource Source = ValueSource::StaticValue;
 
-    bool BooleanValue() const;      // "true"/"1"/"yes"/"on" (any case) are true
+    bool BooleanValue() const; // "true"/"1"/"yes"/"on" (any case) are true
     std::int64_t LongValue() const; // 0 when the text is not a whole number
-    double DoubleValue() const;     // 0 when the text is not a number
+    double DoubleValue() const; // 0 when the text is not a number
 };
 
 // The app-services SDK's remote configuration: defaults, fetch, activate, read.

@@ -5,15 +5,22 @@ namespace Platform::Sdk {
 const char* ConsentTypeName(ConsentType type)
 {
     switch (type) {
-    case ConsentType::AdStorage: return "AdStorage";
-    case ConsentType::AnalyticsStorage: return "AnalyticsStorage";
-    case ConsentType::AdUserData: return "AdUserData";
-    case ConsentType::AdPersonalization: return "AdPersonalization";
+    case ConsentType::AdStorage:
+        return "AdStorage";
+    case ConsentType::AnalyticsStorage:
+        return "AnalyticsStorage";
+    case ConsentType::AdUserData:
+        return "AdUserData";
+    case ConsentType::AdPersonalization:
+        return "AdPersonalization";
     }
     return "Unknown";
 }
 
-const char* ConsentStatusName(ConsentStatus status) { return status == ConsentStatus::Granted ? "Granted" : "Denied"; }
+const char* ConsentStatusName(ConsentStatus status)
+{
+    return status == ConsentStatus::Granted ? "Granted" : "Denied";
+}
 
 LocalAnalytics::LocalAnalytics(std::filesystem::path file) : _file(std::move(file))
 {
@@ -43,7 +50,10 @@ void LocalAnalytics::LogEvent(const std::string& name, const AnalyticsParameters
     _file.Append({{"kind", "event"}, {"name", name}, {"params", std::move(params)}, {"consent", std::move(consent)}});
 }
 
-void LocalAnalytics::SetUserId(const std::string& userId) { _file.Append({{"kind", "user_id"}, {"userId", userId}}); }
+void LocalAnalytics::SetUserId(const std::string& userId)
+{
+    _file.Append({{"kind", "user_id"}, {"userId", userId}});
+}
 
 void LocalAnalytics::SetUserProperty(const std::string& name, const std::string& value)
 {

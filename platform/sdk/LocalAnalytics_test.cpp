@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 using namespace Platform::Sdk;
-using Platform::Testing::TempFolder;
 using nlohmann::json;
+using Platform::Testing::TempFolder;
 
 TEST(LocalAnalytics, EventsCarryTheirParametersAndTheConsentInForce)
 {
@@ -22,7 +22,8 @@ TEST(LocalAnalytics, EventsCarryTheirParametersAndTheConsentInForce)
                           {ConsentType::AdUserData, ConsentStatus::Denied},
                           {ConsentType::AdPersonalization, ConsentStatus::Denied}});
     analytics.SetConsent({{ConsentType::AdUserData, ConsentStatus::Granted}});
-    analytics.LogEvent("episode_open", {{"toon_id", std::int64_t{17}}, {"progress", 0.5}, {"source", std::string("home")}});
+    analytics.LogEvent("episode_open",
+                       {{"toon_id", std::int64_t{17}}, {"progress", 0.5}, {"source", std::string("home")}});
     analytics.SetUserId("u-1");
 
     std::vector<json> lines;
@@ -40,8 +41,10 @@ TEST(LocalAnalytics, EventsCarryTheirParametersAndTheConsentInForce)
     EXPECT_EQ(event["params"]["toon_id"], 17);
     EXPECT_EQ(event["params"]["progress"], 0.5);
     EXPECT_EQ(event["params"]["source"], "home");
-    EXPECT_EQ(event["consent"],
-              (json{{"AdStorage", "Denied"}, {"AnalyticsStorage", "Granted"}, {"AdUserData", "Granted"}, {"AdPersonalization", "Denied"}}));
+    EXPECT_EQ(event["consent"], (json{{"AdStorage", "Denied"},
+                                      {"AnalyticsStorage", "Granted"},
+                                      {"AdUserData", "Granted"},
+                                      {"AdPersonalization", "Denied"}}));
     EXPECT_EQ(lines[4]["kind"], "user_id");
     EXPECT_EQ(analytics.GetConsent(ConsentType::AdPersonalization), ConsentStatus::Denied);
 }

@@ -32,7 +32,7 @@ std::string Demangle(const char* name)
 
 } // namespace
 
-LocalCrashReporter::LocalCrashReporter(std::filesystem::path file) : _file(std::move(file)) {}
+LocalCrashReporter::LocalCrashReporter(std::filesystem::path file) : _file(std::move(file)) { }
 
 LocalCrashReporter::~LocalCrashReporter()
 {
@@ -40,7 +40,10 @@ LocalCrashReporter::~LocalCrashReporter()
     g_fatalReporter.compare_exchange_strong(self, nullptr);
 }
 
-void LocalCrashReporter::Log(const std::string& line) { _file.Append({{"kind", "log"}, {"message", line}}); }
+void LocalCrashReporter::Log(const std::string& line)
+{
+    _file.Append({{"kind", "log"}, {"message", line}});
+}
 
 void LocalCrashReporter::RecordException(const std::string& typeName, const std::string& message,
                                          const std::string& stackTrace)
@@ -66,7 +69,10 @@ void LocalCrashReporter::RecordFatal(std::exception_ptr exception)
     }
 }
 
-void LocalCrashReporter::SetUserId(const std::string& userId) { _file.Append({{"kind", "user_id"}, {"userId", userId}}); }
+void LocalCrashReporter::SetUserId(const std::string& userId)
+{
+    _file.Append({{"kind", "user_id"}, {"userId", userId}});
+}
 
 void LocalCrashReporter::SetReportUncaughtExceptionsAsFatal(bool enabled)
 {

@@ -8,8 +8,8 @@
 #include <thread>
 
 using namespace Platform::Sdk;
-using Platform::Testing::TempFolder;
 using nlohmann::json;
+using Platform::Testing::TempFolder;
 
 namespace {
 

@@ -40,14 +40,16 @@ std::chrono::system_clock::time_point FromMillis(const json& node)
     const long long millis = node.get<long long>();
     if (millis > limit || millis < -limit)
         throw std::runtime_error("fetch time out of range");
-    return system_clock::time_point(std::chrono::duration_cast<system_clock::duration>(std::chrono::milliseconds(millis)));
+    return system_clock::time_point(
+        std::chrono::duration_cast<system_clock::duration>(std::chrono::milliseconds(millis)));
 }
 
 // The service's answer: {"key": value, ...} or {"entries": {...}}.
 std::map<std::string, std::string> ParseValues(const std::string& body)
 {
     const json root = json::parse(body);
-    const json& entries = root.is_object() && root.contains("entries") && root["entries"].is_object() ? root["entries"] : root;
+    const json& entries =
+        root.is_object() && root.contains("entries") && root["entries"].is_object() ? root["entries"] : root;
     if (!entries.is_object())
         throw std::runtime_error("the answer is not a JSON object");
     std::map<std::string, std::string> values;
@@ -83,7 +85,8 @@ double ConfigValue::DoubleValue() const
     return end == StringValue.c_str() + StringValue.size() ? value : 0.0;
 }
 
-LocalRemoteConfig::LocalRemoteConfig(HttpClient& http, std::filesystem::path stateFile, std::string fetchUrl, Clock clock)
+LocalRemoteConfig::LocalRemoteConfig(HttpClient& http, std::filesystem::path stateFile, std::string fetchUrl,
+                                     Clock clock)
     : _http(http), _stateFile(std::move(stateFile)), _fetchUrl(std::move(fetchUrl)), _clock(std::move(clock))
 {
     LoadState();
@@ -119,7 +122,8 @@ void LocalRemoteConfig::LoadState()
             _info.LastFetchStatus = Sdk::LastFetchStatus::Success;
         }
     } catch (const std::exception& e) {
-        EngineLog::LogError(std::string("Unable to read the remote configuration state, starting without it: ") + e.what());
+        EngineLog::LogError(std::string("Unable to read the remote configuration state, starting without it: ") +
+                            e.what());
     }
 }
 
@@ -148,7 +152,10 @@ Task<> LocalRemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> de
     return Task<>::CompletedTask();
 }
 
-Task<> LocalRemoteConfig::FetchAsync(std::chrono::milliseconds cacheExpiration) { return Fetch(cacheExpiration); }
+Task<> LocalRemoteConfig::FetchAsync(std::chrono::milliseconds cacheExpiration)
+{
+    return Fetch(cacheExpiration);
+}
 
 Task<> LocalRemoteConfig::Fetch(std::chrono::milliseconds cacheExpiration)
 {

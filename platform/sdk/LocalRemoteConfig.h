@@ -24,8 +24,7 @@ public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     // An empty fetchUrl makes every fetch fail (no service configured).
-    LocalRemoteConfig(HttpClient& http, std::filesystem::path stateFile, std::string fetchUrl,
-                      Clock clock = nullptr);
+    LocalRemoteConfig(HttpClient& http, std::filesystem::path stateFile, std::string fetchUrl, Clock clock = nullptr);
 
     ConfigSettings GetConfigSettings() const override { return _settings; }
     Task<> SetConfigSettingsAsync(ConfigSettings settings) override;

@@ -176,7 +176,8 @@ TEST_F(LocalRemoteConfigTest, ADamagedStateFileStartsEmpty)
     for (const char* fetchTime : {"1e300", "9223372036854775807", "-9223372036854775807", "\"1700000000000\""}) {
         std::ofstream(folder / "remote_config.json", std::ios::trunc)
             << R"({"active":{"values":{"ads_enabled":"false"},"fetchTime":)" << fetchTime
-            << R"(},"fetched":{"values":{"ads_enabled":"false"},"fetchTime":)" << fetchTime << R"(},"fetchedIsActive":true})";
+            << R"(},"fetched":{"values":{"ads_enabled":"false"},"fetchTime":)" << fetchTime
+            << R"(},"fetchedIsActive":true})";
         auto restarted = Make();
         EXPECT_EQ(restarted->GetString("ads_enabled"), "") << fetchTime;
         ASSERT_TRUE(Fetch(*restarted, 6h)) << fetchTime;
@@ -193,9 +194,9 @@ TEST(ConfigValue, TypedReadingsOfTheText)
         double number;
     };
     const Case cases[] = {
-        {"true", true, 0, 0.0},  {"TRUE", true, 0, 0.0}, {"1", true, 1, 1.0},     {"0", false, 0, 0.0},
-        {"false", false, 0, 0.0}, {"-42", false, -42, -42.0}, {"2.5", false, 0, 2.5}, {"12abc", false, 0, 0.0},
-        {"", false, 0, 0.0},
+        {"true", true, 0, 0.0}, {"TRUE", true, 0, 0.0},   {"1", true, 1, 1.0},
+        {"0", false, 0, 0.0},   {"false", false, 0, 0.0}, {"-42", false, -42, -42.0},
+        {"2.5", false, 0, 2.5}, {"12abc", false, 0, 0.0}, {"", false, 0, 0.0},
     };
     for (const Case& c : cases) {
         const ConfigValue value{c.text, ValueSource::RemoteValue};

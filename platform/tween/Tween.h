@@ -18,55 +18,55 @@ namespace Platform {
 //
 // A tween put into a sequence is driven by that sequence: Kill, Complete and Pause on it are ignored.
 class Tween {
- public:
-  Tween() = default;
-  explicit Tween(std::shared_ptr<detail::TweenCore> core) : _core(std::move(core)) {}
+public:
+    Tween() = default;
+    explicit Tween(std::shared_ptr<detail::TweenCore> core) : _core(std::move(core)) { }
 
-  bool IsValid() const { return static_cast<bool>(_core); }
-  // Not yet completed or killed.
-  bool IsActive() const { return _core && _core->active; }
-  bool IsPlaying() const { return IsActive() && !_core->paused; }
-  bool IsComplete() const { return _core && _core->completed; }
+    bool IsValid() const { return static_cast<bool>(_core); }
+    // Not yet completed or killed.
+    bool IsActive() const { return _core && _core->active; }
+    bool IsPlaying() const { return IsActive() && !_core->paused; }
+    bool IsComplete() const { return _core && _core->completed; }
 
-  // Settings; call them right after making the tween, before its first update.
-  Tween& SetEase(Ease ease);
-  Tween& SetEase(Ease ease, float overshoot);
-  Tween& SetEase(AnimationCurve curve);
-  Tween& SetDelay(float seconds);
-  // loops < 0 repeats without end.
-  Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
-  Tween& SetId(TweenId id);
-  Tween& SetTarget(const void* target);
-  // The tween is killed (without completing) when the node is destroyed.
-  Tween& SetLink(Node& node);
-  // true: the tween follows unscaled time and ignores the time scale.
-  Tween& SetUpdate(bool ignoreTimeScale);
-  Tween& OnStart(std::function<void()> callback);
-  Tween& OnUpdate(std::function<void()> callback);
-  Tween& OnComplete(std::function<void()> callback);
-  Tween& OnKill(std::function<void()> callback);
+    // Settings; call them right after making the tween, before its first update.
+    Tween& SetEase(Ease ease);
+    Tween& SetEase(Ease ease, float overshoot);
+    Tween& SetEase(AnimationCurve curve);
+    Tween& SetDelay(float seconds);
+    // loops < 0 repeats without end.
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+    Tween& SetId(TweenId id);
+    Tween& SetTarget(const void* target);
+    // The tween is killed (without completing) when the node is destroyed.
+    Tween& SetLink(Node& node);
+    // true: the tween follows unscaled time and ignores the time scale.
+    Tween& SetUpdate(bool ignoreTimeScale);
+    Tween& OnStart(std::function<void()> callback);
+    Tween& OnUpdate(std::function<void()> callback);
+    Tween& OnComplete(std::function<void()> callback);
+    Tween& OnKill(std::function<void()> callback);
 
-  void Pause();
-  void Play();
-  // Stops the tween where it stands; with complete, first jumps to the end as Complete does.
-  void Kill(bool complete = false);
-  // Jumps to the end values, raises OnComplete, then ends the tween.
-  void Complete();
+    void Pause();
+    void Play();
+    // Stops the tween where it stands; with complete, first jumps to the end as Complete does.
+    void Kill(bool complete = false);
+    // Jumps to the end values, raises OnComplete, then ends the tween.
+    void Complete();
 
-  float Duration(bool includeLoops = true) const;
-  float Delay() const { return _core ? _core->delay : 0.0f; }
-  int Loops() const { return _core ? _core->loops : 0; }
-  const TweenId& Id() const;
-  const void* Target() const { return _core ? _core->target : nullptr; }
+    float Duration(bool includeLoops = true) const;
+    float Delay() const { return _core ? _core->delay : 0.0f; }
+    int Loops() const { return _core ? _core->loops : 0; }
+    const TweenId& Id() const;
+    const void* Target() const { return _core ? _core->target : nullptr; }
 
-  // Completes with true when the tween completes and with false when it is killed first.
-  Task<bool> AwaitCompletion() const;
+    // Completes with true when the tween completes and with false when it is killed first.
+    Task<bool> AwaitCompletion() const;
 
-  const std::shared_ptr<detail::TweenCore>& Core() const { return _core; }
-  friend bool operator==(const Tween& a, const Tween& b) { return a._core == b._core; }
+    const std::shared_ptr<detail::TweenCore>& Core() const { return _core; }
+    friend bool operator==(const Tween& a, const Tween& b) { return a._core == b._core; }
 
- protected:
-  std::shared_ptr<detail::TweenCore> _core;
+protected:
+    std::shared_ptr<detail::TweenCore> _core;
 };
 
-}  // namespace Platform
+} // namespace Platform

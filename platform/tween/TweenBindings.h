@@ -14,14 +14,14 @@ class Graphic;
 // Tweens of interface objects. Each tween has the object as its target (Tweens::Kill(&object))
 // and dies unapplied once the object is destroyed.
 class TweenBindings {
- public:
-  static Tween ColorTo(Graphic& graphic, Color endValue, float duration);
-  static Tween FadeTo(Graphic& graphic, float alpha, float duration);
-  static Tween FadeTo(CanvasGroup& group, float alpha, float duration);
-  static Tween ScaleTo(RectTransform& rect, Vector3 endValue, float duration);
-  static Tween ScaleTo(RectTransform& rect, float uniform, float duration);
-  static Tween SizeDeltaTo(RectTransform& rect, Vector2 endValue, float duration);
-  static Tween AnchorPosTo(RectTransform& rect, Vector2 endValue, float duration);
+public:
+    static Tween ColorTo(Graphic& graphic, Color endValue, float duration);
+    static Tween FadeTo(Graphic& graphic, float alpha, float duration);
+    static Tween FadeTo(CanvasGroup& group, float alpha, float duration);
+    static Tween ScaleTo(RectTransform& rect, Vector3 endValue, float duration);
+    static Tween ScaleTo(RectTransform& rect, float uniform, float duration);
+    static Tween SizeDeltaTo(RectTransform& rect, Vector2 endValue, float duration);
+    static Tween AnchorPosTo(RectTransform& rect, Vector2 endValue, float duration);
 };
 
-}  // namespace Platform
+} // namespace Platform

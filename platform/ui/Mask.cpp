@@ -10,53 +10,59 @@ namespace Platform {
 
 namespace {
 
-Rect WorldRect(const RectTransform& rect) {
-  const auto corners = rect.GetWorldCorners();
-  float xmin = corners[0].x, xmax = corners[0].x, ymin = corners[0].y, ymax = corners[0].y;
-  for (const auto& c : corners) {
-    xmin = std::min(xmin, c.x);
-    xmax = std::max(xmax, c.x);
-    ymin = std::min(ymin, c.y);
-    ymax = std::max(ymax, c.y);
-  }
-  return Rect::MinMax(xmin, ymin, xmax, ymax);
-}
-
-bool HasActiveClipper(const Node& node) {
-  for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
-    if (Mask::IsActiveClipper(node.GetComponentAt(i))) {
-      return true;
+Rect WorldRect(const RectTransform& rect)
+{
+    const auto corners = rect.GetWorldCorners();
+    float xmin = corners[0].x, xmax = corners[0].x, ymin = corners[0].y, ymax = corners[0].y;
+    for (const auto& c : corners) {
+        xmin = std::min(xmin, c.x);
+        xmax = std::max(xmax, c.x);
+        ymin = std::min(ymin, c.y);
+        ymax = std::max(ymax, c.y);
     }
-  }
-  return false;
+    return Rect::MinMax(xmin, ymin, xmax, ymax);
 }
 
-}  // namespace
-
-bool Mask::IsActiveClipper(const Component& component) {
-  return (dynamic_cast<const Mask*>(&component) != nullptr || dynamic_cast<const RectMask2D*>(&component) != nullptr) &&
-         component.IsActiveAndEnabled();
-}
-
-std::optional<Rect> Mask::ClipRect(const Node& node) {
-  std::optional<Rect> clip;
-  for (const Node* n = node.Parent(); n != nullptr; n = n->Parent()) {
-    if (!HasActiveClipper(*n)) {
-      continue;
+bool HasActiveClipper(const Node& node)
+{
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+        if (Mask::IsActiveClipper(node.GetComponentAt(i))) {
+            return true;
+        }
     }
-    const Rect r = WorldRect(n->Transform());
-    clip = clip ? Rect::Intersect(*clip, r) : r;
-  }
-  return clip;
+    return false;
 }
 
-bool Mask::IsPointVisible(const Node& node, Vector2 screenPoint) {
-  for (const Node* n = node.Parent(); n != nullptr; n = n->Parent()) {
-    if (HasActiveClipper(*n) && !RectTransform::RectangleContainsScreenPoint(n->Transform(), screenPoint)) {
-      return false;
+} // namespace
+
+bool Mask::IsActiveClipper(const Component& component)
+{
+    return (dynamic_cast<const Mask*>(&component) != nullptr ||
+            dynamic_cast<const RectMask2D*>(&component) != nullptr) &&
+           component.IsActiveAndEnabled();
+}
+
+std::optional<Rect> Mask::ClipRect(const Node& node)
+{
+    std::optional<Rect> clip;
+    for (const Node* n = node.Parent(); n != nullptr; n = n->Parent()) {
+        if (!HasActiveClipper(*n)) {
+            continue;
+        }
+        const Rect r = WorldRect(n->Transform());
+        clip = clip ? Rect::Intersect(*clip, r) : r;
     }
-  }
-  return true;
+    return clip;
 }
 
-}  // namespace Platform
+bool Mask::IsPointVisible(const Node& node, Vector2 screenPoint)
+{
+    for (const Node* n = node.Parent(); n != nullptr; n = n->Parent()) {
+        if (HasActiveClipper(*n) && !RectTransform::RectangleContainsScreenPoint(n->Transform(), screenPoint)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Platform

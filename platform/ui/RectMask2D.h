@@ -5,6 +5,6 @@
 namespace Platform {
 
 // Clips descendants to the node's rectangle; see Mask::ClipRect.
-class RectMask2D : public Component {};
+class RectMask2D : public Component { };
 
-}  // namespace Platform
+} // namespace Platform

@@ -9,10 +9,10 @@ namespace Platform {
 // One vertex of a UI mesh: position in the graphic's local space, colour bytes and texture
 // coordinates (uv0.xy; zw spare for effects).
 struct UIVertex {
-  Vector3 position;
-  Color32 color{255, 255, 255, 255};
-  Vector2 uv0;
-  Vector2 uv0zw;
+    Vector3 position;
+    Color32 color{255, 255, 255, 255};
+    Vector2 uv0;
+    Vector2 uv0zw;
 };
 
-}  // namespace Platform
+} // namespace Platform

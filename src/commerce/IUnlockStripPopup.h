@@ -5,7 +5,6 @@
 namespace Orvane::Commerce {
 
 // The unlock popup of one episode.
-class IUnlockStripPopup : public BaseScreen {
-};
+class IUnlockStripPopup : public BaseScreen { };
 
 } // namespace Orvane::Commerce

@@ -16,7 +16,8 @@ public:
     // Signs the user out of the provider's SDK; may throw when the SDK was never set up.
     virtual void LogOut() = 0;
     // The content back end's login request for the provider's token.
-    virtual std::unique_ptr<Protocol::ClientRequest<Protocol::LoginResponse>> GetLinkRequest(const std::string& token) = 0;
+    virtual std::unique_ptr<Protocol::ClientRequest<Protocol::LoginResponse>>
+    GetLinkRequest(const std::string& token) = 0;
 };
 
 } // namespace Orvane::Login

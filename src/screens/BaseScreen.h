@@ -12,7 +12,7 @@ public:
     virtual ~BaseScreen() = default;
 
     // Runs before the screen's first frame.
-    virtual void OnScreenStart() {}
+    virtual void OnScreenStart() { }
 
     // Asks the screen's own manager to close it.
     void CloseScreen()

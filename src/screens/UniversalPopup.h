@@ -40,7 +40,8 @@ public:
     UniversalPopup& AddTextButton(UniversalPopupButtonType buttonType, std::string buttonLocalizationKey,
                                   std::function<void()> onButtonPressAction, bool isNeedToCloseAfterAction)
     {
-        _buttons.push_back({buttonType, std::move(buttonLocalizationKey), std::move(onButtonPressAction), isNeedToCloseAfterAction});
+        _buttons.push_back(
+            {buttonType, std::move(buttonLocalizationKey), std::move(onButtonPressAction), isNeedToCloseAfterAction});
         return *this;
     }
     UniversalPopup& SetActiveCloseButton(bool isActive)

@@ -5,7 +5,6 @@
 namespace Orvane::Series {
 
 // The all-episodes drawer over the reader and the video player.
-class IAllEpisodesBottomDrawerScreen : public BaseScreen {
-};
+class IAllEpisodesBottomDrawerScreen : public BaseScreen { };
 
 } // namespace Orvane::Series

@@ -75,8 +75,8 @@ void ContentLoader::Release()
     ThePool().free.push_back(this);
 }
 
-Platform::Task<ContentLoader::TextResult> ContentLoader::LoadTextFileFromUrl(std::string url,
-                                                                             Platform::CancellationToken cancellationToken)
+Platform::Task<ContentLoader::TextResult>
+ContentLoader::LoadTextFileFromUrl(std::string url, Platform::CancellationToken cancellationToken)
 {
     Platform::HttpClient* httpClient = ThePool().httpClient;
     if (!httpClient) {

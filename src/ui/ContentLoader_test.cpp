@@ -34,7 +34,8 @@ protected:
     }
     ~ContentLoaderTest() override { ContentLoader::SetHttpClient(nullptr); }
 
-    ContentLoader::TextResult Load(ContentLoader& loader, const std::string& url, Platform::CancellationToken token = {})
+    ContentLoader::TextResult Load(ContentLoader& loader, const std::string& url,
+                                   Platform::CancellationToken token = {})
     {
         Platform::Task<ContentLoader::TextResult> loading = loader.LoadTextFileFromUrl(url, token);
         EXPECT_TRUE(loop.RunUntil([&] { return loading.IsCompleted(); }, 20000));
@@ -65,7 +66,8 @@ TEST_F(ContentLoaderTest, LoadsTextAndReportsFailuresWithTheirAddress)
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "[ContentLoader]  Loading TextAsset From Url '" + server.Url("/missing.txt") +
                              "' failed with error HTTP status 404");
-    EXPECT_EQ(errors[1].rfind("[ContentLoader]  Loading TextAsset From Url '" + refused + "' failed with error ", 0), 0u);
+    EXPECT_EQ(errors[1].rfind("[ContentLoader]  Loading TextAsset From Url '" + refused + "' failed with error ", 0),
+              0u);
     loader->Release();
 }
 

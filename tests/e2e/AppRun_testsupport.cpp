@@ -19,11 +19,11 @@ Platform::DeviceInfoOptions DeviceOptions()
 } // namespace
 
 RunLog::RunLog()
-    : _subscription(Platform::EngineLog::AddCallback([this](const std::string& message, const std::string& stackTrace,
-                                                            Platform::LogType) {
-          std::lock_guard lock(_mutex);
-          _entries.push_back(message + "\n" + stackTrace);
-      }))
+    : _subscription(Platform::EngineLog::AddCallback(
+          [this](const std::string& message, const std::string& stackTrace, Platform::LogType) {
+              std::lock_guard lock(_mutex);
+              _entries.push_back(message + "\n" + stackTrace);
+          }))
 {
 }
 
@@ -62,21 +62,17 @@ std::optional<std::string> AppRun::AuthLink::Id() const
 std::string AppRun::AuthLink::GetDeviceUniqueId() const
 {
     // Usable before the credentials service exists, as the client reads it at construction.
-    return Login::AuthService::GetDeviceUniqueId(run->device.DeviceUniqueIdentifier(),
-                                                 run->preferences);
+    return Login::AuthService::GetDeviceUniqueId(run->device.DeviceUniqueIdentifier(), run->preferences);
 }
 
 AppRun::AppRun(const std::filesystem::path& dataDir, const std::string& apiRoot)
-    : folders(dataDir),
-      device(folders, DeviceOptions()),
+    : folders(dataDir), device(folders, DeviceOptions()),
       preferenceStore(folders.PersistentDataPath() / "preferences.json"),
-      keyStore(folders.PersistentDataPath() / "keystore.json"),
-      endpoints(appSettings, remoteServerUrl, apiRoot),
+      keyStore(folders.PersistentDataPath() / "keystore.json"), endpoints(appSettings, remoteServerUrl, apiRoot),
       localization(preferences, appFiles, device.GetSystemLanguage(), nullptr),
-      client(http, device, localization, _authLink, analytics, _profileLink, endpoints, attribution,
-             attribution),
-      auth(Login::AuthService::Dependencies{client, {}, analytics, accountStorage, selector, consent, keyStore, preferences,
-                                            device}),
+      client(http, device, localization, _authLink, analytics, _profileLink, endpoints, attribution, attribution),
+      auth(Login::AuthService::Dependencies{
+          client, {}, analytics, accountStorage, selector, consent, keyStore, preferences, device}),
       profile(auth, client, nullptr)
 {
     auth.SetUserProfile(&profile);

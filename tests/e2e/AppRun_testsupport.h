@@ -85,7 +85,7 @@ private:
 // The Google sign-in stand-in: its id token goes to the back end's Google login.
 class GoogleSignIn : public Login::ILoginService {
 public:
-    void LogOut() override {}
+    void LogOut() override { }
     std::unique_ptr<Protocol::ClientRequest<Protocol::LoginResponse>> GetLinkRequest(const std::string& token) override;
 };
 
@@ -137,7 +137,7 @@ private:
     // The client and the credentials service need each other; the client reaches the
     // credentials and the profile through these until both exist.
     struct AuthLink : Login::IAuthService {
-        explicit AuthLink(AppRun& owner) : run(&owner) {}
+        explicit AuthLink(AppRun& owner) : run(&owner) { }
         AppRun* run;
         std::optional<std::string> Token() const override;
         std::optional<std::string> Id() const override;

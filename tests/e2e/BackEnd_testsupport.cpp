@@ -30,7 +30,8 @@ std::string BackEnd::Call(const std::string& method, const std::string& path, co
     if (!result)
         throw std::runtime_error("no answer from the back end for " + method + " " + path);
     if (expectedStatus != 0 ? result->status != expectedStatus : result->status / 100 != 2)
-        throw std::runtime_error(method + " " + path + " answered " + std::to_string(result->status) + ": " + result->body);
+        throw std::runtime_error(method + " " + path + " answered " + std::to_string(result->status) + ": " +
+                                 result->body);
     return result->body;
 }
 

@@ -57,7 +57,8 @@ TEST_F(ClockAndTextsTest, NewerRemoteTextsAreDownloadedAppliedAndSaved)
 
     AppRun& app = Start();
     int languageChanges = 0;
-    Platform::Subscription watch = app.localization.OnLanguageChanged().Subscribe([&](const std::string&) { ++languageChanges; });
+    Platform::Subscription watch =
+        app.localization.OnLanguageChanged().Subscribe([&](const std::string&) { ++languageChanges; });
     ASSERT_TRUE(app.WaitUntil([&] { return app.localization.IsRemoteSynchronized(); }));
 
     EXPECT_EQ(app.localization.GetStringByKey("e2e_greeting"), "Hello from the back end");

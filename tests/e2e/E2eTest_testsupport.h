@@ -58,12 +58,16 @@ protected:
     static std::string Header(const nlohmann::json& request, const std::string& name)
     {
         for (const auto& [key, value] : request["headers"].items())
-            if (key.size() == name.size() &&
-                std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+            if (key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
+                    return std::tolower(a) == std::tolower(b);
+                }))
                 return value.get<std::string>();
         return {};
     }
-    static bool HasHeader(const nlohmann::json& request, const std::string& name) { return !Header(request, name).empty(); }
+    static bool HasHeader(const nlohmann::json& request, const std::string& name)
+    {
+        return !Header(request, name).empty();
+    }
 
     nlohmann::json ServerAccount() const { return backEnd.GetJson("/api/v2/account/info", *run->auth.Token())["data"]; }
 

@@ -22,7 +22,7 @@ using nlohmann::json;
 class NoCommunityClient : public Ugmc::IUgmcClient {
 public:
     Platform::Event<int>& OnShowRequestErrorPopup() override { return _popup; }
-    void InvokeOnReloadFailedRequests() override {}
+    void InvokeOnReloadFailedRequests() override { }
 
 private:
     Platform::Event<int> _popup;
@@ -50,8 +50,10 @@ protected:
         errors = std::make_unique<Network::NetworkErrorsScreenManager>(run->client, community, screens);
         screens.makePopup = [this] { return std::make_unique<FailedRequestPopup>(run->client, *errors, community); };
         errors->Initialize();
-        subscriptions.push_back(run->client.OnShowRequestErrorPopup().Subscribe([this](int status) { popups.push_back(status); }));
-        subscriptions.push_back(run->client.OnShowUnsupportedVersionPopup().Subscribe([this](Version v) { versions.push_back(v); }));
+        subscriptions.push_back(
+            run->client.OnShowRequestErrorPopup().Subscribe([this](int status) { popups.push_back(status); }));
+        subscriptions.push_back(
+            run->client.OnShowUnsupportedVersionPopup().Subscribe([this](Version v) { versions.push_back(v); }));
         subscriptions.push_back(run->client.OnAccountDeleted().Subscribe([this] { ++accountDeleted; }));
     }
     void TearDown() override
@@ -83,7 +85,8 @@ TEST_F(FailuresTest, ServerErrorFailsTheCallOpensThePopupAndItsButtonResendsTheH
     EXPECT_EQ(StatusOf(failing.Exception()), 500);
 
     std::vector<std::shared_ptr<Protocol::GetToonByIdResponse>> outcomes;
-    Protocol::RequestWrapper<Protocol::GetToonByIdResponse> held(std::make_shared<Protocol::GetToonByIdRequest>(3), run->client);
+    Protocol::RequestWrapper<Protocol::GetToonByIdResponse> held(std::make_shared<Protocol::GetToonByIdRequest>(3),
+                                                                 run->client);
     Platform::Subscription watch = held.OnResponseOrNull().Subscribe(
         [&](std::shared_ptr<Protocol::GetToonByIdResponse> response) { outcomes.push_back(std::move(response)); });
     ASSERT_TRUE(run->WaitUntil([&] { return !outcomes.empty(); }));
@@ -121,7 +124,9 @@ TEST_F(FailuresTest, DemandedNewerVersionKeepsCallsPendingAndRaisesTheEventOnce)
     EXPECT_FALSE(b.IsCompleted());
     ASSERT_EQ(versions.size(), 1u);
     EXPECT_EQ(versions[0], Version(9, 0, 0));
-    EXPECT_EQ(std::count(run->analytics.events.begin(), run->analytics.events.end(), "critical_client_version_update_warning"), 1);
+    EXPECT_EQ(std::count(run->analytics.events.begin(), run->analytics.events.end(),
+                         "critical_client_version_update_warning"),
+              1);
     EXPECT_TRUE(popups.empty());
 
     // Later answers without the demand pass.

@@ -66,7 +66,8 @@ TEST_F(FirstStartTest, GhostIsCreatedOnlyAfterConsentAndItsTokenLivesInTheProtec
 
     EXPECT_EQ(app.keyStore.Read(Login::AuthService::AuthServiceGhostTokenKey), token);
     const auto permissions = std::filesystem::status(app.keyStore.FilePath()).permissions();
-    EXPECT_EQ(permissions & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(permissions & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     // No other file of the data folder holds the token.
     app.preferenceStore.Save();
     app.storage.Save();

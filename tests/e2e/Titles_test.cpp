@@ -13,11 +13,11 @@
 namespace Orvane::E2e {
 namespace {
 
+using nlohmann::json;
 using Protocol::ListPublishedToonsRequest;
 using Protocol::ListPublishedToonsResponse;
 using Protocol::TagResource;
 using Protocol::ToonResource;
-using nlohmann::json;
 
 // The member read by its JSON name, so a name the server does not write fails here too.
 std::string Text(const json& record, const char* name)
@@ -40,7 +40,8 @@ void ExpectTag(const TagResource& tag, const json& server)
     EXPECT_EQ(tag.type, Text(server, "type"));
     EXPECT_EQ(tag.color, Text(server, "color"));
     EXPECT_EQ(tag.image, Text(server, "image"));
-    EXPECT_EQ(tag.order, server.at("order").is_null() ? std::nullopt : std::optional<int>(server.at("order").get<int>()));
+    EXPECT_EQ(tag.order,
+              server.at("order").is_null() ? std::nullopt : std::optional<int>(server.at("order").get<int>()));
 }
 
 void ExpectTitle(const ToonResource& toon, const json& server)
@@ -136,9 +137,8 @@ TEST_F(TitlesTest, LoadingAllPagesGivesTheWholeListInServerOrder)
     // Every page went out once, with the page size asked for.
     const json pages = backEnd.RequestsTo("GET", "/api/v2/toons/toons");
 
-    const json server =
-        backEnd.GetJson("/api/v2/toons/toons?filter[type]=comic,novel,show,audio&include=media,tags&per_page=100",
-                        *run->auth.Token());
+    const json server = backEnd.GetJson(
+        "/api/v2/toons/toons?filter[type]=comic,novel,show,audio&include=media,tags&per_page=100", *run->auth.Token());
     ASSERT_EQ(titles.size(), server.at("data").size());
     EXPECT_EQ(static_cast<int>(titles.size()), server.at("meta").at("total").get<int>());
     for (std::size_t i = 0; i < titles.size(); ++i)

@@ -21,12 +21,12 @@ struct AppsflyerSettings {
 
     static constexpr auto JsonFields()
     {
-        return Json::Fields(Json::Field(&AppsflyerSettings::devKey, "devKey"),
-                            Json::Field(&AppsflyerSettings::forwardMetrics, "forwardMetrics"),
-                            Json::Field(&AppsflyerSettings::appInviteOneLinkID, "appInviteOneLinkID"),
-                            Json::Field(&AppsflyerSettings::debug, "debug"),
-                            Json::Field(&AppsflyerSettings::iosAppId, "iosAppId"),
-                            Json::Field(&AppsflyerSettings::waitForAttUserAuthorization, "waitForAttUserAuthorization"));
+        return Json::Fields(
+            Json::Field(&AppsflyerSettings::devKey, "devKey"),
+            Json::Field(&AppsflyerSettings::forwardMetrics, "forwardMetrics"),
+            Json::Field(&AppsflyerSettings::appInviteOneLinkID, "appInviteOneLinkID"),
+            Json::Field(&AppsflyerSettings::debug, "debug"), Json::Field(&AppsflyerSettings::iosAppId, "iosAppId"),
+            Json::Field(&AppsflyerSettings::waitForAttUserAuthorization, "waitForAttUserAuthorization"));
     }
 };
 
@@ -67,7 +67,8 @@ struct DidomiTcfCreds {
 
     static constexpr auto JsonFields()
     {
-        return Json::Fields(Json::Field(&DidomiTcfCreds::apiKey, "apiKey"), Json::Field(&DidomiTcfCreds::noticeId, "noticeId"));
+        return Json::Fields(Json::Field(&DidomiTcfCreds::apiKey, "apiKey"),
+                            Json::Field(&DidomiTcfCreds::noticeId, "noticeId"));
     }
 };
 
@@ -96,7 +97,8 @@ struct AppLovinSettings {
 
     static constexpr auto JsonFields()
     {
-        return Json::Fields(Json::Field(&AppLovinSettings::_android, "_android"), Json::Field(&AppLovinSettings::_iOS, "_iOS"));
+        return Json::Fields(Json::Field(&AppLovinSettings::_android, "_android"),
+                            Json::Field(&AppLovinSettings::_iOS, "_iOS"));
     }
 };
 

@@ -44,8 +44,8 @@ Client::Client(Platform::HttpClient& httpClient, const Platform::DeviceInfo& dev
     : _httpClient(httpClient), _deviceInfo(deviceInfo), _localizationManager(localizationManager),
       _authService(authService), _analyticsController(analyticsController), _userProfile(userProfile),
       _serverEndpointsConfig(serverEndpointsConfig), _appsFlyerManager(appsFlyerManager),
-      _advertisingIdController(advertisingIdController),
-      AnalyticHeaderNames{std::string(AnalyticsSessionHeaderName), std::string(UserCountryHeaderName)},
+      _advertisingIdController(advertisingIdController), AnalyticHeaderNames{std::string(AnalyticsSessionHeaderName),
+                                                                             std::string(UserCountryHeaderName)},
       _deviceId(authService.GetDeviceUniqueId())
 {
     Platform::HttpClient::SetConnectTimeout(std::chrono::seconds(5));
@@ -75,8 +75,8 @@ void Client::Dispose()
 
 void Client::UpdateUserAgent()
 {
-    const std::string head = "QUILLORA/" + _deviceInfo.AppVersion() + " (" + Platform::DeviceInfo::PlatformName() + "; " +
-                             _deviceInfo.OperatingSystem() + "; " + _deviceInfo.DeviceModel() + ") " +
+    const std::string head = "QUILLORA/" + _deviceInfo.AppVersion() + " (" + Platform::DeviceInfo::PlatformName() +
+                             "; " + _deviceInfo.OperatingSystem() + "; " + _deviceInfo.DeviceModel() + ") " +
                              Platform::HttpClient::ProductToken() + " system_language/" +
                              Platform::SystemLanguageName(_deviceInfo.GetSystemLanguage()) + ";";
     std::string user;
@@ -265,7 +265,8 @@ std::string Client::MaskCredentials(std::string_view url)
         return std::string(url);
     const std::size_t fragment = url.find('#', query);
     std::string result(url.substr(0, query + 1));
-    std::string_view rest = url.substr(query + 1, fragment == std::string_view::npos ? std::string_view::npos : fragment - query - 1);
+    std::string_view rest =
+        url.substr(query + 1, fragment == std::string_view::npos ? std::string_view::npos : fragment - query - 1);
     bool first = true;
     while (true) {
         const std::size_t amp = rest.find('&');

@@ -71,8 +71,9 @@ public:
     Platform::Event<>& OnAccountDeleted() { return _onAccountDeleted; }
     Platform::Event<>& OnSubscriptionRequired() { return _onSubscriptionRequired; }
 
-    Platform::Task<Protocol::NetworkResponse> SendRequest(HttpMethod method, std::string url, Protocol::RequestHeaders headers,
-                                                          bool showPopupOnFailure, Platform::CancellationToken token,
+    Platform::Task<Protocol::NetworkResponse> SendRequest(HttpMethod method, std::string url,
+                                                          Protocol::RequestHeaders headers, bool showPopupOnFailure,
+                                                          Platform::CancellationToken token,
                                                           std::optional<std::string> backendTokenOverride,
                                                           std::optional<std::string> body) override;
 

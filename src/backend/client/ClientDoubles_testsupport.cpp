@@ -13,10 +13,11 @@ class SecretLogWatch : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        _subscription = Platform::EngineLog::AddCallback([this](const std::string& message, const std::string&, Platform::LogType) {
-            std::lock_guard lock(_mutex);
-            _entries.push_back(message);
-        });
+        _subscription =
+            Platform::EngineLog::AddCallback([this](const std::string& message, const std::string&, Platform::LogType) {
+                std::lock_guard lock(_mutex);
+                _entries.push_back(message);
+            });
     }
     void TearDown() override
     {
@@ -41,7 +42,8 @@ private:
 
 SecretLogWatch* Watch()
 {
-    static SecretLogWatch* watch = static_cast<SecretLogWatch*>(::testing::AddGlobalTestEnvironment(new SecretLogWatch));
+    static SecretLogWatch* watch =
+        static_cast<SecretLogWatch*>(::testing::AddGlobalTestEnvironment(new SecretLogWatch));
     return watch;
 }
 
@@ -116,9 +118,10 @@ ClientHarness::~ClientHarness()
 
 void ClientHarness::Start(bool initialize, std::string apiRoot)
 {
-    endpoints = std::make_unique<ServerEndpointsConfig>(settings, gameBalance, apiRoot.empty() ? server.Url("") : apiRoot);
-    client = std::make_unique<Network::Client>(http, device, localization, auth, analytics, profile, *endpoints, appsFlyer,
-                                               advertisingId);
+    endpoints =
+        std::make_unique<ServerEndpointsConfig>(settings, gameBalance, apiRoot.empty() ? server.Url("") : apiRoot);
+    client = std::make_unique<Network::Client>(http, device, localization, auth, analytics, profile, *endpoints,
+                                               appsFlyer, advertisingId);
     if (initialize)
         client->Initialize();
 }

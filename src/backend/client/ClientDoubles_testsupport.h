@@ -89,7 +89,7 @@ public:
 // What the loopback server saw of one request.
 struct ReceivedRequest {
     std::string method;
-    std::string path;     // with the query, as sent
+    std::string path; // with the query, as sent
     std::multimap<std::string, std::string> headers; // names as sent
     std::string body;
 

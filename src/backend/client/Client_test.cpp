@@ -36,8 +36,24 @@ TEST(Client, AddsTheDeviceLanguageAuthorizationAndAttributionHeaders)
     };
     const std::vector<Case> cases = {
         {"defaults", {}, std::nullopt, "af-1", "gaid-1", 1, 0, "Bearer tok-ghost-5b1e77d0-secret", "gaid-1"},
-        {"own X-Locale", {{"X-Locale", "de"}}, std::nullopt, "af-1", "gaid-1", 1, 0, "Bearer tok-ghost-5b1e77d0-secret", "gaid-1"},
-        {"x-locale other case", {{"x-locale", "de"}}, std::nullopt, "af-1", "", 1, 1, "Bearer tok-ghost-5b1e77d0-secret", std::nullopt},
+        {"own X-Locale",
+         {{"X-Locale", "de"}},
+         std::nullopt,
+         "af-1",
+         "gaid-1",
+         1,
+         0,
+         "Bearer tok-ghost-5b1e77d0-secret",
+         "gaid-1"},
+        {"x-locale other case",
+         {{"x-locale", "de"}},
+         std::nullopt,
+         "af-1",
+         "",
+         1,
+         1,
+         "Bearer tok-ghost-5b1e77d0-secret",
+         std::nullopt},
         {"empty override", {}, std::string(""), "", "", 1, 0, std::nullopt, std::nullopt},
         {"override", {}, std::string("tok-linked-override"), "", "", 1, 0, "Bearer tok-linked-override", std::nullopt},
     };
@@ -75,8 +91,8 @@ TEST(Client, SendsABodyOnlyWhenNotEmptyAndReturnsTheResponseUnchanged)
     h.SetReply([](const std::string&) { return Reply{201, "{\"ok\":1}", {}}; });
     h.Start();
     auto empty = h.client->SendRequest(Network::HttpMethod::Post, "/v1/a", {}, true, {}, std::nullopt, std::string(""));
-    auto full = h.client->SendRequest(Network::HttpMethod::Post, "/v1/b", {{"Content-Type", "application/json"}}, true, {},
-                                      std::nullopt, std::string("{\"x\":2}"));
+    auto full = h.client->SendRequest(Network::HttpMethod::Post, "/v1/b", {{"Content-Type", "application/json"}}, true,
+                                      {}, std::nullopt, std::string("{\"x\":2}"));
     ASSERT_TRUE(h.WaitFor(empty) && h.WaitFor(full));
     EXPECT_EQ(full.GetResult().statusCode, 201);
     EXPECT_EQ(full.GetResult().text, "{\"ok\":1}");
@@ -93,8 +109,8 @@ TEST(Client, UserAgentNamesTheUserOnlyOnceOneExistsAndOnlyForTheContentBackEnd)
     ClientHarness h;
     h.auth.id = "4242";
     h.Start(false);
-    const std::string head = "QUILLORA/1.4.2 (Linux; " + h.device.OperatingSystem() + "; " + h.device.DeviceModel() + ") " +
-                             Platform::HttpClient::ProductToken() + " system_language/English;";
+    const std::string head = "QUILLORA/1.4.2 (Linux; " + h.device.OperatingSystem() + "; " + h.device.DeviceModel() +
+                             ") " + Platform::HttpClient::ProductToken() + " system_language/English;";
     // Before initialisation the services are not there yet: no user id.
     EXPECT_EQ(h.client->UserAgent(), head + "  did:" + h.auth.deviceId + ";");
     h.client->Initialize();
@@ -260,7 +276,8 @@ TEST(Client, PendingCallsAreDestroyedUnresumedWhenTheClientGoesAway)
         ClientHarness h;
         const std::string which = kind;
         h.SetReply([which](const std::string&) {
-            return which == "version" ? Reply{200, "{}", {{"x-min-app-version", "99"}}} : Reply{401, "Unauthenticated.", {}};
+            return which == "version" ? Reply{200, "{}", {{"x-min-app-version", "99"}}}
+                                      : Reply{401, "Unauthenticated.", {}};
         });
         h.Start();
         bool resumed = false, destroyed = false;

@@ -18,8 +18,9 @@ void FailedRequestPopup::Initialize(int statusCode)
     const bool unavailable = statusCode == 503;
     EnableHeaderText(unavailable ? "server_unavailable_title" : "oops_popup");
     EnableBodyText(unavailable ? "server_unavailable_subtitle" : "no_connection_popup");
-    AddTextButton(UniversalPopupButtonType::YesTextButton, unavailable ? "got_it_btn" : "ok_btn",
-                  [this] { OnButtonClick(); }, true);
+    AddTextButton(
+        UniversalPopupButtonType::YesTextButton, unavailable ? "got_it_btn" : "ok_btn", [this] { OnButtonClick(); },
+        true);
     AddAnalyticsScreenId(unavailable ? "service_unavailable_popup" : "error_popup");
 }
 

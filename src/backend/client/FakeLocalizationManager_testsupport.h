@@ -33,8 +33,12 @@ public:
         return TryGetLocalizedValue(key, value);
     }
     std::string GetStringByKey(const std::string& key) const override { return key; }
-    std::string GetStringByKey(const std::string& key, const std::string&, const std::string&) const override { return key; }
-    std::string GetStringByKey(const std::string& key, const Localization::LocPair&, const Localization::LocPair&) const override
+    std::string GetStringByKey(const std::string& key, const std::string&, const std::string&) const override
+    {
+        return key;
+    }
+    std::string GetStringByKey(const std::string& key, const Localization::LocPair&,
+                               const Localization::LocPair&) const override
     {
         return key;
     }
@@ -43,7 +47,10 @@ public:
     {
         return key;
     }
-    std::string GetStringByKey(const std::string& key, const std::vector<Localization::LocPair>&) const override { return key; }
+    std::string GetStringByKey(const std::string& key, const std::vector<Localization::LocPair>&) const override
+    {
+        return key;
+    }
 
 private:
     Localization::CultureInfo _culture{"en", "English"};

@@ -5,7 +5,6 @@
 namespace Orvane::Protocol {
 
 // The content back end's client, asked for by type by requests and screens.
-class IGameClient : public INetworkClient {
-};
+class IGameClient : public INetworkClient { };
 
 } // namespace Orvane::Protocol

@@ -13,8 +13,10 @@ NetworkErrorsScreenManager::NetworkErrorsScreenManager(Client& client, Ugmc::IUg
 
 void NetworkErrorsScreenManager::Initialize()
 {
-    _clientSubscription = _client.OnShowRequestErrorPopup().Subscribe([this](int status) { ShowRequestErrorPopup(status); });
-    _ugmcSubscription = _ugmcClient.OnShowRequestErrorPopup().Subscribe([this](int status) { ShowRequestErrorPopup(status); });
+    _clientSubscription =
+        _client.OnShowRequestErrorPopup().Subscribe([this](int status) { ShowRequestErrorPopup(status); });
+    _ugmcSubscription =
+        _ugmcClient.OnShowRequestErrorPopup().Subscribe([this](int status) { ShowRequestErrorPopup(status); });
 }
 
 void NetworkErrorsScreenManager::Dispose()

@@ -76,7 +76,8 @@ TEST_F(FailedRequestsTest, TextsFollowTheStatusAndA404ButtonOnlyCloses)
         const char* button;
         const char* screenId;
     };
-    for (const Case& c : std::vector<Case>{{503, "server_unavailable_title", "server_unavailable_subtitle", "got_it_btn", "service_unavailable_popup"},
+    for (const Case& c : std::vector<Case>{{503, "server_unavailable_title", "server_unavailable_subtitle",
+                                            "got_it_btn", "service_unavailable_popup"},
                                            {-1, "oops_popup", "no_connection_popup", "ok_btn", "error_popup"},
                                            {404, "oops_popup", "no_connection_popup", "ok_btn", "error_popup"}}) {
         SCOPED_TRACE(c.status);

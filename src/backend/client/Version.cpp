@@ -50,7 +50,8 @@ std::optional<Version> Version::FromString(std::string_view version)
     std::size_t start = 0;
     while (index < 3) {
         std::size_t dot = version.find('.', start);
-        std::string_view part = version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        std::string_view part =
+            version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         std::optional<std::int32_t> value = ParsePart(part);
         if (!value)
             return std::nullopt;

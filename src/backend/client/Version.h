@@ -17,7 +17,10 @@ struct Version {
     std::int32_t patch = 0;
 
     constexpr Version() = default;
-    constexpr Version(std::int32_t major, std::int32_t minor, std::int32_t patch) : major(major), minor(minor), patch(patch) {}
+    constexpr Version(std::int32_t major, std::int32_t minor, std::int32_t patch)
+        : major(major), minor(minor), patch(patch)
+    {
+    }
 
     static const Version Default;
     static const Version Zero;

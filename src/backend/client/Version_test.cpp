@@ -10,9 +10,15 @@ namespace {
 TEST(Version, ParsesMissingPartsAsZeroAndRejectsNonNumbers)
 {
     const std::vector<std::pair<std::string, std::optional<Version>>> cases = {
-        {"2", Version(2, 0, 0)},         {"2.5", Version(2, 5, 0)},    {"2.5.1.7", Version(2, 5, 1)},
-        {" 1 . 2 ", Version(1, 2, 0)},   {"-1.+2.3", Version(-1, 2, 3)}, {"2.x", std::nullopt},
-        {"", std::nullopt},              {"1..2", std::nullopt},       {"abc", std::nullopt},
+        {"2", Version(2, 0, 0)},
+        {"2.5", Version(2, 5, 0)},
+        {"2.5.1.7", Version(2, 5, 1)},
+        {" 1 . 2 ", Version(1, 2, 0)},
+        {"-1.+2.3", Version(-1, 2, 3)},
+        {"2.x", std::nullopt},
+        {"", std::nullopt},
+        {"1..2", std::nullopt},
+        {"abc", std::nullopt},
         {"99999999999", std::nullopt},
     };
     for (const auto& [text, expected] : cases)

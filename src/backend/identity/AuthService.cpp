@@ -29,7 +29,7 @@ std::string NewUuid()
     std::mt19937_64 random((static_cast<std::uint64_t>(device()) << 32) ^ device());
     std::uint64_t high = random(), low = random();
     high = (high & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull; // version 4
-    low = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;   // RFC 4122 variant
+    low = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull; // RFC 4122 variant
     char text[37];
     std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(high >> 32),
                   static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(high & 0xFFFF),
@@ -76,7 +76,8 @@ std::string AuthService::GetDeviceUniqueId() const
     return GetDeviceUniqueId(_deviceInfo.DeviceUniqueIdentifier(), _preferences);
 }
 
-std::string AuthService::GetDeviceUniqueId(const std::string& engineDeviceId, StorageSystem::AppPreferences& preferences)
+std::string AuthService::GetDeviceUniqueId(const std::string& engineDeviceId,
+                                           StorageSystem::AppPreferences& preferences)
 {
     if (!engineDeviceId.empty())
         return engineDeviceId;
@@ -128,12 +129,30 @@ void AuthService::WriteSecure(const char* key, const std::optional<std::string>&
         throw std::runtime_error(std::string("Unable to store the value of ") + key + " in the protected store");
 }
 
-std::optional<std::string> AuthService::GhostToken() const { return ReadSecure(AuthServiceGhostTokenKey); }
-void AuthService::SetGhostToken(std::optional<std::string> value) { WriteSecure(AuthServiceGhostTokenKey, value); }
-std::optional<std::string> AuthService::GhostId() const { return ReadSecure(AuthServiceInitialGhostUserId); }
-std::optional<std::string> AuthService::BackendToken() const { return ReadSecure(AuthServiceLinkedTokenKey); }
-void AuthService::SetBackendToken(std::optional<std::string> value) { WriteSecure(AuthServiceLinkedTokenKey, value); }
-std::optional<std::string> AuthService::BackendId() const { return ReadSecure(AuthServiceLinkedUserId); }
+std::optional<std::string> AuthService::GhostToken() const
+{
+    return ReadSecure(AuthServiceGhostTokenKey);
+}
+void AuthService::SetGhostToken(std::optional<std::string> value)
+{
+    WriteSecure(AuthServiceGhostTokenKey, value);
+}
+std::optional<std::string> AuthService::GhostId() const
+{
+    return ReadSecure(AuthServiceInitialGhostUserId);
+}
+std::optional<std::string> AuthService::BackendToken() const
+{
+    return ReadSecure(AuthServiceLinkedTokenKey);
+}
+void AuthService::SetBackendToken(std::optional<std::string> value)
+{
+    WriteSecure(AuthServiceLinkedTokenKey, value);
+}
+std::optional<std::string> AuthService::BackendId() const
+{
+    return ReadSecure(AuthServiceLinkedUserId);
+}
 
 void AuthService::SetGhostId(std::optional<std::string> value)
 {
@@ -235,7 +254,7 @@ bool AuthService::HasSeparateGhostId() const
 }
 
 Platform::Task<std::shared_ptr<Protocol::AccountInfoResource>> AuthService::LinkAccountAsync(LoginMethod loginMethod,
-                                                                                            std::string token)
+                                                                                             std::string token)
 {
     ILoginService* service = _loginServiceSelector.GetLoginService(loginMethod);
     if (!service)

@@ -91,7 +91,8 @@ public:
 
     bool CanStartLogin() const;
     bool HasSeparateGhostId() const;
-    Platform::Task<std::shared_ptr<Protocol::AccountInfoResource>> LinkAccountAsync(LoginMethod loginMethod, std::string token);
+    Platform::Task<std::shared_ptr<Protocol::AccountInfoResource>> LinkAccountAsync(LoginMethod loginMethod,
+                                                                                    std::string token);
     Platform::Task<> DeleteAccountThrowsAsync();
     void DeleteLocalUserCredentials();
     bool CheckBackendLoginChange(const Protocol::AccountInfoResource& newAccountInfo);

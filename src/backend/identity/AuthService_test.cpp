@@ -34,9 +34,13 @@ std::string FileText(const std::filesystem::path& path)
     return text.str();
 }
 
-bool Contains(const std::string& path, const char* part) { return path.find(part) != std::string::npos; }
+bool Contains(const std::string& path, const char* part)
+{
+    return path.find(part) != std::string::npos;
+}
 
-Protocol::AccountInfoResource Info(bool ghost, std::vector<std::pair<std::string, std::optional<std::int64_t>>> socials = {})
+Protocol::AccountInfoResource Info(bool ghost,
+                                   std::vector<std::pair<std::string, std::optional<std::int64_t>>> socials = {})
 {
     Protocol::AccountInfoResource info;
     info.id = 77;
@@ -136,16 +140,19 @@ TEST(AuthService, LinkingStoresTheLinkedLoginAndRaisesTheEvent)
     ASSERT_TRUE(t.auth->CanStartLogin());
 
     t.h.SetReply([](const std::string&) { return Reply{401, R"({"message":"Bad token."})", {}}; });
-    Task<std::shared_ptr<Protocol::AccountInfoResource>> failing = t.auth->LinkAccountAsync(LoginMethod::Google, "id-token");
+    Task<std::shared_ptr<Protocol::AccountInfoResource>> failing =
+        t.auth->LinkAccountAsync(LoginMethod::Google, "id-token");
     ASSERT_TRUE(t.h.WaitFor(failing));
     EXPECT_TRUE(failing.IsFaulted());
     EXPECT_FALSE(t.auth->IsAccountLinked());
     EXPECT_FALSE(t.auth->CurrentLoginMethod().has_value());
 
     t.h.SetReply([](const std::string&) {
-        return Reply{200, R"({"user_id":"900","token":")" + LinkedToken + R"(","account_info":{"id":900,"name":"Ann"}})", {}};
+        return Reply{
+            200, R"({"user_id":"900","token":")" + LinkedToken + R"(","account_info":{"id":900,"name":"Ann"}})", {}};
     });
-    Task<std::shared_ptr<Protocol::AccountInfoResource>> linking = t.auth->LinkAccountAsync(LoginMethod::Google, "id-token");
+    Task<std::shared_ptr<Protocol::AccountInfoResource>> linking =
+        t.auth->LinkAccountAsync(LoginMethod::Google, "id-token");
     ASSERT_TRUE(t.h.WaitFor(linking));
     ASSERT_TRUE(linking.IsCompletedSuccessfully());
     EXPECT_EQ(linking.GetResult()->name, "Ann");

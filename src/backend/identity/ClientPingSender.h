@@ -8,7 +8,7 @@ namespace Orvane::Network {
 // Sends the connectivity check's ping through the content back end's client.
 class ClientPingSender : public IPingRequestSender {
 public:
-    explicit ClientPingSender(Protocol::IGameClient& client) : _client(client) {}
+    explicit ClientPingSender(Protocol::IGameClient& client) : _client(client) { }
 
     Platform::Task<int> SendPingAsync(bool showPopupOnFailure, Platform::CancellationToken token) override;
 

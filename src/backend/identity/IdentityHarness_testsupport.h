@@ -23,7 +23,7 @@ class RecordingStorage : public StorageSystem::IStorage {
 public:
     std::vector<std::string> deleted;
     void DeleteSaveIfContains(std::string_view postfix) override { deleted.emplace_back(postfix); }
-    void Save() override {}
+    void Save() override { }
 
 protected:
     void* GetOrNewRecord(const StorageSystem::StorageRecordType&, std::string_view, std::string& error) override
@@ -31,7 +31,7 @@ protected:
         error = "not used";
         return nullptr;
     }
-    void RemoveRecord(const StorageSystem::StorageRecordType&, std::string_view) override {}
+    void RemoveRecord(const StorageSystem::StorageRecordType&, std::string_view) override { }
 };
 
 class FakeCurrentUser : public StorageSystem::ICurrentUserIdProvider {

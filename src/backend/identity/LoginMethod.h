@@ -11,9 +11,12 @@ enum class LoginMethod { Google = 0, Apple = 1, Facebook = 2 };
 constexpr std::string_view LoginMethodName(LoginMethod method)
 {
     switch (method) {
-    case LoginMethod::Google: return "Google";
-    case LoginMethod::Apple: return "Apple";
-    case LoginMethod::Facebook: return "Facebook";
+    case LoginMethod::Google:
+        return "Google";
+    case LoginMethod::Apple:
+        return "Apple";
+    case LoginMethod::Facebook:
+        return "Facebook";
     }
     return {};
 }

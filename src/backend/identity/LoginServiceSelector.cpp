@@ -9,9 +9,12 @@ namespace Orvane::Login {
 ILoginService* LoginServiceSelector::GetLoginService(LoginMethod loginMethod) const
 {
     switch (loginMethod) {
-    case LoginMethod::Google: return _googleLoginService;
-    case LoginMethod::Apple: return nullptr;
-    case LoginMethod::Facebook: return _facebookController;
+    case LoginMethod::Google:
+        return _googleLoginService;
+    case LoginMethod::Apple:
+        return nullptr;
+    case LoginMethod::Facebook:
+        return _facebookController;
     }
     Vessik::LogError("Unknown login method " + std::to_string(static_cast<int>(loginMethod)), LogChannel);
     return nullptr;

@@ -9,7 +9,8 @@
 
 namespace Orvane::Login {
 
-UserProfile::UserProfile(AuthService& authService, Protocol::IGameClient& client, Platform::Sdk::ICrashReporter* crashReporter)
+UserProfile::UserProfile(AuthService& authService, Protocol::IGameClient& client,
+                         Platform::Sdk::ICrashReporter* crashReporter)
     : _authService(authService), _client(client), _crashReporter(crashReporter)
 {
     _authService.SetUserProfile(this);
@@ -63,8 +64,14 @@ int UserProfile::BalanceOf(std::string_view key) const
     return found == _accountInfo->balances.end() ? 0 : found->second;
 }
 
-int UserProfile::Balance() const { return BalanceOf(Protocol::AccountInfoResource::BalanceIdCoins); }
-int UserProfile::AdPassBalance() const { return BalanceOf(Protocol::AccountInfoResource::BalanceIdAdPasses); }
+int UserProfile::Balance() const
+{
+    return BalanceOf(Protocol::AccountInfoResource::BalanceIdCoins);
+}
+int UserProfile::AdPassBalance() const
+{
+    return BalanceOf(Protocol::AccountInfoResource::BalanceIdAdPasses);
+}
 
 std::optional<LoginMethod> UserProfile::CurrentLoginMethod() const
 {
@@ -120,8 +127,9 @@ Platform::Task<> UserProfile::UpdateAccountInfoThrowsAsync(Platform::Cancellatio
     UpdateUserData(response->data);
 }
 
-Platform::Task<std::shared_ptr<Protocol::GetInfoResponseV2>> UserProfile::SendAccountInfoRequestAsync(
-    Platform::CancellationToken token, bool showPopupOnFailure, std::optional<std::string> backendTokenOverride)
+Platform::Task<std::shared_ptr<Protocol::GetInfoResponseV2>>
+UserProfile::SendAccountInfoRequestAsync(Platform::CancellationToken token, bool showPopupOnFailure,
+                                         std::optional<std::string> backendTokenOverride)
 {
     Protocol::GetInfoRequestV2 request;
     request.showPopupOnFailure = showPopupOnFailure;
@@ -193,7 +201,8 @@ void UserProfile::UpdateBalance(const Protocol::IBalanceData* balanceData)
         return;
     }
     _accountInfo->balances[std::string(Protocol::AccountInfoResource::BalanceIdCoins)] = balanceData->Balance();
-    _accountInfo->balances[std::string(Protocol::AccountInfoResource::BalanceIdAdPasses)] = balanceData->AdPassBalance();
+    _accountInfo->balances[std::string(Protocol::AccountInfoResource::BalanceIdAdPasses)] =
+        balanceData->AdPassBalance();
     _onBalanceUpdated.Invoke();
 }
 

@@ -66,8 +66,9 @@ public:
     void UpdateAccountInfo(std::function<void(bool)> onComplete = nullptr);
     Platform::Task<bool> UpdateAccountInfoAsync();
     Platform::Task<> UpdateAccountInfoThrowsAsync(Platform::CancellationToken token, bool showPopupOnFailure);
-    Platform::Task<std::shared_ptr<Protocol::GetInfoResponseV2>> SendAccountInfoRequestAsync(
-        Platform::CancellationToken token, bool showPopupOnFailure, std::optional<std::string> backendTokenOverride);
+    Platform::Task<std::shared_ptr<Protocol::GetInfoResponseV2>>
+    SendAccountInfoRequestAsync(Platform::CancellationToken token, bool showPopupOnFailure,
+                                std::optional<std::string> backendTokenOverride);
 
     void UpdateAccountInfoExternal(std::shared_ptr<Protocol::AccountInfoResource> newAccountInfo);
     void UpdateUserData(std::shared_ptr<Protocol::AccountInfoResource> newAccountInfo);

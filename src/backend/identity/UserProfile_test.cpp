@@ -16,7 +16,8 @@ struct BalanceMap : Protocol::IBalancesProvider {
     const std::map<std::string, int>& Balances() const override { return map; }
 };
 
-std::shared_ptr<Protocol::AccountInfoResource> Account(int id, std::map<std::string, int> balances, std::string avatar = "a.png")
+std::shared_ptr<Protocol::AccountInfoResource> Account(int id, std::map<std::string, int> balances,
+                                                       std::string avatar = "a.png")
 {
     auto info = std::make_shared<Protocol::AccountInfoResource>();
     info->id = id;
@@ -31,9 +32,9 @@ class UserProfileTest : public ::testing::Test {
 protected:
     UserProfileTest()
     {
-        for (auto [name, event] : {std::pair{"user", &t.profile->OnUserChanged()},
-                                   std::pair{"balance", &t.profile->OnBalanceUpdated()},
-                                   std::pair{"page", &t.profile->OnProfilePageUpdated()}})
+        for (auto [name, event] :
+             {std::pair{"user", &t.profile->OnUserChanged()}, std::pair{"balance", &t.profile->OnBalanceUpdated()},
+              std::pair{"page", &t.profile->OnProfilePageUpdated()}})
             subscriptions.push_back(event->Subscribe([this, name = std::string(name)] { events.push_back(name); }));
     }
     std::vector<std::string> Take() { return std::exchange(events, {}); }
@@ -133,8 +134,9 @@ TEST_F(UserProfileTest, BalanceUpdates)
 
     t.profile->UpdateBalance(static_cast<const Protocol::IBalanceData*>(nullptr));
     t.profile->UpdateBalance(static_cast<const Protocol::IBalancesProvider*>(nullptr));
-    EXPECT_EQ(errors.Lines(), (std::vector<std::string>{"[UserProfile] Error while try to apply empty balances",
-                                                       "[UserProfile] Unable to update balance, empty balance provider"}));
+    EXPECT_EQ(errors.Lines(),
+              (std::vector<std::string>{"[UserProfile] Error while try to apply empty balances",
+                                        "[UserProfile] Unable to update balance, empty balance provider"}));
 }
 
 TEST(UserProfileValueEquals, ComparesMapsByContent)
@@ -155,7 +157,10 @@ TEST(UserProfileValueEquals, ComparesMapsByContent)
 TEST_F(UserProfileTest, StartLoadsTheAccountWhenNoneCameWithTheCredentials)
 {
     t.h.SetReply([](const std::string&) {
-        return Reply{200, R"({"data":{"id":12,"name":"Kim","balances":{"coins":3},"social_accounts":[{"provider":"google","linked_at":50},{"provider":"facebook","linked_at":20},{"provider":"apple"}]}})", {}};
+        return Reply{
+            200,
+            R"({"data":{"id":12,"name":"Kim","balances":{"coins":3},"social_accounts":[{"provider":"google","linked_at":50},{"provider":"facebook","linked_at":20},{"provider":"apple"}]}})",
+            {}};
     });
     t.auth->SetGhostToken("ghost");
     t.auth->SetGhostId("12");

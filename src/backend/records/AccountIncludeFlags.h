@@ -12,12 +12,13 @@ enum class AccountIncludeFlags : std::int32_t {
 };
 
 template <>
-struct IsFlagSet<AccountIncludeFlags> : std::true_type {};
+struct IsFlagSet<AccountIncludeFlags> : std::true_type {
+};
 
 inline constexpr std::array<FlagWireName, 1> AccountIncludeFlagsWireNames{{
     {1, "subscriptions"},
 }};
 
-struct AccountIncludeFlagsExtensions : FlagSetExtensions<AccountIncludeFlags, AccountIncludeFlagsWireNames> {};
+struct AccountIncludeFlagsExtensions : FlagSetExtensions<AccountIncludeFlags, AccountIncludeFlagsWireNames> { };
 
 } // namespace Orvane::Protocol

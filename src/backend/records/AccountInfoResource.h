@@ -31,18 +31,17 @@ struct AccountInfoResource : IdResource {
     // Present only when asked for with the subscriptions include flag.
     ValueList<SubscriptionResource> subscriptions;
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<IdResource>(Json::Field(&AccountInfoResource::avatarUrl, "avatar_url"),
-                                         Json::Field(&AccountInfoResource::name, "name"),
-                                         Json::Field(&AccountInfoResource::email, "email"),
-                                         Json::Field(&AccountInfoResource::isGhost, "is_ghost"),
-                                         Json::Field(&AccountInfoResource::ghostId, "ghost_id"),
-                                         Json::Field(&AccountInfoResource::locale, "locale"),
-                                         Json::Field(&AccountInfoResource::checkedInAt, "checked_in_at"),
-                                         Json::Field(&AccountInfoResource::createdAt, "created_at"),
-                                         Json::Field(&AccountInfoResource::balances, "balances"),
-                                         Json::Field(&AccountInfoResource::socialAccounts, "social_accounts"),
-                                         Json::Field(&AccountInfoResource::subscriptions, "subscriptions"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<IdResource>(
+            Json::Field(&AccountInfoResource::avatarUrl, "avatar_url"), Json::Field(&AccountInfoResource::name, "name"),
+            Json::Field(&AccountInfoResource::email, "email"), Json::Field(&AccountInfoResource::isGhost, "is_ghost"),
+            Json::Field(&AccountInfoResource::ghostId, "ghost_id"), Json::Field(&AccountInfoResource::locale, "locale"),
+            Json::Field(&AccountInfoResource::checkedInAt, "checked_in_at"),
+            Json::Field(&AccountInfoResource::createdAt, "created_at"),
+            Json::Field(&AccountInfoResource::balances, "balances"),
+            Json::Field(&AccountInfoResource::socialAccounts, "social_accounts"),
+            Json::Field(&AccountInfoResource::subscriptions, "subscriptions"));
     }
 };
 

@@ -22,7 +22,8 @@ namespace {
 
 using Json::JsonMapper;
 
-SubscriptionResource Subscription() {
+SubscriptionResource Subscription()
+{
     SubscriptionResource s;
     s.id = 5;
     s.type = "premium";
@@ -36,7 +37,8 @@ SubscriptionResource Subscription() {
     return s;
 }
 
-TEST(AccountRecordsTest, SubscriptionsEqualWhateverTheirIdAndValidationData) {
+TEST(AccountRecordsTest, SubscriptionsEqualWhateverTheirIdAndValidationData)
+{
     const SubscriptionResource a = Subscription();
     SubscriptionResource b = Subscription();
     b.id = 6;
@@ -49,7 +51,8 @@ TEST(AccountRecordsTest, SubscriptionsEqualWhateverTheirIdAndValidationData) {
     EXPECT_FALSE(a.Equals(nullptr));
 }
 
-TEST(AccountRecordsTest, EveryStateMemberTellsSubscriptionsApart) {
+TEST(AccountRecordsTest, EveryStateMemberTellsSubscriptionsApart)
+{
     const std::vector<std::pair<const char*, std::function<void(SubscriptionResource&)>>> changes{
         {"type", [](auto& s) { s.type = "coins"; }},
         {"sku", [](auto& s) { s.skuName = "premium_year"; }},
@@ -74,7 +77,8 @@ TEST(AccountRecordsTest, EveryStateMemberTellsSubscriptionsApart) {
     EXPECT_FALSE(absent == zero);
 }
 
-TEST(AccountRecordsTest, SubscriptionExpiryIsInMilliseconds) {
+TEST(AccountRecordsTest, SubscriptionExpiryIsInMilliseconds)
+{
     const auto info = JsonMapper::FromJson<GetInfoResponseV2>(Testing::ReadProtocolFixture("account_info.json"));
     ASSERT_TRUE(info.data && info.data->subscriptions);
     const SubscriptionResource& subscription = info.data->subscriptions->at(0);
@@ -84,7 +88,8 @@ TEST(AccountRecordsTest, SubscriptionExpiryIsInMilliseconds) {
     EXPECT_EQ(subscription.pvsData->subscriptionInfo->expireAt, 1735689600000);
 }
 
-TEST(AccountRecordsTest, BalancesDataIsCamelCase) {
+TEST(AccountRecordsTest, BalancesDataIsCamelCase)
+{
     const auto camel = JsonMapper::FromJson<BalancesData>(R"({"coinsBalance": 5, "adPassBalance": 2})");
     EXPECT_EQ(camel.Balance(), 5);
     EXPECT_EQ(camel.AdPassBalance(), 2);
@@ -93,7 +98,8 @@ TEST(AccountRecordsTest, BalancesDataIsCamelCase) {
     EXPECT_EQ(snake.AdPassBalance(), 0);
 }
 
-TEST(AccountRecordsTest, AccountMemberNameDiffersBetweenLoginAndGhost) {
+TEST(AccountRecordsTest, AccountMemberNameDiffersBetweenLoginAndGhost)
+{
     const char* snake = R"({"user_id": "7", "token": "t", "account_info": {"id": 7}})";
     const char* camel = R"({"user_id": "7", "token": "t", "accountInfo": {"id": 7}})";
     EXPECT_TRUE(JsonMapper::FromJson<LoginResponse>(snake).accountInfo);
@@ -103,15 +109,18 @@ TEST(AccountRecordsTest, AccountMemberNameDiffersBetweenLoginAndGhost) {
     EXPECT_EQ(JsonMapper::FromJson<CreateGhostResponseV2>(camel).userId, "7");
 }
 
-TEST(AccountRecordsTest, BalancesByIdWithoutAdPassTokens) {
-    const auto status = JsonMapper::FromJson<Pvs::CheckPvsStatusResponse>(Testing::ReadProtocolFixture("pvs_status.json"));
+TEST(AccountRecordsTest, BalancesByIdWithoutAdPassTokens)
+{
+    const auto status =
+        JsonMapper::FromJson<Pvs::CheckPvsStatusResponse>(Testing::ReadProtocolFixture("pvs_status.json"));
     ASSERT_TRUE(status.data);
     const IBalancesProvider& provider = *status.data;
     EXPECT_EQ(provider.Balances().at(std::string(AccountInfoResource::BalanceIdCoins)), 220);
     EXPECT_EQ(provider.Balances().count(std::string(AccountInfoResource::BalanceIdAdPasses)), 0u);
 }
 
-TEST(AccountRecordsTest, LegalDocumentTypeTexts) {
+TEST(AccountRecordsTest, LegalDocumentTypeTexts)
+{
     const std::vector<std::pair<LegalDocumentType, const char*>> cases{
         {LegalDocumentType::PrivacyPolicy, "privacy"},
         {LegalDocumentType::Terms, "terms"},
@@ -125,7 +134,8 @@ TEST(AccountRecordsTest, LegalDocumentTypeTexts) {
         EXPECT_EQ(LegalDocumentTypeExtension::StringValue(type), text) << static_cast<int>(type);
 }
 
-TEST(AccountRecordsTest, SubscriptionTypesInOrder) {
+TEST(AccountRecordsTest, SubscriptionTypesInOrder)
+{
     EXPECT_EQ(SubscriptionType::All, (std::array<std::string_view, 3>{"premium", "coins", "ugmc_vip"}));
 }
 

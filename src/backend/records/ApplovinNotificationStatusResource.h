@@ -11,7 +11,8 @@ struct ApplovinNotificationStatusResource : CommerceStatusResource {
     std::string eventId;
     std::string timestamp;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<CommerceStatusResource>(
             Json::Field(&ApplovinNotificationStatusResource::eventId, "event_id"),
             Json::Field(&ApplovinNotificationStatusResource::timestamp, "timestamp"));

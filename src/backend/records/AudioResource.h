@@ -19,13 +19,12 @@ struct AudioResource : IdResource {
     std::optional<int> currentPosition;
     std::string url;
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<IdResource>(Json::Field(&AudioResource::locale, "locale"),
-                                         Json::Field(&AudioResource::speaker, "speaker"),
-                                         Json::Field(&AudioResource::version, "version"),
-                                         Json::Field(&AudioResource::releasedAt, "released_at"),
-                                         Json::Field(&AudioResource::currentPosition, "current_position"),
-                                         Json::Field(&AudioResource::url, "url"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<IdResource>(
+            Json::Field(&AudioResource::locale, "locale"), Json::Field(&AudioResource::speaker, "speaker"),
+            Json::Field(&AudioResource::version, "version"), Json::Field(&AudioResource::releasedAt, "released_at"),
+            Json::Field(&AudioResource::currentPosition, "current_position"), Json::Field(&AudioResource::url, "url"));
     }
 };
 

@@ -13,7 +13,8 @@ struct BalancesData : IBalanceData {
     int Balance() const override { return coinsBalance; }
     int AdPassBalance() const override { return adPassBalance; }
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&BalancesData::coinsBalance, "coinsBalance"),
                             Json::Field(&BalancesData::adPassBalance, "adPassBalance"));
     }

@@ -2,7 +2,8 @@
 
 namespace Orvane::Protocol {
 
-std::string BlockResponseData<void>::GetPrefabId() const {
+std::string BlockResponseData<void>::GetPrefabId() const
+{
     const std::string suffix = GetTypeSuffix();
     if (suffix.empty())
         return type;

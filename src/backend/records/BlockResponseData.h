@@ -27,7 +27,8 @@ struct BlockResponseData<void> {
     // The id of the block's view template: the type, or "type-suffix".
     std::string GetPrefabId() const;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&BlockResponseData::title, "title"),
                             Json::Field(&BlockResponseData::type, "type"),
                             Json::Field(&BlockResponseData::slug, "slug"));
@@ -42,7 +43,8 @@ struct BlockResponseData : BlockResponseData<void> {
 
     std::string GetTypeSuffix() const override { return data ? data->GetTypeSuffix() : std::string(); }
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<BlockResponseData<void>>(Json::Field(&BlockResponseData::data, "data"));
     }
 };

@@ -17,7 +17,8 @@ struct ChapterResource : IdResource {
     std::optional<int> currentPosition;
     int maxPosition = 0;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<IdResource>(Json::Field(&ChapterResource::locale, "locale"),
                                          Json::Field(&ChapterResource::version, "version"),
                                          Json::Field(&ChapterResource::releasedAt, "released_at"),

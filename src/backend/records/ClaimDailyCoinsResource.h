@@ -14,7 +14,8 @@ struct ClaimDailyCoinsResource {
     std::string balances;
     ValueList<SubscriptionResource> subscriptions;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&ClaimDailyCoinsResource::coinsAdded, "coins_added"),
                             Json::Field(&ClaimDailyCoinsResource::balances, "balances"),
                             Json::Field(&ClaimDailyCoinsResource::subscriptions, "subscriptions"));

@@ -24,7 +24,8 @@ struct CommerceStatusResource : IBalancesProvider {
 
     const std::map<std::string, int>& Balances() const override { return balances; }
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&CommerceStatusResource::sku, "sku"),
                             Json::Field(&CommerceStatusResource::hasSubscription, "has_subscription"),
                             Json::Field(&CommerceStatusResource::balance, "balance"),

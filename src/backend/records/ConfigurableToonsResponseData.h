@@ -20,7 +20,8 @@ struct ConfigurableToonsResponseData : BlockResponseDataTypeSuffixProvider {
 
     std::optional<ToonTypeSingle> GetToonType() const { return ToonTypeSingleExtensions::FromString(contentType); }
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&ConfigurableToonsResponseData::toons, "toons"),
                             Json::Field(&ConfigurableToonsResponseData::filter, "filter"),
                             Json::Field(&ConfigurableToonsResponseData::contentType, "content_type"));

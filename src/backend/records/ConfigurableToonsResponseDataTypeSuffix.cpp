@@ -2,7 +2,8 @@
 
 namespace Orvane::Protocol {
 
-std::string ConfigurableToonsResponseDataTypeSuffix::GetTypeSuffix() const {
+std::string ConfigurableToonsResponseDataTypeSuffix::GetTypeSuffix() const
+{
     if (!contentType.empty())
         return contentType;
     if (toons && !toons->empty() && toons->front())

@@ -23,7 +23,8 @@ namespace {
 
 using Json::JsonMapper;
 
-TEST(ContentRecordsTest, AbsentListsStayNullUnlikeEmptyOnes) {
+TEST(ContentRecordsTest, AbsentListsStayNullUnlikeEmptyOnes)
+{
     const auto bare = JsonMapper::FromJson<ToonResource>(R"({"id": 1, "tags": null})");
     EXPECT_FALSE(bare.tags);
     EXPECT_FALSE(bare.media);
@@ -43,7 +44,8 @@ TEST(ContentRecordsTest, AbsentListsStayNullUnlikeEmptyOnes) {
     EXPECT_FALSE(progress.episodeProgress);
 }
 
-TEST(ContentRecordsTest, AbsentMembersKeepDefaults) {
+TEST(ContentRecordsTest, AbsentMembersKeepDefaults)
+{
     const auto toon = JsonMapper::FromJson<ToonResource>(R"({"id": 8})");
     EXPECT_EQ(toon.Id(), 8);
     EXPECT_EQ(toon.title, "");
@@ -56,15 +58,15 @@ TEST(ContentRecordsTest, AbsentMembersKeepDefaults) {
     EXPECT_FALSE(empty.links);
     EXPECT_FALSE(empty.meta);
 
-    const auto page = JsonMapper::FromJson<ListPublishedToonsResponse>(
-        Testing::ReadProtocolFixture("empty_page.json"));
+    const auto page = JsonMapper::FromJson<ListPublishedToonsResponse>(Testing::ReadProtocolFixture("empty_page.json"));
     ASSERT_TRUE(page.meta);
     EXPECT_FALSE(page.meta->from);
     EXPECT_FALSE(page.meta->to);
     EXPECT_EQ(page.meta->total, 40);
 }
 
-TEST(ContentRecordsTest, OneBadItemLeavesTheRestOfThePage) {
+TEST(ContentRecordsTest, OneBadItemLeavesTheRestOfThePage)
+{
     const auto page = JsonMapper::FromJson<ListPublishedToonsResponse>(
         R"({"data": [{"id": 1, "title": "A"}, "oops", {"id": {"x": 1}, "title": "C", "tags": {"id": 3}}, {"id": 4}],
             "meta": {"total": "many", "per_page": 20}})");
@@ -79,7 +81,8 @@ TEST(ContentRecordsTest, OneBadItemLeavesTheRestOfThePage) {
     EXPECT_EQ(page.meta->perPage, 20);
 }
 
-TEST(ContentRecordsTest, EpisodeAccessType) {
+TEST(ContentRecordsTest, EpisodeAccessType)
+{
     struct Case {
         bool isFree;
         const char* expiresAt;
@@ -99,7 +102,8 @@ TEST(ContentRecordsTest, EpisodeAccessType) {
     }
 }
 
-TEST(ContentRecordsTest, AccessBodyIsTheRecordItself) {
+TEST(ContentRecordsTest, AccessBodyIsTheRecordItself)
+{
     const std::string bare = Testing::ReadProtocolFixture("toon_access.json");
     const auto access = JsonMapper::FromJson<ToonAccessData>(bare);
     EXPECT_EQ(access.episodePrice, 5);
@@ -115,14 +119,16 @@ TEST(ContentRecordsTest, AccessBodyIsTheRecordItself) {
     EXPECT_EQ(response.data->bulkPrice, 90);
 }
 
-TEST(ContentRecordsTest, IdsOfMarksAndProgressAreTheirSubjects) {
+TEST(ContentRecordsTest, IdsOfMarksAndProgressAreTheirSubjects)
+{
     const auto mark = JsonMapper::FromJson<MarkableToonResource>(R"({"created_at": 5, "toon_id": 41, "id": 999})");
     EXPECT_EQ(mark.Id(), 41);
     const auto progress = JsonMapper::FromJson<EpisodeProgressData>(R"({"episode_id": 502, "id": 7})");
     EXPECT_EQ(progress.Id(), 502);
 }
 
-TEST(ContentRecordsTest, NamesMatchInAnotherLetterCase) {
+TEST(ContentRecordsTest, NamesMatchInAnotherLetterCase)
+{
     const auto toon = JsonMapper::FromJson<ToonResource>(R"({"ID": 3, "Semantic_Id": "x", "TYPE": "novel"})");
     EXPECT_EQ(toon.id, 3);
     EXPECT_EQ(toon.semanticId, "x");
@@ -130,11 +136,13 @@ TEST(ContentRecordsTest, NamesMatchInAnotherLetterCase) {
 }
 
 template <class TData>
-std::string PrefabIdOf(const char* json) {
+std::string PrefabIdOf(const char* json)
+{
     return JsonMapper::FromJson<BlockResponseData<TData>>(json).GetPrefabId();
 }
 
-TEST(ContentRecordsTest, BlockViewId) {
+TEST(ContentRecordsTest, BlockViewId)
+{
     using EditorsChoice = ConfigurableToonsResponseDataTypeSuffix;
     struct Case {
         const char* name;
@@ -146,7 +154,8 @@ TEST(ContentRecordsTest, BlockViewId) {
          PrefabIdOf<EditorsChoice>(R"({"type": "ec", "data": {"content_type": "novel", "toons": [{"type": "show"}]}})"),
          "ec-novel"},
         {"editor's choice takes its first title's type",
-         PrefabIdOf<EditorsChoice>(R"({"type": "ec", "data": {"content_type": "", "toons": [{"type": "show"}, {"type": "comic"}]}})"),
+         PrefabIdOf<EditorsChoice>(
+             R"({"type": "ec", "data": {"content_type": "", "toons": [{"type": "show"}, {"type": "comic"}]}})"),
          "ec-show"},
         {"editor's choice without titles", PrefabIdOf<EditorsChoice>(R"({"type": "ec", "data": {"toons": []}})"), "ec"},
         {"editor's choice without a title list", PrefabIdOf<EditorsChoice>(R"({"type": "ec", "data": {}})"), "ec"},
@@ -154,7 +163,8 @@ TEST(ContentRecordsTest, BlockViewId) {
         {"editor's choice whose first title is null",
          PrefabIdOf<EditorsChoice>(R"({"type": "ec", "data": {"toons": [null, {"type": "show"}]}})"), "ec"},
         {"carousel ignores its content type",
-         PrefabIdOf<ConfigurableToonsResponseData>(R"({"type": "carousel", "data": {"content_type": "novel", "toons": [{"type": "show"}]}})"),
+         PrefabIdOf<ConfigurableToonsResponseData>(
+             R"({"type": "carousel", "data": {"content_type": "novel", "toons": [{"type": "show"}]}})"),
          "carousel"},
         {"genres", PrefabIdOf<GenresResponseData>(R"({"type": "genres", "data": {"genres": []}})"), "genres"},
     };
@@ -162,7 +172,8 @@ TEST(ContentRecordsTest, BlockViewId) {
         EXPECT_EQ(c.prefabId, c.expected) << c.name;
 }
 
-TEST(ContentRecordsTest, BlockContentType) {
+TEST(ContentRecordsTest, BlockContentType)
+{
     ConfigurableToonsResponseData data;
     data.contentType = "audio";
     EXPECT_EQ(data.GetToonType(), ToonTypeSingle::Audio);

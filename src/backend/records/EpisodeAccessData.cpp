@@ -2,7 +2,8 @@
 
 namespace Orvane::Protocol {
 
-std::string_view EpisodeAccessData::AccessType() const {
+std::string_view EpisodeAccessData::AccessType() const
+{
     if (isFree)
         return "free";
     if (!accessExpiresAt.empty())

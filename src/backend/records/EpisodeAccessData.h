@@ -21,7 +21,8 @@ struct EpisodeAccessData {
     // "free", else "time_pass" for a time-limited access, else "coins".
     std::string_view AccessType() const;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&EpisodeAccessData::episodeId, "episode_id"),
                             Json::Field(&EpisodeAccessData::isFree, "free"),
                             Json::Field(&EpisodeAccessData::hasAccess, "access"),

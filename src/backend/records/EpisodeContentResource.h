@@ -24,7 +24,8 @@ struct EpisodeContentResource : IdResource {
         std::shared_ptr<VideoResource> video;
         RecordList<AudioResource> audio;
 
-        static constexpr auto JsonFields() {
+        static constexpr auto JsonFields()
+        {
             return Json::Fields(Json::Field(&Content::strip, "strip"), Json::Field(&Content::chapter, "chapter"),
                                 Json::Field(&Content::video, "video"), Json::Field(&Content::audio, "audio"));
         }
@@ -39,7 +40,8 @@ struct EpisodeContentResource : IdResource {
     ValueList<MediaResource> media;
     std::shared_ptr<Content> content;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<IdResource>(Json::Field(&EpisodeContentResource::semanticId, "semantic_id"),
                                          Json::Field(&EpisodeContentResource::toon, "toon"),
                                          Json::Field(&EpisodeContentResource::number, "number"),

@@ -12,12 +12,13 @@ enum class EpisodeFieldsFlags : std::int32_t {
 };
 
 template <>
-struct IsFlagSet<EpisodeFieldsFlags> : std::true_type {};
+struct IsFlagSet<EpisodeFieldsFlags> : std::true_type {
+};
 
 inline constexpr std::array<FlagWireName, 1> EpisodeFieldsFlagsWireNames{{
     {1, "metadata"},
 }};
 
-struct EpisodeFieldsFlagsExtensions : FlagSetExtensions<EpisodeFieldsFlags, EpisodeFieldsFlagsWireNames> {};
+struct EpisodeFieldsFlagsExtensions : FlagSetExtensions<EpisodeFieldsFlags, EpisodeFieldsFlagsWireNames> { };
 
 } // namespace Orvane::Protocol

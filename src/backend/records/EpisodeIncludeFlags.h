@@ -17,7 +17,8 @@ enum class EpisodeIncludeFlags : std::int32_t {
 };
 
 template <>
-struct IsFlagSet<EpisodeIncludeFlags> : std::true_type {};
+struct IsFlagSet<EpisodeIncludeFlags> : std::true_type {
+};
 
 inline constexpr std::array<FlagWireName, 6> EpisodeIncludeFlagsWireNames{{
     {1, "media"},
@@ -28,6 +29,6 @@ inline constexpr std::array<FlagWireName, 6> EpisodeIncludeFlagsWireNames{{
     {32, "toonExists"},
 }};
 
-struct EpisodeIncludeFlagsExtensions : FlagSetExtensions<EpisodeIncludeFlags, EpisodeIncludeFlagsWireNames> {};
+struct EpisodeIncludeFlagsExtensions : FlagSetExtensions<EpisodeIncludeFlags, EpisodeIncludeFlagsWireNames> { };
 
 } // namespace Orvane::Protocol

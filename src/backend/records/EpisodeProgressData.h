@@ -19,7 +19,8 @@ struct EpisodeProgressData : IIdResource {
 
     int Id() const override { return episodeId; }
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&EpisodeProgressData::episodeId, "episode_id"),
                             Json::Field(&EpisodeProgressData::isFinished, "is_finished"),
                             Json::Field(&EpisodeProgressData::finishedAt, "finished_at"),

@@ -17,7 +17,8 @@ struct AudioDurationDto {
     std::string speakerId;
     int maxPosition = 0;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&AudioDurationDto::locale, "locale"),
                             Json::Field(&AudioDurationDto::speakerId, "speaker_id"),
                             Json::Field(&AudioDurationDto::maxPosition, "max_position"));
@@ -27,7 +28,8 @@ struct AudioDurationDto {
 struct EpisodeMetaData {
     Protocol::ValueList<AudioDurationDto> audioDurations;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&EpisodeMetaData::audioDurations, "audioDurations"));
     }
 };
@@ -48,15 +50,14 @@ struct EpisodeResource : IdResource {
     std::string semanticId;
     std::shared_ptr<EpisodeMetaData> metadata;
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<IdResource>(Json::Field(&EpisodeResource::toon, "toon"),
-                                         Json::Field(&EpisodeResource::number, "number"),
-                                         Json::Field(&EpisodeResource::title, "title"),
-                                         Json::Field(&EpisodeResource::releasedAt, "released_at"),
-                                         Json::Field(&EpisodeResource::media, "media"),
-                                         Json::Field(&EpisodeResource::locales, "locales"),
-                                         Json::Field(&EpisodeResource::semanticId, "semantic_id"),
-                                         Json::Field(&EpisodeResource::metadata, "metadata"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<IdResource>(
+            Json::Field(&EpisodeResource::toon, "toon"), Json::Field(&EpisodeResource::number, "number"),
+            Json::Field(&EpisodeResource::title, "title"), Json::Field(&EpisodeResource::releasedAt, "released_at"),
+            Json::Field(&EpisodeResource::media, "media"), Json::Field(&EpisodeResource::locales, "locales"),
+            Json::Field(&EpisodeResource::semanticId, "semantic_id"),
+            Json::Field(&EpisodeResource::metadata, "metadata"));
     }
 };
 

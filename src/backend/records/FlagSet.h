@@ -11,39 +11,47 @@ namespace Orvane::Protocol {
 
 // Opt-in for the bit operators below: specialise for each 32-bit flag set.
 template <class E>
-struct IsFlagSet : std::false_type {};
+struct IsFlagSet : std::false_type {
+};
 
 template <class E>
 concept FlagSetEnum = std::is_enum_v<E> && IsFlagSet<E>::value;
 
 template <FlagSetEnum E>
-constexpr E operator|(E a, E b) {
+constexpr E operator|(E a, E b)
+{
     return static_cast<E>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
 }
 template <FlagSetEnum E>
-constexpr E operator&(E a, E b) {
+constexpr E operator&(E a, E b)
+{
     return static_cast<E>(static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b));
 }
 template <FlagSetEnum E>
-constexpr E operator^(E a, E b) {
+constexpr E operator^(E a, E b)
+{
     return static_cast<E>(static_cast<std::int32_t>(a) ^ static_cast<std::int32_t>(b));
 }
 template <FlagSetEnum E>
-constexpr E operator~(E a) {
+constexpr E operator~(E a)
+{
     return static_cast<E>(~static_cast<std::int32_t>(a));
 }
 template <FlagSetEnum E>
-constexpr E& operator|=(E& a, E b) {
+constexpr E& operator|=(E& a, E b)
+{
     return a = a | b;
 }
 template <FlagSetEnum E>
-constexpr E& operator&=(E& a, E b) {
+constexpr E& operator&=(E& a, E b)
+{
     return a = a & b;
 }
 
 // True when every bit of `flag` is set in `value`.
 template <FlagSetEnum E>
-constexpr bool HasFlag(E value, E flag) {
+constexpr bool HasFlag(E value, E flag)
+{
     return (value & flag) == flag;
 }
 
@@ -52,7 +60,8 @@ template <FlagSetEnum E, const auto& Table>
 struct FlagSetExtensions {
     static constexpr std::span<const FlagWireName> StringValues{Table};
 
-    static std::string ToUrlString(E value) {
+    static std::string ToUrlString(E value)
+    {
         return EnumFlagsToUrlString::ToUrlString(static_cast<std::int32_t>(value), StringValues);
     }
 };

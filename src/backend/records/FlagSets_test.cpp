@@ -25,7 +25,8 @@ struct RenderCase {
     const char* expected;
 };
 
-TEST(FlagSetsTest, RenderWireNamesInTableOrder) {
+TEST(FlagSetsTest, RenderWireNamesInTableOrder)
+{
     const std::vector<RenderCase> cases{
         {"toon include, every member",
          [] { return ToonIncludeFlagsExtensions::ToUrlString(static_cast<ToonIncludeFlags>(0x3DF)); },
@@ -62,17 +63,24 @@ TEST(FlagSetsTest, RenderWireNamesInTableOrder) {
         EXPECT_EQ(c.render(), c.expected) << c.name;
 }
 
-TEST(FlagSetsTest, ContentTypeFromTextIsExact) {
+TEST(FlagSetsTest, ContentTypeFromTextIsExact)
+{
     const std::vector<std::pair<const char*, std::optional<ToonTypeSingle>>> cases{
-        {"comic", ToonTypeSingle::Comic}, {"novel", ToonTypeSingle::Novel}, {"show", ToonTypeSingle::Show},
-        {"audio", ToonTypeSingle::Audio}, {"Comic", std::nullopt},          {"comic ", std::nullopt},
-        {"", std::nullopt},               {"video", std::nullopt},
+        {"comic", ToonTypeSingle::Comic},
+        {"novel", ToonTypeSingle::Novel},
+        {"show", ToonTypeSingle::Show},
+        {"audio", ToonTypeSingle::Audio},
+        {"Comic", std::nullopt},
+        {"comic ", std::nullopt},
+        {"", std::nullopt},
+        {"video", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(ToonTypeSingleExtensions::FromString(text), expected) << '"' << text << '"';
 }
 
-TEST(FlagSetsTest, SingleTypeToFlagsAndBack) {
+TEST(FlagSetsTest, SingleTypeToFlagsAndBack)
+{
     const std::vector<std::pair<ToonTypeSingle, ToonTypeFlags>> cases{
         {ToonTypeSingle::Comic, ToonTypeFlags::Comic},
         {ToonTypeSingle::Novel, ToonTypeFlags::Novel},
@@ -89,7 +97,8 @@ TEST(FlagSetsTest, SingleTypeToFlagsAndBack) {
     }
 }
 
-TEST(FlagSetsTest, TypeSetToNumbers) {
+TEST(FlagSetsTest, TypeSetToNumbers)
+{
     EXPECT_TRUE(ToonTypeFlagsExtensions::ToHashSet(ToonTypeFlags::Unknown).empty());
     EXPECT_EQ(ToonTypeFlagsExtensions::ToHashSet(ToonTypeFlags::All), (std::unordered_set<int>{0, 1, 2, 3}));
     EXPECT_EQ(ToonTypeFlagsExtensions::ToHashSet(ToonTypeFlags::Novel | ToonTypeFlags::Audio),

@@ -12,7 +12,8 @@ struct LegalConsentResource {
     int documentId = 0;
     std::string createdAt;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&LegalConsentResource::id, "id"),
                             Json::Field(&LegalConsentResource::documentId, "document_id"),
                             Json::Field(&LegalConsentResource::createdAt, "created_at"));

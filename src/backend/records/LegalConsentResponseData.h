@@ -19,13 +19,15 @@ struct LegalConsentResponseData {
     std::string countryCode;
     std::optional<int> userId;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(Json::Field(&LegalConsentResponseData::gdprApplies, "gdpr_applies"),
-                            Json::Field(&LegalConsentResponseData::shouldShowConsentScreen, "should_show_consent_screen"),
-                            Json::Field(&LegalConsentResponseData::consents, "consents"),
-                            Json::Field(&LegalConsentResponseData::documents, "documents"),
-                            Json::Field(&LegalConsentResponseData::countryCode, "country_code"),
-                            Json::Field(&LegalConsentResponseData::userId, "user_id"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(
+            Json::Field(&LegalConsentResponseData::gdprApplies, "gdpr_applies"),
+            Json::Field(&LegalConsentResponseData::shouldShowConsentScreen, "should_show_consent_screen"),
+            Json::Field(&LegalConsentResponseData::consents, "consents"),
+            Json::Field(&LegalConsentResponseData::documents, "documents"),
+            Json::Field(&LegalConsentResponseData::countryCode, "country_code"),
+            Json::Field(&LegalConsentResponseData::userId, "user_id"));
     }
 };
 

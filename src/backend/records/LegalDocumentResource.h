@@ -21,7 +21,8 @@ struct LegalDocumentResource {
     std::string publishedAt;
     std::string url;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&LegalDocumentResource::id, "id"),
                             Json::Field(&LegalDocumentResource::type, "type"),
                             Json::Field(&LegalDocumentResource::version, "version"),

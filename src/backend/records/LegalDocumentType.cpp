@@ -4,7 +4,8 @@
 
 namespace Orvane::Protocol {
 
-std::string_view LegalDocumentTypeExtension::StringValue(LegalDocumentType type) {
+std::string_view LegalDocumentTypeExtension::StringValue(LegalDocumentType type)
+{
     static constexpr std::array<std::string_view, 5> texts{"privacy", "terms", "eula", "community_guidelines",
                                                            "subscription_terms"};
     const auto index = static_cast<std::int32_t>(type);

@@ -13,7 +13,8 @@ struct LibraryToonResource : ToonResource {
     std::optional<int> nextEpisodeExpiresAt;
     std::optional<int> favoritedAt;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<ToonResource>(
             Json::Field(&LibraryToonResource::finishedEpisodeCount, "finished_episode_count"),
             Json::Field(&LibraryToonResource::lastReadAt, "last_read_at"),

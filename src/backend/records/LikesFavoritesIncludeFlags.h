@@ -14,7 +14,8 @@ enum class LikesFavoritesIncludeFlags : std::int32_t {
 };
 
 template <>
-struct IsFlagSet<LikesFavoritesIncludeFlags> : std::true_type {};
+struct IsFlagSet<LikesFavoritesIncludeFlags> : std::true_type {
+};
 
 inline constexpr std::array<FlagWireName, 3> LikesFavoritesIncludeFlagsWireNames{{
     {1, "toon"},
@@ -22,6 +23,7 @@ inline constexpr std::array<FlagWireName, 3> LikesFavoritesIncludeFlagsWireNames
     {4, "toon.tags"},
 }};
 
-struct LikesFavoritesIncludeFlagsExtensions : FlagSetExtensions<LikesFavoritesIncludeFlags, LikesFavoritesIncludeFlagsWireNames> {};
+struct LikesFavoritesIncludeFlagsExtensions
+    : FlagSetExtensions<LikesFavoritesIncludeFlags, LikesFavoritesIncludeFlagsWireNames> { };
 
 } // namespace Orvane::Protocol

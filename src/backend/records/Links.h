@@ -13,7 +13,8 @@ struct Links {
     std::string prev;
     std::string next;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&Links::first, "first"), Json::Field(&Links::last, "last"),
                             Json::Field(&Links::prev, "prev"), Json::Field(&Links::next, "next"));
     }

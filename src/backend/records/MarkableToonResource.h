@@ -15,7 +15,8 @@ struct MarkableToonResource : IIdResource {
 
     int Id() const override { return toonId; }
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&MarkableToonResource::createdAt, "created_at"),
                             Json::Field(&MarkableToonResource::toonId, "toon_id"),
                             Json::Field(&MarkableToonResource::toon, "toon"));

@@ -23,11 +23,11 @@ struct MediaResource {
     // Size key ("452w") to address, in the answer's order: the order settles ties between sizes.
     Json::OrderedMap<std::string, std::string> urls;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&MediaResource::uuid, "uuid"),
                             Json::Field(&MediaResource::collection, "collection"),
-                            Json::Field(&MediaResource::url, "url"),
-                            Json::Field(&MediaResource::urls, "urls"));
+                            Json::Field(&MediaResource::url, "url"), Json::Field(&MediaResource::urls, "urls"));
     }
 };
 

@@ -15,11 +15,11 @@ struct OfferResource {
     std::string url;
     std::string screenId;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(Json::Field(&OfferResource::title, "title"),
-                            Json::Field(&OfferResource::description, "description"),
-                            Json::Field(&OfferResource::url, "url"),
-                            Json::Field(&OfferResource::screenId, "screen_id"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(
+            Json::Field(&OfferResource::title, "title"), Json::Field(&OfferResource::description, "description"),
+            Json::Field(&OfferResource::url, "url"), Json::Field(&OfferResource::screenId, "screen_id"));
     }
 };
 

@@ -19,7 +19,8 @@ struct PaginatedResponse {
     std::shared_ptr<Links> links;
     std::shared_ptr<PaginationMeta> meta;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&PaginatedResponse::data, "data"),
                             Json::Field(&PaginatedResponse::links, "links"),
                             Json::Field(&PaginatedResponse::meta, "meta"));

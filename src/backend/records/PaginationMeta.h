@@ -15,13 +15,12 @@ struct PaginationMeta {
     std::optional<int> to;
     int total = 0;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(Json::Field(&PaginationMeta::currentPage, "current_page"),
-                            Json::Field(&PaginationMeta::from, "from"),
-                            Json::Field(&PaginationMeta::lastPage, "last_page"),
-                            Json::Field(&PaginationMeta::perPage, "per_page"),
-                            Json::Field(&PaginationMeta::to, "to"),
-                            Json::Field(&PaginationMeta::total, "total"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(
+            Json::Field(&PaginationMeta::currentPage, "current_page"), Json::Field(&PaginationMeta::from, "from"),
+            Json::Field(&PaginationMeta::lastPage, "last_page"), Json::Field(&PaginationMeta::perPage, "per_page"),
+            Json::Field(&PaginationMeta::to, "to"), Json::Field(&PaginationMeta::total, "total"));
     }
 };
 

@@ -9,7 +9,8 @@
 
 namespace Orvane::Protocol::Testing {
 
-std::string ReadProtocolFixture(std::string_view name) {
+std::string ReadProtocolFixture(std::string_view name)
+{
     const std::string path = std::string(QUILLORA_SOURCE_DIR) + "/tests/fixtures/protocol/" + std::string(name);
     std::ifstream file(path, std::ios::binary);
     EXPECT_TRUE(file.good()) << "missing fixture " << path;
@@ -25,6 +26,8 @@ MismatchLogCounter::MismatchLogCounter()
                   ++_count;
                   _last = message;
               }
-          })) {}
+          }))
+{
+}
 
 } // namespace Orvane::Protocol::Testing

@@ -12,7 +12,8 @@ struct PvsCallbackStatusResource : CommerceStatusResource {
     std::string platform;
     std::string backendStatus;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<CommerceStatusResource>(
             Json::Field(&PvsCallbackStatusResource::transactionId, "transaction_id"),
             Json::Field(&PvsCallbackStatusResource::platform, "platform"),

@@ -66,11 +66,13 @@ struct FixtureCase {
 };
 
 template <class T>
-FixtureCase Case(const char* file) {
+FixtureCase Case(const char* file)
+{
     return {file, [](std::string_view text) { return JsonMapper::ToJson(JsonMapper::FromJson<T>(text)); }};
 }
 
-const std::vector<FixtureCase>& Cases() {
+const std::vector<FixtureCase>& Cases()
+{
     static const std::vector<FixtureCase> cases{
         Case<GetToonByIdResponse>("toon_by_id.json"),
         Case<ListPublishedToonsResponse>("toons_page.json"),
@@ -115,14 +117,16 @@ const std::vector<FixtureCase>& Cases() {
     return cases;
 }
 
-bool SameDateTime(const std::string& a, const std::string& b) {
+bool SameDateTime(const std::string& a, const std::string& b)
+{
     const auto x = Json::DateTimeFormats::ParseIso8601(a);
     const auto y = Json::DateTimeFormats::ParseIso8601(b);
     return x && y && *x == *y;
 }
 
 // Every non-null member of `sample` is in `parsed` with the same value, under the same name.
-void ExpectContains(const json& sample, const json& parsed, const std::string& path) {
+void ExpectContains(const json& sample, const json& parsed, const std::string& path)
+{
     if (sample.is_null())
         return;
     if (sample.is_object()) {
@@ -147,7 +151,8 @@ void ExpectContains(const json& sample, const json& parsed, const std::string& p
     EXPECT_EQ(sample, parsed) << path;
 }
 
-void CollectPaths(const json& node, const json::json_pointer& at, std::vector<json::json_pointer>& out) {
+void CollectPaths(const json& node, const json::json_pointer& at, std::vector<json::json_pointer>& out)
+{
     if (node.is_object()) {
         for (const auto& [name, value] : node.items()) {
             out.push_back(at / name);
@@ -163,17 +168,24 @@ void CollectPaths(const json& node, const json::json_pointer& at, std::vector<js
 
 // A value of a kind the member cannot take: object for text, text for number or flag,
 // object for list, list for record or map.
-json WrongKindFor(const json& value) {
+json WrongKindFor(const json& value)
+{
     switch (value.type()) {
-    case json::value_t::string: return json{{"unexpected", 1}};
-    case json::value_t::boolean: return "maybe";
-    case json::value_t::array: return json{{"unexpected", 1}};
-    case json::value_t::object: return json::array({1, 2});
-    default: return "not a number";
+    case json::value_t::string:
+        return json{{"unexpected", 1}};
+    case json::value_t::boolean:
+        return "maybe";
+    case json::value_t::array:
+        return json{{"unexpected", 1}};
+    case json::value_t::object:
+        return json::array({1, 2});
+    default:
+        return "not a number";
     }
 }
 
-void Remove(json& document, const json::json_pointer& path) {
+void Remove(json& document, const json::json_pointer& path)
+{
     json& parent = document[path.parent_pointer()];
     if (parent.is_array())
         parent.erase(static_cast<std::size_t>(std::stoul(path.back())));
@@ -181,7 +193,8 @@ void Remove(json& document, const json::json_pointer& path) {
         parent.erase(path.back());
 }
 
-TEST(RecordFixturesTest, EverySampleMemberLandsInItsField) {
+TEST(RecordFixturesTest, EverySampleMemberLandsInItsField)
+{
     for (const auto& c : Cases()) {
         SCOPED_TRACE(c.file);
         const std::string text = ReadProtocolFixture(c.file);
@@ -192,7 +205,8 @@ TEST(RecordFixturesTest, EverySampleMemberLandsInItsField) {
     }
 }
 
-TEST(RecordFixturesTest, WrongTypedMemberIsReadAsIfAbsentAndLoggedOnce) {
+TEST(RecordFixturesTest, WrongTypedMemberIsReadAsIfAbsentAndLoggedOnce)
+{
     Platform::EngineLog::SetDefaultSinkEnabled(false);
     for (const auto& c : Cases()) {
         const json sample = json::parse(ReadProtocolFixture(c.file));

@@ -13,7 +13,8 @@ struct SearchResponseData : BlockResponseDataTypeSuffixProvider {
     RecordList<ToonResource> toons;
     ValueList<std::string> searchQueries;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&SearchResponseData::toons, "toons"),
                             Json::Field(&SearchResponseData::searchQueries, "search_queries"));
     }

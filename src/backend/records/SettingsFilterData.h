@@ -15,11 +15,11 @@ struct SettingsFilterData {
     std::string orderBy;
     std::optional<int> limit;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(Json::Field(&SettingsFilterData::genres, "genres"),
-                            Json::Field(&SettingsFilterData::tags, "tags"),
-                            Json::Field(&SettingsFilterData::orderBy, "order_by"),
-                            Json::Field(&SettingsFilterData::limit, "limit"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(
+            Json::Field(&SettingsFilterData::genres, "genres"), Json::Field(&SettingsFilterData::tags, "tags"),
+            Json::Field(&SettingsFilterData::orderBy, "order_by"), Json::Field(&SettingsFilterData::limit, "limit"));
     }
 };
 

@@ -17,14 +17,14 @@ struct SkuResource : IdResource {
     std::optional<int> monthlyCoins;
     std::optional<int> adPassTokensAmount;
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<IdResource>(Json::Field(&SkuResource::productId, "product_id"),
-                                         Json::Field(&SkuResource::type, "type"),
-                                         Json::Field(&SkuResource::coinsAmount, "coins_amount"),
-                                         Json::Field(&SkuResource::ttl, "ttl"),
-                                         Json::Field(&SkuResource::dailyCoins, "daily_coins"),
-                                         Json::Field(&SkuResource::monthlyCoins, "monthly_coins"),
-                                         Json::Field(&SkuResource::adPassTokensAmount, "ad_pass_tokens_amount"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<IdResource>(
+            Json::Field(&SkuResource::productId, "product_id"), Json::Field(&SkuResource::type, "type"),
+            Json::Field(&SkuResource::coinsAmount, "coins_amount"), Json::Field(&SkuResource::ttl, "ttl"),
+            Json::Field(&SkuResource::dailyCoins, "daily_coins"),
+            Json::Field(&SkuResource::monthlyCoins, "monthly_coins"),
+            Json::Field(&SkuResource::adPassTokensAmount, "ad_pass_tokens_amount"));
     }
 };
 

@@ -14,7 +14,8 @@ struct SliceMediaResource {
     // Size key ("800w") to address, in the answer's order.
     Json::OrderedMap<std::string, std::string> urls;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&SliceMediaResource::uuid, "uuid"),
                             Json::Field(&SliceMediaResource::number, "number"),
                             Json::Field(&SliceMediaResource::urls, "urls"));

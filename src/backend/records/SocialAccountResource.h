@@ -19,7 +19,8 @@ struct SocialAccountResource {
     std::string avatarUrl;
     std::optional<std::int64_t> linkedAt;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&SocialAccountResource::userId, "user_id"),
                             Json::Field(&SocialAccountResource::provider, "provider"),
                             Json::Field(&SocialAccountResource::providerUserId, "provider_user_id"),

@@ -14,7 +14,8 @@ enum class SpeakerIncludeFlags : std::int32_t {
 };
 
 template <>
-struct IsFlagSet<SpeakerIncludeFlags> : std::true_type {};
+struct IsFlagSet<SpeakerIncludeFlags> : std::true_type {
+};
 
 inline constexpr std::array<FlagWireName, 3> SpeakerIncludeFlagsWireNames{{
     {1, "media"},
@@ -22,6 +23,6 @@ inline constexpr std::array<FlagWireName, 3> SpeakerIncludeFlagsWireNames{{
     {4, "mediaExists"},
 }};
 
-struct SpeakerIncludeFlagsExtensions : FlagSetExtensions<SpeakerIncludeFlags, SpeakerIncludeFlagsWireNames> {};
+struct SpeakerIncludeFlagsExtensions : FlagSetExtensions<SpeakerIncludeFlags, SpeakerIncludeFlagsWireNames> { };
 
 } // namespace Orvane::Protocol

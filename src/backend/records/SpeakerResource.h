@@ -12,7 +12,8 @@ struct SpeakerResource : IdResource {
     std::string name;
     std::string avatar;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<IdResource>(Json::Field(&SpeakerResource::semanticId, "semantic_id"),
                                          Json::Field(&SpeakerResource::name, "name"),
                                          Json::Field(&SpeakerResource::avatar, "avatar"));

@@ -18,12 +18,12 @@ struct StripResource : IdResource {
     ValueList<SliceMediaResource> media;
     std::optional<int> lastSlice;
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<IdResource>(Json::Field(&StripResource::locale, "locale"),
-                                         Json::Field(&StripResource::version, "version"),
-                                         Json::Field(&StripResource::releasedAt, "released_at"),
-                                         Json::Field(&StripResource::media, "media"),
-                                         Json::Field(&StripResource::lastSlice, "last_slice"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<IdResource>(
+            Json::Field(&StripResource::locale, "locale"), Json::Field(&StripResource::version, "version"),
+            Json::Field(&StripResource::releasedAt, "released_at"), Json::Field(&StripResource::media, "media"),
+            Json::Field(&StripResource::lastSlice, "last_slice"));
     }
 };
 

@@ -19,13 +19,13 @@ struct StripResourceV2 : IdResource {
     std::optional<int> currentPosition;
     int maxPosition = 0;
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<IdResource>(Json::Field(&StripResourceV2::locale, "locale"),
-                                         Json::Field(&StripResourceV2::version, "version"),
-                                         Json::Field(&StripResourceV2::releasedAt, "released_at"),
-                                         Json::Field(&StripResourceV2::media, "media"),
-                                         Json::Field(&StripResourceV2::currentPosition, "current_position"),
-                                         Json::Field(&StripResourceV2::maxPosition, "max_position"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<IdResource>(
+            Json::Field(&StripResourceV2::locale, "locale"), Json::Field(&StripResourceV2::version, "version"),
+            Json::Field(&StripResourceV2::releasedAt, "released_at"), Json::Field(&StripResourceV2::media, "media"),
+            Json::Field(&StripResourceV2::currentPosition, "current_position"),
+            Json::Field(&StripResourceV2::maxPosition, "max_position"));
     }
 };
 

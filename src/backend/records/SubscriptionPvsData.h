@@ -15,8 +15,10 @@ struct PvsMoneyData {
     int price = 0;
     std::string currency;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(Json::Field(&PvsMoneyData::price, "price"), Json::Field(&PvsMoneyData::currency, "currency"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&PvsMoneyData::price, "price"),
+                            Json::Field(&PvsMoneyData::currency, "currency"));
     }
 };
 
@@ -25,7 +27,8 @@ struct PvsSubscriptionHistoryData {
     std::string status;
     std::int64_t transactionTimestamp = 0;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&PvsSubscriptionHistoryData::transactionId, "transactionId"),
                             Json::Field(&PvsSubscriptionHistoryData::status, "status"),
                             Json::Field(&PvsSubscriptionHistoryData::transactionTimestamp, "transactionTimestamp"));
@@ -40,7 +43,8 @@ struct PvsSubscriptionInfoData {
     std::string offerId;
     ValueList<PvsSubscriptionHistoryData> history;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&PvsSubscriptionInfoData::startAt, "startAt"),
                             Json::Field(&PvsSubscriptionInfoData::expireAt, "expireAt"),
                             Json::Field(&PvsSubscriptionInfoData::originalTransactionId, "originalTransactionId"),
@@ -66,7 +70,8 @@ struct SubscriptionPvsData {
     std::string basePlanId;
     std::shared_ptr<PvsSubscriptionInfoData> subscriptionInfo;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&SubscriptionPvsData::platform, "platform"),
                             Json::Field(&SubscriptionPvsData::skuName, "skuName"),
                             Json::Field(&SubscriptionPvsData::transactionId, "transactionId"),

@@ -31,7 +31,8 @@ struct SubscriptionResource : IdResource {
     bool Equals(const SubscriptionResource* other) const { return other && *this == *other; }
     std::size_t GetHashCode() const;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<IdResource>(Json::Field(&SubscriptionResource::type, "type"),
                                          Json::Field(&SubscriptionResource::skuName, "sku_name"),
                                          Json::Field(&SubscriptionResource::platform, "platform"),
@@ -48,7 +49,8 @@ struct SubscriptionResource : IdResource {
 
 template <>
 struct std::hash<Orvane::Protocol::SubscriptionResource> {
-    std::size_t operator()(const Orvane::Protocol::SubscriptionResource& value) const noexcept {
+    std::size_t operator()(const Orvane::Protocol::SubscriptionResource& value) const noexcept
+    {
         return value.GetHashCode();
     }
 };

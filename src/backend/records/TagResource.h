@@ -22,15 +22,13 @@ struct TagResource : IdResource {
     std::string color;
     std::string image;
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<IdResource>(Json::Field(&TagResource::semanticId, "semantic_id"),
-                                         Json::Field(&TagResource::name, "name"),
-                                         Json::Field(&TagResource::slug, "slug"),
-                                         Json::Field(&TagResource::description, "description"),
-                                         Json::Field(&TagResource::type, "type"),
-                                         Json::Field(&TagResource::order, "order"),
-                                         Json::Field(&TagResource::color, "color"),
-                                         Json::Field(&TagResource::image, "image"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<IdResource>(
+            Json::Field(&TagResource::semanticId, "semantic_id"), Json::Field(&TagResource::name, "name"),
+            Json::Field(&TagResource::slug, "slug"), Json::Field(&TagResource::description, "description"),
+            Json::Field(&TagResource::type, "type"), Json::Field(&TagResource::order, "order"),
+            Json::Field(&TagResource::color, "color"), Json::Field(&TagResource::image, "image"));
     }
 };
 

@@ -28,7 +28,8 @@ struct ToonAccessData {
     std::string adPassAvailableAt;
     ValueList<EpisodeAccessData> episodes;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&ToonAccessData::episodePrice, "episode_price"),
                             Json::Field(&ToonAccessData::isSubscription, "subscription"),
                             Json::Field(&ToonAccessData::bulkPrice, "bulk_price"),

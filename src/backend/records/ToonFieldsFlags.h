@@ -12,12 +12,13 @@ enum class ToonFieldsFlags : std::int32_t {
 };
 
 template <>
-struct IsFlagSet<ToonFieldsFlags> : std::true_type {};
+struct IsFlagSet<ToonFieldsFlags> : std::true_type {
+};
 
 inline constexpr std::array<FlagWireName, 1> ToonFieldsFlagsWireNames{{
     {1, "metadata"},
 }};
 
-struct ToonFieldsFlagsExtensions : FlagSetExtensions<ToonFieldsFlags, ToonFieldsFlagsWireNames> {};
+struct ToonFieldsFlagsExtensions : FlagSetExtensions<ToonFieldsFlags, ToonFieldsFlagsWireNames> { };
 
 } // namespace Orvane::Protocol

@@ -20,7 +20,8 @@ enum class ToonIncludeFlags : std::int32_t {
 };
 
 template <>
-struct IsFlagSet<ToonIncludeFlags> : std::true_type {};
+struct IsFlagSet<ToonIncludeFlags> : std::true_type {
+};
 
 inline constexpr std::array<FlagWireName, 9> ToonIncludeFlagsWireNames{{
     {1, "media"},
@@ -34,6 +35,6 @@ inline constexpr std::array<FlagWireName, 9> ToonIncludeFlagsWireNames{{
     {512, "contentLocales"},
 }};
 
-struct ToonIncludeFlagsExtensions : FlagSetExtensions<ToonIncludeFlags, ToonIncludeFlagsWireNames> {};
+struct ToonIncludeFlagsExtensions : FlagSetExtensions<ToonIncludeFlags, ToonIncludeFlagsWireNames> { };
 
 } // namespace Orvane::Protocol

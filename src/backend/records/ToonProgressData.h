@@ -15,7 +15,8 @@ struct ToonProgressData {
     int episodesTotal = 0;
     ValueList<EpisodeProgressData> episodeProgress;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&ToonProgressData::nextEpisode, "next_episode"),
                             Json::Field(&ToonProgressData::finishedEpisodeCount, "finished_episode_count"),
                             Json::Field(&ToonProgressData::episodesTotal, "episodes_total"),

@@ -41,25 +41,21 @@ struct ToonResource : IdResource {
     ValueList<std::string> labels;
     ValueList<std::string> locales;
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<IdResource>(Json::Field(&ToonResource::semanticId, "semantic_id"),
-                                         Json::Field(&ToonResource::storyGroupId, "story_group_id"),
-                                         Json::Field(&ToonResource::slug, "slug"),
-                                         Json::Field(&ToonResource::type, "type"),
-                                         Json::Field(&ToonResource::title, "title"),
-                                         Json::Field(&ToonResource::description, "description"),
-                                         Json::Field(&ToonResource::isCompleted, "is_completed"),
-                                         Json::Field(&ToonResource::releasedAt, "released_at"),
-                                         Json::Field(&ToonResource::tags, "tags"),
-                                         Json::Field(&ToonResource::media, "media"),
-                                         Json::Field(&ToonResource::episodes, "episodes"),
-                                         Json::Field(&ToonResource::episodesCount, "episodes_count"),
-                                         Json::Field(&ToonResource::likesCount, "likes_count"),
-                                         Json::Field(&ToonResource::favoritesCount, "favorites_count"),
-                                         Json::Field(&ToonResource::viewsCount, "views_count"),
-                                         Json::Field(&ToonResource::nextToon, "next_toon"),
-                                         Json::Field(&ToonResource::labels, "labels"),
-                                         Json::Field(&ToonResource::locales, "locales"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<IdResource>(
+            Json::Field(&ToonResource::semanticId, "semantic_id"),
+            Json::Field(&ToonResource::storyGroupId, "story_group_id"), Json::Field(&ToonResource::slug, "slug"),
+            Json::Field(&ToonResource::type, "type"), Json::Field(&ToonResource::title, "title"),
+            Json::Field(&ToonResource::description, "description"),
+            Json::Field(&ToonResource::isCompleted, "is_completed"),
+            Json::Field(&ToonResource::releasedAt, "released_at"), Json::Field(&ToonResource::tags, "tags"),
+            Json::Field(&ToonResource::media, "media"), Json::Field(&ToonResource::episodes, "episodes"),
+            Json::Field(&ToonResource::episodesCount, "episodes_count"),
+            Json::Field(&ToonResource::likesCount, "likes_count"),
+            Json::Field(&ToonResource::favoritesCount, "favorites_count"),
+            Json::Field(&ToonResource::viewsCount, "views_count"), Json::Field(&ToonResource::nextToon, "next_toon"),
+            Json::Field(&ToonResource::labels, "labels"), Json::Field(&ToonResource::locales, "locales"));
     }
 };
 

@@ -6,7 +6,8 @@
 
 namespace Orvane::Protocol {
 
-std::unordered_set<int> ToonTypeFlagsExtensions::ToHashSet(ToonTypeFlags value) {
+std::unordered_set<int> ToonTypeFlagsExtensions::ToHashSet(ToonTypeFlags value)
+{
     static constexpr std::array<std::pair<ToonTypeFlags, ToonTypeSingle>, 4> table{{
         {ToonTypeFlags::Comic, ToonTypeSingle::Comic},
         {ToonTypeFlags::Novel, ToonTypeSingle::Novel},

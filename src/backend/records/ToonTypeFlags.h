@@ -19,7 +19,8 @@ enum class ToonTypeFlags : std::int32_t {
 };
 
 template <>
-struct IsFlagSet<ToonTypeFlags> : std::true_type {};
+struct IsFlagSet<ToonTypeFlags> : std::true_type {
+};
 
 // All has no entry of its own: it writes the four names.
 inline constexpr std::array<FlagWireName, 4> ToonTypeFlagsWireNames{{

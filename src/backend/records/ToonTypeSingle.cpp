@@ -2,7 +2,8 @@
 
 namespace Orvane::Protocol {
 
-std::optional<ToonTypeSingle> ToonTypeSingleExtensions::FromString(std::string_view text) {
+std::optional<ToonTypeSingle> ToonTypeSingleExtensions::FromString(std::string_view text)
+{
     if (text == "comic")
         return ToonTypeSingle::Comic;
     if (text == "novel")
@@ -14,12 +15,17 @@ std::optional<ToonTypeSingle> ToonTypeSingleExtensions::FromString(std::string_v
     return std::nullopt;
 }
 
-ToonTypeFlags ToonTypeSingleExtensions::ToToonTypeFlags(ToonTypeSingle value) {
+ToonTypeFlags ToonTypeSingleExtensions::ToToonTypeFlags(ToonTypeSingle value)
+{
     switch (value) {
-    case ToonTypeSingle::Comic: return ToonTypeFlags::Comic;
-    case ToonTypeSingle::Novel: return ToonTypeFlags::Novel;
-    case ToonTypeSingle::Show: return ToonTypeFlags::Show;
-    case ToonTypeSingle::Audio: return ToonTypeFlags::Audio;
+    case ToonTypeSingle::Comic:
+        return ToonTypeFlags::Comic;
+    case ToonTypeSingle::Novel:
+        return ToonTypeFlags::Novel;
+    case ToonTypeSingle::Show:
+        return ToonTypeFlags::Show;
+    case ToonTypeSingle::Audio:
+        return ToonTypeFlags::Audio;
     }
     return ToonTypeFlags::Unknown;
 }

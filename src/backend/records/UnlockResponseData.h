@@ -14,7 +14,8 @@ struct UnlockResponseData {
     std::shared_ptr<BalancesData> balances;
     std::shared_ptr<ToonAccessData> toonAccessData;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&UnlockResponseData::balances, "balances"),
                             Json::Field(&UnlockResponseData::toonAccessData, "toonAccessData"));
     }

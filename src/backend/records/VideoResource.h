@@ -16,7 +16,8 @@ struct VideoLocaleBreakdownData {
     std::map<std::string, std::string> audio;
     std::map<std::string, std::string> subtitles;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&VideoLocaleBreakdownData::audio, "audio"),
                             Json::Field(&VideoLocaleBreakdownData::subtitles, "subtitles"));
     }
@@ -27,7 +28,8 @@ struct VideoPlaybackDto {
     std::string dash;
     std::string hls;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&VideoPlaybackDto::dash, "dash"), Json::Field(&VideoPlaybackDto::hls, "hls"));
     }
 };
@@ -43,15 +45,15 @@ struct VideoResource {
     std::shared_ptr<VideoPlaybackDto> playback;
     int maxPosition = 0;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(Json::Field(&VideoResource::id, "id"),
-                            Json::Field(&VideoResource::availableLocales, "available_locales"),
-                            Json::Field(&VideoResource::localeBreakdown, "locale_breakdown"),
-                            Json::Field(&VideoResource::version, "version"),
-                            Json::Field(&VideoResource::releasedAt, "released_at"),
-                            Json::Field(&VideoResource::currentPosition, "current_position"),
-                            Json::Field(&VideoResource::playback, "playback"),
-                            Json::Field(&VideoResource::maxPosition, "max_position"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(
+            Json::Field(&VideoResource::id, "id"), Json::Field(&VideoResource::availableLocales, "available_locales"),
+            Json::Field(&VideoResource::localeBreakdown, "locale_breakdown"),
+            Json::Field(&VideoResource::version, "version"), Json::Field(&VideoResource::releasedAt, "released_at"),
+            Json::Field(&VideoResource::currentPosition, "current_position"),
+            Json::Field(&VideoResource::playback, "playback"),
+            Json::Field(&VideoResource::maxPosition, "max_position"));
     }
 };
 

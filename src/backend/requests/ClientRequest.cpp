@@ -18,9 +18,14 @@ bool IsKeptInQuery(unsigned char c, bool isName)
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
         return true;
     switch (c) {
-    case '-': case '_': case '.': case '~': case ',':
+    case '-':
+    case '_':
+    case '.':
+    case '~':
+    case ',':
         return true;
-    case '[': case ']':
+    case '[':
+    case ']':
         return isName;
     default:
         return false;
@@ -57,7 +62,8 @@ struct HeaderMember {
 // Main thread only, like every send.
 class RequestHeaderCache {
 public:
-    static const std::vector<HeaderMember>& For(const ClientRequestBase& request, std::vector<HeaderMember> (*discover)())
+    static const std::vector<HeaderMember>& For(const ClientRequestBase& request,
+                                                std::vector<HeaderMember> (*discover)())
     {
         static std::unordered_map<std::type_index, std::vector<HeaderMember>> headerMembers;
         auto [it, inserted] = headerMembers.try_emplace(std::type_index(typeid(request)));

@@ -117,8 +117,9 @@ class ClientRequest : public ClientRequestBase, public IClientRequest<TResponse,
 public:
     using ResponseType = TResponse;
 
-    Platform::Task<std::shared_ptr<TResponse>> SendAsync(IGameClient& client, Platform::CancellationToken token = {},
-                                                         std::optional<std::string> backendTokenOverride = std::nullopt) final
+    Platform::Task<std::shared_ptr<TResponse>>
+    SendAsync(IGameClient& client, Platform::CancellationToken token = {},
+              std::optional<std::string> backendTokenOverride = std::nullopt) final
     {
         return Send(&client, std::move(token), std::move(backendTokenOverride));
     }
@@ -145,13 +146,13 @@ private:
         if (listeners)
             client->InvokeGlobalRequestListeners(*this);
 
-        Platform::Task<NetworkResponse> sending =
-            client->SendRequest(HttpMethod(), GetUrl(), GetHeaders(), showPopupOnFailure, token,
-                                backendTokenOverride, _body);
+        Platform::Task<NetworkResponse> sending = client->SendRequest(
+            HttpMethod(), GetUrl(), GetHeaders(), showPopupOnFailure, token, backendTokenOverride, _body);
         NetworkResponse response = co_await sending;
         if (response.statusCode < 200 || response.statusCode > 299)
-            throw Network::NetworkException(response.statusCode, "Status code = " + std::to_string(response.statusCode) +
-                                                                     ", error = " + response.text);
+            throw Network::NetworkException(response.statusCode,
+                                            "Status code = " + std::to_string(response.statusCode) +
+                                                ", error = " + response.text);
 
         std::shared_ptr<TResponse> record;
         try {

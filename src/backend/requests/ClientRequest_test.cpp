@@ -26,7 +26,10 @@ struct ToonsRecord {
 // Shaped like the search endpoint: free text, a list, numbers.
 class SearchLikeRequest : public ClientRequest<ToonsRecord> {
 public:
-    explicit SearchLikeRequest(std::optional<std::string> query) : searchQuery(std::move(query)) { _endpoint = "/v2/toons/search"; }
+    explicit SearchLikeRequest(std::optional<std::string> query) : searchQuery(std::move(query))
+    {
+        _endpoint = "/v2/toons/search";
+    }
     Network::HttpMethod HttpMethod() const override { return Network::HttpMethod::Get; }
     UrlParameters GetUrlParameters() const override
     {
@@ -89,8 +92,8 @@ TEST(ClientRequest, RendersFlagSetsInTableOrder)
         std::int32_t value;
         std::string text;
     };
-    for (const Case& c : std::vector<Case>{{0, ""}, {1 | 4, "media,genres"}, {2, "tags"}, {2 | 8, "both,tags"},
-                                           {8 | 64, ""}, {1 | 64, "genres"}})
+    for (const Case& c : std::vector<Case>{
+             {0, ""}, {1 | 4, "media,genres"}, {2, "tags"}, {2 | 8, "both,tags"}, {8 | 64, ""}, {1 | 64, "genres"}})
         EXPECT_EQ(EnumFlagsToUrlString::ToUrlString(c.value, table), c.text) << c.value;
 }
 
@@ -102,7 +105,9 @@ TEST(ClientRequest, HeadersInFixedOrderSkippingUnsetOnes)
     EXPECT_EQ(get.GetHeaders(), (RequestHeaders{{"Accept", "application/json"}, {"X-Locale", "de"}}));
     PostLikeRequest post;
     post.SetLocale("fr");
-    EXPECT_EQ(post.GetHeaders(), (RequestHeaders{{"Accept", "application/json"}, {"Content-Type", "application/json"}, {"X-Locale", "fr"}}));
+    EXPECT_EQ(
+        post.GetHeaders(),
+        (RequestHeaders{{"Accept", "application/json"}, {"Content-Type", "application/json"}, {"X-Locale", "fr"}}));
 }
 
 class ClientRequestSend : public ::testing::Test {

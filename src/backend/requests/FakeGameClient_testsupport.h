@@ -28,13 +28,17 @@ public:
                                                           std::optional<std::string> backendTokenOverride,
                                                           std::optional<std::string> body) override
     {
-        calls.push_back({method, std::move(url), std::move(headers), std::move(backendTokenOverride), std::move(body), {}});
+        calls.push_back(
+            {method, std::move(url), std::move(headers), std::move(backendTokenOverride), std::move(body), {}});
         auto source = calls.back().source;
         registrations.push_back(token.Register([source]() mutable { source.TrySetCanceled(); }));
         return calls.back().source.GetTask();
     }
 
-    void Answer(std::size_t index, int status, std::string text) { calls.at(index).source.TrySetResult({status, std::move(text)}); }
+    void Answer(std::size_t index, int status, std::string text)
+    {
+        calls.at(index).source.TrySetResult({status, std::move(text)});
+    }
     void Fail(std::size_t index, int status);
 
     Utils::GenericListeners requestListeners;

@@ -17,8 +17,9 @@ public:
     virtual ~IClientRequest() = default;
 
     // Never gives null on success.
-    virtual Platform::Task<std::shared_ptr<TResponse>> SendAsync(TClient& client, Platform::CancellationToken token = {},
-                                                                 std::optional<std::string> backendTokenOverride = std::nullopt) = 0;
+    virtual Platform::Task<std::shared_ptr<TResponse>>
+    SendAsync(TClient& client, Platform::CancellationToken token = {},
+              std::optional<std::string> backendTokenOverride = std::nullopt) = 0;
 
     virtual const std::optional<std::string>& Locale() const = 0;
     virtual void SetLocale(std::optional<std::string> locale) = 0;

@@ -36,9 +36,14 @@ namespace Orvane::Protocol {
 
 // A page of a paged list: its items (shared records) and its paging figures.
 template <class TResponse, class TItem>
-concept PaginationResponse = requires(const TResponse& response) {
-    { response.data } -> std::convertible_to<const RecordList<TItem>&>;
-    { response.meta } -> std::convertible_to<const std::shared_ptr<PaginationMeta>&>;
+concept PaginationResponse = requires(const TResponse& response)
+{
+    {
+        response.data
+        } -> std::convertible_to<const RecordList<TItem>&>;
+    {
+        response.meta
+        } -> std::convertible_to<const std::shared_ptr<PaginationMeta>&>;
 };
 
 // A paged list as a random-access list that fills page by page on demand. Made through Create,
@@ -46,10 +51,10 @@ concept PaginationResponse = requires(const TResponse& response) {
 // loader alive, so their events still arrive after its owner let it go; Dispose only detaches
 // it from retries and language changes. Main thread only.
 template <class TResponse, class TItem>
-    requires PaginationResponse<TResponse, TItem>
+requires PaginationResponse<TResponse, TItem>
 class MultipageRequest final : public MultipageRequestBase,
                                public std::enable_shared_from_this<MultipageRequest<TResponse, TItem>> {
-    struct Key {};
+    struct Key { };
 
 public:
     using Request = IPaginationRequest<TResponse, TItem>;
@@ -157,10 +162,11 @@ private:
             const std::optional<std::string>& locale = _request->Locale();
             if (!locale || locale->empty())
                 _request->SetLocale(_localizationManager->CurrentLanguageCode());
-            _languageSubscription = _localizationManager->OnLanguageChanged().Subscribe([weak](const std::string& code) {
-                if (auto loader = weak.lock())
-                    loader->OnLanguageChanged(code);
-            });
+            _languageSubscription =
+                _localizationManager->OnLanguageChanged().Subscribe([weak](const std::string& code) {
+                    if (auto loader = weak.lock())
+                        loader->OnLanguageChanged(code);
+                });
         }
         LoadPage(0);
     }
@@ -240,7 +246,8 @@ private:
         if (_perPage != meta.perPage || _total != meta.total) {
             if (SizesKnown() && ++_sizeChangeResets > MaxRepeatedResets)
                 throw PageLoadingException("The list changed its sizes on every load (per_page " +
-                                           std::to_string(meta.perPage) + ", total " + std::to_string(meta.total) + ").");
+                                           std::to_string(meta.perPage) + ", total " + std::to_string(meta.total) +
+                                           ").");
             _perPage = meta.perPage;
             _total = meta.total;
             ++_generation;
@@ -270,7 +277,8 @@ private:
                 for (int added = 0; added < position; ++added)
                     _loadedIds.erase(data[static_cast<std::size_t>(added)]->Id());
                 if (++_repeatedIdResets > MaxRepeatedResets)
-                    throw PageLoadingException("The list repeated the item id " + std::to_string(id) + " on every load.");
+                    throw PageLoadingException("The list repeated the item id " + std::to_string(id) +
+                                               " on every load.");
                 Reset();
                 return;
             }

@@ -45,7 +45,8 @@ std::optional<std::string> MultipageRequestBase::FindInconsistency(const Paginat
     return std::nullopt;
 }
 
-void MultipageRequestBase::LogPageFailure(int pageIndex, std::string_view requestType, const std::exception_ptr& failure)
+void MultipageRequestBase::LogPageFailure(int pageIndex, std::string_view requestType,
+                                          const std::exception_ptr& failure)
 {
     const std::string index = std::to_string(pageIndex);
     const std::string type(requestType);

@@ -405,9 +405,10 @@ TEST_F(MultipageRequestTest, LogsAFailedPageByItsKind)
     FakeGameClient fresh;
     auto loader = Loader::Create(std::make_shared<NumbersRequest>(), fresh);
     fresh.Answer(0, 200, R"({"data":[],"meta":{"per_page":0,"total":4}})");
-    EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith(
-                           "[MultipageRequest] Page loading task has faulted. Page index: 0, request type: NumbersRequest, "
-                           "exception:\nInconsistent page: per_page 0")));
+    EXPECT_THAT(lines,
+                ::testing::Contains(::testing::StartsWith(
+                    "[MultipageRequest] Page loading task has faulted. Page index: 0, request type: NumbersRequest, "
+                    "exception:\nInconsistent page: per_page 0")));
 }
 
 TEST_F(MultipageRequestTest, LoadAllPagesStartsOverAfterAResetAndFinishes)

@@ -9,7 +9,7 @@ namespace Orvane::Protocol {
 // themselves or the page asked for, or a list that keeps changing while it is loaded.
 class PageLoadingException : public std::runtime_error {
 public:
-    explicit PageLoadingException(const std::string& message) : std::runtime_error(message) {}
+    explicit PageLoadingException(const std::string& message) : std::runtime_error(message) { }
 };
 
 } // namespace Orvane::Protocol

@@ -25,7 +25,8 @@ TEST(PaginationRequestExtensionsTest, LoadsAWholeListPageAfterPageOverHttp)
     auto request = std::make_shared<ListPublishedToonsRequest>();
     request->perPage = 20;
     request->SetLocale("de");
-    auto task = PaginationRequestExtensions::LoadAllPagesAsync<ListPublishedToonsResponse, ToonResource>(request, *harness.client);
+    auto task = PaginationRequestExtensions::LoadAllPagesAsync<ListPublishedToonsResponse, ToonResource>(
+        request, *harness.client);
     ASSERT_TRUE(harness.WaitFor(task));
     ASSERT_TRUE(task.IsCompletedSuccessfully());
 

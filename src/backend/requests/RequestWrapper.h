@@ -67,15 +67,15 @@ private:
 
     void ReloadFailedRequests()
     {
-        if (_latestSendTask.IsValid() &&
-            (_latestSendTask.IsCompletedSuccessfully() || _latestSendTask.IsCanceled()))
+        if (_latestSendTask.IsValid() && (_latestSendTask.IsCompletedSuccessfully() || _latestSendTask.IsCanceled()))
             return;
         SendAsync();
     }
 
     void SendAsync()
     {
-        Platform::Task<std::shared_ptr<TResponse>> task = _request->SendAsync(_client, _cancellationTokenSource.Token());
+        Platform::Task<std::shared_ptr<TResponse>> task =
+            _request->SendAsync(_client, _cancellationTokenSource.Token());
         _latestSendTask = task;
         Report(this, _life, task, _request).Forget();
     }
@@ -86,8 +86,9 @@ private:
 #if defined(__clang__)
     __attribute__((no_sanitize("function")))
 #endif
-    static Platform::Task<> Report(RequestWrapper* self, std::weak_ptr<char> life,
-                                   Platform::Task<std::shared_ptr<TResponse>> task, std::shared_ptr<Request> request)
+    static Platform::Task<>
+    Report(RequestWrapper* self, std::weak_ptr<char> life, Platform::Task<std::shared_ptr<TResponse>> task,
+           std::shared_ptr<Request> request)
     {
         std::shared_ptr<TResponse> outcome;
         try {

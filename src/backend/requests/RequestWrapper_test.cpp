@@ -96,7 +96,8 @@ TEST_F(RequestWrapperTest, GroupDropsAHolderAfterItsFirstSuccessAndKeepsFailedOn
 {
     RequestWrappersGroup<CountRecord> group(client);
     std::vector<std::pair<int, int>> received;
-    auto s = group.OnResponseReceived().Subscribe([&](int id, std::shared_ptr<CountRecord> r) { received.emplace_back(id, r->count); });
+    auto s = group.OnResponseReceived().Subscribe(
+        [&](int id, std::shared_ptr<CountRecord> r) { received.emplace_back(id, r->count); });
     group.SendRequest(10, std::make_shared<CountRequest>(10));
     group.SendRequest(20, std::make_shared<CountRequest>(20));
     group.SendRequest(20, std::make_shared<CountRequest>(21)); // replaces the first holder of 20

@@ -15,7 +15,7 @@ class RequestWrappersGroup {
 public:
     using Wrapper = RequestWrapper<T, TClient>;
 
-    explicit RequestWrappersGroup(TClient& client) : _client(client) {}
+    explicit RequestWrappersGroup(TClient& client) : _client(client) { }
     ~RequestWrappersGroup() { Dispose(); }
 
     RequestWrappersGroup(const RequestWrappersGroup&) = delete;

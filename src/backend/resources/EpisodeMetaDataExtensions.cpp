@@ -16,15 +16,15 @@ bool EpisodeMetaDataExtensions::TryGetAudioDurationByLocale(const EpisodeMetaDat
         return false;
     const std::vector<AudioDurationDto>& durations = *metadata->audioDurations;
     for (const std::string_view wanted : {locale, DefaultLocale}) {
-        const auto found =
-            std::find_if(durations.begin(), durations.end(), [wanted](const AudioDurationDto& entry) { return entry.locale == wanted; });
+        const auto found = std::find_if(durations.begin(), durations.end(),
+                                        [wanted](const AudioDurationDto& entry) { return entry.locale == wanted; });
         if (found != durations.end()) {
             duration = *found;
             return true;
         }
     }
-    Vessik::LogError("Unable to get any audio duration by selected locale: [" + std::string(locale) + "] and default: [" +
-                         std::string(DefaultLocale) + "]!",
+    Vessik::LogError("Unable to get any audio duration by selected locale: [" + std::string(locale) +
+                         "] and default: [" + std::string(DefaultLocale) + "]!",
                      LogChannel);
     return false;
 }

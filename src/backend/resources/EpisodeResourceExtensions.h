@@ -17,7 +17,8 @@ public:
 
     // A missing collection is logged.
     static std::optional<std::string> GetCoverUrl(const EpisodeResource& episode, CoverType coverType);
-    static std::optional<std::string> GetCoverUrl(const EpisodeResource& episode, CoverType coverType, int preferredSize);
+    static std::optional<std::string> GetCoverUrl(const EpisodeResource& episode, CoverType coverType,
+                                                  int preferredSize);
     static bool HasCoverUrl(const EpisodeResource& episode, CoverType coverType);
 
     // Whether the episode has the language, given in any case.
@@ -25,7 +26,8 @@ public:
 
     // Opens the episode of its own title; an episode without its title opens nothing.
     static void OpenScreenByContentType(const EpisodeResource& episode, IScreenManager& screenManager,
-                                        Reader::IReadPageScreenManager& readPageScreenManager, bool isAutoUnlockApplicable);
+                                        Reader::IReadPageScreenManager& readPageScreenManager,
+                                        bool isAutoUnlockApplicable);
 };
 
 } // namespace Orvane::Protocol

@@ -22,18 +22,24 @@ bool IsBlank(char c)
 int MediaResourceExtensions::PreferredCoverSize(CoverType coverType)
 {
     switch (coverType) {
-    case CoverType::Horizontal: return 1078;
-    case CoverType::Vertical: return 452;
-    case CoverType::Sharing: return 1200;
-    case CoverType::Video: return 452;
-    case CoverType::VideoHighRes: return 1024;
-    case CoverType::VerticalHighRes: return 1024;
+    case CoverType::Horizontal:
+        return 1078;
+    case CoverType::Vertical:
+        return 452;
+    case CoverType::Sharing:
+        return 1200;
+    case CoverType::Video:
+        return 452;
+    case CoverType::VideoHighRes:
+        return 1024;
+    case CoverType::VerticalHighRes:
+        return 1024;
     }
     throw std::invalid_argument("Unknown cover type " + std::to_string(static_cast<int>(coverType)));
 }
 
-const MediaResource* MediaResourceExtensions::GetMediaResource(const ValueList<MediaResource>& media, CoverType coverType,
-                                                               bool logError)
+const MediaResource* MediaResourceExtensions::GetMediaResource(const ValueList<MediaResource>& media,
+                                                               CoverType coverType, bool logError)
 {
     return GetMediaResource(media, CoverTypeExtensions::GetCoverCollectionName(coverType), logError);
 }
@@ -51,14 +57,14 @@ const MediaResource* MediaResourceExtensions::GetMediaResource(const ValueList<M
     return nullptr;
 }
 
-std::optional<std::string> MediaResourceExtensions::GetCoverUrl(const ValueList<MediaResource>& media, CoverType coverType,
-                                                                bool logError)
+std::optional<std::string> MediaResourceExtensions::GetCoverUrl(const ValueList<MediaResource>& media,
+                                                                CoverType coverType, bool logError)
 {
     return GetCoverUrl(media, coverType, PreferredCoverSize(coverType), logError);
 }
 
-std::optional<std::string> MediaResourceExtensions::GetCoverUrl(const ValueList<MediaResource>& media, CoverType coverType,
-                                                                int preferredSize, bool logError)
+std::optional<std::string> MediaResourceExtensions::GetCoverUrl(const ValueList<MediaResource>& media,
+                                                                CoverType coverType, int preferredSize, bool logError)
 {
     return GetCoverUrl(GetMediaResource(media, coverType, logError), preferredSize);
 }

@@ -21,11 +21,13 @@ public:
     static int PreferredCoverSize(CoverType coverType);
 
     // The first collection of that name; null when there is none (logged when asked to).
-    static const MediaResource* GetMediaResource(const ValueList<MediaResource>& media, CoverType coverType, bool logError);
+    static const MediaResource* GetMediaResource(const ValueList<MediaResource>& media, CoverType coverType,
+                                                 bool logError);
     static const MediaResource* GetMediaResource(const ValueList<MediaResource>& media, std::string_view collectionName,
                                                  bool logError);
 
-    static std::optional<std::string> GetCoverUrl(const ValueList<MediaResource>& media, CoverType coverType, bool logError);
+    static std::optional<std::string> GetCoverUrl(const ValueList<MediaResource>& media, CoverType coverType,
+                                                  bool logError);
     static std::optional<std::string> GetCoverUrl(const ValueList<MediaResource>& media, CoverType coverType,
                                                   int preferredSize, bool logError);
     // The single address when there is one, else the address whose size is nearest the

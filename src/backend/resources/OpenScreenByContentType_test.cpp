@@ -35,7 +35,10 @@ public:
         _journal.push_back("video rewind " + std::to_string(episodeId) + (isAutoStart ? " autostart" : ""));
     }
     std::shared_ptr<Protocol::ToonResource> ToonResource() const override { return _toon; }
-    static std::string Ids(int toonId, int episodeId) { return std::to_string(toonId) + "/" + std::to_string(episodeId); }
+    static std::string Ids(int toonId, int episodeId)
+    {
+        return std::to_string(toonId) + "/" + std::to_string(episodeId);
+    }
 
 private:
     Journal& _journal;
@@ -44,7 +47,7 @@ private:
 
 class AudioPlayerDouble final : public Media::IAudioPlayerScreen {
 public:
-    explicit AudioPlayerDouble(Journal& journal) : _journal(journal) {}
+    explicit AudioPlayerDouble(Journal& journal) : _journal(journal) { }
     void SetEpisode(int toonId, int episodeId) override
     {
         _journal.push_back("audio episode " + VideoScreenDouble::Ids(toonId, episodeId));
@@ -54,16 +57,17 @@ private:
     Journal& _journal;
 };
 
-class DrawerDouble final : public Series::IAllEpisodesBottomDrawerScreen {};
-class AudioDrawerDouble final : public Series::IAllEpisodesAudioBottomDrawerScreen {};
-class UnlockPopupDouble final : public Commerce::IUnlockStripPopup {};
+class DrawerDouble final : public Series::IAllEpisodesBottomDrawerScreen { };
+class AudioDrawerDouble final : public Series::IAllEpisodesAudioBottomDrawerScreen { };
+class UnlockPopupDouble final : public Commerce::IUnlockStripPopup { };
 
 class ReaderDouble final : public Reader::IReadPageScreenManager {
 public:
-    explicit ReaderDouble(Journal& journal) : _journal(journal) {}
+    explicit ReaderDouble(Journal& journal) : _journal(journal) { }
     void OpenOrUpdateAsync(int toonId, int episodeId, bool isAutoUnlockApplicable) override
     {
-        _journal.push_back("reader " + VideoScreenDouble::Ids(toonId, episodeId) + (isAutoUnlockApplicable ? " auto-unlock" : ""));
+        _journal.push_back("reader " + VideoScreenDouble::Ids(toonId, episodeId) +
+                           (isAutoUnlockApplicable ? " auto-unlock" : ""));
     }
 
 private:
@@ -73,7 +77,7 @@ private:
 // A stack of screens, top last, that records what is created and closed.
 class ScreenStackDouble final : public IScreenManager {
 public:
-    explicit ScreenStackDouble(Journal& journal) : _journal(journal) {}
+    explicit ScreenStackDouble(Journal& journal) : _journal(journal) { }
 
     template <class T, class... Args>
     T* Push(std::string name, Args&&... args)
@@ -112,7 +116,8 @@ private:
     void Add(std::unique_ptr<BaseScreen> screen, std::string name)
     {
         screen->SetCloseRequestHandler([this](BaseScreen& closing) {
-            auto it = std::find_if(_stack.begin(), _stack.end(), [&](const Entry& e) { return e.screen.get() == &closing; });
+            auto it =
+                std::find_if(_stack.begin(), _stack.end(), [&](const Entry& e) { return e.screen.get() == &closing; });
             _journal.push_back("close " + it->name);
             _closed.push_back(std::move(*it));
             _stack.erase(it);
@@ -193,7 +198,11 @@ TEST_F(OpenScreenByContentTypeTest, Audio)
         {"no player", false, false, false, false, {"create audio", "audio episode 5/50"}},
         {"audio drawer open", true, true, false, false, {"audio episode 5/50", "close audio drawer"}},
         {"unlock popup, whatever title", true, false, false, true, {"audio episode 5/50"}},
-        {"the general drawer is not the audio one", true, false, true, false,
+        {"the general drawer is not the audio one",
+         true,
+         false,
+         true,
+         false,
          {"close audio", "create audio", "audio episode 5/50"}},
         {"player alone", true, false, false, false, {"close audio", "create audio", "audio episode 5/50"}},
     };

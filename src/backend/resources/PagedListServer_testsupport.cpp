@@ -11,7 +11,8 @@ void PagedListServer::Serve(const std::string& path,
                             int defaultPerPage)
 {
     _server.Routes().Get(path, [this, items, defaultPerPage](const httplib::Request& req, httplib::Response& res) {
-        Asked asked{req.path, req.get_param_value("page"), req.get_param_value("per_page"), req.get_header_value("X-Locale")};
+        Asked asked{req.path, req.get_param_value("page"), req.get_param_value("per_page"),
+                    req.get_header_value("X-Locale")};
         int status = 200;
         {
             std::lock_guard lock(_mutex);
@@ -31,9 +32,9 @@ void PagedListServer::Serve(const std::string& path,
         const int first = (page - 1) * perPage;
         for (int i = first; i < std::min(total, first + perPage); ++i)
             data.push_back(list[static_cast<std::size_t>(i)]);
-        nlohmann::json meta = {{"current_page", page}, {"per_page", perPage}, {"total", total},
-                               {"last_page", std::max(1, (total + perPage - 1) / perPage)},
-                               {"from", nullptr}, {"to", nullptr}};
+        nlohmann::json meta = {{"current_page", page}, {"per_page", perPage},
+                               {"total", total},       {"last_page", std::max(1, (total + perPage - 1) / perPage)},
+                               {"from", nullptr},      {"to", nullptr}};
         if (!data.empty()) {
             meta["from"] = first + 1;
             meta["to"] = first + static_cast<int>(data.size());

@@ -53,7 +53,8 @@ TEST(MediaResourceExtensionsTest, ChoosesTheNearestSizeAndTheEarlierOfATie)
         {"exact", Media("c", {{"400w", "a"}, {"500w", "b"}}), 500, "b"},
         {"single address wins", Media("c", {{"1024w", "b"}}, "single"), 1024, "single"},
         {"blanks and sign", Media("c", {{" +450 w", "a"}, {"-3w", "b"}}), 450, "a"},
-        {"malformed keys skipped", Media("c", {{"", "x"}, {"w", "y"}, {"12ax", "z"}, {"9x9w", "q"}, {"800w", "b"}}), 100, "b"},
+        {"malformed keys skipped", Media("c", {{"", "x"}, {"w", "y"}, {"12ax", "z"}, {"9x9w", "q"}, {"800w", "b"}}),
+         100, "b"},
         {"only malformed keys", Media("c", {{"bigw", "x"}}), 100, std::nullopt},
         {"no addresses", Media("c", {}), 100, std::nullopt},
     };
@@ -96,15 +97,19 @@ TEST(MediaResourceExtensionsTest, FindsCollectionsByCoverKindAndLogsAMissingOne)
     EXPECT_EQ(MediaResourceExtensions::GetCoverUrl(media, CoverType::Sharing, false), std::nullopt);
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(MediaResourceExtensions::GetCoverUrl(media, CoverType::Sharing, true), std::nullopt);
-    EXPECT_THAT(log.lines, ::testing::ElementsAre("[MediaResourceExtensions] Collection with name sharing isn't found"));
+    EXPECT_THAT(log.lines,
+                ::testing::ElementsAre("[MediaResourceExtensions] Collection with name sharing isn't found"));
 }
 
 TEST(CoverTypeExtensionsTest, CollectionsAndPreferredSizes)
 {
     const std::vector<std::tuple<CoverType, std::string, int>> table = {
-        {CoverType::Horizontal, "cover_horizontal", 1078},   {CoverType::Vertical, "cover_vertical", 452},
-        {CoverType::Sharing, "sharing", 1200},               {CoverType::Video, "cover_video", 452},
-        {CoverType::VideoHighRes, "cover_video_high_res", 1024}, {CoverType::VerticalHighRes, "cover_vertical_high_res", 1024},
+        {CoverType::Horizontal, "cover_horizontal", 1078},
+        {CoverType::Vertical, "cover_vertical", 452},
+        {CoverType::Sharing, "sharing", 1200},
+        {CoverType::Video, "cover_video", 452},
+        {CoverType::VideoHighRes, "cover_video_high_res", 1024},
+        {CoverType::VerticalHighRes, "cover_vertical_high_res", 1024},
     };
     for (const auto& [type, collection, size] : table) {
         EXPECT_EQ(CoverTypeExtensions::GetCoverCollectionName(type), collection);
@@ -139,13 +144,15 @@ TEST(ToonResourceExtensionsTest, TypesTagsLocalesAndCovers)
     };
     toon.tags = std::vector<std::shared_ptr<TagResource>>{tag("genre", "drama"), nullptr, tag("generic", "x"),
                                                           tag("Genre", "no"), tag("genre", "romance")};
-    EXPECT_THAT(ToonResourceExtensions::GetTagSemanticIdByType(&toon, TagType::Genre), ::testing::ElementsAre("drama", "romance"));
+    EXPECT_THAT(ToonResourceExtensions::GetTagSemanticIdByType(&toon, TagType::Genre),
+                ::testing::ElementsAre("drama", "romance"));
     EXPECT_TRUE(ToonResourceExtensions::GetTags(nullptr, TagType::Genre).empty());
 
     LogLines log;
     EXPECT_FALSE(ToonResourceExtensions::IsLocaleSupported(toon, "en"));
-    EXPECT_THAT(log.lines, ::testing::ElementsAre("[ToonResourceExtensions] Unable to detect if locale is supported, content "
-                                                  "locales is null or empty, toon id = 12"));
+    EXPECT_THAT(log.lines,
+                ::testing::ElementsAre("[ToonResourceExtensions] Unable to detect if locale is supported, content "
+                                       "locales is null or empty, toon id = 12"));
     toon.locales = std::vector<std::string>{"en", "de"};
     EXPECT_TRUE(ToonResourceExtensions::IsLocaleSupported(toon, "de"));
     EXPECT_FALSE(ToonResourceExtensions::IsLocaleSupported(toon, "EN"));
@@ -187,8 +194,8 @@ TEST(SkuResourceExtensionsTest, CoinsAmountAndTheEmptyAmountLine)
         bool logged;
     };
     const std::vector<Case> cases = {
-        {"amount", &withCoins, false, 250, false},  {"zero allowed", &zero, true, 0, false},
-        {"zero not allowed", &zero, false, 0, true}, {"absent allowed", &absent, true, 0, false},
+        {"amount", &withCoins, false, 250, false},       {"zero allowed", &zero, true, 0, false},
+        {"zero not allowed", &zero, false, 0, true},     {"absent allowed", &absent, true, 0, false},
         {"absent not allowed", &absent, false, 0, true}, {"no product", nullptr, false, 0, true},
         {"no product allowed", nullptr, true, 0, false},
     };
@@ -263,8 +270,8 @@ TEST(EpisodeMetaDataExtensionsTest, LocaleThenEnglishThenNothing)
     for (const Case& test : cases) {
         LogLines log;
         std::optional<AudioDurationDto> found = entry("stale", 99);
-        const bool result =
-            EpisodeMetaDataExtensions::TryGetAudioDurationByLocale(test.metadata ? &*test.metadata : nullptr, "de", found);
+        const bool result = EpisodeMetaDataExtensions::TryGetAudioDurationByLocale(
+            test.metadata ? &*test.metadata : nullptr, "de", found);
         EXPECT_EQ(result, test.expected.has_value()) << test.name;
         EXPECT_EQ(found ? std::optional<int>(found->maxPosition) : std::nullopt, test.expected) << test.name;
         if (test.logged)

@@ -11,9 +11,12 @@ namespace Orvane::Protocol {
 std::string_view TagTypeExtensions::GetTagTypeName(TagType tagType)
 {
     switch (tagType) {
-    case TagType::Genre: return TagResource::GenreTagType;
-    case TagType::Generic: return TagResource::GenericTagType;
-    case TagType::ContentType: return TagResource::ContentTypeTag;
+    case TagType::Genre:
+        return TagResource::GenreTagType;
+    case TagType::Generic:
+        return TagResource::GenericTagType;
+    case TagType::ContentType:
+        return TagResource::ContentTypeTag;
     }
     throw std::invalid_argument("Unknown tag type " + std::to_string(static_cast<int>(tagType)));
 }

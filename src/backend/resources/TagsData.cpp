@@ -13,8 +13,10 @@ TagsData::TagsData(Network::Client& client, Localization::ILocalizationManager& 
     _multipageRequest = Loader::Create(_request, _client, &_localizationManager);
 
     _multipageRequest->OnEverythingLoaded().Add(Platform::Handler<>::Bind(this, &TagsData::OnEverythingLoaded));
-    _multipageRequest->OnLoadingFailed().Add(Platform::Handler<std::exception_ptr>::Bind(this, &TagsData::OnLoadingFailed));
-    _multipageRequest->OnDataReset().Add(Platform::HandlerKey(this), [loader = _multipageRequest.get()] { loader->LoadEverything(); });
+    _multipageRequest->OnLoadingFailed().Add(
+        Platform::Handler<std::exception_ptr>::Bind(this, &TagsData::OnLoadingFailed));
+    _multipageRequest->OnDataReset().Add(Platform::HandlerKey(this),
+                                         [loader = _multipageRequest.get()] { loader->LoadEverything(); });
     _multipageRequest->LoadEverything();
 
     _titlesListener = Platform::Handler<TitlesPage&>::Bind(this, &TagsData::GlobalToonsResponseListener);
@@ -62,7 +64,8 @@ void TagsData::Dispose()
         return;
     _disposed = true;
     _multipageRequest->OnEverythingLoaded().Remove(Platform::Handler<>::Bind(this, &TagsData::OnEverythingLoaded));
-    _multipageRequest->OnLoadingFailed().Remove(Platform::Handler<std::exception_ptr>::Bind(this, &TagsData::OnLoadingFailed));
+    _multipageRequest->OnLoadingFailed().Remove(
+        Platform::Handler<std::exception_ptr>::Bind(this, &TagsData::OnLoadingFailed));
     _multipageRequest->OnDataReset().Remove(Platform::HandlerKey(this));
     _multipageRequest->Dispose();
     _client.RemoveGlobalResponseListener<TitlesPage>(_titlesListener);

@@ -164,8 +164,8 @@ TEST_F(TagsDataTest, TitlePagesAddUnknownTagsWithOneEventAndNeverReplaceCachedOn
     updates = 0;
 
     ListPublishedToonsResponse known;
-    known.data = std::vector<std::shared_ptr<ToonResource>>{TitleWith({TagRecord(2, "renamed")}), nullptr,
-                                                            TitleWith({nullptr})};
+    known.data =
+        std::vector<std::shared_ptr<ToonResource>>{TitleWith({TagRecord(2, "renamed")}), nullptr, TitleWith({nullptr})};
     harness.client->InvokeGlobalResponseListeners(known);
     EXPECT_EQ(updates, 0);
     std::shared_ptr<TagResource> found;

@@ -10,7 +10,7 @@ namespace Orvane::Protocol {
 class TagsLoadingException : public std::runtime_error, public std::nested_exception {
 public:
     // Call while handling the inner failure, which becomes the nested one.
-    explicit TagsLoadingException(const std::string& message) : std::runtime_error(message) {}
+    explicit TagsLoadingException(const std::string& message) : std::runtime_error(message) { }
 
     std::exception_ptr InnerException() const noexcept { return nested_ptr(); }
 };

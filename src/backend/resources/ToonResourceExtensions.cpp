@@ -84,7 +84,8 @@ bool ToonResourceExtensions::IsShow(const ToonResource& toon)
     return toon.type == ToonResource::ShowType;
 }
 
-std::optional<std::string> ToonResourceExtensions::GetCoverUrl(const ToonResource* toon, CoverType coverType, bool logError)
+std::optional<std::string> ToonResourceExtensions::GetCoverUrl(const ToonResource* toon, CoverType coverType,
+                                                               bool logError)
 {
     return GetCoverUrl(toon, coverType, MediaResourceExtensions::PreferredCoverSize(coverType), logError);
 }
@@ -140,7 +141,8 @@ void ToonResourceExtensions::OpenScreenByContentType(const ToonResource& toon, c
                             isAutoUnlockApplicable);
 }
 
-void ToonResourceExtensions::OpenScreenByContentType(int toonId, int episodeId, std::optional<ToonTypeSingle> contentType,
+void ToonResourceExtensions::OpenScreenByContentType(int toonId, int episodeId,
+                                                     std::optional<ToonTypeSingle> contentType,
                                                      IScreenManager& screenManager,
                                                      Reader::IReadPageScreenManager& readPageScreenManager,
                                                      bool isAutoUnlockApplicable)

@@ -45,10 +45,12 @@ public:
     // Opens the episode where its content type is shown: the reader for comics and novels,
     // the players for shows and audio. Never waits for the screens it starts.
     static void OpenScreenByContentType(const ToonResource& toon, const EpisodeResource& episode,
-                                        IScreenManager& screenManager, Reader::IReadPageScreenManager& readPageScreenManager,
+                                        IScreenManager& screenManager,
+                                        Reader::IReadPageScreenManager& readPageScreenManager,
                                         bool isAutoUnlockApplicable);
     static void OpenScreenByContentType(int toonId, int episodeId, std::optional<ToonTypeSingle> contentType,
-                                        IScreenManager& screenManager, Reader::IReadPageScreenManager& readPageScreenManager,
+                                        IScreenManager& screenManager,
+                                        Reader::IReadPageScreenManager& readPageScreenManager,
                                         bool isAutoUnlockApplicable);
 };
 

@@ -15,18 +15,21 @@ struct JsonConverter<Version> {
         std::int32_t major = 0;
         std::int32_t minor = 0;
         std::int32_t patch = 0;
-        static constexpr auto JsonFields() {
+        static constexpr auto JsonFields()
+        {
             return Fields(Field(&Parts::major, "major"), Field(&Parts::minor, "minor"), Field(&Parts::patch, "patch"));
         }
     };
-    static bool Read(JsonReader& reader, Version& value) {
+    static bool Read(JsonReader& reader, Version& value)
+    {
         Parts parts{value.major, value.minor, value.patch};
         if (!JsonConverter<Parts>::Read(reader, parts))
             return false;
         value = Version(parts.major, parts.minor, parts.patch);
         return true;
     }
-    static void Write(JsonWriter& writer, const Version& value) {
+    static void Write(JsonWriter& writer, const Version& value)
+    {
         JsonConverter<Parts>::Write(writer, Parts{value.major, value.minor, value.patch});
     }
 };
@@ -59,7 +62,8 @@ std::string VersionText(const Version& version);
 template <class Derived>
 class ConfigRecord : public ConfigBase {
 public:
-    std::string ToJson(bool formatted) const override {
+    std::string ToJson(bool formatted) const override
+    {
         const std::string compact = Json::JsonMapper::ToJson(static_cast<const Derived&>(*this));
         return formatted ? nlohmann::json::parse(compact).dump(2) : compact;
     }

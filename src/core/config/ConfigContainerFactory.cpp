@@ -47,44 +47,57 @@ namespace Orvane::Config {
 namespace {
 
 // The asset classes, named as the assets name them.
-#define ORVANE_CONFIG_CONTAINER(Name, Record) \
-    class Name final : public PlatformDependConfigContainer<Record> {}
+#define ORVANE_CONFIG_CONTAINER(Name, Record)                                                                          \
+    class Name final : public PlatformDependConfigContainer<Record> { }
 
 ORVANE_CONFIG_CONTAINER(OrvaneAdManagerConfigPlatformDependConfigContainer, ::Orvane::AdManagerConfig);
-ORVANE_CONFIG_CONTAINER(AnalyticEventServicesConfigPlatformDependConfigContainer, ::Orvane::AnalyticEventServicesConfig);
-ORVANE_CONFIG_CONTAINER(OrvaneAnalyticsAppsFlyerEventsConfigPlatformDependConfigContainer, ::Orvane::Analytics::AppsFlyerEventsConfig);
+ORVANE_CONFIG_CONTAINER(AnalyticEventServicesConfigPlatformDependConfigContainer,
+                        ::Orvane::AnalyticEventServicesConfig);
+ORVANE_CONFIG_CONTAINER(OrvaneAnalyticsAppsFlyerEventsConfigPlatformDependConfigContainer,
+                        ::Orvane::Analytics::AppsFlyerEventsConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneAppLinksConfigPlatformDependConfigContainer, ::Orvane::AppExternalUrlsConfig);
-ORVANE_CONFIG_CONTAINER(OrvaneBankBankControllerConfigPlatformDependConfigContainer, ::Orvane::Bank::BankControllerConfig);
+ORVANE_CONFIG_CONTAINER(OrvaneBankBankControllerConfigPlatformDependConfigContainer,
+                        ::Orvane::Bank::BankControllerConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneBlurConfigPlatformDependConfigContainer, ::Orvane::BlurConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneCacheCleanupConfigPlatformDependConfigContainer, ::Orvane::Config::CacheCleanupConfig);
-ORVANE_CONFIG_CONTAINER(OrvaneCashierCashierServiceConfigPlatformDependConfigContainer, ::Orvane::Cashier::CashierServiceConfig);
+ORVANE_CONFIG_CONTAINER(OrvaneCashierCashierServiceConfigPlatformDependConfigContainer,
+                        ::Orvane::Cashier::CashierServiceConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneCountersAnimationConfigPlatformDependConfigContainer, ::Orvane::CountersAnimationConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneHintsConfigPlatformDependConfigContainer, ::Orvane::HintsConfig);
-ORVANE_CONFIG_CONTAINER(OrvaneInternetTrafficConfigPlatformDependConfigContainer, ::Orvane::Config::InternetTrafficConfig);
+ORVANE_CONFIG_CONTAINER(OrvaneInternetTrafficConfigPlatformDependConfigContainer,
+                        ::Orvane::Config::InternetTrafficConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneLoginConfigurationPlatformDependConfigContainer, ::Orvane::LoginConfiguration);
-ORVANE_CONFIG_CONTAINER(OrvaneMobileNotificationsDaysSinceLaunchNotificationsConfigPlatformDependConfigContainer, ::Orvane::MobileNotifications::NotificationsConfig);
+ORVANE_CONFIG_CONTAINER(OrvaneMobileNotificationsDaysSinceLaunchNotificationsConfigPlatformDependConfigContainer,
+                        ::Orvane::MobileNotifications::NotificationsConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneNewsletterConfigPlatformDependConfigContainer, ::Orvane::NewsletterConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneNovelFormatConfigPlatformDependConfigContainer, ::Orvane::NovelFormatConfig);
-ORVANE_CONFIG_CONTAINER(OrvaneOnboardingOnboardingConfigPlatformDependConfigContainer, ::Orvane::Onboarding::OnboardingConfig);
+ORVANE_CONFIG_CONTAINER(OrvaneOnboardingOnboardingConfigPlatformDependConfigContainer,
+                        ::Orvane::Onboarding::OnboardingConfig);
 ORVANE_CONFIG_CONTAINER(OrvanePlacementsConfigPlatformDependConfigContainer, ::Orvane::PlacementsConfig);
-ORVANE_CONFIG_CONTAINER(OrvanePremiumSubscriptionConfigPlatformDependConfigContainer, ::Orvane::PremiumSubscriptionConfig);
-ORVANE_CONFIG_CONTAINER(OrvaneBankProductDescriptionsConfigPlatformDependConfigContainer, ::Orvane::Bank::ProductDescriptionsConfig);
+ORVANE_CONFIG_CONTAINER(OrvanePremiumSubscriptionConfigPlatformDependConfigContainer,
+                        ::Orvane::PremiumSubscriptionConfig);
+ORVANE_CONFIG_CONTAINER(OrvaneBankProductDescriptionsConfigPlatformDependConfigContainer,
+                        ::Orvane::Bank::ProductDescriptionsConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneBankProductsConfigPlatformDependConfigContainer, ::Orvane::Bank::ProductsConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneProfileTabConfigPlatformDependConfigContainer, ::Orvane::ProfileTabConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneRateUsConfigPlatformDependConfigContainer, ::Orvane::RateUsConfig);
-ORVANE_CONFIG_CONTAINER(OrvaneReadPageAutounlockConfigPlatformDependConfigContainer, ::Orvane::ReadPageAutoUnlockConfig);
+ORVANE_CONFIG_CONTAINER(OrvaneReadPageAutounlockConfigPlatformDependConfigContainer,
+                        ::Orvane::ReadPageAutoUnlockConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneRunOutConfigPlatformDependConfigContainer, ::Orvane::RunOutConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneServerUrlConfigPlatformDependConfigContainer, ::Orvane::ServerUrlConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneSharingSharingConfigPlatformDependConfigContainer, ::Orvane::Sharing::SharingConfig);
-ORVANE_CONFIG_CONTAINER(OrvaneStoreAdditionalCurrencyConfigPlatformDependConfigContainer, ::Orvane::StoreAdditionalCurrencyConfig);
+ORVANE_CONFIG_CONTAINER(OrvaneStoreAdditionalCurrencyConfigPlatformDependConfigContainer,
+                        ::Orvane::StoreAdditionalCurrencyConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneStoreStoreItemsConfigPlatformDependConfigContainer, ::Orvane::Store::StoreItemsConfig);
-ORVANE_CONFIG_CONTAINER(OrvaneStoreStoreBadgesSettingsPlatformDependConfigContainer, ::Orvane::Store::StoreBadgesSettings);
+ORVANE_CONFIG_CONTAINER(OrvaneStoreStoreBadgesSettingsPlatformDependConfigContainer,
+                        ::Orvane::Store::StoreBadgesSettings);
 ORVANE_CONFIG_CONTAINER(OrvaneStoreTabsConfigPlatformDependConfigContainer, ::Orvane::StoreTabsConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneHomeTabConfigPlatformDependConfigContainer, ::Orvane::HomeTabConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneTabsOrderConfigPlatformDependConfigContainer, ::Orvane::TabsOrderConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneToonLabelsConfigPlatformDependConfigContainer, ::Orvane::ToonLabelsConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneUgmcUgmcWebPathConfigPlatformDependConfigContainer, ::Orvane::Ugmc::UgmcUrlConfig);
-ORVANE_CONFIG_CONTAINER(OrvaneVideoPlayerDefaultSettingsPlatformDependConfigContainer, ::Orvane::VideoPlayerDefaultSettings);
+ORVANE_CONFIG_CONTAINER(OrvaneVideoPlayerDefaultSettingsPlatformDependConfigContainer,
+                        ::Orvane::VideoPlayerDefaultSettings);
 ORVANE_CONFIG_CONTAINER(OrvaneVideoPreviewConfigPlatformDependConfigContainer, ::Orvane::VideoPreviewConfig);
 ORVANE_CONFIG_CONTAINER(OrvaneYouMayAlsoLikeConfigPlatformDependConfigContainer, ::Orvane::YouMayAlsoLikeConfig);
 
@@ -102,42 +115,65 @@ using Maker = std::unique_ptr<IConfigContainer> (*)(std::string_view);
 
 constexpr std::array<std::pair<std::string_view, Maker>, 37> Classes{{
     {"OrvaneAdManagerConfigPlatformDependConfigContainer", &Make<OrvaneAdManagerConfigPlatformDependConfigContainer>},
-    {"AnalyticEventServicesConfigPlatformDependConfigContainer", &Make<AnalyticEventServicesConfigPlatformDependConfigContainer>},
-    {"OrvaneAnalyticsAppsFlyerEventsConfigPlatformDependConfigContainer", &Make<OrvaneAnalyticsAppsFlyerEventsConfigPlatformDependConfigContainer>},
+    {"AnalyticEventServicesConfigPlatformDependConfigContainer",
+     &Make<AnalyticEventServicesConfigPlatformDependConfigContainer>},
+    {"OrvaneAnalyticsAppsFlyerEventsConfigPlatformDependConfigContainer",
+     &Make<OrvaneAnalyticsAppsFlyerEventsConfigPlatformDependConfigContainer>},
     {"OrvaneAppLinksConfigPlatformDependConfigContainer", &Make<OrvaneAppLinksConfigPlatformDependConfigContainer>},
-    {"OrvaneBankBankControllerConfigPlatformDependConfigContainer", &Make<OrvaneBankBankControllerConfigPlatformDependConfigContainer>},
+    {"OrvaneBankBankControllerConfigPlatformDependConfigContainer",
+     &Make<OrvaneBankBankControllerConfigPlatformDependConfigContainer>},
     {"OrvaneBlurConfigPlatformDependConfigContainer", &Make<OrvaneBlurConfigPlatformDependConfigContainer>},
-    {"OrvaneCacheCleanupConfigPlatformDependConfigContainer", &Make<OrvaneCacheCleanupConfigPlatformDependConfigContainer>},
-    {"OrvaneCashierCashierServiceConfigPlatformDependConfigContainer", &Make<OrvaneCashierCashierServiceConfigPlatformDependConfigContainer>},
-    {"OrvaneCountersAnimationConfigPlatformDependConfigContainer", &Make<OrvaneCountersAnimationConfigPlatformDependConfigContainer>},
+    {"OrvaneCacheCleanupConfigPlatformDependConfigContainer",
+     &Make<OrvaneCacheCleanupConfigPlatformDependConfigContainer>},
+    {"OrvaneCashierCashierServiceConfigPlatformDependConfigContainer",
+     &Make<OrvaneCashierCashierServiceConfigPlatformDependConfigContainer>},
+    {"OrvaneCountersAnimationConfigPlatformDependConfigContainer",
+     &Make<OrvaneCountersAnimationConfigPlatformDependConfigContainer>},
     {"OrvaneHintsConfigPlatformDependConfigContainer", &Make<OrvaneHintsConfigPlatformDependConfigContainer>},
-    {"OrvaneInternetTrafficConfigPlatformDependConfigContainer", &Make<OrvaneInternetTrafficConfigPlatformDependConfigContainer>},
-    {"OrvaneLoginConfigurationPlatformDependConfigContainer", &Make<OrvaneLoginConfigurationPlatformDependConfigContainer>},
-    {"OrvaneMobileNotificationsDaysSinceLaunchNotificationsConfigPlatformDependConfigContainer", &Make<OrvaneMobileNotificationsDaysSinceLaunchNotificationsConfigPlatformDependConfigContainer>},
+    {"OrvaneInternetTrafficConfigPlatformDependConfigContainer",
+     &Make<OrvaneInternetTrafficConfigPlatformDependConfigContainer>},
+    {"OrvaneLoginConfigurationPlatformDependConfigContainer",
+     &Make<OrvaneLoginConfigurationPlatformDependConfigContainer>},
+    {"OrvaneMobileNotificationsDaysSinceLaunchNotificationsConfigPlatformDependConfigContainer",
+     &Make<OrvaneMobileNotificationsDaysSinceLaunchNotificationsConfigPlatformDependConfigContainer>},
     {"OrvaneNewsletterConfigPlatformDependConfigContainer", &Make<OrvaneNewsletterConfigPlatformDependConfigContainer>},
-    {"OrvaneNovelFormatConfigPlatformDependConfigContainer", &Make<OrvaneNovelFormatConfigPlatformDependConfigContainer>},
-    {"OrvaneOnboardingOnboardingConfigPlatformDependConfigContainer", &Make<OrvaneOnboardingOnboardingConfigPlatformDependConfigContainer>},
+    {"OrvaneNovelFormatConfigPlatformDependConfigContainer",
+     &Make<OrvaneNovelFormatConfigPlatformDependConfigContainer>},
+    {"OrvaneOnboardingOnboardingConfigPlatformDependConfigContainer",
+     &Make<OrvaneOnboardingOnboardingConfigPlatformDependConfigContainer>},
     {"OrvanePlacementsConfigPlatformDependConfigContainer", &Make<OrvanePlacementsConfigPlatformDependConfigContainer>},
-    {"OrvanePremiumSubscriptionConfigPlatformDependConfigContainer", &Make<OrvanePremiumSubscriptionConfigPlatformDependConfigContainer>},
-    {"OrvaneBankProductDescriptionsConfigPlatformDependConfigContainer", &Make<OrvaneBankProductDescriptionsConfigPlatformDependConfigContainer>},
-    {"OrvaneBankProductsConfigPlatformDependConfigContainer", &Make<OrvaneBankProductsConfigPlatformDependConfigContainer>},
+    {"OrvanePremiumSubscriptionConfigPlatformDependConfigContainer",
+     &Make<OrvanePremiumSubscriptionConfigPlatformDependConfigContainer>},
+    {"OrvaneBankProductDescriptionsConfigPlatformDependConfigContainer",
+     &Make<OrvaneBankProductDescriptionsConfigPlatformDependConfigContainer>},
+    {"OrvaneBankProductsConfigPlatformDependConfigContainer",
+     &Make<OrvaneBankProductsConfigPlatformDependConfigContainer>},
     {"OrvaneProfileTabConfigPlatformDependConfigContainer", &Make<OrvaneProfileTabConfigPlatformDependConfigContainer>},
     {"OrvaneRateUsConfigPlatformDependConfigContainer", &Make<OrvaneRateUsConfigPlatformDependConfigContainer>},
-    {"OrvaneReadPageAutounlockConfigPlatformDependConfigContainer", &Make<OrvaneReadPageAutounlockConfigPlatformDependConfigContainer>},
+    {"OrvaneReadPageAutounlockConfigPlatformDependConfigContainer",
+     &Make<OrvaneReadPageAutounlockConfigPlatformDependConfigContainer>},
     {"OrvaneRunOutConfigPlatformDependConfigContainer", &Make<OrvaneRunOutConfigPlatformDependConfigContainer>},
     {"OrvaneServerUrlConfigPlatformDependConfigContainer", &Make<OrvaneServerUrlConfigPlatformDependConfigContainer>},
-    {"OrvaneSharingSharingConfigPlatformDependConfigContainer", &Make<OrvaneSharingSharingConfigPlatformDependConfigContainer>},
-    {"OrvaneStoreAdditionalCurrencyConfigPlatformDependConfigContainer", &Make<OrvaneStoreAdditionalCurrencyConfigPlatformDependConfigContainer>},
-    {"OrvaneStoreStoreItemsConfigPlatformDependConfigContainer", &Make<OrvaneStoreStoreItemsConfigPlatformDependConfigContainer>},
-    {"OrvaneStoreStoreBadgesSettingsPlatformDependConfigContainer", &Make<OrvaneStoreStoreBadgesSettingsPlatformDependConfigContainer>},
+    {"OrvaneSharingSharingConfigPlatformDependConfigContainer",
+     &Make<OrvaneSharingSharingConfigPlatformDependConfigContainer>},
+    {"OrvaneStoreAdditionalCurrencyConfigPlatformDependConfigContainer",
+     &Make<OrvaneStoreAdditionalCurrencyConfigPlatformDependConfigContainer>},
+    {"OrvaneStoreStoreItemsConfigPlatformDependConfigContainer",
+     &Make<OrvaneStoreStoreItemsConfigPlatformDependConfigContainer>},
+    {"OrvaneStoreStoreBadgesSettingsPlatformDependConfigContainer",
+     &Make<OrvaneStoreStoreBadgesSettingsPlatformDependConfigContainer>},
     {"OrvaneStoreTabsConfigPlatformDependConfigContainer", &Make<OrvaneStoreTabsConfigPlatformDependConfigContainer>},
     {"OrvaneHomeTabConfigPlatformDependConfigContainer", &Make<OrvaneHomeTabConfigPlatformDependConfigContainer>},
     {"OrvaneTabsOrderConfigPlatformDependConfigContainer", &Make<OrvaneTabsOrderConfigPlatformDependConfigContainer>},
     {"OrvaneToonLabelsConfigPlatformDependConfigContainer", &Make<OrvaneToonLabelsConfigPlatformDependConfigContainer>},
-    {"OrvaneUgmcUgmcWebPathConfigPlatformDependConfigContainer", &Make<OrvaneUgmcUgmcWebPathConfigPlatformDependConfigContainer>},
-    {"OrvaneVideoPlayerDefaultSettingsPlatformDependConfigContainer", &Make<OrvaneVideoPlayerDefaultSettingsPlatformDependConfigContainer>},
-    {"OrvaneVideoPreviewConfigPlatformDependConfigContainer", &Make<OrvaneVideoPreviewConfigPlatformDependConfigContainer>},
-    {"OrvaneYouMayAlsoLikeConfigPlatformDependConfigContainer", &Make<OrvaneYouMayAlsoLikeConfigPlatformDependConfigContainer>},
+    {"OrvaneUgmcUgmcWebPathConfigPlatformDependConfigContainer",
+     &Make<OrvaneUgmcUgmcWebPathConfigPlatformDependConfigContainer>},
+    {"OrvaneVideoPlayerDefaultSettingsPlatformDependConfigContainer",
+     &Make<OrvaneVideoPlayerDefaultSettingsPlatformDependConfigContainer>},
+    {"OrvaneVideoPreviewConfigPlatformDependConfigContainer",
+     &Make<OrvaneVideoPreviewConfigPlatformDependConfigContainer>},
+    {"OrvaneYouMayAlsoLikeConfigPlatformDependConfigContainer",
+     &Make<OrvaneYouMayAlsoLikeConfigPlatformDependConfigContainer>},
 }};
 
 } // namespace

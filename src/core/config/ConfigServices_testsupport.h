@@ -61,8 +61,9 @@ public:
         firebaseStart = firebase->StartInitializationAsync(source.Token());
         remoteStart = remoteConfig->StartInitializationAsync(source.Token());
         balanceStart = gameBalance->StartInitializationAsync(source.Token());
-        loop.RunUntil([&] { return firebaseStart.IsCompleted() && remoteStart.IsCompleted() && balanceStart.IsCompleted(); },
-                      2000);
+        loop.RunUntil(
+            [&] { return firebaseStart.IsCompleted() && remoteStart.IsCompleted() && balanceStart.IsCompleted(); },
+            2000);
         return balanceStart.IsCompletedSuccessfully() && remoteStart.IsCompletedSuccessfully() &&
                firebaseStart.IsCompletedSuccessfully();
     }

@@ -89,7 +89,8 @@ const std::vector<std::pair<std::string_view, KeyCheck>>& AllKeys()
         Key<HintsConfig>(FirebaseNames::HintsConfig),
         Key<InternetTrafficConfig>(FirebaseNames::InternetTrafficConfig),
         Key<LoginConfiguration>(FirebaseNames::LoginConfiguration),
-        Key<MobileNotifications::NotificationsConfig>(FirebaseNames::MobileNotificationsDaysSinceLaunchNotificationsConfig),
+        Key<MobileNotifications::NotificationsConfig>(
+            FirebaseNames::MobileNotificationsDaysSinceLaunchNotificationsConfig),
         Key<NewsletterConfig>(FirebaseNames::NewsletterConfig),
         Key<NovelFormatConfig>(FirebaseNames::NovelFormatConfig),
         Key<Onboarding::OnboardingConfig>(FirebaseNames::OnboardingConfigV3),
@@ -198,10 +199,12 @@ TEST(ConfigToolHelperTest, PlatformSwitchPicksTheAndroidRecordOrTheDefault)
 {
     const char* cls = "OrvaneRateUsConfigPlatformDependConfigContainer";
     const auto read = [&](bool platformDepended) {
-        const std::string content = std::string(R"({"isPlatformDependedConfig":)") + (platformDepended ? "true" : "false") +
-                                    R"(,"defaultConfig":{"finishedEpisodesCount":1},"androidConfig":{"finishedEpisodesCount":2},)"
-                                    R"("iosConfig":{"finishedEpisodesCount":3},"firebaseName":"rate_us_config"})";
-        const ConfigMap defaults = ConfigToolHelper::CollectDefaults({ConfigToolHelper::ReadAsset("RateUs", Asset(cls, content))});
+        const std::string content =
+            std::string(R"({"isPlatformDependedConfig":)") + (platformDepended ? "true" : "false") +
+            R"(,"defaultConfig":{"finishedEpisodesCount":1},"androidConfig":{"finishedEpisodesCount":2},)"
+            R"("iosConfig":{"finishedEpisodesCount":3},"firebaseName":"rate_us_config"})";
+        const ConfigMap defaults =
+            ConfigToolHelper::CollectDefaults({ConfigToolHelper::ReadAsset("RateUs", Asset(cls, content))});
         return std::dynamic_pointer_cast<RateUsConfig>(defaults.at("rate_us_config"))->finishedEpisodesCount;
     };
     EXPECT_EQ(read(false), 1);

@@ -75,18 +75,18 @@ public:
 
 class FakeCrashReporter final : public Platform::Sdk::ICrashReporter {
 public:
-    void Log(const std::string&) override {}
-    void RecordException(const std::string&, const std::string&, const std::string&) override {}
-    void SetUserId(const std::string&) override {}
+    void Log(const std::string&) override { }
+    void RecordException(const std::string&, const std::string&, const std::string&) override { }
+    void SetUserId(const std::string&) override { }
     void SetReportUncaughtExceptionsAsFatal(bool enabled) override { uncaughtAsFatal = enabled; }
     bool uncaughtAsFatal = false;
 };
 
 class FakeAnalytics final : public Platform::Sdk::IAnalytics {
 public:
-    void LogEvent(const std::string&, const Platform::Sdk::AnalyticsParameters&) override {}
-    void SetUserId(const std::string&) override {}
-    void SetUserProperty(const std::string&, const std::string&) override {}
+    void LogEvent(const std::string&, const Platform::Sdk::AnalyticsParameters&) override { }
+    void SetUserId(const std::string&) override { }
+    void SetUserProperty(const std::string&, const std::string&) override { }
     void SetConsent(const std::map<Platform::Sdk::ConsentType, Platform::Sdk::ConsentStatus>& consent) override
     {
         consents.push_back(consent);

@@ -20,7 +20,7 @@ class FirebaseController final : public AsyncInitializationServiceBase,
 public:
     static constexpr std::string_view LogChannel = "FirebaseController";
 
-    explicit FirebaseController(Platform::Sdk::IAppServices& appServices) : _appServices(appServices) {}
+    explicit FirebaseController(Platform::Sdk::IAppServices& appServices) : _appServices(appServices) { }
 
     Platform::Task<> StartInitializationAsync(Platform::CancellationToken token) override;
 

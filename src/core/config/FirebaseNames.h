@@ -17,7 +17,8 @@ struct FirebaseNames final {
     static constexpr std::string_view HintsConfig = "hints_config";
     static constexpr std::string_view InternetTrafficConfig = "internet_traffic_config";
     static constexpr std::string_view LoginConfiguration = "login_configuration";
-    static constexpr std::string_view MobileNotificationsDaysSinceLaunchNotificationsConfig = "mobile_notifications_days_since_launch_notifications_config";
+    static constexpr std::string_view MobileNotificationsDaysSinceLaunchNotificationsConfig =
+        "mobile_notifications_days_since_launch_notifications_config";
     static constexpr std::string_view NewsletterConfig = "newsletter_config";
     static constexpr std::string_view NovelFormatConfig = "novel_format_config";
     static constexpr std::string_view OnboardingConfigV3 = "onboarding_config_v3";

@@ -32,8 +32,9 @@ public:
     using DefaultsSource = std::function<ConfigMap()>;
 
     // Becomes the defaults provider of remote configuration.
-    explicit GameBalanceController(RemoteConfigController& remoteConfigController,
-                                   DefaultsSource collectDefaults = [] { return ConfigToolHelper::CollectDefaults(); });
+    explicit GameBalanceController(
+        RemoteConfigController& remoteConfigController,
+        DefaultsSource collectDefaults = [] { return ConfigToolHelper::CollectDefaults(); });
 
     Platform::Task<> StartInitializationAsync(Platform::CancellationToken token) override;
     std::vector<Platform::Task<bool>> DependentServices() const override;
@@ -81,7 +82,8 @@ std::shared_ptr<T> GameBalanceController::GetConfig(std::string_view firebaseKey
     }
     if (cached != _cachedConfigs.end()) {
         // The key's entry is taken (none, or a record of another type): hand out without caching.
-        LogGetFailure(key, Platform::TypeName(typeid(T)), "An item with the same key has already been added. Key: " + key);
+        LogGetFailure(key, Platform::TypeName(typeid(T)),
+                      "An item with the same key has already been added. Key: " + key);
         return config;
     }
     _cachedConfigs.emplace(key, config);

@@ -31,7 +31,8 @@ Platform::Task<> InternetTrafficController::StartInitializationAsync(Platform::C
 
 void InternetTrafficController::Initialize()
 {
-    _internetTrafficConfig = _gameBalanceController.GetConfig<InternetTrafficConfig>(FirebaseNames::InternetTrafficConfig);
+    _internetTrafficConfig =
+        _gameBalanceController.GetConfig<InternetTrafficConfig>(FirebaseNames::InternetTrafficConfig);
     // Without a record the gate stays off, as when it is switched off.
     if (!_internetTrafficConfig || !_internetTrafficConfig->isEnabled) {
         TrySetInitializationResult(false);

@@ -18,7 +18,8 @@ struct EnumNames;
 // its name; a value without a name is written as its number.
 template <class E>
 struct NamedEnumConverter {
-    static bool Read(JsonReader& reader, E& value) {
+    static bool Read(JsonReader& reader, E& value)
+    {
         if (reader.Peek() != JsonKind::String) {
             std::underlying_type_t<E> raw{};
             if (!JsonConverter<std::underlying_type_t<E>>::Read(reader, raw))
@@ -36,7 +37,8 @@ struct NamedEnumConverter {
         }
         return reader.Reject("name of a value", "string that names no value");
     }
-    static void Write(JsonWriter& writer, E value) {
+    static void Write(JsonWriter& writer, E value)
+    {
         const auto raw = static_cast<std::underlying_type_t<E>>(value);
         const auto& names = EnumNames<E>::Names;
         if (raw >= 0 && static_cast<std::size_t>(raw) < names.size())
@@ -49,10 +51,11 @@ struct NamedEnumConverter {
 } // namespace Orvane::Json
 
 // Declares the names of an enumeration and reads and writes it by them; use at global scope.
-#define ORVANE_NAMED_ENUM(Enum, ...)                                                           \
-    template <>                                                                                \
-    struct Orvane::Json::EnumNames<Enum> {                                                     \
-        static constexpr std::array Names{__VA_ARGS__};                                        \
-    };                                                                                         \
-    template <>                                                                                \
-    struct Orvane::Json::JsonConverter<Enum> : Orvane::Json::NamedEnumConverter<Enum> {}
+#define ORVANE_NAMED_ENUM(Enum, ...)                                                                                   \
+    template <>                                                                                                        \
+    struct Orvane::Json::EnumNames<Enum> {                                                                             \
+        static constexpr std::array Names{__VA_ARGS__};                                                                \
+    };                                                                                                                 \
+    template <>                                                                                                        \
+    struct Orvane::Json::JsonConverter<Enum> : Orvane::Json::NamedEnumConverter<Enum> {                                \
+    }

@@ -20,14 +20,16 @@ public:
     std::string documentationLink;
 
     // The app counts as Android, as on the phones it ships for; the iOS record is never read.
-    bool TryGetConfigForCurrentPlatform(std::shared_ptr<ConfigBase>& result) const override {
+    bool TryGetConfigForCurrentPlatform(std::shared_ptr<ConfigBase>& result) const override
+    {
         result = isPlatformDependedConfig ? androidConfig : defaultConfig;
         return result != nullptr;
     }
 
     const std::string& GetFirebaseName() const override { return firebaseName; }
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&PlatformDependConfig::isPlatformDependedConfig, "isPlatformDependedConfig"),
                             Json::Field(&PlatformDependConfig::defaultConfig, "defaultConfig"),
                             Json::Field(&PlatformDependConfig::iosConfig, "iosConfig"),

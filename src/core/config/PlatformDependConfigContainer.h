@@ -16,7 +16,8 @@ class PlatformDependConfigContainer : public IConfigContainer {
 public:
     PlatformDependConfig<T> configContainer;
 
-    void CreateContainer(std::shared_ptr<ConfigBase> config) override {
+    void CreateContainer(std::shared_ptr<ConfigBase> config) override
+    {
         auto typed = std::dynamic_pointer_cast<T>(config);
         if (!typed)
             throw std::invalid_argument("The config is not a " + std::string(Json::RecordTypeName<T>()));

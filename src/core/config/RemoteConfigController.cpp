@@ -100,12 +100,19 @@ Platform::Task<> RemoteConfigController::Load()
             break;
         case Platform::Sdk::LastFetchStatus::Failure:
             switch (info.LastFetchFailureReason) {
-            case Platform::Sdk::FetchFailureReason::Throttled: Vessik::LogError("Fetch throttled!", LogChannel); break;
-            case Platform::Sdk::FetchFailureReason::Error: Vessik::LogError("Fetch failed with error!", LogChannel); break;
-            default: Vessik::LogError("Fetch failed for unknown reason!", LogChannel); break;
+            case Platform::Sdk::FetchFailureReason::Throttled:
+                Vessik::LogError("Fetch throttled!", LogChannel);
+                break;
+            case Platform::Sdk::FetchFailureReason::Error:
+                Vessik::LogError("Fetch failed with error!", LogChannel);
+                break;
+            default:
+                Vessik::LogError("Fetch failed for unknown reason!", LogChannel);
+                break;
             }
             break;
-        case Platform::Sdk::LastFetchStatus::Pending: break;
+        case Platform::Sdk::LastFetchStatus::Pending:
+            break;
         }
     } catch (...) {
         failure = std::current_exception();
@@ -136,7 +143,8 @@ bool RemoteConfigController::IsObjectText(const std::string& text)
 void RemoteConfigController::LogCannotDeserialize(const std::string& key, std::string_view typeName,
                                                   const std::string& text) const
 {
-    Vessik::LogError("Cannot deserialize value of key " + key + " to type: " + std::string(typeName) + " json:\n" + text,
+    Vessik::LogError("Cannot deserialize value of key " + key + " to type: " + std::string(typeName) + " json:\n" +
+                         text,
                      LogChannel);
 }
 
@@ -163,7 +171,8 @@ std::shared_ptr<ConfigBase> RemoteConfigController::Choose(const std::string& ke
             return remote;
         reason = "Remote config for " + key + " is invalid.";
     } catch (...) {
-        reason = "Remote config validation for " + key + " failed with exception:\n" + MessageOf(std::current_exception());
+        reason =
+            "Remote config validation for " + key + " failed with exception:\n" + MessageOf(std::current_exception());
     }
     std::string line = "Used local config for <" + key + "> with type:" + fullTypeName + ", reason: " + reason;
     line += local ? "\n value = " + local->ToJson(true) : std::string("\n value is null!");

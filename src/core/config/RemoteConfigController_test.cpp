@@ -52,10 +52,7 @@ std::shared_ptr<T> Local(Version version)
 
 class RemoteConfigControllerTest : public ::testing::Test {
 protected:
-    RemoteConfigControllerTest()
-        : services(ConfigMap{{"plain", plainDefault}, {"checked", checkedDefault}})
-    {
-    }
+    RemoteConfigControllerTest() : services(ConfigMap{{"plain", plainDefault}, {"checked", checkedDefault}}) { }
 
     // Serves the remote values and runs the start.
     void StartWith(std::map<std::string, std::string> served)
@@ -112,7 +109,8 @@ TEST_F(RemoteConfigControllerTest, RemoteRecordWithoutVersionLosesToALocalOneZer
 
     services.Reload();
     StartWith({{"checked", R"({"version":{"major":1},"valid":true})"}});
-    EXPECT_NE(services.remoteConfig->GetObject<CheckedRecord>("checked"), checkedDefault) << "1.0.0 itself wins the tie";
+    EXPECT_NE(services.remoteConfig->GetObject<CheckedRecord>("checked"), checkedDefault)
+        << "1.0.0 itself wins the tie";
 }
 
 TEST_F(RemoteConfigControllerTest, InvalidRemoteRecordFallsBackWithOneErrorLine)

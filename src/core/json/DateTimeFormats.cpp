@@ -12,11 +12,13 @@ namespace {
 
 constexpr std::int64_t EpochTicks = 621'355'968'000'000'000;
 
-std::int64_t ClampTicks(std::int64_t ticks) {
+std::int64_t ClampTicks(std::int64_t ticks)
+{
     return std::clamp(ticks, DateTime::MinTicks, DateTime::MaxTicks);
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{
     std::int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
@@ -24,7 +26,8 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }
 
 // Offset of local time from UTC, in seconds, at the given UTC second.
-long OffsetAtUtc(std::int64_t unixSeconds) {
+long OffsetAtUtc(std::int64_t unixSeconds)
+{
     const std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm local{};
     if (!localtime_r(&t, &local))
@@ -33,7 +36,8 @@ long OffsetAtUtc(std::int64_t unixSeconds) {
 }
 
 // Offset that applies to a local wall-clock time.
-long OffsetAtLocal(DateTime local) {
+long OffsetAtLocal(DateTime local)
+{
     std::tm wall{};
     wall.tm_year = local.Year() - 1900;
     wall.tm_mon = local.Month() - 1;
@@ -50,17 +54,19 @@ long OffsetAtLocal(DateTime local) {
 
 class Cursor {
 public:
-    explicit Cursor(std::string_view text) : _text(text) {}
+    explicit Cursor(std::string_view text) : _text(text) { }
     bool AtEnd() const { return _pos >= _text.size(); }
     char Peek() const { return AtEnd() ? '\0' : _text[_pos]; }
-    bool Take(char c) {
+    bool Take(char c)
+    {
         if (Peek() != c)
             return false;
         ++_pos;
         return true;
     }
     // Exactly `count` digits.
-    bool Digits(int count, int& value) {
+    bool Digits(int count, int& value)
+    {
         value = 0;
         for (int i = 0; i < count; ++i) {
             const char c = Peek();
@@ -72,7 +78,8 @@ public:
         return true;
     }
     // One or more digits; false on none or overflow.
-    bool Number(std::int64_t& value, int& count) {
+    bool Number(std::int64_t& value, int& count)
+    {
         value = 0;
         count = 0;
         while (Peek() >= '0' && Peek() <= '9') {
@@ -85,7 +92,8 @@ public:
         return count > 0;
     }
     // Fraction digits as ticks (first seven digits count).
-    bool Fraction(std::int64_t& ticks) {
+    bool Fraction(std::int64_t& ticks)
+    {
         ticks = 0;
         int count = 0;
         while (Peek() >= '0' && Peek() <= '9') {
@@ -104,7 +112,8 @@ private:
     std::size_t _pos = 0;
 };
 
-std::string_view Trim(std::string_view text) {
+std::string_view Trim(std::string_view text)
+{
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
@@ -114,21 +123,24 @@ std::string_view Trim(std::string_view text) {
 
 } // namespace
 
-DateTime DateTimeFormats::ToUniversal(DateTime value) {
+DateTime DateTimeFormats::ToUniversal(DateTime value)
+{
     if (value.Kind() == DateTimeKind::Utc)
         return value;
     const long offset = OffsetAtLocal(value);
     return DateTime(ClampTicks(value.Ticks() - offset * TimeSpan::TicksPerSecond), DateTimeKind::Utc);
 }
 
-DateTime DateTimeFormats::ToLocal(DateTime value) {
+DateTime DateTimeFormats::ToLocal(DateTime value)
+{
     if (value.Kind() == DateTimeKind::Local)
         return value;
     const long offset = OffsetAtUtc(FloorDiv(value.Ticks() - EpochTicks, TimeSpan::TicksPerSecond));
     return DateTime(ClampTicks(value.Ticks() + offset * TimeSpan::TicksPerSecond), DateTimeKind::Local);
 }
 
-std::string DateTimeFormats::FormatIso8601(DateTime value) {
+std::string DateTimeFormats::FormatIso8601(DateTime value)
+{
     char buffer[48];
     int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", value.Year(), value.Month(),
                                value.Day(), value.Hour(), value.Minute(), value.Second());
@@ -141,21 +153,25 @@ std::string DateTimeFormats::FormatIso8601(DateTime value) {
         text += digits;
     }
     switch (value.Kind()) {
-    case DateTimeKind::Utc: text += 'Z'; break;
+    case DateTimeKind::Utc:
+        text += 'Z';
+        break;
     case DateTimeKind::Local: {
         const long offset = OffsetAtLocal(value);
         const long minutes = (offset < 0 ? -offset : offset) / 60;
-        length = std::snprintf(buffer, sizeof buffer, "%c%02ld:%02ld", offset < 0 ? '-' : '+', minutes / 60,
-                               minutes % 60);
+        length =
+            std::snprintf(buffer, sizeof buffer, "%c%02ld:%02ld", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
         text.append(buffer, static_cast<std::size_t>(length));
         break;
     }
-    case DateTimeKind::Unspecified: break;
+    case DateTimeKind::Unspecified:
+        break;
     }
     return text;
 }
 
-std::optional<DateTime> DateTimeFormats::ParseIso8601(std::string_view text) {
+std::optional<DateTime> DateTimeFormats::ParseIso8601(std::string_view text)
+{
     Cursor cursor(Trim(text));
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     std::int64_t fraction = 0;
@@ -204,7 +220,8 @@ std::optional<DateTime> DateTimeFormats::ParseIso8601(std::string_view text) {
     return DateTime(ticks, kind);
 }
 
-std::string DateTimeFormats::FormatTimeSpan(TimeSpan value) {
+std::string DateTimeFormats::FormatTimeSpan(TimeSpan value)
+{
     const std::int64_t ticks = value.Ticks();
     // The magnitude of the most negative span does not fit; split before negating.
     const std::uint64_t magnitude =
@@ -231,7 +248,8 @@ std::string DateTimeFormats::FormatTimeSpan(TimeSpan value) {
     return text;
 }
 
-std::optional<TimeSpan> DateTimeFormats::ParseTimeSpan(std::string_view text) {
+std::optional<TimeSpan> DateTimeFormats::ParseTimeSpan(std::string_view text)
+{
     const std::string_view trimmed = Trim(text);
     Cursor cursor(trimmed);
     const bool negative = cursor.Take('-');

@@ -5,7 +5,8 @@
 namespace Orvane::Json {
 namespace {
 
-TEST(DateTimeFormatsTest, ParsesIso8601Forms) {
+TEST(DateTimeFormatsTest, ParsesIso8601Forms)
+{
     const struct {
         const char* text;
         DateTime expected;
@@ -15,7 +16,8 @@ TEST(DateTimeFormatsTest, ParsesIso8601Forms) {
         {"2024-03-05T07:08", DateTime(2024, 3, 5, 7, 8, 0), DateTimeKind::Unspecified},
         {"2024-03-05T07:08:09Z", DateTime(2024, 3, 5, 7, 8, 9), DateTimeKind::Utc},
         {"2024-03-05T07:08:09.000000Z", DateTime(2024, 3, 5, 7, 8, 9), DateTimeKind::Utc},
-        {"2024-03-05 07:08:09.123456789Z", DateTime(DateTime(2024, 3, 5, 7, 8, 9).Ticks() + 1234567), DateTimeKind::Utc},
+        {"2024-03-05 07:08:09.123456789Z", DateTime(DateTime(2024, 3, 5, 7, 8, 9).Ticks() + 1234567),
+         DateTimeKind::Utc},
         {"2024-03-05T01:08:09-06:00", DateTime(2024, 3, 5, 7, 8, 9), DateTimeKind::Utc},
         {"2024-03-05T09:38:09+0230", DateTime(2024, 3, 5, 7, 8, 9), DateTimeKind::Utc},
         {"2024-03-06T00:30:00+01", DateTime(2024, 3, 5, 23, 30, 0), DateTimeKind::Utc},
@@ -29,14 +31,16 @@ TEST(DateTimeFormatsTest, ParsesIso8601Forms) {
     }
 }
 
-TEST(DateTimeFormatsTest, RefusesTextThatIsNotADate) {
-    for (const char* text : {"", "yesterday", "2023-02-29", "2024-13-01", "2024-01-01T24:00:00", "2024-01-01T10",
-                             "2024-01-01T10:00:00+25:00", "2024-01-01T10:00:00Zx", "0001-01-01T00:00:00+01:00",
-                             "1700000000"})
+TEST(DateTimeFormatsTest, RefusesTextThatIsNotADate)
+{
+    for (const char* text :
+         {"", "yesterday", "2023-02-29", "2024-13-01", "2024-01-01T24:00:00", "2024-01-01T10",
+          "2024-01-01T10:00:00+25:00", "2024-01-01T10:00:00Zx", "0001-01-01T00:00:00+01:00", "1700000000"})
         EXPECT_FALSE(DateTimeFormats::ParseIso8601(text).has_value()) << text;
 }
 
-TEST(DateTimeFormatsTest, FormatsWhatItParses) {
+TEST(DateTimeFormatsTest, FormatsWhatItParses)
+{
     const struct {
         DateTime value;
         const char* text;
@@ -55,7 +59,8 @@ TEST(DateTimeFormatsTest, FormatsWhatItParses) {
     EXPECT_EQ(back->Ticks(), DateTime(2024, 6, 1, 12, 0, 0).Ticks());
 }
 
-TEST(DateTimeFormatsTest, TimeSpanTexts) {
+TEST(DateTimeFormatsTest, TimeSpanTexts)
+{
     EXPECT_EQ(DateTimeFormats::FormatTimeSpan(TimeSpan(std::numeric_limits<std::int64_t>::min())),
               "-10675199.02:48:05.4775808");
     for (const char* text : {"3", "1.02:03", "-00:00:01.5", " 10:20:30 "})

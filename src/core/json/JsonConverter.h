@@ -35,7 +35,8 @@ namespace Orvane::Json {
 std::string ShortTypeName(const std::type_info& type);
 
 template <typename T>
-std::string_view RecordTypeName() {
+std::string_view RecordTypeName()
+{
     static const std::string name = ShortTypeName(typeid(T));
     return name;
 }
@@ -48,7 +49,8 @@ struct JsonConverter;
 
 // Null keeps whatever the value holds.
 template <typename T>
-bool ReadValue(JsonReader& reader, T& value) {
+bool ReadValue(JsonReader& reader, T& value)
+{
     if (reader.Peek() == JsonKind::Null) {
         reader.ReadNull();
         return true;
@@ -57,19 +59,22 @@ bool ReadValue(JsonReader& reader, T& value) {
 }
 
 template <typename T>
-void WriteValue(JsonWriter& writer, const T& value) {
+void WriteValue(JsonWriter& writer, const T& value)
+{
     JsonConverter<T>::Write(writer, value);
 }
 
 namespace Detail {
 
 // Numeric text may carry a leading "+", which from_chars does not take.
-inline const char* SkipPlus(const char* begin, const char* end) {
+inline const char* SkipPlus(const char* begin, const char* end)
+{
     return begin != end && *begin == '+' ? begin + 1 : begin;
 }
 
 template <typename T>
-bool ParseInteger(std::string_view text, T& out) {
+bool ParseInteger(std::string_view text, T& out)
+{
     const char* end = text.data() + text.size();
     const char* begin = SkipPlus(text.data(), end);
     T parsed{};
@@ -97,7 +102,8 @@ bool ParseInteger(std::string_view text, T& out) {
 }
 
 template <typename T>
-bool ParseFloating(std::string_view text, T& out) {
+bool ParseFloating(std::string_view text, T& out)
+{
     const char* end = text.data() + text.size();
     const char* begin = SkipPlus(text.data(), end);
     T parsed{};
@@ -111,7 +117,8 @@ bool ParseFloating(std::string_view text, T& out) {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 template <typename T>
-bool ReadNumber(JsonReader& reader, T& value, std::string_view expected) {
+bool ReadNumber(JsonReader& reader, T& value, std::string_view expected)
+{
     const JsonKind kind = reader.Peek();
     if (kind != JsonKind::Number && kind != JsonKind::String)
         return reader.Mismatch(expected);
@@ -143,7 +150,8 @@ bool ReadNumber(JsonReader& reader, T& value, std::string_view expected) {
 }
 
 template <typename Container>
-bool ReadSequence(JsonReader& reader, Container& container) {
+bool ReadSequence(JsonReader& reader, Container& container)
+{
     using Element = typename Container::value_type;
     if (reader.Peek() != JsonKind::Array)
         return reader.Mismatch("array");
@@ -162,7 +170,8 @@ bool ReadSequence(JsonReader& reader, Container& container) {
 }
 
 template <typename Container>
-void WriteSequence(JsonWriter& writer, const Container& container) {
+void WriteSequence(JsonWriter& writer, const Container& container)
+{
     writer.BeginArray();
     for (const auto& element : container)
         WriteValue(writer, element);
@@ -170,7 +179,8 @@ void WriteSequence(JsonWriter& writer, const Container& container) {
 }
 
 template <typename Key>
-bool ParseKey(std::string_view text, Key& key) {
+bool ParseKey(std::string_view text, Key& key)
+{
     if constexpr (std::is_same_v<Key, std::string>) {
         key.assign(text);
         return true;
@@ -187,7 +197,8 @@ bool ParseKey(std::string_view text, Key& key) {
 }
 
 template <typename Key>
-void WriteKey(JsonWriter& writer, const Key& key) {
+void WriteKey(JsonWriter& writer, const Key& key)
+{
     if constexpr (std::is_same_v<Key, std::string>) {
         writer.Name(key);
     } else {
@@ -204,7 +215,8 @@ void WriteKey(JsonWriter& writer, const Key& key) {
 }
 
 template <typename Map>
-bool ReadMap(JsonReader& reader, Map& map) {
+bool ReadMap(JsonReader& reader, Map& map)
+{
     using Key = typename Map::key_type;
     using Mapped = typename Map::mapped_type;
     if (reader.Peek() != JsonKind::Object)
@@ -226,7 +238,8 @@ bool ReadMap(JsonReader& reader, Map& map) {
 }
 
 template <typename Map>
-void WriteMap(JsonWriter& writer, const Map& map) {
+void WriteMap(JsonWriter& writer, const Map& map)
+{
     writer.BeginObject();
     for (const auto& [key, mapped] : map) {
         WriteKey(writer, key);
@@ -242,15 +255,18 @@ struct RecordTable {
     using Reader = bool (*)(JsonReader&, T&);
 
     template <std::size_t... I>
-    static constexpr std::array<std::string_view, Count> MakeNames(std::index_sequence<I...>) {
+    static constexpr std::array<std::string_view, Count> MakeNames(std::index_sequence<I...>)
+    {
         return {std::get<I>(fields).name...};
     }
     template <std::size_t I>
-    static bool ReadField(JsonReader& reader, T& record) {
+    static bool ReadField(JsonReader& reader, T& record)
+    {
         return ReadValue(reader, record.*(std::get<I>(fields).member));
     }
     template <std::size_t... I>
-    static constexpr std::array<Reader, Count> MakeReaders(std::index_sequence<I...>) {
+    static constexpr std::array<Reader, Count> MakeReaders(std::index_sequence<I...>)
+    {
         return {&ReadField<I>...};
     }
 
@@ -259,7 +275,8 @@ struct RecordTable {
 
     // Exact name first (starting where the last member matched, as texts mostly keep the
     // declared order), then the same name in another letter case.
-    static std::size_t Find(std::string_view name, std::size_t hint) {
+    static std::size_t Find(std::string_view name, std::size_t hint)
+    {
         if constexpr (Count == 0) {
             (void)name;
             (void)hint;
@@ -283,9 +300,12 @@ struct RecordTable {
 
 template <>
 struct JsonConverter<bool> {
-    static bool Read(JsonReader& reader, bool& value) {
+    static bool Read(JsonReader& reader, bool& value)
+    {
         switch (reader.Peek()) {
-        case JsonKind::Bool: value = reader.ReadBool(); return true;
+        case JsonKind::Bool:
+            value = reader.ReadBool();
+            return true;
         case JsonKind::Number: {
             std::int64_t number = 0;
             if (!Detail::ReadNumber(reader, number, "boolean"))
@@ -301,7 +321,8 @@ struct JsonConverter<bool> {
             }
             return reader.Reject("boolean", "string");
         }
-        default: return reader.Mismatch("boolean");
+        default:
+            return reader.Mismatch("boolean");
         }
     }
     static void Write(JsonWriter& writer, bool value) { writer.Bool(value); }
@@ -310,7 +331,8 @@ struct JsonConverter<bool> {
 template <typename T>
 struct JsonConverter<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(JsonReader& reader, T& value) { return Detail::ReadNumber(reader, value, "integer"); }
-    static void Write(JsonWriter& writer, T value) {
+    static void Write(JsonWriter& writer, T value)
+    {
         if constexpr (std::is_signed_v<T>)
             writer.Int(value);
         else
@@ -321,7 +343,8 @@ struct JsonConverter<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_
 template <typename T>
 struct JsonConverter<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(JsonReader& reader, T& value) { return Detail::ReadNumber(reader, value, "number"); }
-    static void Write(JsonWriter& writer, T value) {
+    static void Write(JsonWriter& writer, T value)
+    {
         if constexpr (std::is_same_v<T, float>)
             writer.Float(value);
         else
@@ -332,14 +355,16 @@ struct JsonConverter<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 // Enumerations travel as their numbers.
 template <typename T>
 struct JsonConverter<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static bool Read(JsonReader& reader, T& value) {
+    static bool Read(JsonReader& reader, T& value)
+    {
         std::underlying_type_t<T> raw{};
         if (!Detail::ReadNumber(reader, raw, "integer"))
             return false;
         value = static_cast<T>(raw);
         return true;
     }
-    static void Write(JsonWriter& writer, T value) {
+    static void Write(JsonWriter& writer, T value)
+    {
         JsonConverter<std::underlying_type_t<T>>::Write(writer, static_cast<std::underlying_type_t<T>>(value));
     }
 };
@@ -347,11 +372,17 @@ struct JsonConverter<T, std::enable_if_t<std::is_enum_v<T>>> {
 // A number where text is declared is kept as the number's text.
 template <>
 struct JsonConverter<std::string> {
-    static bool Read(JsonReader& reader, std::string& value) {
+    static bool Read(JsonReader& reader, std::string& value)
+    {
         switch (reader.Peek()) {
-        case JsonKind::String: value.assign(reader.ReadString()); return true;
-        case JsonKind::Number: value.assign(reader.ReadNumberText()); return true;
-        default: return reader.Mismatch("string");
+        case JsonKind::String:
+            value.assign(reader.ReadString());
+            return true;
+        case JsonKind::Number:
+            value.assign(reader.ReadNumberText());
+            return true;
+        default:
+            return reader.Mismatch("string");
         }
     }
     static void Write(JsonWriter& writer, const std::string& value) { writer.String(value); }
@@ -362,7 +393,8 @@ namespace Detail {
 // A value written as text in one fixed format (date-times, time spans).
 template <class T, auto Parse, auto Format>
 struct FormattedTextConverter {
-    static bool Read(JsonReader& reader, T& value, const char* expected, const char* rejected) {
+    static bool Read(JsonReader& reader, T& value, const char* expected, const char* rejected)
+    {
         if (reader.Peek() != JsonKind::String)
             return reader.Mismatch(expected);
         const auto parsed = Parse(reader.ReadString());
@@ -379,7 +411,8 @@ struct FormattedTextConverter {
 template <>
 struct JsonConverter<DateTime>
     : Detail::FormattedTextConverter<DateTime, &DateTimeFormats::ParseIso8601, &DateTimeFormats::FormatIso8601> {
-    static bool Read(JsonReader& reader, DateTime& value) {
+    static bool Read(JsonReader& reader, DateTime& value)
+    {
         return FormattedTextConverter::Read(reader, value, "date-time text", "string that is not a date-time");
     }
 };
@@ -387,7 +420,8 @@ struct JsonConverter<DateTime>
 template <>
 struct JsonConverter<TimeSpan>
     : Detail::FormattedTextConverter<TimeSpan, &DateTimeFormats::ParseTimeSpan, &DateTimeFormats::FormatTimeSpan> {
-    static bool Read(JsonReader& reader, TimeSpan& value) {
+    static bool Read(JsonReader& reader, TimeSpan& value)
+    {
         return FormattedTextConverter::Read(reader, value, "time-span text", "string that is not a time span");
     }
 };
@@ -395,18 +429,21 @@ struct JsonConverter<TimeSpan>
 // Free-form JSON kept as it came.
 template <>
 struct JsonConverter<nlohmann::json> {
-    static bool Read(JsonReader& reader, nlohmann::json& value) {
+    static bool Read(JsonReader& reader, nlohmann::json& value)
+    {
         value = nlohmann::json::parse(reader.SkipRaw());
         return true;
     }
-    static void Write(JsonWriter& writer, const nlohmann::json& value) {
+    static void Write(JsonWriter& writer, const nlohmann::json& value)
+    {
         writer.Raw(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
 };
 
 template <typename T>
 struct JsonConverter<std::optional<T>> {
-    static bool Read(JsonReader& reader, std::optional<T>& value) {
+    static bool Read(JsonReader& reader, std::optional<T>& value)
+    {
         // An empty text stands for "no value" in number members.
         if constexpr (std::is_arithmetic_v<T>) {
             if (reader.Peek() == JsonKind::String && reader.NextStringIsEmpty()) {
@@ -420,7 +457,8 @@ struct JsonConverter<std::optional<T>> {
         value = std::move(parsed);
         return true;
     }
-    static void Write(JsonWriter& writer, const std::optional<T>& value) {
+    static void Write(JsonWriter& writer, const std::optional<T>& value)
+    {
         if (value)
             WriteValue(writer, *value);
         else
@@ -433,14 +471,16 @@ namespace Detail {
 // Records that nest themselves or are shared travel behind a pointer; null stays null.
 template <typename Pointer, typename T, Pointer (*Make)()>
 struct PointerConverter {
-    static bool Read(JsonReader& reader, Pointer& value) {
+    static bool Read(JsonReader& reader, Pointer& value)
+    {
         Pointer parsed = Make();
         if (!JsonConverter<T>::Read(reader, *parsed))
             return false;
         value = std::move(parsed);
         return true;
     }
-    static void Write(JsonWriter& writer, const Pointer& value) {
+    static void Write(JsonWriter& writer, const Pointer& value)
+    {
         if (value)
             WriteValue(writer, *value);
         else
@@ -449,22 +489,26 @@ struct PointerConverter {
 };
 
 template <typename T>
-std::shared_ptr<T> MakeShared() {
+std::shared_ptr<T> MakeShared()
+{
     return std::make_shared<T>();
 }
 
 template <typename T>
-std::unique_ptr<T> MakeUnique() {
+std::unique_ptr<T> MakeUnique()
+{
     return std::make_unique<T>();
 }
 
 } // namespace Detail
 
 template <typename T>
-struct JsonConverter<std::shared_ptr<T>> : Detail::PointerConverter<std::shared_ptr<T>, T, &Detail::MakeShared<T>> {};
+struct JsonConverter<std::shared_ptr<T>> : Detail::PointerConverter<std::shared_ptr<T>, T, &Detail::MakeShared<T>> {
+};
 
 template <typename T>
-struct JsonConverter<std::unique_ptr<T>> : Detail::PointerConverter<std::unique_ptr<T>, T, &Detail::MakeUnique<T>> {};
+struct JsonConverter<std::unique_ptr<T>> : Detail::PointerConverter<std::unique_ptr<T>, T, &Detail::MakeUnique<T>> {
+};
 
 template <typename T, typename A>
 struct JsonConverter<std::vector<T, A>> {
@@ -480,10 +524,12 @@ struct JsonConverter<std::set<T, C, A>> {
 
 template <typename T, typename H, typename E, typename A>
 struct JsonConverter<std::unordered_set<T, H, E, A>> {
-    static bool Read(JsonReader& reader, std::unordered_set<T, H, E, A>& value) {
+    static bool Read(JsonReader& reader, std::unordered_set<T, H, E, A>& value)
+    {
         return Detail::ReadSequence(reader, value);
     }
-    static void Write(JsonWriter& writer, const std::unordered_set<T, H, E, A>& value) {
+    static void Write(JsonWriter& writer, const std::unordered_set<T, H, E, A>& value)
+    {
         Detail::WriteSequence(writer, value);
     }
 };
@@ -496,10 +542,12 @@ struct JsonConverter<std::map<K, V, C, A>> {
 
 template <typename K, typename V, typename H, typename E, typename A>
 struct JsonConverter<std::unordered_map<K, V, H, E, A>> {
-    static bool Read(JsonReader& reader, std::unordered_map<K, V, H, E, A>& value) {
+    static bool Read(JsonReader& reader, std::unordered_map<K, V, H, E, A>& value)
+    {
         return Detail::ReadMap(reader, value);
     }
-    static void Write(JsonWriter& writer, const std::unordered_map<K, V, H, E, A>& value) {
+    static void Write(JsonWriter& writer, const std::unordered_map<K, V, H, E, A>& value)
+    {
         Detail::WriteMap(writer, value);
     }
 };
@@ -512,7 +560,8 @@ struct JsonConverter<OrderedMap<K, V>> {
 
 template <JsonRecord T>
 struct JsonConverter<T> {
-    static bool Read(JsonReader& reader, T& record) {
+    static bool Read(JsonReader& reader, T& record)
+    {
         using Table = Detail::RecordTable<T>;
         if (reader.Peek() != JsonKind::Object)
             return reader.Mismatch("object");
@@ -532,12 +581,11 @@ struct JsonConverter<T> {
         }
         return true;
     }
-    static void Write(JsonWriter& writer, const T& record) {
+    static void Write(JsonWriter& writer, const T& record)
+    {
         writer.BeginObject();
         std::apply(
-            [&](const auto&... field) {
-                ((writer.Name(field.name), WriteValue(writer, record.*(field.member))), ...);
-            },
+            [&](const auto&... field) { ((writer.Name(field.name), WriteValue(writer, record.*(field.member))), ...); },
             Detail::RecordTable<T>::fields);
         writer.EndObject();
     }

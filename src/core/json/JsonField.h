@@ -13,23 +13,29 @@ struct JsonField {
 };
 
 template <typename Class, typename Member>
-constexpr JsonField<Class, Member> Field(Member Class::*member, std::string_view name) {
+constexpr JsonField<Class, Member> Field(Member Class::*member, std::string_view name)
+{
     return {member, name};
 }
 
 template <typename... F>
-constexpr auto Fields(F... fields) {
+constexpr auto Fields(F... fields)
+{
     return std::make_tuple(fields...);
 }
 
 // The base record's fields first, then the derived record's own.
 template <typename Base, typename... F>
-constexpr auto Extends(F... fields) {
+constexpr auto Extends(F... fields)
+{
     return std::tuple_cat(Base::JsonFields(), std::make_tuple(fields...));
 }
 
 // A record is a default-constructible struct with `static constexpr auto JsonFields()`.
 template <typename T>
-concept JsonRecord = requires { T::JsonFields(); };
+concept JsonRecord = requires
+{
+    T::JsonFields();
+};
 
 } // namespace Orvane::Json

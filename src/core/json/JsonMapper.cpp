@@ -4,7 +4,8 @@
 
 namespace Orvane::Json {
 
-std::string ShortTypeName(const std::type_info& type) {
+std::string ShortTypeName(const std::type_info& type)
+{
     const std::string full = Platform::TypeName(type);
     // Cut at the last "::" outside template arguments.
     int depth = 0;
@@ -25,14 +26,17 @@ std::string ShortTypeName(const std::type_info& type) {
 
 namespace Detail {
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+{
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i];
         char y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
         if (x != y)
             return false;
     }

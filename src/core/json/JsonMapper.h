@@ -51,7 +51,8 @@ public:
 
     // Empty, blank or null text gives a default record. Throws JsonException on malformed text.
     template <typename T>
-    static T FromJson(std::string_view text) {
+    static T FromJson(std::string_view text)
+    {
         T value{};
         Populate(text, value);
         return value;
@@ -60,7 +61,8 @@ public:
     // Reads into an existing value: members the text has replace the value's. A text of
     // another kind than the value (an array for a record) throws JsonException.
     template <typename T>
-    static void Populate(std::string_view text, T& value) {
+    static void Populate(std::string_view text, T& value)
+    {
         JsonReader reader(text);
         if (reader.AtEnd())
             return;
@@ -71,7 +73,8 @@ public:
 
     // Never throws; false with the reason in `error` (when given) and `value` at its default.
     template <typename T>
-    static bool TryFromJson(std::string_view text, T& value, std::string* error = nullptr) {
+    static bool TryFromJson(std::string_view text, T& value, std::string* error = nullptr)
+    {
         try {
             T parsed{};
             Populate(text, parsed);
@@ -86,25 +89,29 @@ public:
     }
 
     template <typename T>
-    static T FromJsonValue(const nlohmann::json& json) {
+    static T FromJsonValue(const nlohmann::json& json)
+    {
         return FromJson<T>(std::string_view(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
     }
 
     template <typename T>
-    static std::string ToJson(const T& value) {
+    static std::string ToJson(const T& value)
+    {
         std::string out;
         AppendJson(out, value);
         return out;
     }
 
     template <typename T>
-    static void AppendJson(std::string& out, const T& value) {
+    static void AppendJson(std::string& out, const T& value)
+    {
         JsonWriter writer(out);
         WriteValue(writer, value);
     }
 
     template <typename T>
-    static nlohmann::json ToJsonValue(const T& value) {
+    static nlohmann::json ToJsonValue(const T& value)
+    {
         return nlohmann::json::parse(ToJson(value));
     }
 };

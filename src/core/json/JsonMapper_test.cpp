@@ -22,7 +22,8 @@ struct IdRecord {
 struct Tag : IdRecord {
     std::string name = "none";
     std::optional<int> order;
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Extends<IdRecord>(Field(&Tag::name, "name"), Field(&Tag::order, "order"));
     }
 };
@@ -46,20 +47,21 @@ struct Title : IdRecord {
     DateTime updatedAt;
     TimeSpan duration;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Extends<IdRecord>(
             Field(&Title::semanticId, "semantic_id"), Field(&Title::type, "type"),
             Field(&Title::isCompleted, "is_completed"), Field(&Title::releasedAt, "released_at"),
             Field(&Title::views, "views"), Field(&Title::rating, "rating"), Field(&Title::scale, "scale"),
             Field(&Title::kind, "kind"), Field(&Title::tags, "tags"), Field(&Title::labels, "labels"),
             Field(&Title::started, "started"), Field(&Title::episodeByToon, "episode_by_toon"),
-            Field(&Title::urls, "urls"), Field(&Title::nextToon, "next_toon"),
-            Field(&Title::finishedAt, "finished_at"), Field(&Title::updatedAt, "updated_at"),
-            Field(&Title::duration, "duration"));
+            Field(&Title::urls, "urls"), Field(&Title::nextToon, "next_toon"), Field(&Title::finishedAt, "finished_at"),
+            Field(&Title::updatedAt, "updated_at"), Field(&Title::duration, "duration"));
     }
 };
 
-TEST(JsonMapperTest, ReadsEveryKindOfMember) {
+TEST(JsonMapperTest, ReadsEveryKindOfMember)
+{
     const auto title = JsonMapper::FromJson<Title>(R"({
         "id": 7, "semantic_id": "sky", "type": "novel", "is_completed": true, "released_at": 1700000000,
         "views": 9000000000, "rating": 4.25, "scale": 0.5, "kind": 2,
@@ -96,7 +98,8 @@ TEST(JsonMapperTest, ReadsEveryKindOfMember) {
     EXPECT_EQ(title.duration, TimeSpan(1, 2, 3, 4, 500));
 }
 
-TEST(JsonMapperTest, AbsentUnknownAndNullMembersKeepDefaults) {
+TEST(JsonMapperTest, AbsentUnknownAndNullMembersKeepDefaults)
+{
     const auto title = JsonMapper::FromJson<Title>(
         R"({"type": null, "unknown": {"deep": [1, {"x": null}]}, "rating": null, "released_at": null, "tags": null})");
     EXPECT_EQ(title.type, "comic");
@@ -106,25 +109,29 @@ TEST(JsonMapperTest, AbsentUnknownAndNullMembersKeepDefaults) {
     EXPECT_FALSE(title.nextToon);
 }
 
-TEST(JsonMapperTest, EmptyTextGivesADefaultRecord) {
+TEST(JsonMapperTest, EmptyTextGivesADefaultRecord)
+{
     for (const char* text : {"", "  \n", "null"})
         EXPECT_EQ(JsonMapper::FromJson<Title>(text).type, "comic") << text;
 }
 
-TEST(JsonMapperTest, NamesInAnotherLetterCaseAreAccepted) {
+TEST(JsonMapperTest, NamesInAnotherLetterCaseAreAccepted)
+{
     const auto title = JsonMapper::FromJson<Title>(R"({"ID": 3, "Semantic_Id": "x", "TYPE": "show"})");
     EXPECT_EQ(title.id, 3);
     EXPECT_EQ(title.semanticId, "x");
     EXPECT_EQ(title.type, "show");
 }
 
-TEST(JsonMapperTest, ExactNameWinsOverAnotherLetterCase) {
+TEST(JsonMapperTest, ExactNameWinsOverAnotherLetterCase)
+{
     const auto title = JsonMapper::FromJson<Title>(R"({"type": "novel", "Type": "show"})");
     // Both map to the same member; the later one is read last.
     EXPECT_EQ(title.type, "show");
 }
 
-TEST(JsonMapperTest, NumbersAndTextAreCoercedLeniently) {
+TEST(JsonMapperTest, NumbersAndTextAreCoercedLeniently)
+{
     const auto title = JsonMapper::FromJson<Title>(
         R"({"id": "15", "semantic_id": 1700000000, "views": "12", "rating": "2.5", "released_at": "",
             "is_completed": 1, "kind": "1", "labels": [1, "a", 2.5]})");
@@ -138,7 +145,8 @@ TEST(JsonMapperTest, NumbersAndTextAreCoercedLeniently) {
     EXPECT_EQ(title.labels, (std::vector<std::string>{"1", "a", "2.5"}));
 }
 
-TEST(JsonMapperTest, MemberOfUnexpectedKindKeepsItsDefaultAndTheRestIsRead) {
+TEST(JsonMapperTest, MemberOfUnexpectedKindKeepsItsDefaultAndTheRestIsRead)
+{
     struct Case {
         const char* text;
         const char* member;
@@ -177,7 +185,8 @@ TEST(JsonMapperTest, MemberOfUnexpectedKindKeepsItsDefaultAndTheRestIsRead) {
     }
 }
 
-TEST(JsonMapperTest, MismatchIsLoggedOncePerMember) {
+TEST(JsonMapperTest, MismatchIsLoggedOncePerMember)
+{
     testing::internal::CaptureStderr();
     JsonReader reader(R"([{"id": "x"}, {"id": "y"}, {"id": {}}])");
     std::vector<Title> titles;
@@ -192,16 +201,18 @@ TEST(JsonMapperTest, MismatchIsLoggedOncePerMember) {
     EXPECT_NE(log.find("Title"), std::string::npos) << log;
 }
 
-TEST(JsonMapperTest, BadMapKeysAndElementsAreLeftOut) {
+TEST(JsonMapperTest, BadMapKeysAndElementsAreLeftOut)
+{
     const auto title =
         JsonMapper::FromJson<Title>(R"({"episode_by_toon": {"a": 1, "2": 3, "4": "x"}, "started": [1, "b", 2]})");
     EXPECT_EQ(title.episodeByToon, (std::map<int, int>{{2, 3}}));
     EXPECT_EQ(title.started, (std::set<int>{1, 2}));
 }
 
-TEST(JsonMapperTest, MalformedTextThrows) {
-    const char* texts[] = {"[1]", "\"text\"", "{", "{\"id\":}", "{\"id\": 1,}", "[1 2]", "{\"id\": 01}", "{\"a\":\"\x01\"}",
-                           "{} x", "{\"a\": tru}", "{\"a\": \"\\q\"}", "{'a': 1}"};
+TEST(JsonMapperTest, MalformedTextThrows)
+{
+    const char* texts[] = {"[1]",          "\"text\"",         "{",    "{\"id\":}",    "{\"id\": 1,}",     "[1 2]",
+                           "{\"id\": 01}", "{\"a\":\"\x01\"}", "{} x", "{\"a\": tru}", "{\"a\": \"\\q\"}", "{'a': 1}"};
     for (const char* text : texts) {
         EXPECT_THROW(JsonMapper::FromJson<Title>(text), JsonException) << text;
         Title title;
@@ -213,12 +224,14 @@ TEST(JsonMapperTest, MalformedTextThrows) {
     }
 }
 
-TEST(JsonMapperTest, DeepNestingIsRefusedInsteadOfOverflowingTheStack) {
+TEST(JsonMapperTest, DeepNestingIsRefusedInsteadOfOverflowingTheStack)
+{
     const std::string deep(100000, '[');
     EXPECT_THROW(JsonMapper::FromJson<Title>("{\"x\":" + deep), JsonException);
 }
 
-TEST(JsonMapperTest, WritingMirrorsReading) {
+TEST(JsonMapperTest, WritingMirrorsReading)
+{
     Title title;
     title.id = 5;
     title.semanticId = "a\\nb\"c";
@@ -236,8 +249,7 @@ TEST(JsonMapperTest, WritingMirrorsReading) {
     title.duration = TimeSpan(0, 1, 2, 3);
     const std::string text = JsonMapper::ToJson(title);
     EXPECT_NE(text.find(R"("id":5,"semantic_id":"a\\nb\"c")"), std::string::npos) << text;
-    EXPECT_NE(text.find(R"("released_at":12,"views":0,"rating":2.0,"scale":0.1,"kind":1)"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find(R"("released_at":12,"views":0,"rating":2.0,"scale":0.1,"kind":1)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("tags":[{"id":9,"name":"none","order":null}])"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("started":[1,3],"episode_by_toon":{"12":34},"urls":{})"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("finished_at":null,"updated_at":"2024-01-02T03:04:05Z","duration":"01:02:03")"),
@@ -249,7 +261,8 @@ TEST(JsonMapperTest, WritingMirrorsReading) {
     EXPECT_EQ(JsonMapper::ToJson(back), text);
 }
 
-TEST(JsonMapperTest, ReadsFromAndWritesToDocuments) {
+TEST(JsonMapperTest, ReadsFromAndWritesToDocuments)
+{
     const nlohmann::json document = {{"id", 4}, {"name", "x"}};
     EXPECT_EQ(JsonMapper::FromJsonValue<Tag>(document).name, "x");
     EXPECT_EQ(JsonMapper::ToJsonValue(JsonMapper::FromJsonValue<Tag>(document))["id"], 4);

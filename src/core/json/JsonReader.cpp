@@ -11,16 +11,24 @@ namespace {
 
 constexpr std::string_view LogChannel = "JsonReader";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
+void AppendUtf8(std::string& out, std::uint32_t code)
+{
     if (code < 0x80) {
         out.push_back(static_cast<char>(code));
     } else if (code < 0x800) {
@@ -40,23 +48,32 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
 
 } // namespace
 
-std::string_view KindName(JsonKind kind) {
+std::string_view KindName(JsonKind kind)
+{
     switch (kind) {
-    case JsonKind::Null: return "null";
-    case JsonKind::Bool: return "boolean";
-    case JsonKind::Number: return "number";
-    case JsonKind::String: return "string";
-    case JsonKind::Object: return "object";
-    case JsonKind::Array: return "array";
+    case JsonKind::Null:
+        return "null";
+    case JsonKind::Bool:
+        return "boolean";
+    case JsonKind::Number:
+        return "number";
+    case JsonKind::String:
+        return "string";
+    case JsonKind::Object:
+        return "object";
+    case JsonKind::Array:
+        return "array";
     }
     return "value";
 }
 
-void JsonReader::Fail(std::string_view what) const {
+void JsonReader::Fail(std::string_view what) const
+{
     throw JsonException("Invalid JSON at position " + std::to_string(_pos) + ": " + std::string(what));
 }
 
-void JsonReader::SkipWhitespace() {
+void JsonReader::SkipWhitespace()
+{
     while (_pos < _text.size()) {
         const char c = _text[_pos];
         if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
@@ -65,16 +82,23 @@ void JsonReader::SkipWhitespace() {
     }
 }
 
-JsonKind JsonReader::Peek() {
+JsonKind JsonReader::Peek()
+{
     SkipWhitespace();
     switch (Current()) {
-    case 'n': return JsonKind::Null;
+    case 'n':
+        return JsonKind::Null;
     case 't':
-    case 'f': return JsonKind::Bool;
-    case '"': return JsonKind::String;
-    case '{': return JsonKind::Object;
-    case '[': return JsonKind::Array;
-    case '-': return JsonKind::Number;
+    case 'f':
+        return JsonKind::Bool;
+    case '"':
+        return JsonKind::String;
+    case '{':
+        return JsonKind::Object;
+    case '[':
+        return JsonKind::Array;
+    case '-':
+        return JsonKind::Number;
     default:
         if (IsDigit(Current()))
             return JsonKind::Number;
@@ -82,19 +106,22 @@ JsonKind JsonReader::Peek() {
     }
 }
 
-void JsonReader::ExpectLiteral(std::string_view literal) {
+void JsonReader::ExpectLiteral(std::string_view literal)
+{
     if (_text.substr(_pos, literal.size()) != literal)
         Fail("unexpected character");
     _pos += literal.size();
     _afterValue = true;
 }
 
-void JsonReader::ReadNull() {
+void JsonReader::ReadNull()
+{
     SkipWhitespace();
     ExpectLiteral("null");
 }
 
-bool JsonReader::ReadBool() {
+bool JsonReader::ReadBool()
+{
     SkipWhitespace();
     if (Current() == 't') {
         ExpectLiteral("true");
@@ -104,7 +131,8 @@ bool JsonReader::ReadBool() {
     return false;
 }
 
-std::string_view JsonReader::ReadNumberText() {
+std::string_view JsonReader::ReadNumberText()
+{
     SkipWhitespace();
     const std::size_t start = _pos;
     if (Current() == '-')
@@ -112,7 +140,8 @@ std::string_view JsonReader::ReadNumberText() {
     if (Current() == '0') {
         ++_pos;
     } else if (IsDigit(Current())) {
-        while (IsDigit(Current())) ++_pos;
+        while (IsDigit(Current()))
+            ++_pos;
     } else {
         Fail("malformed number");
     }
@@ -120,7 +149,8 @@ std::string_view JsonReader::ReadNumberText() {
         ++_pos;
         if (!IsDigit(Current()))
             Fail("malformed number");
-        while (IsDigit(Current())) ++_pos;
+        while (IsDigit(Current()))
+            ++_pos;
     }
     if (Current() == 'e' || Current() == 'E') {
         ++_pos;
@@ -128,18 +158,21 @@ std::string_view JsonReader::ReadNumberText() {
             ++_pos;
         if (!IsDigit(Current()))
             Fail("malformed number");
-        while (IsDigit(Current())) ++_pos;
+        while (IsDigit(Current()))
+            ++_pos;
     }
     _afterValue = true;
     return _text.substr(start, _pos - start);
 }
 
-std::string_view JsonReader::ReadString() {
+std::string_view JsonReader::ReadString()
+{
     SkipWhitespace();
     return ReadStringInto(_scratch);
 }
 
-std::string_view JsonReader::ReadStringInto(std::string& scratch) {
+std::string_view JsonReader::ReadStringInto(std::string& scratch)
+{
     if (Current() != '"')
         Fail("expected a string");
     const std::size_t start = ++_pos;
@@ -173,14 +206,30 @@ std::string_view JsonReader::ReadStringInto(std::string& scratch) {
             Fail("unterminated string");
         const char e = _text[_pos++];
         switch (e) {
-        case '"': scratch.push_back('"'); break;
-        case '\\': scratch.push_back('\\'); break;
-        case '/': scratch.push_back('/'); break;
-        case 'b': scratch.push_back('\b'); break;
-        case 'f': scratch.push_back('\f'); break;
-        case 'n': scratch.push_back('\n'); break;
-        case 'r': scratch.push_back('\r'); break;
-        case 't': scratch.push_back('\t'); break;
+        case '"':
+            scratch.push_back('"');
+            break;
+        case '\\':
+            scratch.push_back('\\');
+            break;
+        case '/':
+            scratch.push_back('/');
+            break;
+        case 'b':
+            scratch.push_back('\b');
+            break;
+        case 'f':
+            scratch.push_back('\f');
+            break;
+        case 'n':
+            scratch.push_back('\n');
+            break;
+        case 'r':
+            scratch.push_back('\r');
+            break;
+        case 't':
+            scratch.push_back('\t');
+            break;
         case 'u': {
             auto readHex4 = [this]() -> std::uint32_t {
                 if (_pos + 4 > _text.size())
@@ -214,21 +263,24 @@ std::string_view JsonReader::ReadStringInto(std::string& scratch) {
             AppendUtf8(scratch, code);
             break;
         }
-        default: Fail("unknown escape in string");
+        default:
+            Fail("unknown escape in string");
         }
     }
     _afterValue = true;
     return scratch;
 }
 
-void JsonReader::Enter() {
+void JsonReader::Enter()
+{
     if (++_depth > MaxDepth)
         Fail("nesting too deep");
     ++_pos;
     _afterValue = false;
 }
 
-void JsonReader::Begin(char bracket, const char* expected) {
+void JsonReader::Begin(char bracket, const char* expected)
+{
     SkipWhitespace();
     if (Current() != bracket)
         Fail(expected);
@@ -236,7 +288,8 @@ void JsonReader::Begin(char bracket, const char* expected) {
 }
 
 // Consumes the closing bracket (false) or, after a value, the comma before the next one (true).
-bool JsonReader::Continue(char closing, const char* expected) {
+bool JsonReader::Continue(char closing, const char* expected)
+{
     SkipWhitespace();
     if (Current() == closing) {
         ++_pos;
@@ -253,9 +306,13 @@ bool JsonReader::Continue(char closing, const char* expected) {
     return true;
 }
 
-void JsonReader::BeginObject() { Begin('{', "expected an object"); }
+void JsonReader::BeginObject()
+{
+    Begin('{', "expected an object");
+}
 
-bool JsonReader::NextMember(std::string_view& name) {
+bool JsonReader::NextMember(std::string_view& name)
+{
     if (!Continue('}', "expected ',' or '}'"))
         return false;
     SkipWhitespace();
@@ -267,16 +324,31 @@ bool JsonReader::NextMember(std::string_view& name) {
     return true;
 }
 
-void JsonReader::BeginArray() { Begin('[', "expected an array"); }
+void JsonReader::BeginArray()
+{
+    Begin('[', "expected an array");
+}
 
-bool JsonReader::NextElement() { return Continue(']', "expected ',' or ']'"); }
+bool JsonReader::NextElement()
+{
+    return Continue(']', "expected ',' or ']'");
+}
 
-void JsonReader::Skip() {
+void JsonReader::Skip()
+{
     switch (Peek()) {
-    case JsonKind::Null: ReadNull(); break;
-    case JsonKind::Bool: ReadBool(); break;
-    case JsonKind::Number: ReadNumberText(); break;
-    case JsonKind::String: ReadString(); break;
+    case JsonKind::Null:
+        ReadNull();
+        break;
+    case JsonKind::Bool:
+        ReadBool();
+        break;
+    case JsonKind::Number:
+        ReadNumberText();
+        break;
+    case JsonKind::String:
+        ReadString();
+        break;
     case JsonKind::Object: {
         BeginObject();
         std::string_view name;
@@ -292,39 +364,46 @@ void JsonReader::Skip() {
     }
 }
 
-std::string_view JsonReader::SkipRaw() {
+std::string_view JsonReader::SkipRaw()
+{
     SkipWhitespace();
     const std::size_t start = _pos;
     Skip();
     return _text.substr(start, _pos - start);
 }
 
-bool JsonReader::AtEnd() {
+bool JsonReader::AtEnd()
+{
     SkipWhitespace();
     return _pos >= _text.size();
 }
 
-void JsonReader::ExpectEnd() {
+void JsonReader::ExpectEnd()
+{
     if (!AtEnd())
         Fail("unexpected text after the value");
 }
 
-bool JsonReader::Mismatch(std::string_view expected) {
+bool JsonReader::Mismatch(std::string_view expected)
+{
     const JsonKind got = Peek();
     return Mismatch(expected, KindName(got));
 }
 
-bool JsonReader::NextStringIsEmpty() {
+bool JsonReader::NextStringIsEmpty()
+{
     SkipWhitespace();
     return _text.substr(_pos, 2) == "\"\"";
 }
 
-bool JsonReader::Mismatch(std::string_view expected, std::string_view detail) {
+bool JsonReader::Mismatch(std::string_view expected, std::string_view detail)
+{
     Skip();
     return Reject(expected, detail);
 }
 
-bool JsonReader::Reject(std::string_view expected, std::string_view detail) {
+bool JsonReader::Reject(std::string_view expected, std::string_view detail)
+{
     ++_mismatchCount;
     const std::pair key{_context.record.data(), _context.member.data()};
     if (std::find(_logged.begin(), _logged.end(), key) != _logged.end())

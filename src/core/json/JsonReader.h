@@ -21,7 +21,7 @@ class JsonReader {
 public:
     static constexpr int MaxDepth = 256;
 
-    explicit JsonReader(std::string_view text) : _text(text) {}
+    explicit JsonReader(std::string_view text) : _text(text) { }
 
     JsonKind Peek();
     void ReadNull();

@@ -5,46 +5,65 @@
 
 namespace Orvane::Json {
 
-void JsonWriter::BeforeValue() {
+void JsonWriter::BeforeValue()
+{
     if (_needComma)
         _out.push_back(',');
 }
 
-void JsonWriter::Open(char bracket) {
+void JsonWriter::Open(char bracket)
+{
     BeforeValue();
     _out.push_back(bracket);
     _needComma = false;
 }
 
-void JsonWriter::Close(char bracket) {
+void JsonWriter::Close(char bracket)
+{
     _out.push_back(bracket);
     _needComma = true;
 }
 
-void JsonWriter::BeginObject() { Open('{'); }
-void JsonWriter::EndObject() { Close('}'); }
-void JsonWriter::BeginArray() { Open('['); }
-void JsonWriter::EndArray() { Close(']'); }
+void JsonWriter::BeginObject()
+{
+    Open('{');
+}
+void JsonWriter::EndObject()
+{
+    Close('}');
+}
+void JsonWriter::BeginArray()
+{
+    Open('[');
+}
+void JsonWriter::EndArray()
+{
+    Close(']');
+}
 
-void JsonWriter::Name(std::string_view name) {
+void JsonWriter::Name(std::string_view name)
+{
     String(name);
     _out.push_back(':');
     _needComma = false;
 }
 
-void JsonWriter::Null() {
+void JsonWriter::Null()
+{
     BeforeValue();
     _out.append("null");
     _needComma = true;
 }
 
-void JsonWriter::Bool(bool value) {
+void JsonWriter::Bool(bool value)
+{
     BeforeValue();
     _out.append(value ? "true" : "false");
     _needComma = true;
 }
 
-void JsonWriter::Int(std::int64_t value) {
+void JsonWriter::Int(std::int64_t value)
+{
     BeforeValue();
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -52,7 +71,8 @@ void JsonWriter::Int(std::int64_t value) {
     _needComma = true;
 }
 
-void JsonWriter::UInt(std::uint64_t value) {
+void JsonWriter::UInt(std::uint64_t value)
+{
     BeforeValue();
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -63,7 +83,8 @@ void JsonWriter::UInt(std::uint64_t value) {
 namespace {
 
 template <typename F>
-void AppendFloating(std::string& out, F value) {
+void AppendFloating(std::string& out, F value)
+{
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
@@ -74,7 +95,8 @@ void AppendFloating(std::string& out, F value) {
 
 } // namespace
 
-void JsonWriter::Double(double value) {
+void JsonWriter::Double(double value)
+{
     if (!std::isfinite(value)) {
         Null();
         return;
@@ -84,7 +106,8 @@ void JsonWriter::Double(double value) {
     _needComma = true;
 }
 
-void JsonWriter::Float(float value) {
+void JsonWriter::Float(float value)
+{
     if (!std::isfinite(value)) {
         Null();
         return;
@@ -94,7 +117,8 @@ void JsonWriter::Float(float value) {
     _needComma = true;
 }
 
-void JsonWriter::String(std::string_view value) {
+void JsonWriter::String(std::string_view value)
+{
     BeforeValue();
     static constexpr char Hex[] = "0123456789abcdef";
     _out.push_back('"');
@@ -106,13 +130,27 @@ void JsonWriter::String(std::string_view value) {
         _out.append(value.data() + runStart, i - runStart);
         runStart = i + 1;
         switch (c) {
-        case '"': _out.append("\\\""); break;
-        case '\\': _out.append("\\\\"); break;
-        case '\n': _out.append("\\n"); break;
-        case '\r': _out.append("\\r"); break;
-        case '\t': _out.append("\\t"); break;
-        case '\b': _out.append("\\b"); break;
-        case '\f': _out.append("\\f"); break;
+        case '"':
+            _out.append("\\\"");
+            break;
+        case '\\':
+            _out.append("\\\\");
+            break;
+        case '\n':
+            _out.append("\\n");
+            break;
+        case '\r':
+            _out.append("\\r");
+            break;
+        case '\t':
+            _out.append("\\t");
+            break;
+        case '\b':
+            _out.append("\\b");
+            break;
+        case '\f':
+            _out.append("\\f");
+            break;
         default:
             _out.append("\\u00");
             _out.push_back(Hex[c >> 4]);
@@ -124,7 +162,8 @@ void JsonWriter::String(std::string_view value) {
     _needComma = true;
 }
 
-void JsonWriter::Raw(std::string_view json) {
+void JsonWriter::Raw(std::string_view json)
+{
     BeforeValue();
     _out.append(json);
     _needComma = true;

@@ -9,7 +9,7 @@ namespace Orvane::Json {
 // Appends compact JSON to a caller's string; commas are placed by the writer.
 class JsonWriter {
 public:
-    explicit JsonWriter(std::string& out) : _out(out) {}
+    explicit JsonWriter(std::string& out) : _out(out) { }
 
     void BeginObject();
     void EndObject();

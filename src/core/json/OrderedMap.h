@@ -39,10 +39,14 @@ public:
     template <typename K>
     const_iterator find(const K& key) const
     {
-        return std::find_if(_entries.begin(), _entries.end(), [&key](const value_type& entry) { return entry.first == key; });
+        return std::find_if(_entries.begin(), _entries.end(),
+                            [&key](const value_type& entry) { return entry.first == key; });
     }
     template <typename K>
-    bool contains(const K& key) const { return find(key) != end(); }
+    bool contains(const K& key) const
+    {
+        return find(key) != end();
+    }
 
     template <typename K>
     const Value& at(const K& key) const
@@ -53,7 +57,10 @@ public:
         return it->second;
     }
     template <typename K>
-    Value& at(const K& key) { return const_cast<Value&>(std::as_const(*this).at(key)); }
+    Value& at(const K& key)
+    {
+        return const_cast<Value&>(std::as_const(*this).at(key));
+    }
 
     // The key's value, added after the others when missing.
     Value& operator[](const Key& key)
@@ -85,8 +92,12 @@ public:
     // Equal when both hold the same keys with the same values, in any order, so an ordered
     // map also compares with a sorted or hashed one.
     template <typename Map>
-    bool operator==(const Map& other) const
-        requires requires { other.size(); other.find(std::declval<const Key&>()); other.end(); }
+    bool operator==(const Map& other) const requires requires
+    {
+        other.size();
+        other.find(std::declval<const Key&>());
+        other.end();
+    }
     {
         if (other.size() != size())
             return false;

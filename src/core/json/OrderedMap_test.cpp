@@ -30,7 +30,8 @@ TEST(OrderedMapTest, KeepsTheOrderOfAdditionAndARepeatedKeysFirstPlace)
     map["c"] = "4";
     map["a"] = "5";
     map.insert_or_assign("d", "6");
-    EXPECT_THAT(Entries(map), ::testing::ElementsAre(Entry("b", "3"), Entry("a", "5"), Entry("c", "4"), Entry("d", "6")));
+    EXPECT_THAT(Entries(map),
+                ::testing::ElementsAre(Entry("b", "3"), Entry("a", "5"), Entry("c", "4"), Entry("d", "6")));
 
     EXPECT_TRUE(map.erase(std::string_view("a")));
     EXPECT_FALSE(map.erase(std::string_view("a")));
@@ -43,7 +44,8 @@ TEST(OrderedMapTest, KeepsTheOrderOfAdditionAndARepeatedKeysFirstPlace)
 TEST(OrderedMapTest, JsonKeepsTheTextsOrderBothWays)
 {
     const auto map = JsonMapper::FromJson<Texts>(R"({"z": "1", "m": "2", "a": "3", "m": "4", "n": null})");
-    EXPECT_THAT(Entries(map), ::testing::ElementsAre(Entry("z", "1"), Entry("m", "4"), Entry("a", "3"), Entry("n", "")));
+    EXPECT_THAT(Entries(map),
+                ::testing::ElementsAre(Entry("z", "1"), Entry("m", "4"), Entry("a", "3"), Entry("n", "")));
     EXPECT_EQ(JsonMapper::ToJson(map), R"({"z":"1","m":"4","a":"3","n":""})");
 
     const auto numbers = JsonMapper::FromJson<OrderedMap<int, int>>(R"({"12": 1, "3": 2, "x": 5})");

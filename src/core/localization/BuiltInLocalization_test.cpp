@@ -23,8 +23,9 @@ TEST(BuiltInLocalizationTest, EveryLanguageHasTheEnglishKeysAndPlaceholders)
     ASSERT_GT(data.timestamp, 0);
     const LanguageTexts* en = data.localizationDictionary.Find("en");
     ASSERT_NE(en, nullptr);
-    for (const char* key : {"ok_btn", "cancel_btn", "warning_title", "update_need_size", "download_btn", "update_need_warning",
-                            "start_loading", "oops_popup", "no_connection_popup", "server_unavailable_title"})
+    for (const char* key :
+         {"ok_btn", "cancel_btn", "warning_title", "update_need_size", "download_btn", "update_need_warning",
+          "start_loading", "oops_popup", "no_connection_popup", "server_unavailable_title"})
         EXPECT_EQ(en->count(key), 1u) << key;
 
     const std::regex placeholder(R"(\$\{[^}]*\})");

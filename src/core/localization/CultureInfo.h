@@ -9,7 +9,9 @@ namespace Orvane::Localization {
 // no culture data, so the app carries a table of the languages it may meet.
 class CultureInfo {
 public:
-    CultureInfo(std::string name, std::string nativeName) : _name(std::move(name)), _nativeName(std::move(nativeName)) {}
+    CultureInfo(std::string name, std::string nativeName) : _name(std::move(name)), _nativeName(std::move(nativeName))
+    {
+    }
 
     static const CultureInfo& InvariantCulture();
     // The culture named by a code such as "ru" or "pt-BR" (letter case ignored); null when unknown.

@@ -33,7 +33,8 @@ struct LocalizationData {
     std::int64_t timestamp = 0;
     LanguageDictionary localizationDictionary;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&LocalizationData::timestamp, "timestamp"),
                             Json::Field(&LocalizationData::localizationDictionary, "localizationDictionary"));
     }
@@ -45,6 +46,8 @@ namespace Orvane::Json {
 
 // A repeated language replaces the earlier texts, keeping its first place.
 template <>
-struct JsonConverter<Localization::LanguageDictionary> : JsonConverter<OrderedMap<std::string, Localization::LanguageTexts>> {};
+struct JsonConverter<Localization::LanguageDictionary>
+    : JsonConverter<OrderedMap<std::string, Localization::LanguageTexts>> {
+};
 
 } // namespace Orvane::Json

@@ -22,15 +22,16 @@ public:
     static ILocalizationManager* LocalizationManager();
 
     static std::string Localize(const std::string& key);
-    static std::string Localize(const std::string& key, const std::string& substitutionKey, const std::string& substitionValue);
+    static std::string Localize(const std::string& key, const std::string& substitutionKey,
+                                const std::string& substitionValue);
     static std::string Localize(const std::string& key, const std::string& substitutionKey, const char* substitionValue)
     {
         return Localize(key, substitutionKey, std::string(substitionValue ? substitionValue : ""));
     }
     // Numbers and other plain values in their default text form.
     template <class T>
-        requires(!std::is_convertible_v<const T&, std::string>)
-    static std::string Localize(const std::string& key, const std::string& substitutionKey, const T& substitionValue)
+    requires(!std::is_convertible_v<const T&, std::string>) static std::string
+        Localize(const std::string& key, const std::string& substitutionKey, const T& substitionValue)
     {
         if constexpr (std::is_same_v<T, float>) {
             return Localize(key, substitutionKey, LocPair::NumberText(substitionValue));
@@ -43,7 +44,8 @@ public:
         }
     }
     static std::string Localize(const std::string& key, const LocPair& first, const LocPair& second);
-    static std::string Localize(const std::string& key, const LocPair& first, const LocPair& second, const LocPair& third);
+    static std::string Localize(const std::string& key, const LocPair& first, const LocPair& second,
+                                const LocPair& third);
 
 private:
     static bool CheckManager();

@@ -38,8 +38,9 @@ public:
     std::optional<Platform::TaskCompletionSource<Protocol::NetworkResponse>> pending;
 
     Platform::Event<>& OnReloadFailedRequests() override { return _reload; }
-    Platform::Task<Protocol::NetworkResponse> SendRequest(Network::HttpMethod, std::string url, Protocol::RequestHeaders,
-                                                          bool, Platform::CancellationToken, std::optional<std::string>,
+    Platform::Task<Protocol::NetworkResponse> SendRequest(Network::HttpMethod, std::string url,
+                                                          Protocol::RequestHeaders, bool, Platform::CancellationToken,
+                                                          std::optional<std::string>,
                                                           std::optional<std::string>) override
     {
         urls.push_back(std::move(url));
@@ -85,7 +86,8 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    std::unique_ptr<LocalizationManager> MakeManager(Platform::SystemLanguage system, Protocol::IGameClient* client = nullptr)
+    std::unique_ptr<LocalizationManager> MakeManager(Platform::SystemLanguage system,
+                                                     Protocol::IGameClient* client = nullptr)
     {
         return std::make_unique<LocalizationManager>(preferences, appFiles, system, client);
     }

@@ -94,8 +94,8 @@ LocalizationData* LocalizationManager::CurrentLocData() const
 
 void LocalizationManager::ReadLocalLocalization() const
 {
-    const std::string path =
-        std::string(LocalizationNames::ResourcesLocalizationFolder) + "/" + std::string(LocalizationNames::ResourcesLocalizationPath);
+    const std::string path = std::string(LocalizationNames::ResourcesLocalizationFolder) + "/" +
+                             std::string(LocalizationNames::ResourcesLocalizationPath);
     const std::optional<std::string> text = Platform::Resources::LoadText(path);
     if (!text) {
         Vessik::LogError("Cannot find local localization file in resources at path '" +
@@ -106,7 +106,8 @@ void LocalizationManager::ReadLocalLocalization() const
     try {
         LocalizationData data = Json::JsonMapper::FromJson<LocalizationData>(*text);
         LocalizationData saved;
-        if (_appFilesUtility.TryReadDataFromFileWithName(LocalizationNames::SavedLocalizationFileNameWithExtention, saved))
+        if (_appFilesUtility.TryReadDataFromFileWithName(LocalizationNames::SavedLocalizationFileNameWithExtention,
+                                                         saved))
             LocalizationUtility::MergeLocalizationData(data, saved);
         _currentLocData = std::move(data);
         _translationDictionary = nullptr;
@@ -133,8 +134,8 @@ bool LocalizationManager::IsUILanguageAvailable(std::string_view code) const
 
 bool LocalizationManager::IsLanguageAvailable(std::string_view code) const
 {
-    return IsUILanguageAvailable(code) &&
-           std::find(_availableLanguageCodes.begin(), _availableLanguageCodes.end(), code) != _availableLanguageCodes.end();
+    return IsUILanguageAvailable(code) && std::find(_availableLanguageCodes.begin(), _availableLanguageCodes.end(),
+                                                    code) != _availableLanguageCodes.end();
 }
 
 std::string LocalizationManager::SystemLanguageCode() const
@@ -200,7 +201,8 @@ bool LocalizationManager::TryGetLocalizedValue(const std::string& key, std::stri
     return TryGetLocalizedValue(key, true, value);
 }
 
-bool LocalizationManager::TryGetLocalizedValue(const std::string& key, bool logErrorOnMissingKey, std::string& value) const
+bool LocalizationManager::TryGetLocalizedValue(const std::string& key, bool logErrorOnMissingKey,
+                                               std::string& value) const
 {
     value.clear();
     const LocalizationData* data = CurrentLocData();
@@ -213,7 +215,8 @@ bool LocalizationManager::TryGetLocalizedValue(const std::string& key, bool logE
     _translationDictionary = data->localizationDictionary.Find(code);
     if (!_translationDictionary) {
         if (logErrorOnMissingKey)
-            Vessik::LogError("Can't find key: " + key + " as current localization data has missing reference to language " + code,
+            Vessik::LogError("Can't find key: " + key +
+                                 " as current localization data has missing reference to language " + code,
                              LogChannel);
         return false;
     }
@@ -239,7 +242,8 @@ std::string LocalizationManager::GetStringByKey(const std::string& key, const st
     return TryFindKey(key, &pair, 1);
 }
 
-std::string LocalizationManager::GetStringByKey(const std::string& key, const LocPair& first, const LocPair& second) const
+std::string LocalizationManager::GetStringByKey(const std::string& key, const LocPair& first,
+                                                const LocPair& second) const
 {
     const LocPair pairs[] = {first, second};
     return TryFindKey(key, pairs, 2);
@@ -263,7 +267,8 @@ std::string LocalizationManager::TryFindKey(const std::string& key, const LocPai
         return {};
     std::string text;
     if (!TryGetLocalizedValue(key, true, text)) {
-        Vessik::LogError("Couldn't find localized string with key \"" + key + "\" for language code: " + CurrentLanguageCode(),
+        Vessik::LogError("Couldn't find localized string with key \"" + key +
+                             "\" for language code: " + CurrentLanguageCode(),
                          LogChannel);
         return "[" + key + "]";
     }
@@ -279,7 +284,8 @@ void LocalizationManager::ApplyPair(std::string& text, const LocPair& pair)
     KeyBuilder.append("${").append(pair.Key).append("}");
     const std::string_view substitution = pair.Substitution ? std::string_view(*pair.Substitution) : std::string_view();
     // Searching on after each replacement, so a substitution that holds its own placeholder ends.
-    for (std::size_t at = text.find(KeyBuilder); at != std::string::npos; at = text.find(KeyBuilder, at + substitution.size()))
+    for (std::size_t at = text.find(KeyBuilder); at != std::string::npos;
+         at = text.find(KeyBuilder, at + substitution.size()))
         text.replace(at, KeyBuilder.size(), substitution);
     const std::size_t first = text.find_first_not_of(" \t\n\r\v\f");
     text.erase(0, first == std::string::npos ? text.size() : first);
@@ -328,7 +334,8 @@ Platform::Task<> LocalizationManager::ProcessRemoteLocalization()
         Platform::Task<bool> updating = RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(this, _client, token);
         updated = co_await updating;
     } catch (const std::exception& exception) {
-        Vessik::LogError(std::string("Unable to process remote localization. Exception:\n") + exception.what(), LogChannel);
+        Vessik::LogError(std::string("Unable to process remote localization. Exception:\n") + exception.what(),
+                         LogChannel);
     }
     if (!*alive)
         co_return;

@@ -34,13 +34,16 @@ namespace Orvane::Localization {
 // saved only after the once-per-start check for newer remote texts; until then lookups use
 // the saved language, else the system's, else English, and SetLanguage is refused.
 // Main thread only.
-class LocalizationManager final : public ILocalizationManager, public Platform::IInitializable, public Platform::IDisposable {
+class LocalizationManager final : public ILocalizationManager,
+                                  public Platform::IInitializable,
+                                  public Platform::IDisposable {
 public:
     static constexpr std::string_view LogChannel = "LocalizationManager";
 
     // The client is needed only by the remote update; it may come later through SetClient.
-    LocalizationManager(StorageSystem::AppPreferences& preferences, const StorageSystem::AppFilesUtility& appFilesUtility,
-                        Platform::SystemLanguage systemLanguage, Protocol::IGameClient* client);
+    LocalizationManager(StorageSystem::AppPreferences& preferences,
+                        const StorageSystem::AppFilesUtility& appFilesUtility, Platform::SystemLanguage systemLanguage,
+                        Protocol::IGameClient* client);
     // Resolves its services now and the content client at Initialize, which the client itself
     // needs this manager to be built.
     explicit LocalizationManager(Platform::Container& container);

@@ -12,9 +12,9 @@ namespace Orvane::Localization {
 namespace {
 
 using Platform::SystemLanguage;
+using ::testing::ElementsAre;
 using Testing::ErrorLines;
 using Testing::LocalizationHarness;
-using ::testing::ElementsAre;
 
 constexpr const char* BuiltIn = R"json({
   "timestamp": 100,
@@ -45,9 +45,10 @@ TEST_F(LocalizationManagerTest, MissingKeyShowsTheKeyInBracketsEvenWhenAnotherLa
     ErrorLines errors;
 
     EXPECT_EQ(manager->GetStringByKey("only_ru"), "[only_ru]");
-    EXPECT_THAT(errors.Lines(),
-                ElementsAre("[LocalizationManager] Can't find key: only_ru for language code: en",
-                            "[LocalizationManager] Couldn't find localized string with key \"only_ru\" for language code: en"));
+    EXPECT_THAT(
+        errors.Lines(),
+        ElementsAre("[LocalizationManager] Can't find key: only_ru for language code: en",
+                    "[LocalizationManager] Couldn't find localized string with key \"only_ru\" for language code: en"));
     std::string value = "stale";
     EXPECT_FALSE(manager->TryGetLocalizedValue("only_ru", false, value));
     EXPECT_EQ(value, "");
@@ -72,16 +73,17 @@ TEST_F(LocalizationManagerTest, SubstitutesPlaceholdersThenTrimsLeadingBlanks)
     };
     const std::vector<Case> cases = {
         {"episodes", {LocPair("count", 5)}, "5 episodes"},
-        {"episodes", {}, "  ${count} episodes"},                             // no pair: nothing trimmed
-        {"episodes", {LocPair("other", 1)}, "${count} episodes"},            // absent placeholder: only trimmed
-        {"episodes", {LocPair("count", std::nullopt)}, "episodes"},         // absent substitution removes it
+        {"episodes", {}, "  ${count} episodes"}, // no pair: nothing trimmed
+        {"episodes", {LocPair("other", 1)}, "${count} episodes"}, // absent placeholder: only trimmed
+        {"episodes", {LocPair("count", std::nullopt)}, "episodes"}, // absent substitution removes it
         {"episodes", {LocPair("count", 2.5f)}, "2.5 episodes"},
-        {"hello", {LocPair("name", "${name}")}, "Hello, ${name}!"},          // a substitution holding its own placeholder
-        {"chain", {LocPair("a", "${b}"), LocPair("b", "B")}, "B and B"},     // later pairs see earlier substitutions
+        {"hello", {LocPair("name", "${name}")}, "Hello, ${name}!"}, // a substitution holding its own placeholder
+        {"chain", {LocPair("a", "${b}"), LocPair("b", "B")}, "B and B"}, // later pairs see earlier substitutions
         {"chain", {LocPair("b", "B"), LocPair("a", "${b}")}, "${b} and B"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(manager->GetStringByKey(c.key, c.pairs), c.expected) << c.key << " with " << c.pairs.size() << " pairs";
+        EXPECT_EQ(manager->GetStringByKey(c.key, c.pairs), c.expected)
+            << c.key << " with " << c.pairs.size() << " pairs";
 
     EXPECT_EQ(manager->GetStringByKey("episodes", "count", "5"), "5 episodes");
     EXPECT_EQ(manager->GetStringByKey("chain", LocPair("a", "1"), LocPair("b", "2")), "1 and 2");
@@ -95,16 +97,16 @@ TEST_F(LocalizationManagerTest, PluralKeysFollowSlavicRulesForRussianPolishAndCz
     ASSERT_TRUE(manager->UseSlavicPluralizationRules());
     const std::string key1 = "key1", key24 = "key24", keyN = "keyN";
     const std::vector<std::pair<std::int64_t, std::string>> slavic = {
-        {1, "key1"},   {3, "key24"},  {11, "keyN"}, {22, "key24"}, {111, "keyN"}, {-2, "key24"}, {0, "keyN"},
-        {21, "key1"},  {12, "keyN"},  {25, "keyN"}, {14, "keyN"},  {104, "key24"}, {-1, "key1"},
-        {INT64_MIN, "keyN"},
+        {1, "key1"},  {3, "key24"}, {11, "keyN"}, {22, "key24"}, {111, "keyN"},  {-2, "key24"}, {0, "keyN"},
+        {21, "key1"}, {12, "keyN"}, {25, "keyN"}, {14, "keyN"},  {104, "key24"}, {-1, "key1"},  {INT64_MIN, "keyN"},
     };
     for (const auto& [value, expected] : slavic)
         EXPECT_EQ(manager->GetPluralizedKey(key1, key24, keyN, value), expected) << value;
 
     harness.preferences.SetString("SavedLanguageCode", "en");
     ASSERT_FALSE(manager->UseSlavicPluralizationRules());
-    const std::vector<std::pair<std::int64_t, std::string>> other = {{1, "key1"}, {-1, "key1"}, {0, "keyN"}, {3, "keyN"}, {21, "keyN"}};
+    const std::vector<std::pair<std::int64_t, std::string>> other = {
+        {1, "key1"}, {-1, "key1"}, {0, "keyN"}, {3, "keyN"}, {21, "keyN"}};
     for (const auto& [value, expected] : other)
         EXPECT_EQ(manager->GetPluralizedKey(key1, key24, keyN, value), expected) << value;
 }
@@ -113,8 +115,10 @@ TEST_F(LocalizationManagerTest, UkrainianDeviceUsesRussianWithoutSavingUntilTheR
 {
     auto manager = harness.MakeManager(SystemLanguage::Ukrainian);
     std::vector<std::string> events;
-    auto before = manager->OnBeforeLanguageChanged().Subscribe([&](const std::string& code) { events.push_back("before " + code); });
-    auto after = manager->OnLanguageChanged().Subscribe([&](const std::string& code) { events.push_back("changed " + code); });
+    auto before = manager->OnBeforeLanguageChanged().Subscribe(
+        [&](const std::string& code) { events.push_back("before " + code); });
+    auto after =
+        manager->OnLanguageChanged().Subscribe([&](const std::string& code) { events.push_back("changed " + code); });
 
     EXPECT_EQ(manager->CurrentLanguageCode(), "ru");
     EXPECT_EQ(manager->GetStringByKey("hello", "name", "Оля"), "Привет, Оля!");
@@ -224,7 +228,7 @@ struct BrokenResourceCase {
     std::string firstError;
 };
 
-class LocalizationManagerBrokenResourceTest : public ::testing::TestWithParam<BrokenResourceCase> {};
+class LocalizationManagerBrokenResourceTest : public ::testing::TestWithParam<BrokenResourceCase> { };
 
 TEST_P(LocalizationManagerBrokenResourceTest, EveryLookupReportsTheKeyAsMissing)
 {
@@ -242,7 +246,9 @@ TEST_P(LocalizationManagerBrokenResourceTest, EveryLookupReportsTheKeyAsMissing)
 INSTANTIATE_TEST_SUITE_P(
     Resources, LocalizationManagerBrokenResourceTest,
     ::testing::Values(
-        BrokenResourceCase{std::nullopt, "[LocalizationManager] Cannot find local localization file in resources at path 'localization'"},
+        BrokenResourceCase{
+            std::nullopt,
+            "[LocalizationManager] Cannot find local localization file in resources at path 'localization'"},
         BrokenResourceCase{std::string("{\"timestamp\": 1, "),
                            "[LocalizationManager] Failed to deserialize local localization file. Exception:\n"}));
 

@@ -13,21 +13,49 @@ using Platform::SystemLanguage;
 const std::vector<std::pair<SystemLanguage, std::string_view>>& LocalizationUtility::SystemLanguageToIsoMapping()
 {
     static const std::vector<std::pair<SystemLanguage, std::string_view>> mapping = {
-        {SystemLanguage::Afrikaans, "af"},  {SystemLanguage::Arabic, "ar"},      {SystemLanguage::Basque, "eu"},
-        {SystemLanguage::Belarusian, "ru"}, {SystemLanguage::Bulgarian, "bg"},   {SystemLanguage::Catalan, "ca"},
-        {SystemLanguage::Chinese, "zh"},    {SystemLanguage::Czech, "cs"},       {SystemLanguage::Danish, "da"},
-        {SystemLanguage::Dutch, "nl"},      {SystemLanguage::English, "en"},     {SystemLanguage::Estonian, "et"},
-        {SystemLanguage::Faroese, "fo"},    {SystemLanguage::Finnish, "fi"},     {SystemLanguage::French, "fr"},
-        {SystemLanguage::German, "de"},     {SystemLanguage::Greek, "el"},       {SystemLanguage::Hebrew, "he"},
-        {SystemLanguage::Hungarian, "hu"},  {SystemLanguage::Icelandic, "is"},   {SystemLanguage::Indonesian, "id"},
-        {SystemLanguage::Italian, "it"},    {SystemLanguage::Japanese, "ja"},    {SystemLanguage::Korean, "ko"},
-        {SystemLanguage::Latvian, "lv"},    {SystemLanguage::Lithuanian, "lt"},  {SystemLanguage::Norwegian, "no"},
-        {SystemLanguage::Polish, "pl"},     {SystemLanguage::Portuguese, "pt-BR"}, {SystemLanguage::Romanian, "ro"},
-        {SystemLanguage::Russian, "ru"},    {SystemLanguage::SerboCroatian, "sr"}, {SystemLanguage::Slovak, "sk"},
-        {SystemLanguage::Slovenian, "sl"},  {SystemLanguage::Spanish, "es"},     {SystemLanguage::Swedish, "sv"},
-        {SystemLanguage::Thai, "th"},       {SystemLanguage::Turkish, "tr"},     {SystemLanguage::Ukrainian, "ru"},
-        {SystemLanguage::Vietnamese, "vi"}, {SystemLanguage::ChineseSimplified, "zh-CN"},
-        {SystemLanguage::ChineseTraditional, "zh-TW"}, {SystemLanguage::Unknown, "en"},
+        {SystemLanguage::Afrikaans, "af"},
+        {SystemLanguage::Arabic, "ar"},
+        {SystemLanguage::Basque, "eu"},
+        {SystemLanguage::Belarusian, "ru"},
+        {SystemLanguage::Bulgarian, "bg"},
+        {SystemLanguage::Catalan, "ca"},
+        {SystemLanguage::Chinese, "zh"},
+        {SystemLanguage::Czech, "cs"},
+        {SystemLanguage::Danish, "da"},
+        {SystemLanguage::Dutch, "nl"},
+        {SystemLanguage::English, "en"},
+        {SystemLanguage::Estonian, "et"},
+        {SystemLanguage::Faroese, "fo"},
+        {SystemLanguage::Finnish, "fi"},
+        {SystemLanguage::French, "fr"},
+        {SystemLanguage::German, "de"},
+        {SystemLanguage::Greek, "el"},
+        {SystemLanguage::Hebrew, "he"},
+        {SystemLanguage::Hungarian, "hu"},
+        {SystemLanguage::Icelandic, "is"},
+        {SystemLanguage::Indonesian, "id"},
+        {SystemLanguage::Italian, "it"},
+        {SystemLanguage::Japanese, "ja"},
+        {SystemLanguage::Korean, "ko"},
+        {SystemLanguage::Latvian, "lv"},
+        {SystemLanguage::Lithuanian, "lt"},
+        {SystemLanguage::Norwegian, "no"},
+        {SystemLanguage::Polish, "pl"},
+        {SystemLanguage::Portuguese, "pt-BR"},
+        {SystemLanguage::Romanian, "ro"},
+        {SystemLanguage::Russian, "ru"},
+        {SystemLanguage::SerboCroatian, "sr"},
+        {SystemLanguage::Slovak, "sk"},
+        {SystemLanguage::Slovenian, "sl"},
+        {SystemLanguage::Spanish, "es"},
+        {SystemLanguage::Swedish, "sv"},
+        {SystemLanguage::Thai, "th"},
+        {SystemLanguage::Turkish, "tr"},
+        {SystemLanguage::Ukrainian, "ru"},
+        {SystemLanguage::Vietnamese, "vi"},
+        {SystemLanguage::ChineseSimplified, "zh-CN"},
+        {SystemLanguage::ChineseTraditional, "zh-TW"},
+        {SystemLanguage::Unknown, "en"},
     };
     return mapping;
 }
@@ -40,7 +68,8 @@ bool LocalizationUtility::EqualsIgnoreCase(std::string_view a, std::string_view 
 std::string LocalizationUtility::GetIsoCodeFromSystemLanguageOrDefault(SystemLanguage language)
 {
     const auto& mapping = SystemLanguageToIsoMapping();
-    const auto it = std::find_if(mapping.begin(), mapping.end(), [language](const auto& e) { return e.first == language; });
+    const auto it =
+        std::find_if(mapping.begin(), mapping.end(), [language](const auto& e) { return e.first == language; });
     return std::string(it == mapping.end() ? DefaultLanguageCode : it->second);
 }
 
@@ -56,8 +85,9 @@ SystemLanguage LocalizationUtility::GetSystemLanguageByIsoCodeOrDefault(std::str
 std::string LocalizationUtility::GetSuitableLanguageOrDefault(std::string_view language,
                                                               const std::vector<std::string>& availableLanguages)
 {
-    const bool available = std::any_of(availableLanguages.begin(), availableLanguages.end(),
-                                       [language](const std::string& code) { return EqualsIgnoreCase(code, language); });
+    const bool available =
+        std::any_of(availableLanguages.begin(), availableLanguages.end(),
+                    [language](const std::string& code) { return EqualsIgnoreCase(code, language); });
     return std::string(available ? language : DefaultLanguageCode);
 }
 
@@ -105,7 +135,8 @@ std::string LocalizationUtility::LocalizeVideoPlayerLanguage(std::string_view co
     return LanguageNameService::NativeNameOrCode(code);
 }
 
-LocalizationData& LocalizationUtility::MergeLocalizationData(LocalizationData& currentLoc, const LocalizationData& remoteLocData)
+LocalizationData& LocalizationUtility::MergeLocalizationData(LocalizationData& currentLoc,
+                                                             const LocalizationData& remoteLocData)
 {
     if (remoteLocData.timestamp < currentLoc.timestamp)
         return currentLoc;

@@ -32,7 +32,8 @@ public:
     static std::string GetIsoCodeFromSystemLanguageOrDefault(Platform::SystemLanguage language);
     // English for an empty or unknown code; "ru" gives Belarusian, the first in the table.
     static Platform::SystemLanguage GetSystemLanguageByIsoCodeOrDefault(std::string_view code);
-    static std::string GetSuitableLanguageOrDefault(std::string_view language, const std::vector<std::string>& availableLanguages);
+    static std::string GetSuitableLanguageOrDefault(std::string_view language,
+                                                    const std::vector<std::string>& availableLanguages);
     static const CultureInfo& GetCultureInfoOrInvariant(std::string_view language);
 
     static bool IsLanguagePreferredToChange(std::string_view currentLanguage);

@@ -27,15 +27,17 @@ std::vector<std::string> Codes(const LocalizationData& data)
 
 TEST(LocalizationUtilityTest, MergeCopiesNewerOrEqualTextsAndKeepsTheCurrentVersion)
 {
-    const std::string current = R"({"timestamp": 10, "localizationDictionary": {"ru": {"a": "ru-a"}, "en": {"a": "A", "b": "B"}}})";
+    const std::string current =
+        R"({"timestamp": 10, "localizationDictionary": {"ru": {"a": "ru-a"}, "en": {"a": "A", "b": "B"}}})";
     struct Case {
         std::int64_t remoteTimestamp;
         bool merged;
     };
     for (const Case c : {Case{9, false}, Case{10, true}, Case{11, true}}) {
         LocalizationData data = Parse(current);
-        const LocalizationData remote = Parse(R"({"timestamp": )" + std::to_string(c.remoteTimestamp) +
-                                              R"(, "localizationDictionary": {"de": {"a": "D"}, "en": {"b": "B2", "c": "C"}}})");
+        const LocalizationData remote =
+            Parse(R"({"timestamp": )" + std::to_string(c.remoteTimestamp) +
+                  R"(, "localizationDictionary": {"de": {"a": "D"}, "en": {"b": "B2", "c": "C"}}})");
         LocalizationData& result = LocalizationUtility::MergeLocalizationData(data, remote);
         EXPECT_EQ(&result, &data);
         EXPECT_EQ(data.timestamp, 10);
@@ -55,7 +57,8 @@ TEST(LocalizationUtilityTest, MergeCopiesNewerOrEqualTextsAndKeepsTheCurrentVers
 
 TEST(LocalizationUtilityTest, DataKeepsTheLanguageOrderThroughAWriteAndRead)
 {
-    const LocalizationData data = Parse(R"({"timestamp": "42", "localizationDictionary": {"zh-CN": {"k": "v"}, "en": {}, "ar": {"k": "w"}}})");
+    const LocalizationData data =
+        Parse(R"({"timestamp": "42", "localizationDictionary": {"zh-CN": {"k": "v"}, "en": {}, "ar": {"k": "w"}}})");
     EXPECT_EQ(data.timestamp, 42);
     const LocalizationData again = Parse(Json::JsonMapper::ToJson(data));
     EXPECT_THAT(Codes(again), ElementsAre("zh-CN", "en", "ar"));
@@ -66,16 +69,18 @@ TEST(LocalizationUtilityTest, DataKeepsTheLanguageOrderThroughAWriteAndRead)
 TEST(LocalizationUtilityTest, SystemLanguageTable)
 {
     const std::vector<std::pair<SystemLanguage, std::string>> toCode = {
-        {SystemLanguage::Ukrainian, "ru"}, {SystemLanguage::Belarusian, "ru"}, {SystemLanguage::Portuguese, "pt-BR"},
-        {SystemLanguage::ChineseTraditional, "zh-TW"}, {SystemLanguage::Unknown, "en"}, {SystemLanguage::Hindi, "en"},
+        {SystemLanguage::Ukrainian, "ru"},     {SystemLanguage::Belarusian, "ru"},
+        {SystemLanguage::Portuguese, "pt-BR"}, {SystemLanguage::ChineseTraditional, "zh-TW"},
+        {SystemLanguage::Unknown, "en"},       {SystemLanguage::Hindi, "en"},
         {SystemLanguage::Czech, "cs"},
     };
     for (const auto& [language, code] : toCode)
-        EXPECT_EQ(LocalizationUtility::GetIsoCodeFromSystemLanguageOrDefault(language), code) << Platform::SystemLanguageName(language);
+        EXPECT_EQ(LocalizationUtility::GetIsoCodeFromSystemLanguageOrDefault(language), code)
+            << Platform::SystemLanguageName(language);
 
     const std::vector<std::pair<std::string, SystemLanguage>> toLanguage = {
-        {"ru", SystemLanguage::Belarusian}, {"", SystemLanguage::English}, {"xx", SystemLanguage::English},
-        {"RU", SystemLanguage::English}, {"pt-BR", SystemLanguage::Portuguese},
+        {"ru", SystemLanguage::Belarusian}, {"", SystemLanguage::English},         {"xx", SystemLanguage::English},
+        {"RU", SystemLanguage::English},    {"pt-BR", SystemLanguage::Portuguese},
     };
     for (const auto& [code, language] : toLanguage)
         EXPECT_EQ(LocalizationUtility::GetSystemLanguageByIsoCodeOrDefault(code), language) << code;

@@ -56,7 +56,8 @@ namespace Orvane::Json {
 
 template <>
 struct JsonConverter<Localization::RawJsonText> {
-    static bool Read(JsonReader& reader, Localization::RawJsonText& value) {
+    static bool Read(JsonReader& reader, Localization::RawJsonText& value)
+    {
         value.text = std::string(reader.SkipRaw());
         return true;
     }
@@ -67,9 +68,10 @@ struct JsonConverter<Localization::RawJsonText> {
 
 namespace Orvane::Localization {
 
-Platform::Task<bool> RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(LocalizationManager* localizationManager,
-                                                                             Protocol::IGameClient* client,
-                                                                             Platform::CancellationToken cancellationToken)
+Platform::Task<bool>
+RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(LocalizationManager* localizationManager,
+                                                        Protocol::IGameClient* client,
+                                                        Platform::CancellationToken cancellationToken)
 {
     if (!localizationManager || !client)
         co_return false;
@@ -77,7 +79,8 @@ Platform::Task<bool> RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(Loc
         Protocol::GetLocalizationRequest request;
         const LocalizationData* current = localizationManager->CurrentLocData();
         request.timestamp = current ? current->timestamp : 0;
-        Platform::Task<std::shared_ptr<Protocol::GetLocalizationResponse>> sending = request.SendAsync(*client, cancellationToken);
+        Platform::Task<std::shared_ptr<Protocol::GetLocalizationResponse>> sending =
+            request.SendAsync(*client, cancellationToken);
         const std::shared_ptr<Protocol::GetLocalizationResponse> response = co_await sending;
         if (cancellationToken.IsCancellationRequested() || !response || !response->data)
             co_return false;
@@ -93,7 +96,8 @@ Platform::Task<bool> RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(Loc
         if ((current ? current->timestamp : 0) >= remoteTimestamp)
             co_return false;
 
-        Platform::Task<std::optional<DownloadedLocalization>> loading = LoadLocalizationAsync(resource.url, cancellationToken);
+        Platform::Task<std::optional<DownloadedLocalization>> loading =
+            LoadLocalizationAsync(resource.url, cancellationToken);
         const std::optional<DownloadedLocalization> downloaded = co_await loading;
         if (cancellationToken.IsCancellationRequested())
             co_return false;
@@ -102,8 +106,9 @@ Platform::Task<bool> RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(Loc
             co_return false;
         }
         if (downloaded->data.timestamp != remoteTimestamp) {
-            LogError("Unequal remote timestamps! Time stamp inside file is " + std::to_string(downloaded->data.timestamp) +
-                     ", but filetimestamp is " + std::to_string(remoteTimestamp) + ".");
+            LogError("Unequal remote timestamps! Time stamp inside file is " +
+                     std::to_string(downloaded->data.timestamp) + ", but filetimestamp is " +
+                     std::to_string(remoteTimestamp) + ".");
             co_return false;
         }
         localizationManager->MergeRemoteLocalization(downloaded->data);
@@ -118,8 +123,8 @@ Platform::Task<bool> RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(Loc
     co_return false;
 }
 
-Platform::Task<std::optional<DownloadedLocalization>> RemoteLocalizationHelper::LoadLocalizationAsync(
-    std::string url, Platform::CancellationToken cancellationToken)
+Platform::Task<std::optional<DownloadedLocalization>>
+RemoteLocalizationHelper::LoadLocalizationAsync(std::string url, Platform::CancellationToken cancellationToken)
 {
     const ReleaseLoader loader{UI::ContentLoader::GetFromPool()};
     Platform::Task<UI::ContentLoader::TextResult> loading = loader.loader->LoadTextFileFromUrl(url, cancellationToken);
@@ -127,7 +132,8 @@ Platform::Task<std::optional<DownloadedLocalization>> RemoteLocalizationHelper::
     if (cancellationToken.IsCancellationRequested() || !result.first)
         co_return std::nullopt;
     if (!result.second || result.second->empty()) {
-        LogError("Remote localization data is empty. Cannot compare local and remote and choose valid. Local is used by default");
+        LogError(
+            "Remote localization data is empty. Cannot compare local and remote and choose valid. Local is used by default");
         co_return std::nullopt;
     }
     DownloadedLocalization downloaded;

@@ -36,8 +36,8 @@ public:
                                                               Platform::CancellationToken cancellationToken);
 
     // The parsed file, or nothing when the download failed, was cancelled, was empty or unreadable.
-    static Platform::Task<std::optional<DownloadedLocalization>> LoadLocalizationAsync(std::string url,
-                                                                                       Platform::CancellationToken cancellationToken);
+    static Platform::Task<std::optional<DownloadedLocalization>>
+    LoadLocalizationAsync(std::string url, Platform::CancellationToken cancellationToken);
 };
 
 } // namespace Orvane::Localization

@@ -18,11 +18,11 @@ namespace Orvane::Localization {
 namespace {
 
 using Platform::SystemLanguage;
+using ::testing::ElementsAre;
 using Testing::ErrorLines;
 using Testing::FakeGameClient;
-using Testing::LocalizationHarness;
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using Testing::LocalizationHarness;
 
 constexpr const char* BuiltIn =
     R"({"timestamp": 100, "localizationDictionary": {"en": {"ok_btn": "OK", "title": "Old"}, "ru": {"ok_btn": "ОК"}}})";
@@ -144,15 +144,29 @@ TEST_F(RemoteLocalizationTest, FailuresLeaveTheTextsUntouchedAndSaveNothing)
     const std::string smth =
         "[RemoteLocalizationHelper] Smth went wrong while downloading remote localization. Local localization will be used.";
     const std::vector<Case> cases = {
-        {"older file inside", "200", 200, R"({"timestamp": 150, "localizationDictionary": {"en": {"title": "Bad"}}})",
+        {"older file inside",
+         "200",
+         200,
+         R"({"timestamp": 150, "localizationDictionary": {"en": {"title": "Bad"}}})",
          {"[RemoteLocalizationHelper] Unequal remote timestamps! Time stamp inside file is 150, but filetimestamp is 200."}},
-        {"missing file", "200", 404, "nope",
-         {"[ContentLoader]  Loading TextAsset From Url '" + server.Url("/file.json") + "' failed with error HTTP status 404", smth}},
-        {"empty file", "200", 200, "",
+        {"missing file",
+         "200",
+         404,
+         "nope",
+         {"[ContentLoader]  Loading TextAsset From Url '" + server.Url("/file.json") +
+              "' failed with error HTTP status 404",
+          smth}},
+        {"empty file",
+         "200",
+         200,
+         "",
          {"[RemoteLocalizationHelper] Remote localization data is empty. Cannot compare local and remote and choose valid. "
           "Local is used by default",
           smth}},
-        {"unreadable timestamp", "2x", 200, RemoteFile,
+        {"unreadable timestamp",
+         "2x",
+         200,
+         RemoteFile,
          {"[RemoteLocalizationHelper] Failed to parse remote localization timestamp '2x'. Local localization will be used."}},
     };
     for (const Case& c : cases) {
@@ -174,7 +188,8 @@ TEST_F(RemoteLocalizationTest, FailuresLeaveTheTextsUntouchedAndSaveNothing)
     ErrorLines errors;
     EXPECT_EQ(RunRemoteUpdate(*manager), 0);
     ASSERT_EQ(errors.Lines().size(), 2u);
-    EXPECT_THAT(errors.Lines()[0], HasSubstr("[RemoteLocalizationHelper] Failed to deserialize remote localization data. Exception:\n"));
+    EXPECT_THAT(errors.Lines()[0],
+                HasSubstr("[RemoteLocalizationHelper] Failed to deserialize remote localization data. Exception:\n"));
     EXPECT_EQ(errors.Lines()[1], smth);
 }
 
@@ -186,7 +201,8 @@ TEST_F(RemoteLocalizationTest, FailedBackEndCallIsLoggedAndUnlocksTheLanguage)
     ErrorLines errors;
     EXPECT_EQ(RunRemoteUpdate(*manager), 0);
     ASSERT_EQ(errors.Lines().size(), 1u);
-    EXPECT_THAT(errors.Lines()[0], HasSubstr("[RemoteLocalizationHelper] Unable to process remote localization. Exception:\n"));
+    EXPECT_THAT(errors.Lines()[0],
+                HasSubstr("[RemoteLocalizationHelper] Unable to process remote localization. Exception:\n"));
     manager->SetLanguage("ru");
     EXPECT_EQ(manager->CurrentLanguageCode(), "ru");
 }

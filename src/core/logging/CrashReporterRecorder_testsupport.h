@@ -20,8 +20,8 @@ public:
     void Log(const std::string& line) override;
     void RecordException(const std::string& typeName, const std::string& message,
                          const std::string& stackTrace) override;
-    void SetUserId(const std::string&) override {}
-    void SetReportUncaughtExceptionsAsFatal(bool) override {}
+    void SetUserId(const std::string&) override { }
+    void SetReportUncaughtExceptionsAsFatal(bool) override { }
 
     std::vector<Entry> Entries() const;
 

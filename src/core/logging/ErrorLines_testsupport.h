@@ -19,7 +19,8 @@ public:
 
     explicit ErrorLines(bool includeExceptions = false)
         : _subscription(Logging::Vessik::SubscribeLogMessageReceived(Logging::Vessik::MessageHandler(
-              [this, includeExceptions](Platform::LogType type, const std::string& message, const std::string& channel) {
+              [this, includeExceptions](Platform::LogType type, const std::string& message,
+                                        const std::string& channel) {
                   if (type != Platform::LogType::Error && !(includeExceptions && type == Platform::LogType::Exception))
                       return;
                   std::lock_guard lock(_mutex);

@@ -26,13 +26,15 @@ struct ForwardingState {
     Platform::Subscription loggerHook;
 };
 
-ForwardingState& State() {
+ForwardingState& State()
+{
     // Never destroyed: worker threads may still log while statics are torn down.
     static auto* state = new ForwardingState();
     return *state;
 }
 
-void Enqueue(ForwardingState& state, LogData entry) {
+void Enqueue(ForwardingState& state, LogData entry)
+{
     // Bounded for the case that the SDK never becomes ready; the newest entries matter most.
     while (state.logsAndExceptionsCache.size() >= LogsController::MaxCachedEntries) {
         state.logsAndExceptionsCache.pop_front();
@@ -41,7 +43,8 @@ void Enqueue(ForwardingState& state, LogData entry) {
     state.logsAndExceptionsCache.push_back(std::move(entry));
 }
 
-void Send(Platform::Sdk::ICrashReporter& crashReporter, const LogData& entry) {
+void Send(Platform::Sdk::ICrashReporter& crashReporter, const LogData& entry)
+{
     try {
         if (entry.exception)
             crashReporter.RecordException(QuilloraException::TypeName, entry.exception->what(),
@@ -55,7 +58,8 @@ void Send(Platform::Sdk::ICrashReporter& crashReporter, const LogData& entry) {
 
 } // namespace
 
-void LogsController::StaticInitialize() {
+void LogsController::StaticInitialize()
+{
     auto& state = State();
     {
         std::lock_guard guard(state.lock);
@@ -73,7 +77,8 @@ void LogsController::StaticInitialize() {
     state.loggerHook = std::move(loggerHook);
 }
 
-void LogsController::OnCrashReporterReady(std::shared_ptr<Platform::Sdk::ICrashReporter> crashReporter) {
+void LogsController::OnCrashReporterReady(std::shared_ptr<Platform::Sdk::ICrashReporter> crashReporter)
+{
     auto& state = State();
     {
         std::lock_guard guard(state.lock);
@@ -84,15 +89,20 @@ void LogsController::OnCrashReporterReady(std::shared_ptr<Platform::Sdk::ICrashR
 }
 
 Platform::Task<> LogsController::InitializeAsync(Platform::Task<bool> initializationTask,
-                                                 std::shared_ptr<Platform::Sdk::ICrashReporter> crashReporter) {
+                                                 std::shared_ptr<Platform::Sdk::ICrashReporter> crashReporter)
+{
     // Ready also when the SDK reports itself unusable (false); a failure propagates.
     co_await initializationTask;
     OnCrashReporterReady(std::move(crashReporter));
 }
 
-void LogsController::Dispose() { Shutdown(); }
+void LogsController::Dispose()
+{
+    Shutdown();
+}
 
-void LogsController::Shutdown() {
+void LogsController::Shutdown()
+{
     auto& state = State();
     Platform::Subscription engineLogHook;
     Platform::Subscription loggerHook;
@@ -111,15 +121,15 @@ void LogsController::Shutdown() {
     loggerHook.Reset();
 }
 
-void LogsController::LogHandler(const std::string& condition, const std::string& stackTrace,
-                                Platform::LogType type) {
-    if (type != Platform::LogType::Error && type != Platform::LogType::Assert &&
-        type != Platform::LogType::Exception)
+void LogsController::LogHandler(const std::string& condition, const std::string& stackTrace, Platform::LogType type)
+{
+    if (type != Platform::LogType::Error && type != Platform::LogType::Assert && type != Platform::LogType::Exception)
         return;
     Forward({std::nullopt, std::make_shared<const QuilloraException>(condition, stackTrace)});
 }
 
-void LogsController::LogError(Platform::LogType type, const std::string& message, const std::string& channel) {
+void LogsController::LogError(Platform::LogType type, const std::string& message, const std::string& channel)
+{
     if (type != Platform::LogType::Error)
         return;
     std::string line;
@@ -128,7 +138,8 @@ void LogsController::LogError(Platform::LogType type, const std::string& message
     Forward({std::move(line), nullptr});
 }
 
-void LogsController::Forward(LogData entry) {
+void LogsController::Forward(LogData entry)
+{
     if (!entry.message && !entry.exception)
         return;
     auto& state = State();
@@ -140,7 +151,8 @@ void LogsController::Forward(LogData entry) {
 }
 
 void LogsController::RegisterInCache(std::optional<std::string> message,
-                                     std::shared_ptr<const QuilloraException> exception) {
+                                     std::shared_ptr<const QuilloraException> exception)
+{
     if (!message && !exception)
         return;
     auto& state = State();
@@ -148,7 +160,8 @@ void LogsController::RegisterInCache(std::optional<std::string> message,
     Enqueue(state, {std::move(message), std::move(exception)});
 }
 
-void LogsController::ProcessCache() {
+void LogsController::ProcessCache()
+{
     auto& state = State();
     std::unique_lock guard(state.lock);
     // Another thread (or an outer call on this one) is already sending and will take what
@@ -168,15 +181,20 @@ void LogsController::ProcessCache() {
     state.sending = false;
 }
 
-bool LogsController::IsInitialized() { return State().isInitialized.load(std::memory_order_acquire); }
+bool LogsController::IsInitialized()
+{
+    return State().isInitialized.load(std::memory_order_acquire);
+}
 
-std::vector<LogData> LogsController::CachedEntries() {
+std::vector<LogData> LogsController::CachedEntries()
+{
     auto& state = State();
     std::lock_guard guard(state.lock);
     return {state.logsAndExceptionsCache.begin(), state.logsAndExceptionsCache.end()};
 }
 
-std::size_t LogsController::DroppedEntriesCount() {
+std::size_t LogsController::DroppedEntriesCount()
+{
     auto& state = State();
     std::lock_guard guard(state.lock);
     return state.dropped;

@@ -43,13 +43,11 @@ public:
     static void Shutdown();
 
     // The hook on the engine log (any thread).
-    static void LogHandler(const std::string& condition, const std::string& stackTrace,
-                           Platform::LogType type);
+    static void LogHandler(const std::string& condition, const std::string& stackTrace, Platform::LogType type);
     // The hook on the logger's event.
     static void LogError(Platform::LogType type, const std::string& message, const std::string& channel);
 
-    static void RegisterInCache(std::optional<std::string> message,
-                                std::shared_ptr<const QuilloraException> exception);
+    static void RegisterInCache(std::optional<std::string> message, std::shared_ptr<const QuilloraException> exception);
     static void ProcessCache();
 
     static bool IsInitialized();

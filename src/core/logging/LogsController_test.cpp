@@ -17,11 +17,13 @@ namespace {
 
 class LogsControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Platform::EngineLog::SetDefaultSinkEnabled(false);
         LogsController::StaticInitialize();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         LogsController::Shutdown();
         Platform::EngineLog::SetDefaultSinkEnabled(true);
     }
@@ -29,7 +31,8 @@ protected:
     std::shared_ptr<CrashReporterRecorder> reporter = std::make_shared<CrashReporterRecorder>();
 };
 
-TEST_F(LogsControllerTest, ErrorBeforeReadyQueuesLineThenExceptionAndSendsBothInOrder) {
+TEST_F(LogsControllerTest, ErrorBeforeReadyQueuesLineThenExceptionAndSendsBothInOrder)
+{
     Vessik::LogError("M", "C");
 
     const auto cached = LogsController::CachedEntries();
@@ -51,7 +54,8 @@ TEST_F(LogsControllerTest, ErrorBeforeReadyQueuesLineThenExceptionAndSendsBothIn
     EXPECT_TRUE(LogsController::CachedEntries().empty());
 }
 
-TEST_F(LogsControllerTest, AfterReadyEntriesGoStraightToTheCrashReporter) {
+TEST_F(LogsControllerTest, AfterReadyEntriesGoStraightToTheCrashReporter)
+{
     LogsController::OnCrashReporterReady(reporter);
     Vessik::LogError("late", "Channel");
     EXPECT_TRUE(LogsController::CachedEntries().empty());
@@ -59,7 +63,8 @@ TEST_F(LogsControllerTest, AfterReadyEntriesGoStraightToTheCrashReporter) {
     EXPECT_EQ(reporter->Entries()[0].text, "[Channel] late");
 }
 
-TEST_F(LogsControllerTest, OnlyErrorsAssertsAndExceptionsOfTheEngineAreForwarded) {
+TEST_F(LogsControllerTest, OnlyErrorsAssertsAndExceptionsOfTheEngineAreForwarded)
+{
     Platform::EngineLog::Log("info line");
     Platform::EngineLog::LogWarning("warning line");
     Platform::EngineLog::LogAssert("assert line");
@@ -78,7 +83,8 @@ TEST_F(LogsControllerTest, OnlyErrorsAssertsAndExceptionsOfTheEngineAreForwarded
     EXPECT_EQ(texts[2], "error line");
 }
 
-TEST_F(LogsControllerTest, InfoAndWarningCallsOfTheShippedBuildProduceNothing) {
+TEST_F(LogsControllerTest, InfoAndWarningCallsOfTheShippedBuildProduceNothing)
+{
     std::atomic<int> events{0};
     auto subscription = Vessik::SubscribeLogMessageReceived(
         [&](Platform::LogType, const std::string&, const std::string&) { ++events; });
@@ -107,7 +113,8 @@ TEST_F(LogsControllerTest, InfoAndWarningCallsOfTheShippedBuildProduceNothing) {
     EXPECT_EQ(events.load(), 1);
 }
 
-TEST_F(LogsControllerTest, ErrorFromAWorkerThreadArrives) {
+TEST_F(LogsControllerTest, ErrorFromAWorkerThreadArrives)
+{
     std::thread([] { Platform::EngineLog::LogError("worker before ready"); }).join();
     LogsController::OnCrashReporterReady(reporter);
     std::thread([] { Platform::EngineLog::LogError("worker after ready"); }).join();
@@ -118,7 +125,8 @@ TEST_F(LogsControllerTest, ErrorFromAWorkerThreadArrives) {
     EXPECT_EQ(sent[1].text, "worker after ready");
 }
 
-TEST_F(LogsControllerTest, EntriesRacingTheHandOverAreNeitherLostNorReordered) {
+TEST_F(LogsControllerTest, EntriesRacingTheHandOverAreNeitherLostNorReordered)
+{
     constexpr int Threads = 4;
     constexpr int PerThread = 150; // below the queue bound even if all arrive before ready
     std::atomic<int> started{0};
@@ -149,7 +157,8 @@ TEST_F(LogsControllerTest, EntriesRacingTheHandOverAreNeitherLostNorReordered) {
     EXPECT_TRUE(LogsController::CachedEntries().empty());
 }
 
-TEST_F(LogsControllerTest, QueueIsBoundedAndDropsTheOldest) {
+TEST_F(LogsControllerTest, QueueIsBoundedAndDropsTheOldest)
+{
     const std::size_t total = LogsController::MaxCachedEntries + 5;
     for (std::size_t i = 0; i < total; ++i)
         LogsController::RegisterInCache("line " + std::to_string(i), nullptr);
@@ -162,7 +171,8 @@ TEST_F(LogsControllerTest, QueueIsBoundedAndDropsTheOldest) {
     EXPECT_EQ(LogsController::DroppedEntriesCount(), 5u);
 }
 
-TEST_F(LogsControllerTest, EmptyLinesAreDroppedWhenSent) {
+TEST_F(LogsControllerTest, EmptyLinesAreDroppedWhenSent)
+{
     LogsController::RegisterInCache(std::string(), nullptr);
     LogsController::RegisterInCache(std::string("kept"), nullptr);
     LogsController::OnCrashReporterReady(reporter);
@@ -170,7 +180,8 @@ TEST_F(LogsControllerTest, EmptyLinesAreDroppedWhenSent) {
     EXPECT_EQ(reporter->Entries()[0].text, "kept");
 }
 
-TEST_F(LogsControllerTest, AfterShutdownNothingIsForwardedOrQueued) {
+TEST_F(LogsControllerTest, AfterShutdownNothingIsForwardedOrQueued)
+{
     LogsController::OnCrashReporterReady(reporter);
     LogsController::Shutdown();
     Vessik::LogError("gone", "C");
@@ -180,7 +191,8 @@ TEST_F(LogsControllerTest, AfterShutdownNothingIsForwardedOrQueued) {
     EXPECT_FALSE(LogsController::IsInitialized());
 }
 
-TEST_F(LogsControllerTest, SdkCompletionWithFalseStillCountsAsReady) {
+TEST_F(LogsControllerTest, SdkCompletionWithFalseStillCountsAsReady)
+{
     Platform::Loop loop;
     Platform::TaskCompletionSource<bool> sdk;
     LogsController controller;
@@ -196,7 +208,8 @@ TEST_F(LogsControllerTest, SdkCompletionWithFalseStillCountsAsReady) {
     EXPECT_EQ(reporter->Entries().size(), 2u);
 }
 
-TEST_F(LogsControllerTest, FailedSdkCompletionKeepsEverythingQueued) {
+TEST_F(LogsControllerTest, FailedSdkCompletionKeepsEverythingQueued)
+{
     Platform::Loop loop;
     Platform::TaskCompletionSource<bool> sdk;
     LogsController controller;
@@ -212,7 +225,8 @@ TEST_F(LogsControllerTest, FailedSdkCompletionKeepsEverythingQueued) {
     EXPECT_GE(LogsController::CachedEntries().size(), 2u);
 }
 
-TEST_F(LogsControllerTest, StaticInitializeHooksOnlyOnce) {
+TEST_F(LogsControllerTest, StaticInitializeHooksOnlyOnce)
+{
     LogsController::StaticInitialize();
     LogsController::OnCrashReporterReady(reporter);
     Vessik::LogError("once", "C");

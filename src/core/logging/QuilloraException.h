@@ -12,7 +12,9 @@ public:
     static constexpr const char* TypeName = "QuilloraException";
 
     QuilloraException(const std::string& message, std::string stackTrace)
-        : std::runtime_error(message), _stackTrace(std::move(stackTrace)) {}
+        : std::runtime_error(message), _stackTrace(std::move(stackTrace))
+    {
+    }
 
     const std::string& StackTrace() const noexcept { return _stackTrace; }
 

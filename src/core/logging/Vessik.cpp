@@ -13,7 +13,8 @@ namespace Orvane::Logging {
 
 namespace {
 
-std::string FormatLine(std::string_view message, std::string_view channel) {
+std::string FormatLine(std::string_view message, std::string_view channel)
+{
     std::string line;
     line.reserve(channel.size() + message.size() + 3);
     line.append("[").append(channel).append("] ").append(message);
@@ -27,13 +28,15 @@ struct MessageReceived {
     Platform::Event<Platform::LogType, const std::string&, const std::string&> event;
 };
 
-MessageReceived& Received() {
+MessageReceived& Received()
+{
     static auto* received = new MessageReceived(); // outlives static destructors that log
     return *received;
 }
 
 // Stable within a run and across runs; the colour only has to tell channels apart.
-std::int32_t HashCode(std::string_view text) {
+std::int32_t HashCode(std::string_view text)
+{
     std::uint32_t hash = 2166136261u;
     for (unsigned char c : text) {
         hash ^= c;
@@ -42,7 +45,8 @@ std::int32_t HashCode(std::string_view text) {
     return static_cast<std::int32_t>(hash);
 }
 
-std::string ToHex(float red, float green, float blue) {
+std::string ToHex(float red, float green, float blue)
+{
     auto toByte = [](float c) {
         return static_cast<unsigned>(std::lround(std::fmin(std::fmax(c, 0.0f), 1.0f) * 255.0f));
     };
@@ -51,7 +55,8 @@ std::string ToHex(float red, float green, float blue) {
     return buffer;
 }
 
-std::string ColorFromHash(std::int32_t hash) {
+std::string ColorFromHash(std::int32_t hash)
+{
     // 64-bit absolute value: |INT32_MIN| does not fit in 32 bits.
     const auto magnitude = std::llabs(static_cast<long long>(hash));
     const float hue = static_cast<float>(static_cast<double>(magnitude) / 2147483648.0);
@@ -65,28 +70,37 @@ std::string ColorFromHash(std::int32_t hash) {
     const float q = value * (1.0f - saturation * fraction);
     const float t = value * (1.0f - saturation * (1.0f - fraction));
     switch (static_cast<int>(sector) % 6) {
-    case 0: return ToHex(value, t, p);
-    case 1: return ToHex(q, value, p);
-    case 2: return ToHex(p, value, t);
-    case 3: return ToHex(p, q, value);
-    case 4: return ToHex(t, p, value);
-    default: return ToHex(value, p, q);
+    case 0:
+        return ToHex(value, t, p);
+    case 1:
+        return ToHex(q, value, p);
+    case 2:
+        return ToHex(p, value, t);
+    case 3:
+        return ToHex(p, q, value);
+    case 4:
+        return ToHex(t, p, value);
+    default:
+        return ToHex(value, p, q);
     }
 }
 
-std::mutex& ColorLock() {
+std::mutex& ColorLock()
+{
     static std::mutex lock;
     return lock;
 }
 
-std::unordered_map<std::string, std::string>& ColorStringsForChannels() {
+std::unordered_map<std::string, std::string>& ColorStringsForChannels()
+{
     static std::unordered_map<std::string, std::string> colors;
     return colors;
 }
 
 } // namespace
 
-Platform::Subscription Vessik::SubscribeLogMessageReceived(MessageHandler handler) {
+Platform::Subscription Vessik::SubscribeLogMessageReceived(MessageHandler handler)
+{
     auto& received = Received();
     std::lock_guard guard(received.lock);
     auto inner = std::make_shared<Platform::Subscription>(received.event.Subscribe(std::move(handler)));
@@ -97,7 +111,8 @@ Platform::Subscription Vessik::SubscribeLogMessageReceived(MessageHandler handle
     });
 }
 
-void Vessik::Emit(Platform::LogType type, std::string_view message, std::string_view channel) {
+void Vessik::Emit(Platform::LogType type, std::string_view message, std::string_view channel)
+{
     const std::string text(message);
     const std::string channelText(channel);
     {
@@ -112,36 +127,44 @@ void Vessik::Emit(Platform::LogType type, std::string_view message, std::string_
     Platform::EngineLog::Write(type, FormatLine(message, channel));
 }
 
-void Vessik::Emit(Platform::LogType type, const std::exception& exception, std::string_view channel) {
+void Vessik::Emit(Platform::LogType type, const std::exception& exception, std::string_view channel)
+{
     Emit(type, std::string_view(exception.what()), channel);
 }
 
-void Vessik::Log([[maybe_unused]] std::string_view message, [[maybe_unused]] std::string_view channel) {
+void Vessik::Log([[maybe_unused]] std::string_view message, [[maybe_unused]] std::string_view channel)
+{
 #if defined(LOG_MESSAGES)
     Emit(Platform::LogType::Log, message, channel);
 #endif
 }
 
-void Vessik::LogWarning([[maybe_unused]] std::string_view message,
-                        [[maybe_unused]] std::string_view channel) {
+void Vessik::LogWarning([[maybe_unused]] std::string_view message, [[maybe_unused]] std::string_view channel)
+{
 #if defined(LOG_WARNINGS)
     Emit(Platform::LogType::Warning, message, channel);
 #endif
 }
 
-void Vessik::LogError([[maybe_unused]] std::string_view message, [[maybe_unused]] std::string_view channel) {
+void Vessik::LogError([[maybe_unused]] std::string_view message, [[maybe_unused]] std::string_view channel)
+{
 #if defined(LOG_ERRORS)
     Emit(Platform::LogType::Error, message, channel);
 #endif
 }
 
-void Vessik::LogError(const std::exception& exception, std::string_view channel) {
+void Vessik::LogError(const std::exception& exception, std::string_view channel)
+{
     LogError(std::string_view(exception.what()), channel);
 }
 
-std::string Vessik::GetColorStringForHash(std::int32_t hashCode) { return ColorFromHash(hashCode); }
+std::string Vessik::GetColorStringForHash(std::int32_t hashCode)
+{
+    return ColorFromHash(hashCode);
+}
 
-std::string Vessik::GetColorStringFor(std::string_view text) {
+std::string Vessik::GetColorStringFor(std::string_view text)
+{
     std::lock_guard guard(ColorLock());
     auto& colors = ColorStringsForChannels();
     const std::string key(text);

@@ -45,16 +45,14 @@ public:
 
     // Logs whatever the switches say; the macros call it once their switch is on.
     // Raises the event, then writes "[channel] message" to the engine log.
-    static void Emit(Platform::LogType type, std::string_view message,
-                     std::string_view channel = DefaultLogChannel);
+    static void Emit(Platform::LogType type, std::string_view message, std::string_view channel = DefaultLogChannel);
     static void Emit(Platform::LogType type, const std::exception& exception,
                      std::string_view channel = DefaultLogChannel);
 
     // Never defined: only named inside sizeof so that disabled macros still type-check
     // their arguments (and count variables as used) without evaluating them.
     static int Unevaluated(std::string_view message, std::string_view channel = DefaultLogChannel);
-    static int Unevaluated(const std::exception& exception,
-                           std::string_view channel = DefaultLogChannel);
+    static int Unevaluated(const std::exception& exception, std::string_view channel = DefaultLogChannel);
 };
 
 } // namespace Orvane::Logging
@@ -72,15 +70,13 @@ using Logging::Vessik;
 #endif
 
 #if defined(LOG_WARNINGS)
-#define VESSIK_LOG_WARNING(...) \
-    ::Orvane::Logging::Vessik::Emit(::Platform::LogType::Warning, __VA_ARGS__)
+#define VESSIK_LOG_WARNING(...) ::Orvane::Logging::Vessik::Emit(::Platform::LogType::Warning, __VA_ARGS__)
 #else
 #define VESSIK_LOG_WARNING(...) VESSIK_DISCARDED_(__VA_ARGS__)
 #endif
 
 #if defined(LOG_ERRORS)
-#define VESSIK_LOG_ERROR(...) \
-    ::Orvane::Logging::Vessik::Emit(::Platform::LogType::Error, __VA_ARGS__)
+#define VESSIK_LOG_ERROR(...) ::Orvane::Logging::Vessik::Emit(::Platform::LogType::Error, __VA_ARGS__)
 #else
 #define VESSIK_LOG_ERROR(...) VESSIK_DISCARDED_(__VA_ARGS__)
 #endif

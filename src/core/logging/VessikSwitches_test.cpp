@@ -11,7 +11,8 @@
 namespace Orvane::Logging {
 namespace {
 
-TEST(VessikSwitchesTest, EnabledMacrosLogWithTheirType) {
+TEST(VessikSwitchesTest, EnabledMacrosLogWithTheirType)
+{
     Platform::EngineLog::SetDefaultSinkEnabled(false);
     std::vector<std::pair<Platform::LogType, std::string>> seen;
     auto event = Vessik::SubscribeLogMessageReceived(

@@ -17,7 +17,8 @@ struct Captured {
     std::string channel;
 };
 
-TEST(VessikTest, ErrorRaisesTheEventThenWritesTheChannelLine) {
+TEST(VessikTest, ErrorRaisesTheEventThenWritesTheChannelLine)
+{
     Platform::EngineLog::SetDefaultSinkEnabled(false);
     std::vector<std::string> order;
     auto event = Vessik::SubscribeLogMessageReceived(
@@ -25,8 +26,8 @@ TEST(VessikTest, ErrorRaisesTheEventThenWritesTheChannelLine) {
             EXPECT_EQ(type, Platform::LogType::Error);
             order.push_back("event " + channel + " " + message);
         });
-    auto engine = Platform::EngineLog::AddCallback(
-        [&](const std::string& message, const std::string&, Platform::LogType type) {
+    auto engine =
+        Platform::EngineLog::AddCallback([&](const std::string& message, const std::string&, Platform::LogType type) {
             EXPECT_EQ(type, Platform::LogType::Error);
             order.push_back("engine " + message);
         });
@@ -34,14 +35,14 @@ TEST(VessikTest, ErrorRaisesTheEventThenWritesTheChannelLine) {
     Vessik::LogError("Unable to load", "LocalStorage");
     Vessik::LogError(std::runtime_error("broken"));
 
-    EXPECT_EQ(order, (std::vector<std::string>{"event LocalStorage Unable to load",
-                                               "engine [LocalStorage] Unable to load",
-                                               "event DefaultLogChannel broken",
-                                               "engine [DefaultLogChannel] broken"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"event LocalStorage Unable to load", "engine [LocalStorage] Unable to load",
+                                        "event DefaultLogChannel broken", "engine [DefaultLogChannel] broken"}));
     Platform::EngineLog::SetDefaultSinkEnabled(true);
 }
 
-TEST(VessikTest, ResetSubscriptionStopsTheEvent) {
+TEST(VessikTest, ResetSubscriptionStopsTheEvent)
+{
     Platform::EngineLog::SetDefaultSinkEnabled(false);
     int calls = 0;
     auto event = Vessik::SubscribeLogMessageReceived(
@@ -53,7 +54,8 @@ TEST(VessikTest, ResetSubscriptionStopsTheEvent) {
     Platform::EngineLog::SetDefaultSinkEnabled(true);
 }
 
-TEST(VessikTest, ColorStringsAreStableHexAndSafeForTheSmallestHash) {
+TEST(VessikTest, ColorStringsAreStableHexAndSafeForTheSmallestHash)
+{
     const auto color = Vessik::GetColorStringFor("ManagersContainerCreator");
     EXPECT_TRUE(std::regex_match(color, std::regex("[0-9A-F]{6}"))) << color;
     EXPECT_EQ(Vessik::GetColorStringFor("ManagersContainerCreator"), color);
@@ -66,7 +68,8 @@ TEST(VessikTest, ColorStringsAreStableHexAndSafeForTheSmallestHash) {
     EXPECT_EQ(Vessik::GetColorStringForHash(-715827883), "4DFF4D");
 }
 
-TEST(VessikTest, ColorStringsFromManyThreadsAgree) {
+TEST(VessikTest, ColorStringsFromManyThreadsAgree)
+{
     std::vector<std::thread> threads;
     std::vector<std::string> colors(8);
     for (std::size_t i = 0; i < colors.size(); ++i)

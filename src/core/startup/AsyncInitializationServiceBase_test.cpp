@@ -14,7 +14,7 @@ namespace {
 
 class Service : public AsyncInitializationServiceBase {
 public:
-    explicit Service(std::vector<Task<bool>> dependencies = {}) : _dependencies(std::move(dependencies)) {}
+    explicit Service(std::vector<Task<bool>> dependencies = {}) : _dependencies(std::move(dependencies)) { }
     std::vector<Task<bool>> DependentServices() const override { return _dependencies; }
 
     Task<> StartInitializationAsync(Platform::CancellationToken token) override

@@ -2,7 +2,8 @@
 
 namespace Orvane::StorageSystem {
 
-const std::string& AccountSpecificStorage::BuildPostfix(std::string_view postfix) {
+const std::string& AccountSpecificStorage::BuildPostfix(std::string_view postfix)
+{
     PostfixBuilder.clear();
     if (!postfix.empty())
         PostfixBuilder.append(".").append(postfix);

@@ -13,10 +13,13 @@ namespace Orvane::StorageSystem {
 class AccountSpecificStorage {
 public:
     AccountSpecificStorage(const ICurrentUserIdProvider& userProfile, IStorage& storage)
-        : _userProfile(userProfile), _storage(storage) {}
+        : _userProfile(userProfile), _storage(storage)
+    {
+    }
 
     template <typename T>
-    StorageResult<T> GetOrNew(std::string_view postfix = {}) {
+    StorageResult<T> GetOrNew(std::string_view postfix = {})
+    {
         return _storage.GetOrNew<T>(BuildPostfix(postfix));
     }
     void Save() { _storage.Save(); }

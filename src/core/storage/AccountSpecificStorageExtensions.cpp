@@ -12,7 +12,8 @@ namespace {
 
 using EpisodeSet = std::optional<std::set<int>> UserProgressStorageData::*;
 
-bool TrySaveEpisode(AccountSpecificStorage& accountStorage, EpisodeSet set, int episodeId) {
+bool TrySaveEpisode(AccountSpecificStorage& accountStorage, EpisodeSet set, int episodeId)
+{
     auto data = accountStorage.GetOrNew<UserProgressStorageData>();
     if (!data)
         return false;
@@ -25,7 +26,8 @@ bool TrySaveEpisode(AccountSpecificStorage& accountStorage, EpisodeSet set, int 
     return true;
 }
 
-bool TryGetEpisodeCount(AccountSpecificStorage& accountStorage, EpisodeSet set, int& count) {
+bool TryGetEpisodeCount(AccountSpecificStorage& accountStorage, EpisodeSet set, int& count)
+{
     count = 0;
     auto data = accountStorage.GetOrNew<UserProgressStorageData>();
     if (!data)
@@ -40,7 +42,8 @@ bool TryGetEpisodeCount(AccountSpecificStorage& accountStorage, EpisodeSet set, 
 } // namespace
 
 void AccountSpecificStorageExtensions::SaveReadEpisodeId(AccountSpecificStorage& accountStorage, int toonId,
-                                                         int episodeId) {
+                                                         int episodeId)
+{
     auto data = accountStorage.GetOrNew<EpisodesReadingSaveData>();
     if (!data)
         return;
@@ -51,7 +54,8 @@ void AccountSpecificStorageExtensions::SaveReadEpisodeId(AccountSpecificStorage&
 }
 
 bool AccountSpecificStorageExtensions::TryGetCurrentReadEpisodeId(AccountSpecificStorage& accountStorage, int toonId,
-                                                                  int& episodeId) {
+                                                                  int& episodeId)
+{
     episodeId = 0;
     auto data = accountStorage.GetOrNew<EpisodesReadingSaveData>();
     if (!data)
@@ -65,22 +69,25 @@ bool AccountSpecificStorageExtensions::TryGetCurrentReadEpisodeId(AccountSpecifi
     return true;
 }
 
-bool AccountSpecificStorageExtensions::TrySaveStartedEpisode(AccountSpecificStorage& accountStorage, int episodeId) {
+bool AccountSpecificStorageExtensions::TrySaveStartedEpisode(AccountSpecificStorage& accountStorage, int episodeId)
+{
     return TrySaveEpisode(accountStorage, &UserProgressStorageData::episodeStartedAccumulated, episodeId);
 }
 
 bool AccountSpecificStorageExtensions::TryGetStartedEpisodeAccumulated(AccountSpecificStorage& accountStorage,
-                                                                       int& count) {
+                                                                       int& count)
+{
     return TryGetEpisodeCount(accountStorage, &UserProgressStorageData::episodeStartedAccumulated, count);
 }
 
-bool AccountSpecificStorageExtensions::TrySaveCompletedEpisode(AccountSpecificStorage& accountStorage,
-                                                               int episodeId) {
+bool AccountSpecificStorageExtensions::TrySaveCompletedEpisode(AccountSpecificStorage& accountStorage, int episodeId)
+{
     return TrySaveEpisode(accountStorage, &UserProgressStorageData::episodeCompletedAccumulated, episodeId);
 }
 
 bool AccountSpecificStorageExtensions::TryGetCompletedEpisodeAccumulated(AccountSpecificStorage& accountStorage,
-                                                                         int& count) {
+                                                                         int& count)
+{
     return TryGetEpisodeCount(accountStorage, &UserProgressStorageData::episodeCompletedAccumulated, count);
 }
 

@@ -5,7 +5,8 @@
 
 namespace Orvane::StorageSystem {
 
-AppFilesUtility::AppFilesUtility(const Platform::DeviceFolders& folders) {
+AppFilesUtility::AppFilesUtility(const Platform::DeviceFolders& folders)
+{
     try {
         _appDataPath = folders.PersistentDataPath() / "AppData";
     } catch (const std::exception& exception) {
@@ -13,20 +14,23 @@ AppFilesUtility::AppFilesUtility(const Platform::DeviceFolders& folders) {
     }
 }
 
-std::filesystem::path AppFilesUtility::GetAppDataPathForFile(std::string_view fileNameWithExtention) const {
+std::filesystem::path AppFilesUtility::GetAppDataPathForFile(std::string_view fileNameWithExtention) const
+{
     // Callers name sub-folders with a leading slash ("/Analytics/CachedEvents.json").
     while (!fileNameWithExtention.empty() && fileNameWithExtention.front() == '/')
         fileNameWithExtention.remove_prefix(1);
     return _appDataPath / std::filesystem::path(fileNameWithExtention);
 }
 
-std::optional<std::string> AppFilesUtility::ReadText(const std::filesystem::path& path) {
+std::optional<std::string> AppFilesUtility::ReadText(const std::filesystem::path& path)
+{
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return std::nullopt;
     auto text = Platform::ReadWholeFile(path);
     if (!text) {
-        Vessik::LogError("Failed to process saved data path '" + path.string() + "'.\nException : unable to read the file",
+        Vessik::LogError("Failed to process saved data path '" + path.string() +
+                             "'.\nException : unable to read the file",
                          LogChannel);
         return std::nullopt;
     }
@@ -44,7 +48,8 @@ std::optional<std::string> AppFilesUtility::ReadText(const std::filesystem::path
     return text;
 }
 
-void AppFilesUtility::WriteText(const std::filesystem::path& path, std::string json) {
+void AppFilesUtility::WriteText(const std::filesystem::path& path, std::string json)
+{
     // A text holding a backslash and "n" is written so that it reads back as a line break.
     std::string text;
     text.reserve(json.size());
@@ -61,7 +66,8 @@ void AppFilesUtility::WriteText(const std::filesystem::path& path, std::string j
         Vessik::LogError("Unable to save " + path.string() + ": " + error, LogChannel);
 }
 
-void AppFilesUtility::LogDeserializeFailure(const std::string& error) {
+void AppFilesUtility::LogDeserializeFailure(const std::string& error)
+{
     Vessik::LogError("Failed to deserialize local localization file. Exception:\n" + error, LogChannel);
 }
 

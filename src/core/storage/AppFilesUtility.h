@@ -22,7 +22,8 @@ public:
     std::filesystem::path GetAppDataPathForFile(std::string_view fileNameWithExtention) const;
 
     template <typename T>
-    bool TryReadDataFromFileWithName(std::string_view fileNameWithExtention, T& data) const {
+    bool TryReadDataFromFileWithName(std::string_view fileNameWithExtention, T& data) const
+    {
         data = T{};
         const auto text = ReadText(GetAppDataPathForFile(fileNameWithExtention));
         if (!text)
@@ -38,7 +39,8 @@ public:
     }
 
     template <typename T>
-    void TrySaveDataToAppDataFileWithName(const T& dataToSave, std::string_view fileNameWithExtention) const {
+    void TrySaveDataToAppDataFileWithName(const T& dataToSave, std::string_view fileNameWithExtention) const
+    {
         WriteText(GetAppDataPathForFile(fileNameWithExtention), Json::JsonMapper::ToJson(dataToSave));
     }
 

@@ -13,7 +13,8 @@ namespace {
 struct CachedEvents {
     std::string text;
     std::vector<int> ids;
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&CachedEvents::text, "text"), Json::Field(&CachedEvents::ids, "ids"));
     }
 };
@@ -25,7 +26,8 @@ protected:
     AppFilesUtility files{folders};
 };
 
-TEST_F(AppFilesUtilityTest, WritesThroughATemporaryFileAndReadsBack) {
+TEST_F(AppFilesUtilityTest, WritesThroughATemporaryFileAndReadsBack)
+{
     CachedEvents events{"plain", {1, 2}};
     files.TrySaveDataToAppDataFileWithName(events, "/Analytics/CachedEvents.json");
     const auto path = folders.PersistentDataPath() / "AppData" / "Analytics" / "CachedEvents.json";
@@ -38,7 +40,8 @@ TEST_F(AppFilesUtilityTest, WritesThroughATemporaryFileAndReadsBack) {
     EXPECT_EQ(back.ids, (std::vector<int>{1, 2}));
 }
 
-TEST_F(AppFilesUtilityTest, FailedWriteLeavesThePreviousFileWhole) {
+TEST_F(AppFilesUtilityTest, FailedWriteLeavesThePreviousFileWhole)
+{
     files.TrySaveDataToAppDataFileWithName(CachedEvents{"first", {1}}, "events.json");
     const auto path = files.GetAppDataPathForFile("events.json");
     const std::string saved = Platform::ReadWholeFile(path).value_or("");
@@ -53,14 +56,16 @@ TEST_F(AppFilesUtilityTest, FailedWriteLeavesThePreviousFileWhole) {
     EXPECT_EQ(back.text, "first");
 }
 
-TEST_F(AppFilesUtilityTest, BackslashNReadsBackAsALineBreak) {
+TEST_F(AppFilesUtilityTest, BackslashNReadsBackAsALineBreak)
+{
     files.TrySaveDataToAppDataFileWithName(CachedEvents{"one\\ntwo", {}}, "localization.json");
     CachedEvents back;
     ASSERT_TRUE(files.TryReadDataFromFileWithName("localization.json", back));
     EXPECT_EQ(back.text, "one\ntwo");
 }
 
-TEST_F(AppFilesUtilityTest, UnreadableFilesGiveFalseAndADefault) {
+TEST_F(AppFilesUtilityTest, UnreadableFilesGiveFalseAndADefault)
+{
     const struct {
         const char* content;
         const char* logged;

@@ -14,13 +14,15 @@ constexpr std::int64_t UtcKindBit = std::int64_t{1} << 62;
 constexpr std::int64_t TicksMask = UtcKindBit - 1;
 
 template <typename T>
-std::string NumberText(T value) {
+std::string NumberText(T value)
+{
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
-std::string_view Trim(std::string_view text) {
+std::string_view Trim(std::string_view text)
+{
     const auto start = text.find_first_not_of(" \t\r\n");
     if (start == std::string_view::npos)
         return {};
@@ -29,7 +31,8 @@ std::string_view Trim(std::string_view text) {
 
 } // namespace
 
-int AppPreferences::GetInt(const std::string& key, int defaultValue) {
+int AppPreferences::GetInt(const std::string& key, int defaultValue)
+{
     if (const auto found = CachedIntValues.find(key); found != CachedIntValues.end())
         return found->second;
     if (!_store.HasKey(key))
@@ -37,7 +40,8 @@ int AppPreferences::GetInt(const std::string& key, int defaultValue) {
     return CachedIntValues[key] = _store.GetInt(key, defaultValue);
 }
 
-float AppPreferences::GetFloat(const std::string& key, float defaultValue) {
+float AppPreferences::GetFloat(const std::string& key, float defaultValue)
+{
     if (const auto found = CachedFloatValues.find(key); found != CachedFloatValues.end())
         return found->second;
     if (!_store.HasKey(key))
@@ -45,7 +49,8 @@ float AppPreferences::GetFloat(const std::string& key, float defaultValue) {
     return CachedFloatValues[key] = _store.GetFloat(key, defaultValue);
 }
 
-const std::string* AppPreferences::FindString(const std::string& key) {
+const std::string* AppPreferences::FindString(const std::string& key)
+{
     if (const auto found = CachedStringValues.find(key); found != CachedStringValues.end())
         return &found->second;
     if (!_store.HasKey(key))
@@ -53,18 +58,21 @@ const std::string* AppPreferences::FindString(const std::string& key) {
     return &(CachedStringValues[key] = _store.GetString(key));
 }
 
-std::string AppPreferences::GetString(const std::string& key, const std::string& defaultValue) {
+std::string AppPreferences::GetString(const std::string& key, const std::string& defaultValue)
+{
     const std::string* value = FindString(key);
     return value ? *value : defaultValue;
 }
 
-bool AppPreferences::Refuse(const std::string& key, const std::string& valueText) const {
+bool AppPreferences::Refuse(const std::string& key, const std::string& valueText) const
+{
     Vessik::LogError("Possible PreferenceStore value override by key: '" + key + "' with value: '" + valueText + "'",
                      LogChannel);
     return false;
 }
 
-bool AppPreferences::SetInt(const std::string& key, int value) {
+bool AppPreferences::SetInt(const std::string& key, int value)
+{
     if (CachedFloatValues.count(key) || CachedStringValues.count(key))
         return Refuse(key, NumberText(value));
     _store.SetInt(key, value);
@@ -73,7 +81,8 @@ bool AppPreferences::SetInt(const std::string& key, int value) {
     return true;
 }
 
-bool AppPreferences::SetFloat(const std::string& key, float value) {
+bool AppPreferences::SetFloat(const std::string& key, float value)
+{
     if (CachedIntValues.count(key) || CachedStringValues.count(key))
         return Refuse(key, NumberText(value));
     _store.SetFloat(key, value);
@@ -82,7 +91,8 @@ bool AppPreferences::SetFloat(const std::string& key, float value) {
     return true;
 }
 
-bool AppPreferences::SetString(const std::string& key, const std::string& value) {
+bool AppPreferences::SetString(const std::string& key, const std::string& value)
+{
     if (CachedFloatValues.count(key) || CachedIntValues.count(key))
         return Refuse(key, value);
     try {
@@ -96,21 +106,25 @@ bool AppPreferences::SetString(const std::string& key, const std::string& value)
     return true;
 }
 
-bool AppPreferences::GetBool(const std::string& key, bool defaultValue) {
+bool AppPreferences::GetBool(const std::string& key, bool defaultValue)
+{
     return GetInt(key, defaultValue ? 1 : 0) == 1;
 }
 
-bool AppPreferences::SetBool(const std::string& key, bool value) {
+bool AppPreferences::SetBool(const std::string& key, bool value)
+{
     return SetInt(key, value ? 1 : 0);
 }
 
-bool AppPreferences::ToggleBool(const std::string& key, bool defaultValue) {
+bool AppPreferences::ToggleBool(const std::string& key, bool defaultValue)
+{
     const bool value = !GetBool(key, defaultValue);
     SetBool(key, value);
     return value;
 }
 
-DateTime AppPreferences::GetDate(const std::string& key, DateTime defaultValue) {
+DateTime AppPreferences::GetDate(const std::string& key, DateTime defaultValue)
+{
     const std::string* text = FindString(key);
     if (!text || text->empty())
         return defaultValue;
@@ -124,23 +138,27 @@ DateTime AppPreferences::GetDate(const std::string& key, DateTime defaultValue) 
     return Json::DateTimeFormats::ToLocal(DateTime(ticks, DateTimeKind::Utc));
 }
 
-bool AppPreferences::SetDate(const std::string& key, DateTime value) {
+bool AppPreferences::SetDate(const std::string& key, DateTime value)
+{
     const DateTime utc = Json::DateTimeFormats::ToUniversal(value);
     return SetString(key, NumberText(utc.Ticks() | UtcKindBit));
 }
 
-TimeSpan AppPreferences::GetTimeSpan(const std::string& key, TimeSpan defaultValue) {
+TimeSpan AppPreferences::GetTimeSpan(const std::string& key, TimeSpan defaultValue)
+{
     const std::string* text = FindString(key);
     if (!text || text->empty())
         return defaultValue;
     return Json::DateTimeFormats::ParseTimeSpan(*text).value_or(defaultValue);
 }
 
-bool AppPreferences::SetTimeSpan(const std::string& key, TimeSpan value) {
+bool AppPreferences::SetTimeSpan(const std::string& key, TimeSpan value)
+{
     return SetString(key, Json::DateTimeFormats::FormatTimeSpan(value));
 }
 
-double AppPreferences::GetDouble(const std::string& key) {
+double AppPreferences::GetDouble(const std::string& key)
+{
     const std::string* stored = FindString(key);
     std::string_view text = Trim(stored ? std::string_view(*stored) : std::string_view("0.0"));
     std::string digits;
@@ -159,30 +177,35 @@ double AppPreferences::GetDouble(const std::string& key) {
     return value;
 }
 
-bool AppPreferences::SetDouble(const std::string& key, double value) {
+bool AppPreferences::SetDouble(const std::string& key, double value)
+{
     return SetString(key, NumberText(value));
 }
 
-bool AppPreferences::HasKey(const std::string& key) const {
+bool AppPreferences::HasKey(const std::string& key) const
+{
     return CachedIntValues.count(key) || CachedFloatValues.count(key) || CachedStringValues.count(key) ||
            _store.HasKey(key);
 }
 
-void AppPreferences::DeleteKey(const std::string& key) {
+void AppPreferences::DeleteKey(const std::string& key)
+{
     CachedIntValues.erase(key);
     CachedFloatValues.erase(key);
     CachedStringValues.erase(key);
     _store.DeleteKey(key);
 }
 
-void AppPreferences::DeleteAll() {
+void AppPreferences::DeleteAll()
+{
     CachedIntValues.clear();
     CachedFloatValues.clear();
     CachedStringValues.clear();
     _store.DeleteAll();
 }
 
-void AppPreferences::Save() {
+void AppPreferences::Save()
+{
     _store.Save();
 }
 

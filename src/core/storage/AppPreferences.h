@@ -18,7 +18,7 @@ class AppPreferences {
 public:
     static constexpr std::string_view LogChannel = "AppPreferences";
 
-    explicit AppPreferences(Platform::PreferenceStore& store) : _store(store) {}
+    explicit AppPreferences(Platform::PreferenceStore& store) : _store(store) { }
     AppPreferences(const AppPreferences&) = delete;
     AppPreferences& operator=(const AppPreferences&) = delete;
 

@@ -17,7 +17,8 @@ protected:
     AppPreferences preferences{store};
 };
 
-TEST_F(AppPreferencesTest, SecondStoredTypeIsRefusedWithTheMessage) {
+TEST_F(AppPreferencesTest, SecondStoredTypeIsRefusedWithTheMessage)
+{
     store.SetString("lang", "en");
     EXPECT_EQ(preferences.GetString("lang"), "en");
     testing::internal::CaptureStderr();
@@ -35,13 +36,15 @@ TEST_F(AppPreferencesTest, SecondStoredTypeIsRefusedWithTheMessage) {
     EXPECT_FLOAT_EQ(preferences.GetFloat("volume"), 0.5f);
 }
 
-TEST_F(AppPreferencesTest, KeyMissingFromTheStoreIsNotCachedSoAnotherTypeMayWriteIt) {
+TEST_F(AppPreferencesTest, KeyMissingFromTheStoreIsNotCachedSoAnotherTypeMayWriteIt)
+{
     EXPECT_EQ(preferences.GetString("count", "none"), "none");
     EXPECT_TRUE(preferences.SetInt("count", 3));
     EXPECT_EQ(preferences.GetInt("count"), 3);
 }
 
-TEST_F(AppPreferencesTest, EveryWriteIsSavedAtOnce) {
+TEST_F(AppPreferencesTest, EveryWriteIsSavedAtOnce)
+{
     preferences.SetInt("a", 1);
     preferences.SetDouble("d", 2.25);
     Platform::PreferenceStore reopened(temp / "prefs.json");
@@ -49,14 +52,16 @@ TEST_F(AppPreferencesTest, EveryWriteIsSavedAtOnce) {
     EXPECT_EQ(reopened.GetString("d"), "2.25");
 }
 
-TEST_F(AppPreferencesTest, AKeyIsReadFromTheStoreAtMostOnce) {
+TEST_F(AppPreferencesTest, AKeyIsReadFromTheStoreAtMostOnce)
+{
     store.SetInt("launches", 4);
     EXPECT_EQ(preferences.GetInt("launches"), 4);
-    store.SetInt("launches", 9);  // behind the wrapper's back
+    store.SetInt("launches", 9); // behind the wrapper's back
     EXPECT_EQ(preferences.GetInt("launches"), 4);
 }
 
-TEST_F(AppPreferencesTest, BoolIsOneOrZero) {
+TEST_F(AppPreferencesTest, BoolIsOneOrZero)
+{
     store.SetInt("two", 2);
     EXPECT_FALSE(preferences.GetBool("two", true));
     EXPECT_TRUE(preferences.ToggleBool("missing"));
@@ -66,7 +71,8 @@ TEST_F(AppPreferencesTest, BoolIsOneOrZero) {
     EXPECT_TRUE(preferences.GetBool("absent", true));
 }
 
-TEST_F(AppPreferencesTest, DateIsUtcTicksPlusTwoToThe62AndReadsBackInLocalTime) {
+TEST_F(AppPreferencesTest, DateIsUtcTicksPlusTwoToThe62AndReadsBackInLocalTime)
+{
     const DateTime utc(2024, 5, 6, 7, 8, 9, 10, DateTimeKind::Utc);
     preferences.SetDate("utc", utc);
     EXPECT_EQ(store.GetString("utc"), std::to_string(utc.Ticks() + (std::int64_t{1} << 62)));
@@ -86,7 +92,8 @@ TEST_F(AppPreferencesTest, DateIsUtcTicksPlusTwoToThe62AndReadsBackInLocalTime) 
     EXPECT_EQ(preferences.GetDate("never"), DateTime::MinValue());
 }
 
-TEST_F(AppPreferencesTest, TimeSpanUsesTheConstantForm) {
+TEST_F(AppPreferencesTest, TimeSpanUsesTheConstantForm)
+{
     const struct {
         TimeSpan span;
         const char* text;
@@ -111,7 +118,8 @@ struct CommaDecimal : std::numpunct<char> {
     std::string do_grouping() const override { return "\3"; }
 };
 
-TEST_F(AppPreferencesTest, DoubleTextHasADecimalPointWhateverTheLocale) {
+TEST_F(AppPreferencesTest, DoubleTextHasADecimalPointWhateverTheLocale)
+{
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     preferences.SetDouble("rate", 1.5);
     preferences.SetDouble("big", 1234567.125);
@@ -127,7 +135,8 @@ TEST_F(AppPreferencesTest, DoubleTextHasADecimalPointWhateverTheLocale) {
     EXPECT_DOUBLE_EQ(fresh.GetDouble("grouped"), 1000.5);
 }
 
-TEST_F(AppPreferencesTest, DeleteKeyForgetsTheCachedValue) {
+TEST_F(AppPreferencesTest, DeleteKeyForgetsTheCachedValue)
+{
     preferences.SetInt("k", 1);
     EXPECT_TRUE(preferences.HasKey("k"));
     preferences.DeleteKey("k");

@@ -11,7 +11,8 @@ namespace Orvane::StorageSystem {
 struct EpisodesReadingSaveData {
     std::optional<std::map<int, int>> episodesIdByToonId;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&EpisodesReadingSaveData::episodesIdByToonId, "episodesIdByToonId"));
     }
 };

@@ -11,7 +11,8 @@ namespace {
 
 constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-constexpr std::array<std::int8_t, 256> MakeDecodeTable() {
+constexpr std::array<std::int8_t, 256> MakeDecodeTable()
+{
     std::array<std::int8_t, 256> table{};
     for (auto& entry : table)
         entry = -1;
@@ -27,7 +28,8 @@ constexpr int GzipWindowBits = 15 + 16;
 
 } // namespace
 
-std::string Gzip::ToBase64(std::string_view bytes) {
+std::string Gzip::ToBase64(std::string_view bytes)
+{
     std::string out;
     out.resize((bytes.size() + 2) / 3 * 4);
     std::size_t o = 0;
@@ -52,7 +54,8 @@ std::string Gzip::ToBase64(std::string_view bytes) {
     return out;
 }
 
-std::string Gzip::FromBase64(std::string_view text) {
+std::string Gzip::FromBase64(std::string_view text)
+{
     if (text.size() % 4 != 0)
         throw std::runtime_error("Invalid base64 text: its length is not a multiple of 4");
     std::string out;
@@ -81,7 +84,8 @@ std::string Gzip::FromBase64(std::string_view text) {
     return out;
 }
 
-std::vector<std::uint8_t> Gzip::Compress(std::string_view bytes, int level) {
+std::vector<std::uint8_t> Gzip::Compress(std::string_view bytes, int level)
+{
     static_assert(DefaultLevel == Z_DEFAULT_COMPRESSION && FastestLevel == Z_BEST_SPEED);
     z_stream stream{};
     if (deflateInit2(&stream, level, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -100,7 +104,8 @@ std::vector<std::uint8_t> Gzip::Compress(std::string_view bytes, int level) {
     return out;
 }
 
-std::string Gzip::Decompress(std::string_view gzipBytes) {
+std::string Gzip::Decompress(std::string_view gzipBytes)
+{
     z_stream stream{};
     if (inflateInit2(&stream, GzipWindowBits) != Z_OK)
         throw std::runtime_error("Unable to start gzip decompression");
@@ -123,12 +128,14 @@ std::string Gzip::Decompress(std::string_view gzipBytes) {
     return out;
 }
 
-std::string Gzip::CompressBase64(std::string_view text, int level) {
+std::string Gzip::CompressBase64(std::string_view text, int level)
+{
     const auto compressed = Compress(text, level);
     return ToBase64(std::string_view(reinterpret_cast<const char*>(compressed.data()), compressed.size()));
 }
 
-std::string Gzip::DecompressBase64(std::string_view text) {
+std::string Gzip::DecompressBase64(std::string_view text)
+{
     return Decompress(FromBase64(text));
 }
 

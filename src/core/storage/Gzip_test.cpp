@@ -7,7 +7,8 @@
 namespace Orvane::StorageSystem {
 namespace {
 
-TEST(GzipTest, Base64MatchesTheStandardAlphabetAndPadding) {
+TEST(GzipTest, Base64MatchesTheStandardAlphabetAndPadding)
+{
     const struct {
         const char* bytes;
         const char* base64;
@@ -18,7 +19,8 @@ TEST(GzipTest, Base64MatchesTheStandardAlphabetAndPadding) {
     }
 }
 
-TEST(GzipTest, RoundTripsTextThroughAGzipStream) {
+TEST(GzipTest, RoundTripsTextThroughAGzipStream)
+{
     const std::string text = "{\"k\":\"caf\xC3\xA9\"}" + std::string(100000, 'x');
     const auto compressed = Gzip::Compress(text);
     ASSERT_GE(compressed.size(), 2u);
@@ -27,7 +29,8 @@ TEST(GzipTest, RoundTripsTextThroughAGzipStream) {
     EXPECT_EQ(Gzip::DecompressBase64(Gzip::CompressBase64(text)), text);
 }
 
-TEST(GzipTest, DamagedInputThrows) {
+TEST(GzipTest, DamagedInputThrows)
+{
     const std::string good = Gzip::CompressBase64("hello world");
     for (const std::string& bad : {std::string("abc"), std::string("ab=c"), std::string("!!!!"),
                                    good.substr(0, good.size() - 8), Gzip::ToBase64("not gzip at all")})

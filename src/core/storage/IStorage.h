@@ -15,7 +15,8 @@ public:
     virtual ~IStorage() = default;
 
     template <typename T>
-    StorageResult<T> GetOrNew(std::string_view postfix = {}) {
+    StorageResult<T> GetOrNew(std::string_view postfix = {})
+    {
         std::string error;
         void* record = GetOrNewRecord(StorageRecordType::Of<T>(), postfix, error);
         if (!record)
@@ -24,7 +25,8 @@ public:
     }
 
     template <typename T>
-    void RemoveSaveIfContains(std::string_view postfix = {}) {
+    void RemoveSaveIfContains(std::string_view postfix = {})
+    {
         RemoveRecord(StorageRecordType::Of<T>(), postfix);
     }
 

@@ -21,7 +21,8 @@ namespace {
 struct RateUsSaveData {
     int shownCount = 0;
     std::string note;
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&RateUsSaveData::shownCount, "shownCount"),
                             Json::Field(&RateUsSaveData::note, "note"));
     }
@@ -41,14 +42,19 @@ public:
     int GetCurrentUserId() const override { return id; }
 };
 
-std::string Read(const std::filesystem::path& path) { return Platform::ReadWholeFile(path).value_or("<missing>"); }
+std::string Read(const std::filesystem::path& path)
+{
+    return Platform::ReadWholeFile(path).value_or("<missing>");
+}
 
-void Write(const std::filesystem::path& path, const std::string& content) {
+void Write(const std::filesystem::path& path, const std::string& content)
+{
     std::ofstream(path, std::ios::binary) << content;
 }
 
 // Decodes the way any other tool would: the system's base64 and gzip programs.
-std::string DecodeWithSystemTools(const std::filesystem::path& file, const std::string& base64) {
+std::string DecodeWithSystemTools(const std::filesystem::path& file, const std::string& base64)
+{
     const auto input = file.parent_path() / "decode-input";
     Write(input, base64);
     const std::string command = "base64 -d '" + input.string() + "' | gzip -dc";
@@ -72,13 +78,15 @@ protected:
     std::filesystem::path Backup() const { return Dir() / "local.b"; }
 
     // A file as the app writes it, around the given JSON.
-    static std::string FileFor(const std::string& json) {
+    static std::string FileFor(const std::string& json)
+    {
         const auto base64 = Gzip::CompressBase64(json);
         return base64 + ";" + std::to_string(base64.size());
     }
 };
 
-TEST_F(LocalStorageTest, FileIsBase64OfGzipOfCompactJsonFollowedByItsLength) {
+TEST_F(LocalStorageTest, FileIsBase64OfGzipOfCompactJsonFollowedByItsLength)
+{
     {
         LocalStorage storage(folders);
         storage.GetOrNew<EpisodesReadingSaveData>()->episodesIdByToonId = std::map<int, int>{{5, 9}};
@@ -98,7 +106,8 @@ TEST_F(LocalStorageTest, FileIsBase64OfGzipOfCompactJsonFollowedByItsLength) {
               R"("UserProgressStorageData":{"episodeStartedAccumulated":null,"episodeCompletedAccumulated":null}})");
 }
 
-TEST_F(LocalStorageTest, FirstSaveCreatesOnlyTheFileAndTheSecondKeepsTheFirstAsBackup) {
+TEST_F(LocalStorageTest, FirstSaveCreatesOnlyTheFileAndTheSecondKeepsTheFirstAsBackup)
+{
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>()->shownCount = 1;
     storage.Save();
@@ -114,7 +123,8 @@ TEST_F(LocalStorageTest, FirstSaveCreatesOnlyTheFileAndTheSecondKeepsTheFirstAsB
     EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 2);
 }
 
-TEST_F(LocalStorageTest, DamagedFileFallsBackToTheBackupAndKeepsTheDamagedCopy) {
+TEST_F(LocalStorageTest, DamagedFileFallsBackToTheBackupAndKeepsTheDamagedCopy)
+{
     Write(Local(), "garbage;7");
     Write(Backup(), FileFor(R"({"RateUsSaveData":{"shownCount":4}})"));
     LocalStorage storage(folders);
@@ -124,7 +134,8 @@ TEST_F(LocalStorageTest, DamagedFileFallsBackToTheBackupAndKeepsTheDamagedCopy) 
     EXPECT_EQ(Read(Dir() / "local.quarantine"), "garbage;7");
 }
 
-TEST_F(LocalStorageTest, BothDamagedStartsEmptyAndQuarantinesWithoutEverOverwriting) {
+TEST_F(LocalStorageTest, BothDamagedStartsEmptyAndQuarantinesWithoutEverOverwriting)
+{
     const std::string damaged = FileFor("{\"RateUsSaveData\":{\"shownCount\":");
     Write(Local(), damaged);
     Write(Backup(), "%%%");
@@ -144,7 +155,8 @@ TEST_F(LocalStorageTest, BothDamagedStartsEmptyAndQuarantinesWithoutEverOverwrit
     EXPECT_EQ(Read(Dir() / "local.quarantine.1"), "second damage");
 }
 
-TEST_F(LocalStorageTest, LengthSuffixIsOptionalAndNotTrusted) {
+TEST_F(LocalStorageTest, LengthSuffixIsOptionalAndNotTrusted)
+{
     const auto base64 = Gzip::CompressBase64(R"({"RateUsSaveData":{"shownCount":6}})");
     for (const std::string& file : {base64, base64 + ";", base64 + ";1", base64 + ";abc", base64 + ";99999"}) {
         Write(Local(), file);
@@ -152,7 +164,8 @@ TEST_F(LocalStorageTest, LengthSuffixIsOptionalAndNotTrusted) {
     }
 }
 
-TEST_F(LocalStorageTest, SameKeyGivesTheSameObjectAndCallbacksRun) {
+TEST_F(LocalStorageTest, SameKeyGivesTheSameObjectAndCallbacksRun)
+{
     LocalStorage storage(folders);
     auto first = storage.GetOrNew<CallbackRecord>();
     auto second = storage.GetOrNew<CallbackRecord>();
@@ -164,8 +177,10 @@ TEST_F(LocalStorageTest, SameKeyGivesTheSameObjectAndCallbacksRun) {
     EXPECT_EQ(LocalStorage(folders).GetOrNew<CallbackRecord>()->saves, 1);
 }
 
-TEST_F(LocalStorageTest, UnreadableRecordIsAnErrorAndItsJsonSurvivesSaves) {
-    const std::string stored = R"({"RateUsSaveData":[1,2],"UserProgressStorageData":{"episodeStartedAccumulated":[1]}})";
+TEST_F(LocalStorageTest, UnreadableRecordIsAnErrorAndItsJsonSurvivesSaves)
+{
+    const std::string stored =
+        R"({"RateUsSaveData":[1,2],"UserProgressStorageData":{"episodeStartedAccumulated":[1]}})";
     Write(Local(), FileFor(stored));
     LocalStorage storage(folders);
     const auto result = storage.GetOrNew<RateUsSaveData>();
@@ -175,7 +190,8 @@ TEST_F(LocalStorageTest, UnreadableRecordIsAnErrorAndItsJsonSurvivesSaves) {
     EXPECT_EQ(Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';'))), stored);
 }
 
-TEST_F(LocalStorageTest, RemoveWithoutSaveLeavesTheFileAndTheNextSaveDropsTheRecord) {
+TEST_F(LocalStorageTest, RemoveWithoutSaveLeavesTheFileAndTheNextSaveDropsTheRecord)
+{
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>()->shownCount = 3;
     storage.Save();
@@ -186,7 +202,8 @@ TEST_F(LocalStorageTest, RemoveWithoutSaveLeavesTheFileAndTheNextSaveDropsTheRec
     EXPECT_FALSE(LocalStorage(folders).ContainsKey("RateUsSaveData"));
 }
 
-TEST_F(LocalStorageTest, FailedSaveKeepsThePreviousFileAndNothingThrows) {
+TEST_F(LocalStorageTest, FailedSaveKeepsThePreviousFileAndNothingThrows)
+{
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>()->shownCount = 1;
     storage.Save();
@@ -202,7 +219,8 @@ TEST_F(LocalStorageTest, FailedSaveKeepsThePreviousFileAndNothingThrows) {
     EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 2);
 }
 
-TEST_F(LocalStorageTest, DeleteDataRemovesTheFilesAndStopsWriting) {
+TEST_F(LocalStorageTest, DeleteDataRemovesTheFilesAndStopsWriting)
+{
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>();
     storage.Save();
@@ -220,7 +238,8 @@ protected:
     FakeUser user;
 };
 
-TEST_F(AccountSpecificStorageTest, KeysCarryTheUserAndOtherAccountsSurviveUntouched) {
+TEST_F(AccountSpecificStorageTest, KeysCarryTheUserAndOtherAccountsSurviveUntouched)
+{
     const std::string otherAccount = R"({"episodeStartedAccumulated":[7,8],"unknownLater":{"kept":true}})";
     Write(Local(), FileFor(R"({"UserProgressStorageData.user_7":)" + otherAccount + "}"));
     LocalStorage storage(folders);
@@ -242,7 +261,8 @@ TEST_F(AccountSpecificStorageTest, KeysCarryTheUserAndOtherAccountsSurviveUntouc
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(AccountSpecificStorageTest, DeleteUserDataRemovesOnlyThatAccountIncludingUnsavedRecords) {
+TEST_F(AccountSpecificStorageTest, DeleteUserDataRemovesOnlyThatAccountIncludingUnsavedRecords)
+{
     LocalStorage storage(folders);
     AccountSpecificStorage account(user, storage);
     for (int id : {2, 12, 22}) {
@@ -252,7 +272,7 @@ TEST_F(AccountSpecificStorageTest, DeleteUserDataRemovesOnlyThatAccountIncluding
     }
     storage.Save();
     user.id = 2;
-    account.GetOrNew<EpisodesReadingSaveData>();  // never saved
+    account.GetOrNew<EpisodesReadingSaveData>(); // never saved
     account.DeleteUserData();
 
     LocalStorage reloaded(folders);
@@ -266,7 +286,8 @@ TEST_F(AccountSpecificStorageTest, DeleteUserDataRemovesOnlyThatAccountIncluding
     EXPECT_EQ(reloadedAccount.GetOrNew<RateUsSaveData>()->shownCount, 12);
 }
 
-TEST_F(AccountSpecificStorageTest, BlankPostfixDeletesNothing) {
+TEST_F(AccountSpecificStorageTest, BlankPostfixDeletesNothing)
+{
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>();
     storage.Save();
@@ -277,7 +298,8 @@ TEST_F(AccountSpecificStorageTest, BlankPostfixDeletesNothing) {
     EXPECT_TRUE(storage.ContainsKey("RateUsSaveData"));
 }
 
-TEST_F(AccountSpecificStorageTest, ReadEpisodeIdsAreKeptPerSeries) {
+TEST_F(AccountSpecificStorageTest, ReadEpisodeIdsAreKeptPerSeries)
+{
     LocalStorage storage(folders);
     AccountSpecificStorage account(user, storage);
     user.id = 1;

@@ -13,18 +13,22 @@ namespace Orvane::StorageSystem {
 
 namespace {
 
-bool IsBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+bool IsBlank(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
-bool EndsWith(std::string_view text, std::string_view suffix) {
+bool EndsWith(std::string_view text, std::string_view suffix)
+{
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 } // namespace
 
 void* MultipleItemsStorageBase::GetOrNewRecord(const StorageRecordType& type, std::string_view postfix,
-                                               std::string& error) {
+                                               std::string& error)
+{
     std::string key;
     key.reserve(type.name.size() + postfix.size());
     key.append(type.name).append(postfix);
@@ -50,14 +54,16 @@ void* MultipleItemsStorageBase::GetOrNewRecord(const StorageRecordType& type, st
     return raw;
 }
 
-void MultipleItemsStorageBase::RemoveRecord(const StorageRecordType& type, std::string_view postfix) {
+void MultipleItemsStorageBase::RemoveRecord(const StorageRecordType& type, std::string_view postfix)
+{
     std::string key(type.name);
     key.append(postfix);
     _captured.erase(key);
     _cache.erase(key);
 }
 
-void MultipleItemsStorageBase::DeleteSaveIfContains(std::string_view postfix) {
+void MultipleItemsStorageBase::DeleteSaveIfContains(std::string_view postfix)
+{
     if (IsBlank(postfix))
         return;
     // Records created since the last save live only in `_captured`; they go too, or the save
@@ -69,17 +75,20 @@ void MultipleItemsStorageBase::DeleteSaveIfContains(std::string_view postfix) {
     Save();
 }
 
-void MultipleItemsStorageBase::DeleteData() {
+void MultipleItemsStorageBase::DeleteData()
+{
     StorageBase::DeleteData();
     _cache.clear();
     _captured.clear();
 }
 
-bool MultipleItemsStorageBase::ContainsKey(std::string_view key) const {
+bool MultipleItemsStorageBase::ContainsKey(std::string_view key) const
+{
     return _cache.find(key) != _cache.end() || _captured.find(key) != _captured.end();
 }
 
-bool MultipleItemsStorageBase::ApplyLoadedData(std::string_view data, std::string& error) {
+bool MultipleItemsStorageBase::ApplyLoadedData(std::string_view data, std::string& error)
+{
     std::map<std::string, std::string, std::less<>> loaded;
     try {
         Json::JsonReader reader(data);
@@ -102,7 +111,8 @@ bool MultipleItemsStorageBase::ApplyLoadedData(std::string_view data, std::strin
     return true;
 }
 
-void MultipleItemsStorageBase::CacheCaptured() {
+void MultipleItemsStorageBase::CacheCaptured()
+{
     for (auto& [key, captured] : _captured) {
         captured.type->onSave(captured.record.get());
         auto& slot = _cache[key];
@@ -111,12 +121,14 @@ void MultipleItemsStorageBase::CacheCaptured() {
     }
 }
 
-std::string MultipleItemsStorageBase::GetSaveData() {
+std::string MultipleItemsStorageBase::GetSaveData()
+{
     CacheCaptured();
     return SerializedCache();
 }
 
-std::string MultipleItemsStorageBase::SerializedCache() const {
+std::string MultipleItemsStorageBase::SerializedCache() const
+{
     std::size_t size = 2;
     for (const auto& [key, json] : _cache)
         size += key.size() + json.size() + 4;

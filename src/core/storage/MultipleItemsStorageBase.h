@@ -28,7 +28,7 @@ protected:
     void* GetOrNewRecord(const StorageRecordType& type, std::string_view postfix, std::string& error) override;
     void RemoveRecord(const StorageRecordType& type, std::string_view postfix) override;
 
-    void CreateEmptyData() override {}
+    void CreateEmptyData() override { }
     bool ApplyLoadedData(std::string_view data, std::string& error) override;
     std::string GetSaveData() override;
     virtual std::string SerializedCache() const;

@@ -18,7 +18,8 @@ namespace {
 
 // Not flushed: should the new file be lost in a power cut, the previous version is still
 // whole in the backup that the load falls back to.
-void WriteFile(const std::filesystem::path& path, std::string_view content) {
+void WriteFile(const std::filesystem::path& path, std::string_view content)
+{
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throw std::system_error(errno, std::generic_category(), "Unable to create " + path.string());
@@ -40,7 +41,8 @@ void WriteFile(const std::filesystem::path& path, std::string_view content) {
 
 } // namespace
 
-StorageBase::StorageBase(const Platform::DeviceFolders& folders) {
+StorageBase::StorageBase(const Platform::DeviceFolders& folders)
+{
     try {
         _folder = folders.PersistentDataPath();
     } catch (const std::exception& exception) {
@@ -48,19 +50,23 @@ StorageBase::StorageBase(const Platform::DeviceFolders& folders) {
     }
 }
 
-std::filesystem::path StorageBase::SavePath() const {
+std::filesystem::path StorageBase::SavePath() const
+{
     return _folder / (UseGzip() ? FileName() : FileName() + ".json");
 }
 
-std::filesystem::path StorageBase::BackupPath() const {
+std::filesystem::path StorageBase::BackupPath() const
+{
     return SavePath().string() + ".b";
 }
 
-std::filesystem::path StorageBase::TempPath() const {
+std::filesystem::path StorageBase::TempPath() const
+{
     return SavePath().string() + ".temp";
 }
 
-void StorageBase::Load() {
+void StorageBase::Load()
+{
     const auto savePath = SavePath();
     const auto backupPath = BackupPath();
     const LoadOutcome current = LoadFrom(savePath);
@@ -82,11 +88,13 @@ void StorageBase::Load() {
     CreateEmptyData();
 }
 
-bool StorageBase::TryLoadingFrom(const std::filesystem::path& path) {
+bool StorageBase::TryLoadingFrom(const std::filesystem::path& path)
+{
     return LoadFrom(path) == LoadOutcome::Loaded;
 }
 
-StorageBase::LoadOutcome StorageBase::LoadFrom(const std::filesystem::path& path) {
+StorageBase::LoadOutcome StorageBase::LoadFrom(const std::filesystem::path& path)
+{
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return LoadOutcome::Missing;
@@ -107,7 +115,8 @@ StorageBase::LoadOutcome StorageBase::LoadFrom(const std::filesystem::path& path
     return LoadOutcome::Loaded;
 }
 
-std::string StorageBase::LoadFromPath(const std::filesystem::path& path) {
+std::string StorageBase::LoadFromPath(const std::filesystem::path& path)
+{
     auto content = Platform::ReadWholeFile(path);
     if (!content)
         throw std::runtime_error("Unable to read " + path.string());
@@ -127,7 +136,8 @@ std::string StorageBase::LoadFromPath(const std::filesystem::path& path) {
     return Gzip::DecompressBase64(text);
 }
 
-void StorageBase::Quarantine(const std::filesystem::path& path) {
+void StorageBase::Quarantine(const std::filesystem::path& path)
+{
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0)
         return;
@@ -149,7 +159,8 @@ void StorageBase::Quarantine(const std::filesystem::path& path) {
                      LogChannel);
 }
 
-void StorageBase::Save() {
+void StorageBase::Save()
+{
     std::string data;
     try {
         data = GetSaveData();
@@ -160,7 +171,8 @@ void StorageBase::Save() {
     Save(std::move(data));
 }
 
-void StorageBase::Save(std::string data) {
+void StorageBase::Save(std::string data)
+{
     if (_dataDeleted)
         return;
     try {
@@ -194,7 +206,8 @@ void StorageBase::Save(std::string data) {
     }
 }
 
-void StorageBase::DeleteData() {
+void StorageBase::DeleteData()
+{
     std::error_code ec;
     std::filesystem::remove(SavePath(), ec);
     std::filesystem::remove(BackupPath(), ec);

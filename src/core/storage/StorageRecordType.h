@@ -24,7 +24,8 @@ struct StorageRecordType {
     void (*onSave)(void* record);
 
     template <typename T>
-    static const StorageRecordType& Of() {
+    static const StorageRecordType& Of()
+    {
         static const StorageRecordType type{
             &typeid(T),
             Json::RecordTypeName<T>(),

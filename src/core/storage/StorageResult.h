@@ -21,7 +21,7 @@ public:
     const std::string& Error() const { return _error; }
 
 private:
-    StorageResult(T* record, std::string error) : _record(record), _error(std::move(error)) {}
+    StorageResult(T* record, std::string error) : _record(record), _error(std::move(error)) { }
 
     T* _record;
     std::string _error;

@@ -12,7 +12,8 @@ struct UserProgressStorageData {
     std::optional<std::set<int>> episodeStartedAccumulated;
     std::optional<std::set<int>> episodeCompletedAccumulated;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(
             Json::Field(&UserProgressStorageData::episodeStartedAccumulated, "episodeStartedAccumulated"),
             Json::Field(&UserProgressStorageData::episodeCompletedAccumulated, "episodeCompletedAccumulated"));

@@ -2,7 +2,6 @@
 
 #include "src/core/json/DateTimeFormats.h"
 
-
 #include <chrono>
 
 namespace Orvane {
@@ -14,7 +13,8 @@ constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
 DateTime DeviceClock::UtcNow() const
 {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
     return DateTime(UnixEpochTicks + ticks.count(), DateTimeKind::Utc);
 }
 

@@ -90,7 +90,8 @@ Platform::Task<> InternetConnectionCheckManager::CheckInternetConnection(bool sh
     int timestamp = 0;
     std::exception_ptr failure;
     try {
-        Platform::Task<int> sending = _client.SendPingAsync(showPopupOnFailure, _disposeCancellationTokenSource.Token());
+        Platform::Task<int> sending =
+            _client.SendPingAsync(showPopupOnFailure, _disposeCancellationTokenSource.Token());
         timestamp = co_await sending;
     } catch (...) {
         failure = std::current_exception();

@@ -10,8 +10,8 @@
 #include <vector>
 
 using namespace Orvane;
-using Platform::Task;
 using Orvane::Testing::ManualPingSender;
+using Platform::Task;
 
 namespace {
 
@@ -24,8 +24,10 @@ protected:
         loop.SetManualFrameStep(0);
         subscriptions.push_back(manager.OnInternetConnectionInitialized().Subscribe(
             [this](int timestamp) { events.push_back("initialized " + std::to_string(timestamp)); }));
-        subscriptions.push_back(manager.OnInternetConnectionStatusChanged().Subscribe(
-            [this](InternetConnectionState state) { events.push_back("state " + std::to_string(static_cast<int>(state))); }));
+        subscriptions.push_back(
+            manager.OnInternetConnectionStatusChanged().Subscribe([this](InternetConnectionState state) {
+                events.push_back("state " + std::to_string(static_cast<int>(state)));
+            }));
     }
 
     // Answers the pending ping after the given time.
@@ -103,8 +105,9 @@ TEST_F(InternetConnectionCheckManagerTest, TwoFailuresGiveOneEventAndTwoLogLines
     ASSERT_EQ(pings.pings.size(), 2u);
     Fail("timed out");
     EXPECT_EQ(events, (std::vector<std::string>{"state 3"}));
-    EXPECT_EQ(errors.Lines(), (std::vector<std::string>{"[InternetConnectionCheckManager] Error getting Ping from serverrefused",
-                                                       "[InternetConnectionCheckManager] Error getting Ping from servertimed out"}));
+    EXPECT_EQ(errors.Lines(),
+              (std::vector<std::string>{"[InternetConnectionCheckManager] Error getting Ping from serverrefused",
+                                        "[InternetConnectionCheckManager] Error getting Ping from servertimed out"}));
 }
 
 TEST_F(InternetConnectionCheckManagerTest, NextPingStartsFiveSecondsAfterThePreviousEnded)

@@ -11,7 +11,8 @@ void SlowUpdateDispatcher::Tick()
 {
     const DateTime now = _timeManager.Now();
     // Same second, minute, hour and date: whole-second ticks are equal.
-    if (_previousDateTime && now.Ticks() / TimeSpan::TicksPerSecond == _previousDateTime->Ticks() / TimeSpan::TicksPerSecond)
+    if (_previousDateTime &&
+        now.Ticks() / TimeSpan::TicksPerSecond == _previousDateTime->Ticks() / TimeSpan::TicksPerSecond)
         return;
     for (ISlowUpdate* slowUpdate : _slowUpdates)
         slowUpdate->SlowUpdate();

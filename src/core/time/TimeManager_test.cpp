@@ -27,10 +27,7 @@ class TimeManagerTest : public ::testing::Test {
 protected:
     TimeManagerTest() { loop.SetManualFrameStep(0); }
 
-    std::unique_ptr<TimeManager> Make()
-    {
-        return std::make_unique<TimeManager>(connection, preferences, store, clock);
-    }
+    std::unique_ptr<TimeManager> Make() { return std::make_unique<TimeManager>(connection, preferences, store, clock); }
     // The first successful ping, answered in 50 ms.
     void Ping(int timestamp)
     {
@@ -98,7 +95,8 @@ TEST_F(TimeManagerTest, LocalMidnightRaisesTheDayChangeOnce)
     Platform::Subscription s = time->OnDayInRuntimeChanged().Subscribe([&] { ++changes; });
     time->SlowUpdate(); // not synchronised: nothing
     // 21:59:58 UTC is 23:59:58 local.
-    time->SynchronizeTime(static_cast<int>(DateExtensions::ToUnixTimeSeconds(DateTime(2024, 3, 5, 21, 59, 58, 0, DateTimeKind::Utc))));
+    time->SynchronizeTime(
+        static_cast<int>(DateExtensions::ToUnixTimeSeconds(DateTime(2024, 3, 5, 21, 59, 58, 0, DateTimeKind::Utc))));
     EXPECT_EQ(changes, 0) << "synchronising never raises it";
     time->SlowUpdate();
     loop.Advance(1000);
@@ -144,7 +142,7 @@ public:
 
 class RecordingSlowUpdate : public ISlowUpdate {
 public:
-    RecordingSlowUpdate(std::string name, std::vector<std::string>& calls) : _name(std::move(name)), _calls(calls) {}
+    RecordingSlowUpdate(std::string name, std::vector<std::string>& calls) : _name(std::move(name)), _calls(calls) { }
     void SlowUpdate() override
     {
         _calls.push_back(_name);

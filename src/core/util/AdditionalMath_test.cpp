@@ -8,12 +8,18 @@
 namespace Orvane::Utils {
 namespace {
 
-TEST(AdditionalMathTest, Cycle) {
+TEST(AdditionalMathTest, Cycle)
+{
     struct Case {
         int value, size, expected;
     };
     const Case cases[] = {
-        {-1, 5, 4}, {7, 5, 2}, {5, 5, 0}, {0, 5, 0}, {-10, 5, 0}, {3, 0, 0},
+        {-1, 5, 4},
+        {7, 5, 2},
+        {5, 5, 0},
+        {0, 5, 0},
+        {-10, 5, 0},
+        {3, 0, 0},
         {std::numeric_limits<int>::min(), -1, 0},
         {std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 1, 1},
         {-1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 1},
@@ -25,14 +31,21 @@ TEST(AdditionalMathTest, Cycle) {
     EXPECT_FLOAT_EQ(AdditionalMath::Cycle(1.0f, 0.0f), 0.0f);
 }
 
-TEST(AdditionalMathTest, RoundToMultiplesOfRoundsHalvesToEven) {
+TEST(AdditionalMathTest, RoundToMultiplesOfRoundsHalvesToEven)
+{
     struct Case {
         float value;
         int roundTo, expected;
     };
     const Case cases[] = {
-        {15, 10, 20}, {25, 10, 20}, {5, 10, 0}, {-15, 10, -20}, {14, 5, 15},
-        {2.5f, 0, 2}, {3.5f, 0, 4}, {1e20f, 10, std::numeric_limits<int>::max()},
+        {15, 10, 20},
+        {25, 10, 20},
+        {5, 10, 0},
+        {-15, 10, -20},
+        {14, 5, 15},
+        {2.5f, 0, 2},
+        {3.5f, 0, 4},
+        {1e20f, 10, std::numeric_limits<int>::max()},
         {-1e20f, 10, std::numeric_limits<int>::min()},
     };
     for (const auto& c : cases)
@@ -41,14 +54,16 @@ TEST(AdditionalMathTest, RoundToMultiplesOfRoundsHalvesToEven) {
     EXPECT_EQ(AdditionalMath::RoundToMultiplesOf(7, 0), 7);
 }
 
-TEST(AdditionalMathTest, MaxAndInverseLerp) {
+TEST(AdditionalMathTest, MaxAndInverseLerp)
+{
     EXPECT_EQ(AdditionalMath::Max(3u, 4000000000u), 4000000000u);
     EXPECT_FLOAT_EQ(AdditionalMath::InverseLerpUnclamped(0, 10, 15), 1.5f);
     EXPECT_FLOAT_EQ(AdditionalMath::InverseLerpUnclamped(10, 0, 15), -0.5f);
     EXPECT_FLOAT_EQ(AdditionalMath::InverseLerpUnclamped(5, 5, 7), 0.0f);
 }
 
-TEST(AverageOverTimeCounterTest, SumPerSecondInsideTheWindow) {
+TEST(AverageOverTimeCounterTest, SumPerSecondInsideTheWindow)
+{
     double now = 1.0;
     AverageOverTimeCounter counter(0.1f, [&] { return now; });
     EXPECT_EQ(counter.GetAveragePerSecond(), 0.0f);
@@ -62,7 +77,8 @@ TEST(AverageOverTimeCounterTest, SumPerSecondInsideTheWindow) {
     EXPECT_EQ(counter.GetAveragePerSecond(), 0.0f);
 }
 
-TEST(AverageOverTimeCounterTest, DropsOnlyExpiredValues) {
+TEST(AverageOverTimeCounterTest, DropsOnlyExpiredValues)
+{
     double now = 0.0;
     AverageOverTimeCounter counter(1.0f, [&] { return now; });
     counter.Add(1);
@@ -76,7 +92,8 @@ TEST(AverageOverTimeCounterTest, DropsOnlyExpiredValues) {
     EXPECT_NEAR(counter.GetAveragePerSecond(), 10.0f, 0.001f);
 }
 
-TEST(AverageOverTimeCounterTest, EqualStampsGiveZeroInsteadOfInfinity) {
+TEST(AverageOverTimeCounterTest, EqualStampsGiveZeroInsteadOfInfinity)
+{
     AverageOverTimeCounter counter(1.0f, [] { return 5.0; });
     counter.Add(3);
     counter.Add(4);

@@ -9,7 +9,8 @@ namespace Orvane::Utils {
 
 namespace {
 
-double RealtimeSinceStartup() {
+double RealtimeSinceStartup()
+{
     if (const auto* loop = Platform::Loop::Current())
         return loop->RealtimeSinceStartup();
     static const auto start = std::chrono::steady_clock::now();
@@ -19,18 +20,24 @@ double RealtimeSinceStartup() {
 } // namespace
 
 AverageOverTimeCounter::AverageOverTimeCounter(float timeInterval)
-    : AverageOverTimeCounter(timeInterval, &RealtimeSinceStartup) {}
+    : AverageOverTimeCounter(timeInterval, &RealtimeSinceStartup)
+{
+}
 
 AverageOverTimeCounter::AverageOverTimeCounter(float timeInterval, Clock clock)
-    : TimeInterval(timeInterval), _clock(std::move(clock)) {}
+    : TimeInterval(timeInterval), _clock(std::move(clock))
+{
+}
 
-void AverageOverTimeCounter::Add(float value) {
+void AverageOverTimeCounter::Add(float value)
+{
     const double now = _clock();
     ClearOldValues(now);
     _recordedValues.push_back({value, now});
 }
 
-float AverageOverTimeCounter::GetAveragePerSecond() {
+float AverageOverTimeCounter::GetAveragePerSecond()
+{
     ClearOldValues(_clock());
     if (_recordedValues.size() < 2)
         return 0;
@@ -43,11 +50,11 @@ float AverageOverTimeCounter::GetAveragePerSecond() {
     return static_cast<float>(sum / span);
 }
 
-void AverageOverTimeCounter::ClearOldValues(double now) {
-    const auto firstInside = std::find_if(_recordedValues.begin(), _recordedValues.end(),
-                                          [&](const ValueAtTime& recorded) {
-                                              return !(now > recorded.time + TimeInterval);
-                                          });
+void AverageOverTimeCounter::ClearOldValues(double now)
+{
+    const auto firstInside =
+        std::find_if(_recordedValues.begin(), _recordedValues.end(),
+                     [&](const ValueAtTime& recorded) { return !(now > recorded.time + TimeInterval); });
     _recordedValues.erase(_recordedValues.begin(), firstInside);
 }
 

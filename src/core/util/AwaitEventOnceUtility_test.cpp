@@ -11,9 +11,9 @@ using Orvane::Utils::AwaitEventOnceUtility;
 TEST(AwaitEventOnceUtility, CompletesOnceWithTheFirstRaiseAndUnsubscribes)
 {
     Platform::Event<> plain;
-    Platform::Task<bool> plainTask = AwaitEventOnceUtility::OnceAsync(
-        [&](const AwaitEventOnceUtility::Listener& l) { plain.Add(l); },
-        [&](const AwaitEventOnceUtility::Listener& l) { plain.Remove(l); });
+    Platform::Task<bool> plainTask =
+        AwaitEventOnceUtility::OnceAsync([&](const AwaitEventOnceUtility::Listener& l) { plain.Add(l); },
+                                         [&](const AwaitEventOnceUtility::Listener& l) { plain.Remove(l); });
     EXPECT_EQ(plain.Count(), 1u);
     plain.Invoke();
     plain.Invoke();
@@ -45,8 +45,9 @@ TEST(AwaitEventOnceUtility, StaysPendingAndSubscribedWhileNeverRaised)
 TEST(AwaitEventOnceUtility, SubscribeFailurePropagatesAndUnsubscribeFailureReachesTheRaiser)
 {
     auto subscribeFails = [] {
-        (void)AwaitEventOnceUtility::OnceAsync([](const AwaitEventOnceUtility::Listener&) { throw std::runtime_error("sub"); },
-                                               [](const AwaitEventOnceUtility::Listener&) {});
+        (void)AwaitEventOnceUtility::OnceAsync(
+            [](const AwaitEventOnceUtility::Listener&) { throw std::runtime_error("sub"); },
+            [](const AwaitEventOnceUtility::Listener&) {});
     };
     EXPECT_THROW(subscribeFails(), std::runtime_error);
 

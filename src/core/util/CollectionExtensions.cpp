@@ -4,7 +4,8 @@
 
 namespace Orvane {
 
-bool CollectionExtensions::EqualsIgnoreCase(std::string_view left, std::string_view right) {
+bool CollectionExtensions::EqualsIgnoreCase(std::string_view left, std::string_view right)
+{
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < left.size() && j < right.size()) {

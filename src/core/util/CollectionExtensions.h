@@ -19,16 +19,19 @@ public:
     CollectionExtensions() = delete;
 
     template <std::ranges::range R>
-    static bool IsNullOrEmpty(const R& sequence) {
+    static bool IsNullOrEmpty(const R& sequence)
+    {
         return std::ranges::begin(sequence) == std::ranges::end(sequence);
     }
     template <std::ranges::range R>
-    static bool IsNullOrEmpty(const R* sequence) {
+    static bool IsNullOrEmpty(const R* sequence)
+    {
         return sequence == nullptr || IsNullOrEmpty(*sequence);
     }
 
     template <class T>
-    static bool AddIfNotPresent(std::vector<T>& list, const T& element) {
+    static bool AddIfNotPresent(std::vector<T>& list, const T& element)
+    {
         for (const auto& item : list)
             if (item == element)
                 return false;
@@ -37,25 +40,29 @@ public:
     }
 
     template <class T, std::ranges::range R>
-    static void AddFromRangeIfNotPresent(std::vector<T>& list, const R& range) {
+    static void AddFromRangeIfNotPresent(std::vector<T>& list, const R& range)
+    {
         for (const auto& element : range)
             AddIfNotPresent(list, static_cast<const T&>(element));
     }
 
     template <class Set, std::ranges::range R>
-    static void AddRange(Set& set, const R& collection) {
+    static void AddRange(Set& set, const R& collection)
+    {
         for (const auto& element : collection)
             set.insert(element);
     }
     template <class Set, std::ranges::range R>
-    static void AddRange(Set& set, const R* collection) {
+    static void AddRange(Set& set, const R* collection)
+    {
         if (collection != nullptr)
             AddRange(set, *collection);
     }
 
     // Case-insensitive comparison, culture-independent (simple Unicode case folding).
     template <std::ranges::range R>
-    static bool ContainsIgnoreCase(const R& texts, std::string_view text) {
+    static bool ContainsIgnoreCase(const R& texts, std::string_view text)
+    {
         for (const auto& element : texts)
             if (EqualsIgnoreCase(std::string_view(element), text))
                 return true;
@@ -64,7 +71,8 @@ public:
     static bool EqualsIgnoreCase(std::string_view left, std::string_view right);
 
     template <std::ranges::range R, class Predicate>
-    static bool All(const R& sequence, Predicate&& predicate) {
+    static bool All(const R& sequence, Predicate&& predicate)
+    {
         for (const auto& element : sequence)
             if (!predicate(element))
                 return false;
@@ -72,7 +80,8 @@ public:
     }
 
     template <std::ranges::range R, class Predicate, class T>
-    static bool TryGetFirst(const R* sequence, Predicate&& predicate, T& result) {
+    static bool TryGetFirst(const R* sequence, Predicate&& predicate, T& result)
+    {
         result = T{};
         if (sequence == nullptr)
             return false;
@@ -85,12 +94,14 @@ public:
         return false;
     }
     template <std::ranges::range R, class Predicate, class T>
-    static bool TryGetFirst(const R& sequence, Predicate&& predicate, T& result) {
+    static bool TryGetFirst(const R& sequence, Predicate&& predicate, T& result)
+    {
         return TryGetFirst(&sequence, std::forward<Predicate>(predicate), result);
     }
 
     template <class T>
-    static bool TryGetByIndex(const std::vector<T>& list, long long index, T& result) {
+    static bool TryGetByIndex(const std::vector<T>& list, long long index, T& result)
+    {
         if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
             result = T{};
             return false;
@@ -101,7 +112,8 @@ public:
 
     // Lists index directly; other sequences are counted, then walked to the drawn position.
     template <std::ranges::range R, class Random = GlobalRandom>
-    static auto GetRandomElement(const R& sequence, Random&& random = {}) {
+    static auto GetRandomElement(const R& sequence, Random&& random = {})
+    {
         using T = std::ranges::range_value_t<R>;
         if constexpr (std::ranges::random_access_range<R> && std::ranges::sized_range<R>) {
             const auto count = static_cast<int>(std::ranges::size(sequence));
@@ -122,7 +134,8 @@ public:
 
     // Fisher-Yates in place; fewer than two elements draw no number.
     template <class T, class Random = GlobalRandom>
-    static std::vector<T>& Shuffle(std::vector<T>& list, Random&& random = {}) {
+    static std::vector<T>& Shuffle(std::vector<T>& list, Random&& random = {})
+    {
         auto n = static_cast<int>(list.size());
         while (n > 1) {
             const int k = random(n);
@@ -133,14 +146,16 @@ public:
         return list;
     }
     template <class T, class Random = GlobalRandom>
-    static std::vector<T>* Shuffle(std::vector<T>* list, Random&& random = {}) {
+    static std::vector<T>* Shuffle(std::vector<T>* list, Random&& random = {})
+    {
         if (list != nullptr)
             Shuffle(*list, std::forward<Random>(random));
         return list;
     }
 
     template <std::ranges::range A, std::ranges::range B>
-    static bool IsElementsEquals(const A* first, const B* second) {
+    static bool IsElementsEquals(const A* first, const B* second)
+    {
         if (first == nullptr || second == nullptr)
             return first == nullptr && second == nullptr;
         auto a = std::ranges::begin(*first);
@@ -151,12 +166,14 @@ public:
         return a == std::ranges::end(*first) && b == std::ranges::end(*second);
     }
     template <std::ranges::range A, std::ranges::range B>
-    static bool IsElementsEquals(const A& first, const B& second) {
+    static bool IsElementsEquals(const A& first, const B& second)
+    {
         return IsElementsEquals(&first, &second);
     }
 
     template <class T>
-    static std::vector<T> Concat(const std::vector<T>* first, const std::vector<T>* second) {
+    static std::vector<T> Concat(const std::vector<T>* first, const std::vector<T>* second)
+    {
         std::vector<T> result;
         result.reserve((first ? first->size() : 0) + (second ? second->size() : 0));
         if (first != nullptr)
@@ -166,13 +183,15 @@ public:
         return result;
     }
     template <class T>
-    static std::vector<T> Concat(const std::vector<T>& first, const std::vector<T>& second) {
+    static std::vector<T> Concat(const std::vector<T>& first, const std::vector<T>& second)
+    {
         return Concat(&first, &second);
     }
 
     // A negative size leaves the list as it is.
     template <class T>
-    static void Resize(std::vector<T>& list, long long size, const T& element) {
+    static void Resize(std::vector<T>& list, long long size, const T& element)
+    {
         if (size < 0)
             return;
         const auto target = static_cast<std::size_t>(size);
@@ -188,7 +207,8 @@ public:
     // Collects the keys first so the map is never changed while it is walked; the key list
     // comes from the shared list pool and goes back to it also when the predicate throws.
     template <class Map, class Predicate>
-    static void RemoveWhere(Map& dictionary, Predicate&& predicate) {
+    static void RemoveWhere(Map& dictionary, Predicate&& predicate)
+    {
         typename Platform::ListPool<typename Map::key_type>::Lease keys;
         for (const auto& entry : dictionary)
             if (predicate(entry))
@@ -199,7 +219,8 @@ public:
 
     // Works for maps of whole and of real numbers alike.
     template <class Map, class Key>
-    static void AddOrIncrease(Map& dictionary, const Key& key, typename Map::mapped_type value) {
+    static void AddOrIncrease(Map& dictionary, const Key& key, typename Map::mapped_type value)
+    {
         auto [it, inserted] = dictionary.try_emplace(key, value);
         if (!inserted)
             it->second += value;
@@ -208,7 +229,8 @@ public:
     // Content types (Comic 0, Novel 1, Show 2, Audio 3) to their flag bits (1, 2, 4, 8);
     // other numbers add nothing.
     template <class Flags = int, std::ranges::range R>
-    static Flags HashSetToTypeFlags(const R* set) {
+    static Flags HashSetToTypeFlags(const R* set)
+    {
         int flags = 0;
         if (set != nullptr)
             for (const auto& type : *set)
@@ -216,7 +238,8 @@ public:
         return static_cast<Flags>(flags);
     }
     template <class Flags = int, std::ranges::range R>
-    static Flags HashSetToTypeFlags(const R& set) {
+    static Flags HashSetToTypeFlags(const R& set)
+    {
         return HashSetToTypeFlags<Flags>(&set);
     }
 

@@ -17,7 +17,8 @@ namespace {
 struct ScriptedRandom {
     std::vector<int> draws;
     int* calls;
-    int operator()(int n) {
+    int operator()(int n)
+    {
         const int value = draws.empty() ? 0 : draws[static_cast<std::size_t>(*calls) % draws.size()];
         ++*calls;
         EXPECT_LT(value, n);
@@ -25,7 +26,8 @@ struct ScriptedRandom {
     }
 };
 
-TEST(CollectionExtensionsTest, IsNullOrEmptyOnAbsentEmptyAndFilled) {
+TEST(CollectionExtensionsTest, IsNullOrEmptyOnAbsentEmptyAndFilled)
+{
     const std::vector<int>* absent = nullptr;
     const std::vector<int> empty;
     const std::list<int> one{7};
@@ -35,7 +37,8 @@ TEST(CollectionExtensionsTest, IsNullOrEmptyOnAbsentEmptyAndFilled) {
     EXPECT_FALSE(CollectionExtensions::IsNullOrEmpty(&one));
 }
 
-TEST(CollectionExtensionsTest, AddIfNotPresentKeepsListsFreeOfDuplicates) {
+TEST(CollectionExtensionsTest, AddIfNotPresentKeepsListsFreeOfDuplicates)
+{
     std::vector<std::string> list{"a"};
     EXPECT_FALSE(CollectionExtensions::AddIfNotPresent(list, std::string("a")));
     EXPECT_EQ(list.size(), 1u);
@@ -45,7 +48,8 @@ TEST(CollectionExtensionsTest, AddIfNotPresentKeepsListsFreeOfDuplicates) {
     EXPECT_EQ(list, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
-TEST(CollectionExtensionsTest, AddRangeToSetIgnoresAbsentCollection) {
+TEST(CollectionExtensionsTest, AddRangeToSetIgnoresAbsentCollection)
+{
     std::set<int> set{1};
     const std::vector<int>* absent = nullptr;
     CollectionExtensions::AddRange(set, absent);
@@ -53,7 +57,8 @@ TEST(CollectionExtensionsTest, AddRangeToSetIgnoresAbsentCollection) {
     EXPECT_EQ(set, (std::set<int>{1, 2, 3}));
 }
 
-TEST(CollectionExtensionsTest, ContainsIgnoreCase) {
+TEST(CollectionExtensionsTest, ContainsIgnoreCase)
+{
     const std::vector<std::string> languages{"EN", "pt-BR"};
     EXPECT_TRUE(CollectionExtensions::ContainsIgnoreCase(languages, "pt-br"));
     EXPECT_TRUE(CollectionExtensions::ContainsIgnoreCase(std::vector<std::string>{"ÉCOLE"}, "école"));
@@ -61,25 +66,33 @@ TEST(CollectionExtensionsTest, ContainsIgnoreCase) {
     EXPECT_FALSE(CollectionExtensions::ContainsIgnoreCase(std::vector<std::string>{}, ""));
 }
 
-TEST(CollectionExtensionsTest, AllStopsAtFirstFailure) {
+TEST(CollectionExtensionsTest, AllStopsAtFirstFailure)
+{
     int visited = 0;
     const std::vector<int> values{2, 3, 4};
-    EXPECT_FALSE(CollectionExtensions::All(values, [&](int v) { ++visited; return v % 2 == 0; }));
+    EXPECT_FALSE(CollectionExtensions::All(values, [&](int v) {
+        ++visited;
+        return v % 2 == 0;
+    }));
     EXPECT_EQ(visited, 2);
     EXPECT_TRUE(CollectionExtensions::All(std::vector<int>{}, [](int) { return false; }));
 }
 
-TEST(CollectionExtensionsTest, TryGetFirstAndTryGetByIndexLeaveDefaultOnMiss) {
+TEST(CollectionExtensionsTest, TryGetFirstAndTryGetByIndexLeaveDefaultOnMiss)
+{
     const std::vector<int> values{1, 4, 6};
     int result = 99;
-    EXPECT_TRUE(CollectionExtensions::TryGetFirst(values, [](int v) { return v > 3; }, result));
+    EXPECT_TRUE(CollectionExtensions::TryGetFirst(
+        values, [](int v) { return v > 3; }, result));
     EXPECT_EQ(result, 4);
     result = 99;
-    EXPECT_FALSE(CollectionExtensions::TryGetFirst(values, [](int v) { return v > 10; }, result));
+    EXPECT_FALSE(CollectionExtensions::TryGetFirst(
+        values, [](int v) { return v > 10; }, result));
     EXPECT_EQ(result, 0);
     result = 99;
     const std::vector<int>* absent = nullptr;
-    EXPECT_FALSE(CollectionExtensions::TryGetFirst(absent, [](int) { return true; }, result));
+    EXPECT_FALSE(CollectionExtensions::TryGetFirst(
+        absent, [](int) { return true; }, result));
     EXPECT_EQ(result, 0);
 
     for (long long index : {-1LL, 3LL, 1LL << 40}) {
@@ -91,7 +104,8 @@ TEST(CollectionExtensionsTest, TryGetFirstAndTryGetByIndexLeaveDefaultOnMiss) {
     EXPECT_EQ(result, 6);
 }
 
-TEST(CollectionExtensionsTest, GetRandomElementOfEmptyDrawsNothing) {
+TEST(CollectionExtensionsTest, GetRandomElementOfEmptyDrawsNothing)
+{
     int calls = 0;
     EXPECT_EQ(CollectionExtensions::GetRandomElement(std::vector<int>{}, ScriptedRandom{{}, &calls}), 0);
     EXPECT_EQ(CollectionExtensions::GetRandomElement(std::vector<std::string>{}, ScriptedRandom{{}, &calls}), "");
@@ -99,7 +113,8 @@ TEST(CollectionExtensionsTest, GetRandomElementOfEmptyDrawsNothing) {
     EXPECT_EQ(CollectionExtensions::GetRandomElement(std::vector<int>{5}), 5);
 }
 
-TEST(CollectionExtensionsTest, GetRandomElementWalksSequencesToTheDrawnPosition) {
+TEST(CollectionExtensionsTest, GetRandomElementWalksSequencesToTheDrawnPosition)
+{
     int calls = 0;
     const std::list<std::string> sequence{"a", "b", "c"};
     EXPECT_EQ(CollectionExtensions::GetRandomElement(sequence, ScriptedRandom{{2}, &calls}), "c");
@@ -107,7 +122,8 @@ TEST(CollectionExtensionsTest, GetRandomElementWalksSequencesToTheDrawnPosition)
     EXPECT_EQ(calls, 2);
 }
 
-TEST(CollectionExtensionsTest, ShuffleSwapsFromTheBackAndKeepsElements) {
+TEST(CollectionExtensionsTest, ShuffleSwapsFromTheBackAndKeepsElements)
+{
     int calls = 0;
     std::vector<int> one{1};
     CollectionExtensions::Shuffle(one, ScriptedRandom{{0}, &calls});
@@ -133,7 +149,8 @@ TEST(CollectionExtensionsTest, ShuffleSwapsFromTheBackAndKeepsElements) {
     EXPECT_EQ(CollectionExtensions::Shuffle(absent), nullptr);
 }
 
-TEST(CollectionExtensionsTest, IsElementsEquals) {
+TEST(CollectionExtensionsTest, IsElementsEquals)
+{
     const std::vector<int> empty;
     const std::vector<int>* absent = nullptr;
     EXPECT_TRUE(CollectionExtensions::IsElementsEquals(absent, absent));
@@ -143,7 +160,8 @@ TEST(CollectionExtensionsTest, IsElementsEquals) {
     EXPECT_TRUE(CollectionExtensions::IsElementsEquals(std::vector<int>{1, 2}, std::list<int>{1, 2}));
 }
 
-TEST(CollectionExtensionsTest, ConcatAlwaysMakesANewArray) {
+TEST(CollectionExtensionsTest, ConcatAlwaysMakesANewArray)
+{
     const std::vector<int>* absent = nullptr;
     EXPECT_TRUE(CollectionExtensions::Concat(absent, absent).empty());
     const std::vector<int> three{1, 2, 3};
@@ -153,18 +171,16 @@ TEST(CollectionExtensionsTest, ConcatAlwaysMakesANewArray) {
     EXPECT_EQ(CollectionExtensions::Concat(three, std::vector<int>{4}), (std::vector<int>{1, 2, 3, 4}));
 }
 
-TEST(CollectionExtensionsTest, Resize) {
+TEST(CollectionExtensionsTest, Resize)
+{
     struct Case {
         std::vector<std::string> start;
         long long size;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {{"a", "b", "c"}, 1, {"a"}},
-        {{"a"}, 3, {"a", "x", "x"}},
-        {{"a", "b"}, 2, {"a", "b"}},
-        {{"a", "b"}, 0, {}},
-        {{"a", "b"}, -1, {"a", "b"}},
+        {{"a", "b", "c"}, 1, {"a"}}, {{"a"}, 3, {"a", "x", "x"}},  {{"a", "b"}, 2, {"a", "b"}},
+        {{"a", "b"}, 0, {}},         {{"a", "b"}, -1, {"a", "b"}},
     };
     for (const auto& c : cases) {
         auto list = c.start;
@@ -173,13 +189,15 @@ TEST(CollectionExtensionsTest, Resize) {
     }
 }
 
-TEST(CollectionExtensionsTest, RemoveWhereRemovesMatchingEntriesOnly) {
+TEST(CollectionExtensionsTest, RemoveWhereRemovesMatchingEntriesOnly)
+{
     std::unordered_map<int, std::string> map{{1, "keep"}, {2, "drop"}, {3, "drop"}, {4, "keep"}};
     CollectionExtensions::RemoveWhere(map, [](const auto& entry) { return entry.second == "drop"; });
     EXPECT_EQ(map, (std::unordered_map<int, std::string>{{1, "keep"}, {4, "keep"}}));
 }
 
-TEST(CollectionExtensionsTest, RemoveWhereLeavesMapUnchangedWhenPredicateThrows) {
+TEST(CollectionExtensionsTest, RemoveWhereLeavesMapUnchangedWhenPredicateThrows)
+{
     std::map<int, int> map{{1, 1}, {2, 2}, {3, 3}};
     EXPECT_THROW(CollectionExtensions::RemoveWhere(map,
                                                    [](const auto& entry) {
@@ -195,7 +213,8 @@ TEST(CollectionExtensionsTest, RemoveWhereLeavesMapUnchangedWhenPredicateThrows)
     EXPECT_EQ(map, (std::map<int, int>{{1, 1}, {3, 3}}));
 }
 
-TEST(CollectionExtensionsTest, AddOrIncrease) {
+TEST(CollectionExtensionsTest, AddOrIncrease)
+{
     std::map<std::string, int> counts;
     CollectionExtensions::AddOrIncrease(counts, std::string("k"), 2);
     EXPECT_EQ(counts["k"], 2);
@@ -208,7 +227,8 @@ TEST(CollectionExtensionsTest, AddOrIncrease) {
     EXPECT_FLOAT_EQ(sums[1], 0.75f);
 }
 
-TEST(CollectionExtensionsTest, HashSetToTypeFlags) {
+TEST(CollectionExtensionsTest, HashSetToTypeFlags)
+{
     EXPECT_EQ(CollectionExtensions::HashSetToTypeFlags(std::unordered_set<int>{0, 3}), 9);
     EXPECT_EQ(CollectionExtensions::HashSetToTypeFlags(std::unordered_set<int>{}), 0);
     EXPECT_EQ(CollectionExtensions::HashSetToTypeFlags(std::unordered_set<int>{1, 2, 7, -1}), 6);

@@ -10,7 +10,7 @@ struct CustomKeyValuePair {
     TValue Value{};
 
     CustomKeyValuePair() = default;
-    CustomKeyValuePair(TKey key, TValue value) : Key(std::move(key)), Value(std::move(value)) {}
+    CustomKeyValuePair(TKey key, TValue value) : Key(std::move(key)), Value(std::move(value)) { }
 };
 
 } // namespace Orvane

@@ -9,7 +9,8 @@ const DateTime DateExtensions::Epoch(1970, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc);
 
 namespace {
 
-DateTime EpochPlus(std::int64_t amount, std::int64_t ticksPerUnit) {
+DateTime EpochPlus(std::int64_t amount, std::int64_t ticksPerUnit)
+{
     const std::int64_t epoch = DateExtensions::Epoch.Ticks();
     const std::int64_t maxUnits = (DateTime::MaxTicks - epoch) / ticksPerUnit;
     const std::int64_t minUnits = -(epoch / ticksPerUnit);
@@ -20,12 +21,11 @@ DateTime EpochPlus(std::int64_t amount, std::int64_t ticksPerUnit) {
     return DateTime(epoch + amount * ticksPerUnit, DateTimeKind::Utc);
 }
 
-bool ReadDigits(std::string_view text, std::size_t& position, std::size_t minDigits,
-                std::size_t maxDigits, int& value) {
+bool ReadDigits(std::string_view text, std::size_t& position, std::size_t minDigits, std::size_t maxDigits, int& value)
+{
     std::size_t count = 0;
     value = 0;
-    while (count < maxDigits && position < text.size() && text[position] >= '0' &&
-           text[position] <= '9') {
+    while (count < maxDigits && position < text.size() && text[position] >= '0' && text[position] <= '9') {
         value = value * 10 + (text[position] - '0');
         ++position;
         ++count;
@@ -33,7 +33,8 @@ bool ReadDigits(std::string_view text, std::size_t& position, std::size_t minDig
     return count >= minDigits;
 }
 
-bool Expect(std::string_view text, std::size_t& position, char c) {
+bool Expect(std::string_view text, std::size_t& position, char c)
+{
     if (position >= text.size() || text[position] != c)
         return false;
     ++position;
@@ -42,7 +43,8 @@ bool Expect(std::string_view text, std::size_t& position, char c) {
 
 } // namespace
 
-std::int64_t DateExtensions::ToUnixTimeSeconds(DateTime dateTime) {
+std::int64_t DateExtensions::ToUnixTimeSeconds(DateTime dateTime)
+{
     const std::int64_t ticks = (dateTime - Epoch).Ticks();
     std::int64_t seconds = ticks / TimeSpan::TicksPerSecond;
     const std::int64_t rest = ticks % TimeSpan::TicksPerSecond;
@@ -52,44 +54,52 @@ std::int64_t DateExtensions::ToUnixTimeSeconds(DateTime dateTime) {
     return seconds;
 }
 
-std::int64_t DateExtensions::ToUnixTimeMilliseconds(DateTime dateTime) {
+std::int64_t DateExtensions::ToUnixTimeMilliseconds(DateTime dateTime)
+{
     return (dateTime - Epoch).Ticks() / TimeSpan::TicksPerMillisecond;
 }
 
-std::int64_t DateExtensions::TotalMinutes(DateTime dateTime) {
+std::int64_t DateExtensions::TotalMinutes(DateTime dateTime)
+{
     return CalculateTimeSpanFromUnixTimeStamp(dateTime).Ticks() / TimeSpan::TicksPerMinute;
 }
 
-TimeSpan DateExtensions::CalculateTimeSpanFromUnixTimeStamp(DateTime dateTime) {
+TimeSpan DateExtensions::CalculateTimeSpanFromUnixTimeStamp(DateTime dateTime)
+{
     return dateTime - Epoch;
 }
 
-DateTime DateExtensions::FromUnixTimeSeconds(std::int64_t seconds) {
+DateTime DateExtensions::FromUnixTimeSeconds(std::int64_t seconds)
+{
     return EpochPlus(seconds, TimeSpan::TicksPerSecond);
 }
 
-DateTime DateExtensions::UnixMillisecondsToUtcDateTime(std::int64_t milliseconds) {
+DateTime DateExtensions::UnixMillisecondsToUtcDateTime(std::int64_t milliseconds)
+{
     return EpochPlus(milliseconds, TimeSpan::TicksPerMillisecond);
 }
 
-DateTime DateExtensions::GetDayDate(DateTime dateTime) {
+DateTime DateExtensions::GetDayDate(DateTime dateTime)
+{
     return DateTime(dateTime.Date().Ticks(), DateTimeKind::Unspecified);
 }
 
-DateTime DateExtensions::Trim(DateTime dateTime, std::int64_t roundTicks) {
+DateTime DateExtensions::Trim(DateTime dateTime, std::int64_t roundTicks)
+{
     if (roundTicks == 0)
         return dateTime;
     return DateTime(dateTime.Ticks() - dateTime.Ticks() % roundTicks, dateTime.Kind());
 }
 
-std::string DateExtensions::ToShortDateStringCultureIndependent(DateTime dateTime) {
+std::string DateExtensions::ToShortDateStringCultureIndependent(DateTime dateTime)
+{
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", dateTime.Day(), dateTime.Month(),
-                  dateTime.Year());
+    std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", dateTime.Day(), dateTime.Month(), dateTime.Year());
     return buffer;
 }
 
-bool DateExtensions::TryParseToDate(std::string_view text, DateTime& dateTime) {
+bool DateExtensions::TryParseToDate(std::string_view text, DateTime& dateTime)
+{
     dateTime = DateTime();
     std::size_t position = 0;
     int day, month, year, hour, minute;
@@ -105,16 +115,19 @@ bool DateExtensions::TryParseToDate(std::string_view text, DateTime& dateTime) {
 }
 
 std::string DateExtensions::GetNumeralDeclensionForm(long long number, std::string_view oneStringForm,
-                                                     std::string_view twoStringForm,
-                                                     std::string_view fiveStringForm) {
+                                                     std::string_view twoStringForm, std::string_view fiveStringForm)
+{
     if (number < 0 || (number >= 10 && number / 10 % 10 == 1))
         return std::string(fiveStringForm);
     switch (number % 10) {
-    case 1: return std::string(oneStringForm);
+    case 1:
+        return std::string(oneStringForm);
     case 2:
     case 3:
-    case 4: return std::string(twoStringForm);
-    default: return std::string(fiveStringForm);
+    case 4:
+        return std::string(twoStringForm);
+    default:
+        return std::string(fiveStringForm);
     }
 }
 

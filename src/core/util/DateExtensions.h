@@ -36,8 +36,7 @@ public:
     static bool TryParseToDate(std::string_view text, DateTime& dateTime);
 
     static std::string GetNumeralDeclensionForm(long long number, std::string_view oneStringForm,
-                                                std::string_view twoStringForm,
-                                                std::string_view fiveStringForm);
+                                                std::string_view twoStringForm, std::string_view fiveStringForm);
 };
 
 } // namespace Orvane

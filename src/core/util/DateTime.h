@@ -18,10 +18,12 @@ public:
 
     constexpr DateTime() = default;
     constexpr explicit DateTime(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified)
-        : _ticks(ticks), _kind(kind) {}
+        : _ticks(ticks), _kind(kind)
+    {
+    }
     // Components must form a valid date in years 1..9999; IsValidDate checks them first.
-    DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-             int millisecond = 0, DateTimeKind kind = DateTimeKind::Unspecified);
+    DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0,
+             DateTimeKind kind = DateTimeKind::Unspecified);
 
     static bool IsValidDate(int year, int month, int day);
     static bool IsLeapYear(int year);
@@ -38,9 +40,7 @@ public:
     constexpr int Hour() const { return static_cast<int>(_ticks / TimeSpan::TicksPerHour % 24); }
     constexpr int Minute() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMinute % 60); }
     constexpr int Second() const { return static_cast<int>(_ticks / TimeSpan::TicksPerSecond % 60); }
-    constexpr int Millisecond() const {
-        return static_cast<int>(_ticks / TimeSpan::TicksPerMillisecond % 1000);
-    }
+    constexpr int Millisecond() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMillisecond % 1000); }
     // Midnight of the same day, same kind.
     constexpr DateTime Date() const { return DateTime(_ticks - _ticks % TimeSpan::TicksPerDay, _kind); }
 

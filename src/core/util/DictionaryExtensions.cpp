@@ -7,11 +7,15 @@ namespace Orvane {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 } // namespace
 
-bool DictionaryExtensions::TryParseInt(std::string_view text, int& value) {
+bool DictionaryExtensions::TryParseInt(std::string_view text, int& value)
+{
     value = 0;
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -27,8 +31,8 @@ bool DictionaryExtensions::TryParseInt(std::string_view text, int& value) {
     if (begin == end)
         return false;
     std::int64_t magnitude = 0;
-    const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<int>::min())
-                                        : std::numeric_limits<int>::max();
+    const std::int64_t limit =
+        negative ? -static_cast<std::int64_t>(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
     for (std::size_t i = begin; i < end; ++i) {
         if (text[i] < '0' || text[i] > '9')
             return false;

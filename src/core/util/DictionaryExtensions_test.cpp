@@ -10,10 +10,11 @@
 namespace Orvane {
 namespace {
 
-TEST(DictionaryExtensionsTest, TryGetIntValue) {
+TEST(DictionaryExtensionsTest, TryGetIntValue)
+{
     const std::unordered_map<std::string, std::string> parameters{
-        {"padded", "  42 "}, {"negative", "-17"}, {"plus", "+5"},    {"decimal", "4.2"},
-        {"word", "abc"},     {"empty", ""},       {"sign", "-"},     {"grouped", "1,000"},
+        {"padded", "  42 "},   {"negative", "-17"},    {"plus", "+5"},         {"decimal", "4.2"},
+        {"word", "abc"},       {"empty", ""},          {"sign", "-"},          {"grouped", "1,000"},
         {"max", "2147483647"}, {"min", "-2147483648"}, {"over", "2147483648"}, {"inner", "4 2"},
     };
     struct Case {
@@ -22,10 +23,12 @@ TEST(DictionaryExtensionsTest, TryGetIntValue) {
         int value;
     };
     const Case cases[] = {
-        {"padded", true, 42},  {"negative", true, -17}, {"plus", true, 5},
-        {"decimal", false, 0}, {"word", false, 0},      {"empty", false, 0},
-        {"sign", false, 0},    {"grouped", false, 0},   {"max", true, 2147483647},
-        {"min", true, -2147483647 - 1}, {"over", false, 0}, {"inner", false, 0},
+        {"padded", true, 42},      {"negative", true, -17},
+        {"plus", true, 5},         {"decimal", false, 0},
+        {"word", false, 0},        {"empty", false, 0},
+        {"sign", false, 0},        {"grouped", false, 0},
+        {"max", true, 2147483647}, {"min", true, -2147483647 - 1},
+        {"over", false, 0},        {"inner", false, 0},
         {"missing", false, 0},
     };
     for (const auto& c : cases) {
@@ -41,7 +44,8 @@ struct Record {
     int Id() const { return id; }
 };
 
-TEST(IdResourceExtensionsTest, FindsFirstMatchingId) {
+TEST(IdResourceExtensionsTest, FindsFirstMatchingId)
+{
     const std::vector<Record> records{{1, 0}, {7, 1}, {7, 2}};
     EXPECT_EQ(Extensions::IdResourceExtensions::FindIndexById(records, 7), 1);
     EXPECT_EQ(Extensions::IdResourceExtensions::FindIndexById(records, 9), -1);

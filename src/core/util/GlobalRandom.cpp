@@ -4,7 +4,8 @@
 
 namespace Orvane {
 
-int GlobalRandom::operator()(int n) const {
+int GlobalRandom::operator()(int n) const
+{
     if (n <= 0)
         return 0;
     thread_local std::mt19937 engine{std::random_device{}()};

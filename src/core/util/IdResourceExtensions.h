@@ -13,7 +13,8 @@ public:
     IdResourceExtensions() = delete;
 
     template <class T, class Id>
-    static int FindIndexById(const std::vector<T>& list, const Id& id) {
+    static int FindIndexById(const std::vector<T>& list, const Id& id)
+    {
         for (std::size_t i = 0; i < list.size(); ++i)
             if (Present(list[i]) && IdOf(list[i]) == id)
                 return static_cast<int>(i);
@@ -21,7 +22,8 @@ public:
     }
 
     template <class T, class Id>
-    static bool TryFindItemById(const std::vector<T>& list, const Id& id, T& item) {
+    static bool TryFindItemById(const std::vector<T>& list, const Id& id, T& item)
+    {
         for (const auto& element : list) {
             if (Present(element) && IdOf(element) == id) {
                 item = element;
@@ -34,7 +36,8 @@ public:
 
 private:
     template <class T>
-    static bool Present(const T& element) {
+    static bool Present(const T& element)
+    {
         if constexpr (std::is_pointer_v<T> || requires { element.get(); })
             return element != nullptr;
         else
@@ -42,7 +45,8 @@ private:
     }
 
     template <class T>
-    static auto IdOf(const T& element) {
+    static auto IdOf(const T& element)
+    {
         if constexpr (std::is_pointer_v<T> || requires { element.get(); })
             return element->Id();
         else

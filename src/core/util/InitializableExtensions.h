@@ -10,11 +10,8 @@ namespace Orvane::Extensions {
 class InitializableExtensions final {
 public:
     template <class T>
-        requires std::is_base_of_v<Platform::IInitializable, T>
-    static void Initialize(T& object)
-    {
-        static_cast<Platform::IInitializable&>(object).Initialize();
-    }
+    requires std::is_base_of_v<Platform::IInitializable, T>
+    static void Initialize(T& object) { static_cast<Platform::IInitializable&>(object).Initialize(); }
 
     // Initialises the object when it implements the operation; nothing otherwise.
     // A failure inside Initialize reaches the caller.

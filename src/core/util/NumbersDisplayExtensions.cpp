@@ -2,7 +2,8 @@
 
 namespace Orvane::Extensions {
 
-std::string NumbersDisplayExtensions::To1kString(std::int32_t number) {
+std::string NumbersDisplayExtensions::To1kString(std::int32_t number)
+{
     const std::int64_t magnitude = number < 0 ? -static_cast<std::int64_t>(number) : number;
     if (magnitude < 1000)
         return std::to_string(number);
@@ -14,7 +15,8 @@ std::string NumbersDisplayExtensions::To1kString(std::int32_t number) {
 }
 
 std::string NumbersDisplayExtensions::ToFloorWithOneDecimalPoint(std::int64_t number, std::int64_t divisor,
-                                                                 std::string_view suffix) {
+                                                                 std::string_view suffix)
+{
     const std::int64_t tenth = divisor / 10;
     const std::int64_t whole = divisor == 0 ? 0 : number / divisor;
     const std::int64_t magnitude = number < 0 ? -number : number;

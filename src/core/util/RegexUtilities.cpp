@@ -12,11 +12,13 @@ namespace {
 constexpr std::size_t MaxLabelLength = 63;
 constexpr std::size_t MaxDomainLength = 253;
 
-char EncodeDigit(std::uint32_t d) {
+char EncodeDigit(std::uint32_t d)
+{
     return static_cast<char>(d < 26 ? 'a' + d : '0' + (d - 26));
 }
 
-std::uint32_t Adapt(std::uint32_t delta, std::uint32_t points, bool first) {
+std::uint32_t Adapt(std::uint32_t delta, std::uint32_t points, bool first)
+{
     constexpr std::uint32_t base = 36, tmin = 1, tmax = 26, skew = 38, damp = 700;
     delta = first ? delta / damp : delta / 2;
     delta += delta / points;
@@ -29,7 +31,8 @@ std::uint32_t Adapt(std::uint32_t delta, std::uint32_t points, bool first) {
 }
 
 // Punycode of one label's code points.
-std::optional<std::string> Punycode(const std::vector<char32_t>& input) {
+std::optional<std::string> Punycode(const std::vector<char32_t>& input)
+{
     constexpr std::uint32_t base = 36, tmin = 1, tmax = 26;
     std::string output;
     for (char32_t c : input)
@@ -76,7 +79,8 @@ std::optional<std::string> Punycode(const std::vector<char32_t>& input) {
 
 } // namespace
 
-std::optional<std::string> RegexUtilities::DomainToAscii(std::string_view domain) {
+std::optional<std::string> RegexUtilities::DomainToAscii(std::string_view domain)
+{
     if (!Utf8::IsValid(domain))
         return std::nullopt;
     std::string result;
@@ -124,7 +128,8 @@ std::optional<std::string> RegexUtilities::DomainToAscii(std::string_view domain
     return result;
 }
 
-bool RegexUtilities::IsValidEmail(std::string_view email) {
+bool RegexUtilities::IsValidEmail(std::string_view email)
+{
     if (StringExtensions::IsNullOrEmptyOrWhiteSpace(email))
         return false;
     const auto at = email.find('@');

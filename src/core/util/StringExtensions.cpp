@@ -5,7 +5,8 @@
 
 namespace Orvane {
 
-bool StringExtensions::IsNullOrEmptyOrWhiteSpace(std::string_view text) {
+bool StringExtensions::IsNullOrEmptyOrWhiteSpace(std::string_view text)
+{
     std::size_t position = 0;
     while (position < text.size())
         if (!Utf8::IsWhiteSpace(Utf8::DecodeNext(text, position)))
@@ -13,7 +14,8 @@ bool StringExtensions::IsNullOrEmptyOrWhiteSpace(std::string_view text) {
     return true;
 }
 
-std::string StringExtensions::FirstCharToUpperOrEmpty(std::string_view text) {
+std::string StringExtensions::FirstCharToUpperOrEmpty(std::string_view text)
+{
     if (text.empty())
         return {};
     std::size_t position = 0;
@@ -27,7 +29,8 @@ std::string StringExtensions::FirstCharToUpperOrEmpty(std::string_view text) {
     return result;
 }
 
-std::string StringExtensions::FindCommonPrefix(const std::vector<std::string>& texts) {
+std::string StringExtensions::FindCommonPrefix(const std::vector<std::string>& texts)
+{
     if (texts.empty())
         return {};
     std::string_view prefix = texts.front();
@@ -46,7 +49,8 @@ std::string StringExtensions::FindCommonPrefix(const std::vector<std::string>& t
     return std::string(prefix.substr(0, end));
 }
 
-std::string StringExtensions::ContentBasedColorize(std::string_view text) {
+std::string StringExtensions::ContentBasedColorize(std::string_view text)
+{
     std::string result = "<color=#";
     result += Logging::Vessik::GetColorStringFor(text);
     result += ">";

@@ -18,13 +18,16 @@ public:
     static bool IsNullOrEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
 
     static bool IsNullOrEmptyOrWhiteSpace(std::string_view text);
-    static bool IsNullOrEmptyOrWhiteSpace(const std::string& text) {
+    static bool IsNullOrEmptyOrWhiteSpace(const std::string& text)
+    {
         return IsNullOrEmptyOrWhiteSpace(std::string_view(text));
     }
-    static bool IsNullOrEmptyOrWhiteSpace(const char* text) {
+    static bool IsNullOrEmptyOrWhiteSpace(const char* text)
+    {
         return text == nullptr || IsNullOrEmptyOrWhiteSpace(std::string_view(text));
     }
-    static bool IsNullOrEmptyOrWhiteSpace(const std::optional<std::string>& text) {
+    static bool IsNullOrEmptyOrWhiteSpace(const std::optional<std::string>& text)
+    {
         return !text || IsNullOrEmptyOrWhiteSpace(std::string_view(*text));
     }
 

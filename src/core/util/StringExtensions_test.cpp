@@ -8,7 +8,8 @@
 namespace Orvane {
 namespace {
 
-TEST(StringExtensionsTest, EmptinessAndWhiteSpace) {
+TEST(StringExtensionsTest, EmptinessAndWhiteSpace)
+{
     EXPECT_TRUE(StringExtensions::IsNullOrEmpty(std::optional<std::string>()));
     EXPECT_TRUE(StringExtensions::IsNullOrEmpty(""));
     EXPECT_FALSE(StringExtensions::IsNullOrEmpty(" "));
@@ -19,14 +20,16 @@ TEST(StringExtensionsTest, EmptinessAndWhiteSpace) {
     EXPECT_FALSE(StringExtensions::IsNullOrEmptyOrWhiteSpace(" a "));
 }
 
-TEST(StringExtensionsTest, FirstCharToUpperOrEmpty) {
+TEST(StringExtensionsTest, FirstCharToUpperOrEmpty)
+{
     EXPECT_EQ(StringExtensions::FirstCharToUpperOrEmpty("hello"), "Hello");
     EXPECT_EQ(StringExtensions::FirstCharToUpperOrEmpty(""), "");
     EXPECT_EQ(StringExtensions::FirstCharToUpperOrEmpty("élan vital"), "Élan vital");
     EXPECT_EQ(StringExtensions::FirstCharToUpperOrEmpty("1st"), "1st");
 }
 
-TEST(StringExtensionsTest, FindCommonPrefix) {
+TEST(StringExtensionsTest, FindCommonPrefix)
+{
     struct Case {
         std::vector<std::string> texts;
         std::string expected;
@@ -44,13 +47,15 @@ TEST(StringExtensionsTest, FindCommonPrefix) {
         EXPECT_EQ(StringExtensions::FindCommonPrefix(c.texts), c.expected);
 }
 
-TEST(StringExtensionsTest, ContentBasedColorizeIsStablePerText) {
+TEST(StringExtensionsTest, ContentBasedColorizeIsStablePerText)
+{
     const auto first = StringExtensions::ContentBasedColorize("Reader");
     EXPECT_TRUE(std::regex_match(first, std::regex("<color=#[0-9A-F]{6}>Reader</color>"))) << first;
     EXPECT_EQ(StringExtensions::ContentBasedColorize("Reader"), first);
 }
 
-TEST(RegexUtilitiesTest, IsValidEmail) {
+TEST(RegexUtilitiesTest, IsValidEmail)
+{
     struct Case {
         const char* address;
         bool valid;
@@ -79,7 +84,8 @@ TEST(RegexUtilitiesTest, IsValidEmail) {
         EXPECT_EQ(RegexUtilities::IsValidEmail(c.address), c.valid) << c.address;
 }
 
-TEST(RegexUtilitiesTest, DomainToAsciiUsesPunycode) {
+TEST(RegexUtilitiesTest, DomainToAsciiUsesPunycode)
+{
     EXPECT_EQ(RegexUtilities::DomainToAscii("bücher.de"), "xn--bcher-kva.de");
     EXPECT_EQ(RegexUtilities::DomainToAscii("пример.рф"), "xn--e1afmkfd.xn--p1ai");
     EXPECT_EQ(RegexUtilities::DomainToAscii("ПРИМЕР.рф"), "xn--e1afmkfd.xn--p1ai");

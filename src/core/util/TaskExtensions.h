@@ -24,11 +24,8 @@ public:
 
     // For operations whose completed event is the member `completed`.
     template <class Operation>
-        requires requires(Operation& operation) { operation.completed; }
-    static Platform::Task<> GetAwaiter(Operation& operation)
-    {
-        return GetAwaiter(operation.completed);
-    }
+    requires requires(Operation& operation) { operation.completed; }
+    static Platform::Task<> GetAwaiter(Operation& operation) { return GetAwaiter(operation.completed); }
 
     // Cancels and disposes the caller's current source (when live), then puts a
     // new uncancelled source in its place.

@@ -15,12 +15,13 @@ public:
     static constexpr std::int64_t TicksPerDay = TicksPerHour * 24;
 
     constexpr TimeSpan() = default;
-    constexpr explicit TimeSpan(std::int64_t ticks) : _ticks(ticks) {}
-    constexpr TimeSpan(int hours, int minutes, int seconds)
-        : TimeSpan(0, hours, minutes, seconds) {}
+    constexpr explicit TimeSpan(std::int64_t ticks) : _ticks(ticks) { }
+    constexpr TimeSpan(int hours, int minutes, int seconds) : TimeSpan(0, hours, minutes, seconds) { }
     constexpr TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds = 0)
-        : _ticks(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
-                 seconds * TicksPerSecond + milliseconds * TicksPerMillisecond) {}
+        : _ticks(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond +
+                 milliseconds * TicksPerMillisecond)
+    {
+    }
 
     static constexpr TimeSpan Zero() { return TimeSpan(); }
     static constexpr TimeSpan FromTicks(std::int64_t ticks) { return TimeSpan(ticks); }

@@ -8,16 +8,19 @@ namespace Orvane {
 namespace {
 
 // Totals go through single precision, as the countdowns always have.
-long long WholeHours(TimeSpan span) {
+long long WholeHours(TimeSpan span)
+{
     return static_cast<long long>(std::floor(static_cast<float>(span.TotalHours())));
 }
 
-long long WholeDays(TimeSpan span) {
+long long WholeDays(TimeSpan span)
+{
     return static_cast<long long>(std::floor(static_cast<float>(span.TotalDays())));
 }
 
 // At least two digits; the sign does not count as a digit.
-std::string TwoDigits(long long value) {
+std::string TwoDigits(long long value)
+{
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, value < 0 ? "-%02lld" : "%02lld", value < 0 ? -value : value);
     return buffer;
@@ -25,29 +28,30 @@ std::string TwoDigits(long long value) {
 
 } // namespace
 
-std::string TimeSpanExtensions::ConvertToDefaultTimerText(TimeSpan span) {
-    return TwoDigits(WholeHours(span)) + " : " + TwoDigits(span.Minutes()) + " : " +
-           TwoDigits(span.Seconds());
+std::string TimeSpanExtensions::ConvertToDefaultTimerText(TimeSpan span)
+{
+    return TwoDigits(WholeHours(span)) + " : " + TwoDigits(span.Minutes()) + " : " + TwoDigits(span.Seconds());
 }
 
-std::string TimeSpanExtensions::ConvertToShortTimerText(TimeSpan span) {
-    return TwoDigits(WholeHours(span)) + ":" + TwoDigits(span.Minutes()) + ":" +
-           TwoDigits(span.Seconds());
+std::string TimeSpanExtensions::ConvertToShortTimerText(TimeSpan span)
+{
+    return TwoDigits(WholeHours(span)) + ":" + TwoDigits(span.Minutes()) + ":" + TwoDigits(span.Seconds());
 }
 
-std::string TimeSpanExtensions::ConvertToExtendedTimerText(TimeSpan span) {
-    return std::to_string(WholeDays(span)) + " d " + TwoDigits(span.Hours()) + " h " +
-           TwoDigits(span.Minutes()) + " m " + TwoDigits(span.Seconds()) + " s";
+std::string TimeSpanExtensions::ConvertToExtendedTimerText(TimeSpan span)
+{
+    return std::to_string(WholeDays(span)) + " d " + TwoDigits(span.Hours()) + " h " + TwoDigits(span.Minutes()) +
+           " m " + TwoDigits(span.Seconds()) + " s";
 }
 
-std::string TimeSpanExtensions::ConvertToTimerTextWithDaysAndHoursOnly(TimeSpan span) {
+std::string TimeSpanExtensions::ConvertToTimerTextWithDaysAndHoursOnly(TimeSpan span)
+{
     return std::to_string(WholeDays(span)) + "d " + TwoDigits(span.Hours()) + "h";
 }
 
-std::string TimeSpanExtensions::ConvertToTestableTimerText(TimeSpan span,
-                                                           const std::vector<std::string>& texts,
-                                                           int minCounters, int maxCounters,
-                                                           bool zerofill) {
+std::string TimeSpanExtensions::ConvertToTestableTimerText(TimeSpan span, const std::vector<std::string>& texts,
+                                                           int minCounters, int maxCounters, bool zerofill)
+{
     const int counters[4] = {span.Days(), span.Hours(), span.Minutes(), span.Seconds()};
     std::string result;
     int shown = 0;

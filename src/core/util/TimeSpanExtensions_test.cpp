@@ -5,7 +5,8 @@
 namespace Orvane {
 namespace {
 
-TEST(TimeSpanExtensionsTest, TimerTextsOf26Hours) {
+TEST(TimeSpanExtensionsTest, TimerTextsOf26Hours)
+{
     const TimeSpan span(26, 5, 7);
     EXPECT_EQ(TimeSpanExtensions::ConvertToDefaultTimerText(span), "26 : 05 : 07");
     EXPECT_EQ(TimeSpanExtensions::ConvertToShortTimerText(span), "26:05:07");
@@ -13,13 +14,15 @@ TEST(TimeSpanExtensionsTest, TimerTextsOf26Hours) {
     EXPECT_EQ(TimeSpanExtensions::ConvertToTimerTextWithDaysAndHoursOnly(span), "1d 02h");
 }
 
-TEST(TimeSpanExtensionsTest, TimerTextsOfShortAndLongSpans) {
+TEST(TimeSpanExtensionsTest, TimerTextsOfShortAndLongSpans)
+{
     EXPECT_EQ(TimeSpanExtensions::ConvertToShortTimerText(TimeSpan(0, 0, 9)), "00:00:09");
     EXPECT_EQ(TimeSpanExtensions::ConvertToShortTimerText(TimeSpan(5, 3, 0, 0)), "123:00:00");
     EXPECT_EQ(TimeSpanExtensions::ConvertToExtendedTimerText(TimeSpan(12, 0, 0, 1)), "12 d 00 h 00 m 01 s");
 }
 
-TEST(TimeSpanExtensionsTest, ConvertToTestableTimerText) {
+TEST(TimeSpanExtensionsTest, ConvertToTestableTimerText)
+{
     const std::vector<std::string> units{"d", "h", "m", "s"};
     struct Case {
         TimeSpan span;
@@ -38,12 +41,13 @@ TEST(TimeSpanExtensionsTest, ConvertToTestableTimerText) {
         {TimeSpan(2, 4, 0, 0), 1, 1, false, "2d"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TimeSpanExtensions::ConvertToTestableTimerText(c.span, units, c.minCounters,
-                                                                 c.maxCounters, c.zerofill),
-                  c.expected);
+        EXPECT_EQ(
+            TimeSpanExtensions::ConvertToTestableTimerText(c.span, units, c.minCounters, c.maxCounters, c.zerofill),
+            c.expected);
 }
 
-TEST(TimeSpanExtensionsTest, PositiveChecks) {
+TEST(TimeSpanExtensionsTest, PositiveChecks)
+{
     EXPECT_EQ(TimeSpanExtensions::GetPositiveOrZero(TimeSpan::FromSeconds(-3)), TimeSpan::Zero());
     EXPECT_EQ(TimeSpanExtensions::GetPositiveOrZero(TimeSpan::FromSeconds(3)), TimeSpan::FromSeconds(3));
     EXPECT_FALSE(TimeSpanExtensions::IsPositive(TimeSpan::Zero()));

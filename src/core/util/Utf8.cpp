@@ -9,7 +9,8 @@ namespace Orvane {
 namespace {
 
 // The full Unicode case tables come with the C.UTF-8 locale; without it only ASCII maps.
-locale_t UnicodeLocale() {
+locale_t UnicodeLocale()
+{
     static const locale_t locale = [] {
         locale_t created = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
         return created;
@@ -19,7 +20,8 @@ locale_t UnicodeLocale() {
 
 } // namespace
 
-char32_t Utf8::DecodeNext(std::string_view text, std::size_t& position) {
+char32_t Utf8::DecodeNext(std::string_view text, std::size_t& position)
+{
     char32_t codePoint;
     if (!TryDecodeNext(text, position, codePoint)) {
         ++position;
@@ -28,7 +30,8 @@ char32_t Utf8::DecodeNext(std::string_view text, std::size_t& position) {
     return codePoint;
 }
 
-bool Utf8::TryDecodeNext(std::string_view text, std::size_t& position, char32_t& codePoint) {
+bool Utf8::TryDecodeNext(std::string_view text, std::size_t& position, char32_t& codePoint)
+{
     const auto lead = static_cast<unsigned char>(text[position]);
     int length;
     char32_t value;
@@ -64,7 +67,8 @@ bool Utf8::TryDecodeNext(std::string_view text, std::size_t& position, char32_t&
     return true;
 }
 
-void Utf8::Append(std::string& out, char32_t c) {
+void Utf8::Append(std::string& out, char32_t c)
+{
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -82,7 +86,8 @@ void Utf8::Append(std::string& out, char32_t c) {
     }
 }
 
-bool Utf8::IsValid(std::string_view text) {
+bool Utf8::IsValid(std::string_view text)
+{
     std::size_t position = 0;
     char32_t codePoint;
     while (position < text.size())
@@ -91,7 +96,8 @@ bool Utf8::IsValid(std::string_view text) {
     return true;
 }
 
-char32_t Utf8::ToUpper(char32_t c) {
+char32_t Utf8::ToUpper(char32_t c)
+{
     if (c < 0x80)
         return c >= 'a' && c <= 'z' ? c - 32 : c;
     if (auto locale = UnicodeLocale())
@@ -99,7 +105,8 @@ char32_t Utf8::ToUpper(char32_t c) {
     return c;
 }
 
-char32_t Utf8::ToLower(char32_t c) {
+char32_t Utf8::ToLower(char32_t c)
+{
     if (c < 0x80)
         return c >= 'A' && c <= 'Z' ? c + 32 : c;
     if (auto locale = UnicodeLocale())
@@ -107,10 +114,10 @@ char32_t Utf8::ToLower(char32_t c) {
     return c;
 }
 
-bool Utf8::IsWhiteSpace(char32_t c) {
+bool Utf8::IsWhiteSpace(char32_t c)
+{
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 } // namespace Orvane

@@ -18,11 +18,12 @@ struct AuthTokenData {
     DateTime expiredAt;
     std::shared_ptr<UgmcCookieData> cookie;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(Json::Field(&AuthTokenData::userId, "userId"), Json::Field(&AuthTokenData::token, "token"),
-                            Json::Field(&AuthTokenData::ttl, "ttl"), Json::Field(&AuthTokenData::createdAt, "createdAt"),
-                            Json::Field(&AuthTokenData::expiredAt, "expiredAt"),
-                            Json::Field(&AuthTokenData::cookie, "cookie"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(
+            Json::Field(&AuthTokenData::userId, "userId"), Json::Field(&AuthTokenData::token, "token"),
+            Json::Field(&AuthTokenData::ttl, "ttl"), Json::Field(&AuthTokenData::createdAt, "createdAt"),
+            Json::Field(&AuthTokenData::expiredAt, "expiredAt"), Json::Field(&AuthTokenData::cookie, "cookie"));
     }
 };
 

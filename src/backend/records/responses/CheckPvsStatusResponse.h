@@ -7,6 +7,6 @@
 
 namespace Orvane::Protocol::Pvs {
 
-struct CheckPvsStatusResponse : Protocol::DataResponse<std::shared_ptr<Protocol::PvsCallbackStatusResource>> {};
+struct CheckPvsStatusResponse : Protocol::DataResponse<std::shared_ptr<Protocol::PvsCallbackStatusResource>> { };
 
 } // namespace Orvane::Protocol::Pvs

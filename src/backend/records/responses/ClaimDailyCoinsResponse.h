@@ -7,6 +7,6 @@
 
 namespace Orvane::Protocol {
 
-struct ClaimDailyCoinsResponse : DataResponse<std::shared_ptr<ClaimDailyCoinsResource>> {};
+struct ClaimDailyCoinsResponse : DataResponse<std::shared_ptr<ClaimDailyCoinsResource>> { };
 
 } // namespace Orvane::Protocol

@@ -15,7 +15,8 @@ struct CreateGhostResponseV2 {
     std::string token;
     std::shared_ptr<AccountInfoResource> accountInfo;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&CreateGhostResponseV2::userId, "user_id"),
                             Json::Field(&CreateGhostResponseV2::token, "token"),
                             Json::Field(&CreateGhostResponseV2::accountInfo, "accountInfo"));

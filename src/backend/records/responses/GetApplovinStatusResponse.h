@@ -7,6 +7,6 @@
 
 namespace Orvane::Protocol {
 
-struct GetApplovinStatusResponse : DataResponse<std::shared_ptr<ApplovinNotificationStatusResource>> {};
+struct GetApplovinStatusResponse : DataResponse<std::shared_ptr<ApplovinNotificationStatusResource>> { };
 
 } // namespace Orvane::Protocol

@@ -7,6 +7,6 @@
 namespace Orvane::Protocol {
 
 // Every language and voice of an episode's audio.
-struct GetAudioResponse : DataResponse<RecordList<AudioResource>> {};
+struct GetAudioResponse : DataResponse<RecordList<AudioResource>> { };
 
 } // namespace Orvane::Protocol

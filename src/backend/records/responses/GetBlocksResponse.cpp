@@ -15,7 +15,8 @@ struct ListAccess {
 };
 
 template <auto Member>
-constexpr ListAccess AccessTo() {
+constexpr ListAccess AccessTo()
+{
     return {[](const Data& data) -> std::size_t {
                 const auto& list = data.*Member;
                 return list ? list->size() : 0;
@@ -33,11 +34,13 @@ constexpr std::array<ListAccess, 8> Lists{
 } // namespace
 
 GetBlocksResponse::BlockSequence::iterator::iterator(const Data* data, std::size_t list, std::size_t index)
-    : _data(data), _list(list), _index(index) {
+    : _data(data), _list(list), _index(index)
+{
     SettleOnBlock();
 }
 
-void GetBlocksResponse::BlockSequence::iterator::SettleOnBlock() {
+void GetBlocksResponse::BlockSequence::iterator::SettleOnBlock()
+{
     _current = nullptr;
     while (_data && _list < Lists.size()) {
         if (_index < Lists[_list].count(*_data)) {
@@ -56,19 +59,25 @@ void GetBlocksResponse::BlockSequence::iterator::SettleOnBlock() {
     _index = 0;
 }
 
-GetBlocksResponse::BlockSequence::iterator& GetBlocksResponse::BlockSequence::iterator::operator++() {
+GetBlocksResponse::BlockSequence::iterator& GetBlocksResponse::BlockSequence::iterator::operator++()
+{
     ++_index;
     SettleOnBlock();
     return *this;
 }
 
-GetBlocksResponse::BlockSequence::iterator GetBlocksResponse::BlockSequence::begin() const {
+GetBlocksResponse::BlockSequence::iterator GetBlocksResponse::BlockSequence::begin() const
+{
     return iterator(_data.get(), 0, 0);
 }
 
-GetBlocksResponse::BlockSequence::iterator GetBlocksResponse::BlockSequence::end() const { return iterator(); }
+GetBlocksResponse::BlockSequence::iterator GetBlocksResponse::BlockSequence::end() const
+{
+    return iterator();
+}
 
-std::shared_ptr<BlockResponseData<>> GetBlocksResponse::GetBlockBySlug(std::string_view slug) const {
+std::shared_ptr<BlockResponseData<>> GetBlocksResponse::GetBlockBySlug(std::string_view slug) const
+{
     for (const auto& block : EnumerateBlockResponses()) {
         if (block->slug == slug)
             return block;

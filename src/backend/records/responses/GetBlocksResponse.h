@@ -28,12 +28,13 @@ struct GetBlocksResponse {
         RecordList<BlockResponseData<SearchResponseData>> search;
         RecordList<BlockResponseData<ConfigurableToonsResponseData>> spotlight;
 
-        static constexpr auto JsonFields() {
-            return Json::Fields(Json::Field(&Data::carousel, "carousel"), Json::Field(&Data::editorsChoice, "editors_choice"),
-                                Json::Field(&Data::editorsChoiceV2, "editors_choice_v2"),
-                                Json::Field(&Data::genres, "genres"), Json::Field(&Data::offers, "offers"),
-                                Json::Field(&Data::ranking, "ranking"), Json::Field(&Data::search, "search"),
-                                Json::Field(&Data::spotlight, "spotlight"));
+        static constexpr auto JsonFields()
+        {
+            return Json::Fields(
+                Json::Field(&Data::carousel, "carousel"), Json::Field(&Data::editorsChoice, "editors_choice"),
+                Json::Field(&Data::editorsChoiceV2, "editors_choice_v2"), Json::Field(&Data::genres, "genres"),
+                Json::Field(&Data::offers, "offers"), Json::Field(&Data::ranking, "ranking"),
+                Json::Field(&Data::search, "search"), Json::Field(&Data::spotlight, "spotlight"));
         }
     };
 
@@ -53,12 +54,14 @@ struct GetBlocksResponse {
             reference operator*() const { return _current; }
             pointer operator->() const { return &_current; }
             iterator& operator++();
-            iterator operator++(int) {
+            iterator operator++(int)
+            {
                 iterator copy = *this;
                 ++*this;
                 return copy;
             }
-            bool operator==(const iterator& other) const {
+            bool operator==(const iterator& other) const
+            {
                 return _data == other._data && _list == other._list && _index == other._index;
             }
 
@@ -73,7 +76,7 @@ struct GetBlocksResponse {
             value_type _current;
         };
 
-        explicit BlockSequence(std::shared_ptr<const Data> data) : _data(std::move(data)) {}
+        explicit BlockSequence(std::shared_ptr<const Data> data) : _data(std::move(data)) { }
         iterator begin() const;
         iterator end() const;
 

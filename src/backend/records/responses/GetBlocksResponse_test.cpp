@@ -12,21 +12,24 @@ namespace {
 
 using Json::JsonMapper;
 
-std::vector<std::string> SlugsInWalkOrder(const GetBlocksResponse& response) {
+std::vector<std::string> SlugsInWalkOrder(const GetBlocksResponse& response)
+{
     std::vector<std::string> slugs;
     for (const auto& block : response.EnumerateBlockResponses())
         slugs.push_back(block->slug);
     return slugs;
 }
 
-TEST(GetBlocksResponseTest, WalksTheListsInTheirFixedOrder) {
+TEST(GetBlocksResponseTest, WalksTheListsInTheirFixedOrder)
+{
     const auto response = JsonMapper::FromJson<GetBlocksResponse>(Testing::ReadProtocolFixture("blocks.json"));
     EXPECT_EQ(SlugsInWalkOrder(response),
               (std::vector<std::string>{"home-top", "home-top", "ec-first", "ec-empty", "home-genres", "home-offers",
                                         "home-ranking", "home-search", "home-spotlight"}));
 }
 
-TEST(GetBlocksResponseTest, FirstBlockOfASlugWins) {
+TEST(GetBlocksResponseTest, FirstBlockOfASlugWins)
+{
     const auto response = JsonMapper::FromJson<GetBlocksResponse>(Testing::ReadProtocolFixture("blocks.json"));
     const auto top = response.GetBlockBySlug("home-top");
     ASSERT_TRUE(top);
@@ -41,7 +44,8 @@ TEST(GetBlocksResponseTest, FirstBlockOfASlugWins) {
     EXPECT_FALSE(response.GetBlockBySlug(""));
 }
 
-TEST(GetBlocksResponseTest, SkipsMissingListsAndNullEntries) {
+TEST(GetBlocksResponseTest, SkipsMissingListsAndNullEntries)
+{
     struct Case {
         const char* name;
         const char* json;
@@ -57,9 +61,7 @@ TEST(GetBlocksResponseTest, SkipsMissingListsAndNullEntries) {
         {"null and empty entries",
          R"({"data": {"carousel": [null, {"slug": "c"}], "offers": [], "search": [null]}})",
          {"c"}},
-        {"a list of the wrong kind",
-         R"({"data": {"carousel": {"slug": "x"}, "ranking": [{"slug": "r"}]}})",
-         {"r"}},
+        {"a list of the wrong kind", R"({"data": {"carousel": {"slug": "x"}, "ranking": [{"slug": "r"}]}})", {"r"}},
     };
     for (const auto& c : cases) {
         const auto response = JsonMapper::FromJson<GetBlocksResponse>(c.json);
@@ -70,7 +72,8 @@ TEST(GetBlocksResponseTest, SkipsMissingListsAndNullEntries) {
     }
 }
 
-TEST(GetBlocksResponseTest, BlocksKeepTheirData) {
+TEST(GetBlocksResponseTest, BlocksKeepTheirData)
+{
     const auto response = JsonMapper::FromJson<GetBlocksResponse>(Testing::ReadProtocolFixture("blocks.json"));
     ASSERT_TRUE(response.data && response.data->carousel);
     const auto& carousel = response.data->carousel->front();
@@ -78,8 +81,7 @@ TEST(GetBlocksResponseTest, BlocksKeepTheirData) {
     EXPECT_EQ(carousel->data->filter->limit, 10);
     EXPECT_EQ(carousel->data->GetToonType(), ToonTypeSingle::Comic);
     ASSERT_TRUE(response.data->search);
-    EXPECT_EQ(response.data->search->front()->data->searchQueries,
-              (std::vector<std::string>{"pirates", "detective"}));
+    EXPECT_EQ(response.data->search->front()->data->searchQueries, (std::vector<std::string>{"pirates", "detective"}));
 }
 
 } // namespace

@@ -7,6 +7,6 @@
 
 namespace Orvane::Protocol {
 
-struct GetChapterResponseV2 : DataResponse<std::shared_ptr<ChapterResource>> {};
+struct GetChapterResponseV2 : DataResponse<std::shared_ptr<ChapterResource>> { };
 
 } // namespace Orvane::Protocol

@@ -7,6 +7,6 @@
 
 namespace Orvane::Protocol {
 
-struct GetEpisodeByIdResponse : DataResponse<std::shared_ptr<EpisodeResource>> {};
+struct GetEpisodeByIdResponse : DataResponse<std::shared_ptr<EpisodeResource>> { };
 
 } // namespace Orvane::Protocol

@@ -7,6 +7,6 @@
 
 namespace Orvane::Protocol {
 
-struct GetEpisodeWithContentResponse : DataResponse<std::shared_ptr<EpisodeContentResource>> {};
+struct GetEpisodeWithContentResponse : DataResponse<std::shared_ptr<EpisodeContentResource>> { };
 
 } // namespace Orvane::Protocol

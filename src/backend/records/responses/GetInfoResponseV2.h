@@ -7,6 +7,6 @@
 
 namespace Orvane::Protocol {
 
-struct GetInfoResponseV2 : DataResponse<std::shared_ptr<AccountInfoResource>> {};
+struct GetInfoResponseV2 : DataResponse<std::shared_ptr<AccountInfoResource>> { };
 
 } // namespace Orvane::Protocol

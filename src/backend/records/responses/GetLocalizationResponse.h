@@ -13,12 +13,13 @@ struct LocalizationResource {
     std::string url;
     std::string timestamp;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&LocalizationResource::url, "url"),
                             Json::Field(&LocalizationResource::timestamp, "timestamp"));
     }
 };
 
-struct GetLocalizationResponse : DataResponse<std::shared_ptr<LocalizationResource>> {};
+struct GetLocalizationResponse : DataResponse<std::shared_ptr<LocalizationResource>> { };
 
 } // namespace Orvane::Protocol

@@ -6,6 +6,6 @@
 
 namespace Orvane::Protocol {
 
-struct GetSkuListResponse : DataResponse<RecordList<SkuResource>> {};
+struct GetSkuListResponse : DataResponse<RecordList<SkuResource>> { };
 
 } // namespace Orvane::Protocol

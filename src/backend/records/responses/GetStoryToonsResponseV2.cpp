@@ -2,7 +2,8 @@
 
 namespace Orvane::Protocol {
 
-bool GetStoryToonsResponseV2::TryGetToonByType(ToonTypeSingle type, std::shared_ptr<ToonResource>& toon) const {
+bool GetStoryToonsResponseV2::TryGetToonByType(ToonTypeSingle type, std::shared_ptr<ToonResource>& toon) const
+{
     toon = nullptr;
     if (!data)
         return false;

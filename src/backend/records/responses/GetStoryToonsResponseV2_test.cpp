@@ -11,7 +11,8 @@ namespace {
 
 using Json::JsonMapper;
 
-TEST(GetStoryToonsResponseV2Test, FindsTheFirstTitleOfAType) {
+TEST(GetStoryToonsResponseV2Test, FindsTheFirstTitleOfAType)
+{
     struct Case {
         const char* name;
         const char* json;
@@ -20,11 +21,13 @@ TEST(GetStoryToonsResponseV2Test, FindsTheFirstTitleOfAType) {
     };
     const std::vector<Case> cases{
         {"match", R"({"data": [{"id": 1, "type": "comic"}, {"id": 2, "type": "novel"}]})", ToonTypeSingle::Novel, 2},
-        {"first of two", R"({"data": [{"id": 3, "type": "show"}, {"id": 4, "type": "show"}]})", ToonTypeSingle::Show, 3},
+        {"first of two", R"({"data": [{"id": 3, "type": "show"}, {"id": 4, "type": "show"}]})", ToonTypeSingle::Show,
+         3},
         {"no such type", R"({"data": [{"id": 1, "type": "comic"}]})", ToonTypeSingle::Audio, 0},
         {"type texts match exactly", R"({"data": [{"id": 1, "type": "Audio"}, {"id": 5, "type": "audio"}]})",
          ToonTypeSingle::Audio, 5},
-        {"unknown type never matches", R"({"data": [{"id": 1, "type": "podcast"}, {"id": 6}]})", ToonTypeSingle::Comic, 0},
+        {"unknown type never matches", R"({"data": [{"id": 1, "type": "podcast"}, {"id": 6}]})", ToonTypeSingle::Comic,
+         0},
         {"null entries", R"({"data": [null, {"id": 7, "type": "comic"}]})", ToonTypeSingle::Comic, 7},
         {"empty array", R"({"data": []})", ToonTypeSingle::Comic, 0},
         {"no data", R"({})", ToonTypeSingle::Comic, 0},

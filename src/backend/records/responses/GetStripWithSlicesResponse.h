@@ -7,6 +7,6 @@
 
 namespace Orvane::Protocol {
 
-struct GetStripWithSlicesResponse : DataResponse<std::shared_ptr<StripResource>> {};
+struct GetStripWithSlicesResponse : DataResponse<std::shared_ptr<StripResource>> { };
 
 } // namespace Orvane::Protocol

@@ -7,6 +7,6 @@
 
 namespace Orvane::Protocol {
 
-struct GetStripWithSlicesResponseV2 : DataResponse<std::shared_ptr<StripResourceV2>> {};
+struct GetStripWithSlicesResponseV2 : DataResponse<std::shared_ptr<StripResourceV2>> { };
 
 } // namespace Orvane::Protocol

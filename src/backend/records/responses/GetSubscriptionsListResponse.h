@@ -6,6 +6,6 @@
 
 namespace Orvane::Protocol {
 
-struct GetSubscriptionsListResponse : DataResponse<ValueList<SubscriptionResource>> {};
+struct GetSubscriptionsListResponse : DataResponse<ValueList<SubscriptionResource>> { };
 
 } // namespace Orvane::Protocol

@@ -7,6 +7,6 @@
 
 namespace Orvane::Protocol {
 
-struct GetTagByIdResponse : DataResponse<std::shared_ptr<TagResource>> {};
+struct GetTagByIdResponse : DataResponse<std::shared_ptr<TagResource>> { };
 
 } // namespace Orvane::Protocol

@@ -7,6 +7,6 @@
 
 namespace Orvane::Protocol {
 
-struct GetToonByIdResponse : DataResponse<std::shared_ptr<ToonResource>> {};
+struct GetToonByIdResponse : DataResponse<std::shared_ptr<ToonResource>> { };
 
 } // namespace Orvane::Protocol

@@ -8,6 +8,6 @@
 namespace Orvane::Protocol {
 
 // Kept beside the access request, which reads the bare ToonAccessData body instead.
-struct GetUserAccessResponse : DataResponse<std::shared_ptr<ToonAccessData>> {};
+struct GetUserAccessResponse : DataResponse<std::shared_ptr<ToonAccessData>> { };
 
 } // namespace Orvane::Protocol

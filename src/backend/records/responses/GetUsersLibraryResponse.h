@@ -5,6 +5,6 @@
 
 namespace Orvane::Protocol {
 
-struct GetUsersLibraryResponse : PaginatedResponse<LibraryToonResource> {};
+struct GetUsersLibraryResponse : PaginatedResponse<LibraryToonResource> { };
 
 } // namespace Orvane::Protocol

@@ -7,6 +7,6 @@
 
 namespace Orvane::Protocol {
 
-struct GetVideoResponse : DataResponse<std::shared_ptr<VideoResource>> {};
+struct GetVideoResponse : DataResponse<std::shared_ptr<VideoResource>> { };
 
 } // namespace Orvane::Protocol

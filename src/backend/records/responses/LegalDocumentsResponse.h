@@ -6,6 +6,6 @@
 
 namespace Orvane::Protocol {
 
-struct LegalDocumentsResponse : DataResponse<ValueList<LegalDocumentResource>> {};
+struct LegalDocumentsResponse : DataResponse<ValueList<LegalDocumentResource>> { };
 
 } // namespace Orvane::Protocol

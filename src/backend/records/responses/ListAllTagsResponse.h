@@ -5,6 +5,6 @@
 
 namespace Orvane::Protocol {
 
-struct ListAllTagsResponse : PaginatedResponse<TagResource> {};
+struct ListAllTagsResponse : PaginatedResponse<TagResource> { };
 
 } // namespace Orvane::Protocol

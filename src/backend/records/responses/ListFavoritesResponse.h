@@ -5,6 +5,6 @@
 
 namespace Orvane::Protocol {
 
-struct ListFavoritesResponse : PaginatedResponse<MarkableToonResource> {};
+struct ListFavoritesResponse : PaginatedResponse<MarkableToonResource> { };
 
 } // namespace Orvane::Protocol

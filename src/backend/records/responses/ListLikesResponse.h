@@ -5,6 +5,6 @@
 
 namespace Orvane::Protocol {
 
-struct ListLikesResponse : PaginatedResponse<MarkableToonResource> {};
+struct ListLikesResponse : PaginatedResponse<MarkableToonResource> { };
 
 } // namespace Orvane::Protocol

@@ -5,6 +5,6 @@
 
 namespace Orvane::Protocol {
 
-struct ListPublishedEpisodesResponse : PaginatedResponse<EpisodeResource> {};
+struct ListPublishedEpisodesResponse : PaginatedResponse<EpisodeResource> { };
 
 } // namespace Orvane::Protocol

@@ -5,6 +5,6 @@
 
 namespace Orvane::Protocol {
 
-struct ListPublishedToonsResponse : PaginatedResponse<ToonResource> {};
+struct ListPublishedToonsResponse : PaginatedResponse<ToonResource> { };
 
 } // namespace Orvane::Protocol

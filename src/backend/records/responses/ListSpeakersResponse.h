@@ -6,6 +6,6 @@
 
 namespace Orvane::Protocol {
 
-struct ListSpeakersResponse : DataResponse<RecordList<SpeakerResource>> {};
+struct ListSpeakersResponse : DataResponse<RecordList<SpeakerResource>> { };
 
 } // namespace Orvane::Protocol

@@ -14,7 +14,8 @@ struct LoginResponse {
     std::string token;
     std::shared_ptr<AccountInfoResource> accountInfo;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&LoginResponse::userId, "user_id"), Json::Field(&LoginResponse::token, "token"),
                             Json::Field(&LoginResponse::accountInfo, "account_info"));
     }

@@ -18,15 +18,16 @@ struct MailerGetSubscriptionsResponse {
     bool canChangeEmail = false;
     bool canChangeEmailInAccount = false;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(Json::Field(&MailerGetSubscriptionsResponse::email, "email"),
-                            Json::Field(&MailerGetSubscriptionsResponse::emailVerified, "emailVerified"),
-                            Json::Field(&MailerGetSubscriptionsResponse::subscribedCategories, "subscribedCategories"),
-                            Json::Field(&MailerGetSubscriptionsResponse::subscribedAt, "subscribedAt"),
-                            Json::Field(&MailerGetSubscriptionsResponse::unsubscribedAt, "unsubscribedAt"),
-                            Json::Field(&MailerGetSubscriptionsResponse::canChangeEmail, "canChangeEmail"),
-                            Json::Field(&MailerGetSubscriptionsResponse::canChangeEmailInAccount,
-                                        "canChangeEmailInAccount"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(
+            Json::Field(&MailerGetSubscriptionsResponse::email, "email"),
+            Json::Field(&MailerGetSubscriptionsResponse::emailVerified, "emailVerified"),
+            Json::Field(&MailerGetSubscriptionsResponse::subscribedCategories, "subscribedCategories"),
+            Json::Field(&MailerGetSubscriptionsResponse::subscribedAt, "subscribedAt"),
+            Json::Field(&MailerGetSubscriptionsResponse::unsubscribedAt, "unsubscribedAt"),
+            Json::Field(&MailerGetSubscriptionsResponse::canChangeEmail, "canChangeEmail"),
+            Json::Field(&MailerGetSubscriptionsResponse::canChangeEmailInAccount, "canChangeEmailInAccount"));
     }
 };
 

@@ -10,7 +10,8 @@ struct MailerSubscribeResponse {
     std::string status;
     std::string code;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&MailerSubscribeResponse::status, "status"),
                             Json::Field(&MailerSubscribeResponse::code, "code"));
     }

@@ -5,6 +5,6 @@
 
 namespace Orvane::Protocol {
 
-struct SearchResponse : PaginatedResponse<ToonResource> {};
+struct SearchResponse : PaginatedResponse<ToonResource> { };
 
 } // namespace Orvane::Protocol

@@ -7,6 +7,6 @@
 namespace Orvane::Protocol {
 
 // The titles of one story group.
-struct ShowToonsInAStoryGroupResponseV2 : DataResponse<RecordList<ToonResource>> {};
+struct ShowToonsInAStoryGroupResponseV2 : DataResponse<RecordList<ToonResource>> { };
 
 } // namespace Orvane::Protocol

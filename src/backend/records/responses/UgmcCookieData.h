@@ -16,7 +16,8 @@ struct UgmcCookieData {
     bool httpOnly = false;
     std::string sameSite;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Fields(Json::Field(&UgmcCookieData::userId, "userId"), Json::Field(&UgmcCookieData::name, "name"),
                             Json::Field(&UgmcCookieData::value, "value"), Json::Field(&UgmcCookieData::path, "path"),
                             Json::Field(&UgmcCookieData::secure, "secure"),

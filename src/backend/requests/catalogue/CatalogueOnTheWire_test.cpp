@@ -91,9 +91,7 @@ TEST(CatalogueOnTheWire, UnreadableCredentialAnswersAreNotLogged)
         const char* name;
         std::function<Platform::Task<bool>(IGameClient&)> send;
     };
-    auto sendOf = [](auto make) {
-        return [make](IGameClient& client) { return SendAndReport(make(), &client); };
-    };
+    auto sendOf = [](auto make) { return [make](IGameClient& client) { return SendAndReport(make(), &client); }; };
     const std::vector<Case> cases = {
         {"ghost", sendOf([] { return std::make_shared<CreateGhostRequestV2>("d1"); })},
         {"google", sendOf([] { return std::make_shared<LoginGoogleRequest>(); })},

@@ -105,13 +105,18 @@ const std::vector<RequestCase>& Cases()
     static const std::vector<RequestCase> cases = {
         // Titles, episodes and content
         {"TitleById", Plain<GetToonByIdRequest>(5), GET, "/v2/toons/toons/5"},
-        {"TitleByIdWithIncludesAndFields", Make<GetToonByIdRequest>([](auto& r) {
-             r.includeFlags = ToonIncludeFlags::Media | ToonIncludeFlags::Tags;
-             r.fieldsFlags = ToonFieldsFlags::Metadata;
-         }, 5), GET, "/v2/toons/toons/5?include=media,tags&fields[episodes]=metadata"},
+        {"TitleByIdWithIncludesAndFields",
+         Make<GetToonByIdRequest>(
+             [](auto& r) {
+                 r.includeFlags = ToonIncludeFlags::Media | ToonIncludeFlags::Tags;
+                 r.fieldsFlags = ToonFieldsFlags::Metadata;
+             },
+             5),
+         GET, "/v2/toons/toons/5?include=media,tags&fields[episodes]=metadata"},
         {"TitlesDefault", Plain<ListPublishedToonsRequest>(), GET, "/v2/toons/toons?filter[type]=comic"},
-        {"TitlesTypeFilterCleared", Make<ListPublishedToonsRequest>([](auto& r) { r.typeFilter = ToonTypeFlags::Unknown; }),
-         GET, "/v2/toons/toons"},
+        {"TitlesTypeFilterCleared",
+         Make<ListPublishedToonsRequest>([](auto& r) { r.typeFilter = ToonTypeFlags::Unknown; }), GET,
+         "/v2/toons/toons"},
         {"TitlesAllTypes", Make<ListPublishedToonsRequest>([](auto& r) { r.typeFilter = ToonTypeFlags::All; }), GET,
          "/v2/toons/toons?filter[type]=comic,novel,show,audio"},
         {"TitlesTagPage", Make<ListPublishedToonsRequest>([](auto& r) {
@@ -121,7 +126,9 @@ const std::vector<RequestCase>& Cases()
              r.sort = "-" + std::string(SortingValues::Views);
              r.page = 2;
              r.perPage = 20;
-         }), GET, "/v2/toons/toons?filter[tag_id]=3,7&filter[type]=comic,novel&include=media,tags&sort=-views&page=2&per_page=20"},
+         }),
+         GET,
+         "/v2/toons/toons?filter[tag_id]=3,7&filter[type]=comic,novel&include=media,tags&sort=-views&page=2&per_page=20"},
         {"TitlesEveryPair", Make<ListPublishedToonsRequest>([](auto& r) {
              r.perPage = 5;
              r.page = 1;
@@ -134,43 +141,68 @@ const std::vector<RequestCase>& Cases()
              r.storyGroupIdFilter = {"g1", "g2"};
              r.semanticIdFilter = {"s-1"};
              r.idFilter = {1, 2};
-         }), GET, "/v2/toons/toons?filter[id]=1,2&filter[semantic_id]=s-1&filter[story_group_id]=g1,g2&filter[slug]=sky-high"
-                  "&filter[tag_id]=9&filter[type]=audio&include=episodes&fields[episodes]=metadata&sort=title&page=1&per_page=5"},
+         }),
+         GET,
+         "/v2/toons/toons?filter[id]=1,2&filter[semantic_id]=s-1&filter[story_group_id]=g1,g2&filter[slug]=sky-high"
+         "&filter[tag_id]=9&filter[type]=audio&include=episodes&fields[episodes]=metadata&sort=title&page=1&per_page=5"},
         {"Episodes", Plain<ListPublishedEpisodesRequest>(9), GET, "/v2/toons/9/episodes"},
-        {"EpisodesFieldsAfterPerPage", Make<ListPublishedEpisodesRequest>([](auto& r) {
-             r.fieldsFlags = EpisodeFieldsFlags::Metadata;
-             r.perPage = 50;
-             r.page = 3;
-             r.includeFlags = EpisodeIncludeFlags::Media | EpisodeIncludeFlags::ToonExists;
-             r.idFilter = {11, 12};
-         }, 9), GET, "/v2/toons/9/episodes?filter[id]=11,12&include=media,toonExists&page=3&per_page=50&fields=metadata"},
-        {"EpisodeById", Make<GetEpisodeByIdRequest>([](auto& r) {
-             r.fieldsFlags = EpisodeFieldsFlags::Metadata;
-             r.includeFlags = EpisodeIncludeFlags::Toon;
-         }, 3, 4), GET, "/v2/toons/3/episodes/4?include=toon&fields=metadata"},
-        {"ChapterWithoutTextMesh", Plain<GetChapterRequestV2>(1, 2), GET, "/v2/toons/1/episodes/2/chapter?includeTextMesh=0"},
+        {"EpisodesFieldsAfterPerPage",
+         Make<ListPublishedEpisodesRequest>(
+             [](auto& r) {
+                 r.fieldsFlags = EpisodeFieldsFlags::Metadata;
+                 r.perPage = 50;
+                 r.page = 3;
+                 r.includeFlags = EpisodeIncludeFlags::Media | EpisodeIncludeFlags::ToonExists;
+                 r.idFilter = {11, 12};
+             },
+             9),
+         GET, "/v2/toons/9/episodes?filter[id]=11,12&include=media,toonExists&page=3&per_page=50&fields=metadata"},
+        {"EpisodeById",
+         Make<GetEpisodeByIdRequest>(
+             [](auto& r) {
+                 r.fieldsFlags = EpisodeFieldsFlags::Metadata;
+                 r.includeFlags = EpisodeIncludeFlags::Toon;
+             },
+             3, 4),
+         GET, "/v2/toons/3/episodes/4?include=toon&fields=metadata"},
+        {"ChapterWithoutTextMesh", Plain<GetChapterRequestV2>(1, 2), GET,
+         "/v2/toons/1/episodes/2/chapter?includeTextMesh=0"},
         {"ChapterWithTextMesh", Make<GetChapterRequestV2>([](auto& r) { r.includeTextMesh = true; }, 1, 2), GET,
          "/v2/toons/1/episodes/2/chapter?includeTextMesh=1"},
         {"StripV2", Plain<GetStripWithSlicesRequestV2>(1, 2), GET, "/v2/toons/1/episodes/2/strip", false},
         {"Audio", Plain<GetAudioRequest>(6, 60), GET, "/v2/toons/6/episodes/60/audio"},
         {"Video", Plain<GetVideoRequest>(7, 70), GET, "/v2/toons/7/episodes/70/video"},
         {"BlocksWithoutSlugs", Plain<GetBlocksRequest>(), GET, "/v1/blocks"},
-        {"BlocksWithSlugs", Make<GetBlocksRequest>([](auto& r) { r.slugs = {"a", "b"}; }), GET, "/v1/blocks?slugs=a,b"},
+        {"BlocksWithSlugs", Make<GetBlocksRequest>([](auto& r) {
+             r.slugs = {"a", "b"};
+         }),
+         GET, "/v1/blocks?slugs=a,b"},
         {"Search", Plain<SearchRequest>(std::string("cat")), GET, "/v2/toons/search?searchQuery=cat"},
-        {"SearchFreeText", Plain<SearchRequest>(std::string("R&D #1")), GET, "/v2/toons/search?searchQuery=R%26D%20%231"},
-        {"SearchEmptyQueryPaged", Make<SearchRequest>([](auto& r) { r.page = 1; }, std::string()), GET, "/v2/toons/search?page=1"},
-        {"SearchEveryPair", Make<SearchRequest>([](auto& r) {
-             r.perPage = 20;
-             r.page = 2;
-             r.includeFlags = ToonIncludeFlags::Media | ToonIncludeFlags::Tags;
-         }, std::string("cat")), GET, "/v2/toons/search?searchQuery=cat&include=media,tags&page=2&per_page=20"},
+        {"SearchFreeText", Plain<SearchRequest>(std::string("R&D #1")), GET,
+         "/v2/toons/search?searchQuery=R%26D%20%231"},
+        {"SearchEmptyQueryPaged", Make<SearchRequest>([](auto& r) { r.page = 1; }, std::string()), GET,
+         "/v2/toons/search?page=1"},
+        {"SearchEveryPair",
+         Make<SearchRequest>(
+             [](auto& r) {
+                 r.perPage = 20;
+                 r.page = 2;
+                 r.includeFlags = ToonIncludeFlags::Media | ToonIncludeFlags::Tags;
+             },
+             std::string("cat")),
+         GET, "/v2/toons/search?searchQuery=cat&include=media,tags&page=2&per_page=20"},
         {"StoryGroup", Plain<ShowToonsInAStoryGroupRequestV2>(std::string("f3a9-77")), GET,
          "/v2/stories/f3a9-77/toons?filter[type]=comic"},
-        {"StoryGroupWithInclude", Make<ShowToonsInAStoryGroupRequestV2>([](auto& r) {
-             r.includeFlags = ToonIncludeFlags::Media;
-             r.typeFilter = ToonTypeFlags::All;
-         }, std::string("g")), GET, "/v2/stories/g/toons?filter[type]=comic,novel,show,audio&include=media"},
-        {"StoryGroupIdTraversal", Plain<ShowToonsInAStoryGroupRequestV2>(std::string("../../v1/account/self-destroy?x=1#")), GET,
+        {"StoryGroupWithInclude",
+         Make<ShowToonsInAStoryGroupRequestV2>(
+             [](auto& r) {
+                 r.includeFlags = ToonIncludeFlags::Media;
+                 r.typeFilter = ToonTypeFlags::All;
+             },
+             std::string("g")),
+         GET, "/v2/stories/g/toons?filter[type]=comic,novel,show,audio&include=media"},
+        {"StoryGroupIdTraversal",
+         Plain<ShowToonsInAStoryGroupRequestV2>(std::string("../../v1/account/self-destroy?x=1#")), GET,
          "/v2/stories/..%2F..%2Fv1%2Faccount%2Fself-destroy%3Fx%3D1%23/toons?filter[type]=comic"},
         {"StoryGroupIdDotDot", Plain<ShowToonsInAStoryGroupRequestV2>(std::string("..")), GET,
          "/v2/stories/%2E%2E/toons?filter[type]=comic"},
@@ -182,7 +214,8 @@ const std::vector<RequestCase>& Cases()
              r.page = 1;
              r.typeFilter = {std::string(ListAllTagsRequest::GenreType), std::string(ListAllTagsRequest::GenericType)};
              r.idFilter = {4};
-         }), GET, "/v1/tags?filter[id]=4&filter[type]=genre,generic&page=1&per_page=100"},
+         }),
+         GET, "/v1/tags?filter[id]=4&filter[type]=genre,generic&page=1&per_page=100"},
         {"LocalizationFirstTime", Plain<GetLocalizationRequest>(), GET, "/v1/system/localization-file?timestamp=0"},
         {"LocalizationAfter", Make<GetLocalizationRequest>([](auto& r) { r.timestamp = 1700000000123; }), GET,
          "/v1/system/localization-file?timestamp=1700000000123"},
@@ -192,27 +225,36 @@ const std::vector<RequestCase>& Cases()
         {"Speakers", Plain<ListSpeakersRequest>(), GET, "/v2/speakers"},
         {"SpeakersWithMedia", Make<ListSpeakersRequest>([](auto& r) {
              r.includeFlags = SpeakerIncludeFlags::Media | SpeakerIncludeFlags::MediaExists;
-         }), GET, "/v2/speakers?include=media,mediaExists"},
+         }),
+         GET, "/v2/speakers?include=media,mediaExists"},
         {"StoryToons", Plain<GetStoryToonsRequestV2>(8), GET, "/v2/toons/8/story-group?filter[type]=comic"},
-        {"StoryToonsEveryPair", Make<GetStoryToonsRequestV2>([](auto& r) {
-             r.fieldsFlags = ToonFieldsFlags::Metadata;
-             r.includeFlags = ToonIncludeFlags::NextToon | ToonIncludeFlags::ContentLocales;
-             r.typeFilter = ToonTypeFlags::Novel | ToonTypeFlags::Show;
-         }, 8), GET, "/v2/toons/8/story-group?filter[type]=novel,show&include=nextToon,contentLocales&fields[episodes]=metadata"},
+        {"StoryToonsEveryPair",
+         Make<GetStoryToonsRequestV2>(
+             [](auto& r) {
+                 r.fieldsFlags = ToonFieldsFlags::Metadata;
+                 r.includeFlags = ToonIncludeFlags::NextToon | ToonIncludeFlags::ContentLocales;
+                 r.typeFilter = ToonTypeFlags::Novel | ToonTypeFlags::Show;
+             },
+             8),
+         GET,
+         "/v2/toons/8/story-group?filter[type]=novel,show&include=nextToon,contentLocales&fields[episodes]=metadata"},
 
         // Account, login and system
-        {"CreateGhost", Plain<CreateGhostRequestV2>(std::string("d1")), POST, "/v2/account/mobile/create-ghost?ghost_id=d1"},
+        {"CreateGhost", Plain<CreateGhostRequestV2>(std::string("d1")), POST,
+         "/v2/account/mobile/create-ghost?ghost_id=d1"},
         {"LoginGoogle", Make<LoginGoogleRequest>([](auto& r) { r.idToken = "a+b/c="; }), POST,
          "/v2/account/mobile/login/google?idToken=a%2Bb%2Fc%3D"},
         {"LoginGoogleWithoutToken", Plain<LoginGoogleRequest>(), POST, "/v2/account/mobile/login/google"},
         {"LoginApple", Make<LoginAppleRequest>([](auto& r) { r.idToken = "t"; }), POST,
          "/v2/account/mobile/login/apple?idToken=t"},
-        {"LoginOAuth2Facebook", Make<LoginOAuth2Request>([](auto& r) { r.accessToken = "t"; },
-                                                         std::string(LoginOAuth2Request::FacebookProvider)),
+        {"LoginOAuth2Facebook",
+         Make<LoginOAuth2Request>([](auto& r) { r.accessToken = "t"; },
+                                  std::string(LoginOAuth2Request::FacebookProvider)),
          POST, "/v2/account/mobile/login/oauth2/facebook?access_token=t"},
         {"AccountInfo", Plain<GetInfoRequestV2>(), GET, "/v2/account/info"},
-        {"AccountInfoWithSubscriptions", Make<GetInfoRequestV2>([](auto& r) { r.includeFlags = AccountIncludeFlags::Subscriptions; }),
-         GET, "/v2/account/info?include=subscriptions"},
+        {"AccountInfoWithSubscriptions",
+         Make<GetInfoRequestV2>([](auto& r) { r.includeFlags = AccountIncludeFlags::Subscriptions; }), GET,
+         "/v2/account/info?include=subscriptions"},
         {"DeleteAccount", Plain<DeleteAccountRequest>(), POST, "/v1/account/self-destroy"},
         {"Ping", Plain<GetPingRequest>(), GET, "/v1/system/ping"},
         {"ConsentStatus", Plain<GetLegalDocumentsConsentStatusRequest>(), GET, "/v2/legal-documents/consent"},
@@ -230,8 +272,8 @@ const std::vector<RequestCase>& Cases()
 
         // Library, marks and progress
         {"LibraryDefault", Plain<GetUsersLibraryRequest>(), GET, "/v2/library?filter[type]=comic&filter[expiring]=1"},
-        {"LibraryFavorites", Make<GetUsersLibraryRequest>([](auto& r) { r.libraryFilter = LibraryFilter::Favorites; }), GET,
-         "/v2/library?filter[type]=comic&filter[favorites]=1"},
+        {"LibraryFavorites", Make<GetUsersLibraryRequest>([](auto& r) { r.libraryFilter = LibraryFilter::Favorites; }),
+         GET, "/v2/library?filter[type]=comic&filter[favorites]=1"},
         {"LibraryOpened", Make<GetUsersLibraryRequest>([](auto& r) {
              r.typeFilter = ToonTypeFlags::All;
              r.include = GetUsersLibraryIncludeFlags::Tags;
@@ -239,7 +281,9 @@ const std::vector<RequestCase>& Cases()
              r.libraryFilter = LibraryFilter::Viewed;
              r.perPage = 10;
              r.page = 1;
-         }), GET, "/v2/library?filter[type]=comic,novel,show,audio&sort=-lastOpened&include=tags&filter[viewed]=1&page=1&per_page=10"},
+         }),
+         GET,
+         "/v2/library?filter[type]=comic,novel,show,audio&sort=-lastOpened&include=tags&filter[viewed]=1&page=1&per_page=10"},
         {"LibraryEveryPair", Make<GetUsersLibraryRequest>([](auto& r) {
              r.include = GetUsersLibraryIncludeFlags::Genres | GetUsersLibraryIncludeFlags::Tags;
              r.sort = std::string(SortingValues::AccessExpire);
@@ -247,31 +291,38 @@ const std::vector<RequestCase>& Cases()
              r.slugFilter = {3};
              r.semanticIdFilter = {2};
              r.idFilter = {1};
-         }), GET, "/v2/library?filter[id]=1&filter[semantic_id]=2&filter[slug]=3&filter[tag_id]=4&filter[type]=comic"
-                  "&sort=accessExpire&include=genres,tags&filter[expiring]=1"},
-        {"FavoritesDefault", Plain<ListFavoritesRequest>(), GET, "/v1/toons/favorites?filter[toon_type]=comic,novel,show,audio"},
+         }),
+         GET,
+         "/v2/library?filter[id]=1&filter[semantic_id]=2&filter[slug]=3&filter[tag_id]=4&filter[type]=comic"
+         "&sort=accessExpire&include=genres,tags&filter[expiring]=1"},
+        {"FavoritesDefault", Plain<ListFavoritesRequest>(), GET,
+         "/v1/toons/favorites?filter[toon_type]=comic,novel,show,audio"},
         {"FavoritesOfTitles", Make<ListFavoritesRequest>([](auto& r) {
              r.perPage = 2;
              r.page = 1;
              r.includeFlags = LikesFavoritesIncludeFlags::Toon | LikesFavoritesIncludeFlags::ToonMedia;
              r.toonIdFilter = {5, 9};
-         }), GET, "/v1/toons/favorites?filter[toon_id]=5,9&filter[toon_type]=comic,novel,show,audio&include=toon,toon.media&page=1&per_page=2"},
+         }),
+         GET,
+         "/v1/toons/favorites?filter[toon_id]=5,9&filter[toon_type]=comic,novel,show,audio&include=toon,toon.media&page=1&per_page=2"},
         {"LikesDefault", Plain<ListLikesRequest>(), GET, "/v1/toons/likes?filter[toon_type]=comic,novel,show,audio"},
         {"LikesOfTitles", Make<ListLikesRequest>([](auto& r) {
              r.typeFilter = ToonTypeFlags::Comic;
              r.includeFlags = LikesFavoritesIncludeFlags::ToonTags;
              r.toonIdFilter = {5};
-         }), GET, "/v1/toons/likes?filter[toon_id]=5&filter[toon_type]=comic&include=toon.tags"},
+         }),
+         GET, "/v1/toons/likes?filter[toon_id]=5&filter[toon_type]=comic&include=toon.tags"},
         {"AddFavorite", Plain<AddToonToFavoritesRequest>(21), POST, "/v1/toons/21/favorite"},
         {"RemoveFavorite", Plain<RemoveToonFromFavoritesRequest>(21), DELETE, "/v1/toons/21/favorite"},
         {"AddLike", Plain<AddLikeRequest>(21), POST, "/v1/toons/21/like"},
         {"RemoveLike", Plain<RemoveLikeRequest>(21), DELETE, "/v1/toons/21/like"},
-        {"ProgressAtStart", Plain<UpdateProgressRequestV2>(1, 2), POST, "/v2/toons/1/episodes/2/progress?current_position=0"},
+        {"ProgressAtStart", Plain<UpdateProgressRequestV2>(1, 2), POST,
+         "/v2/toons/1/episodes/2/progress?current_position=0"},
         {"Progress", Make<UpdateProgressRequestV2>([](auto& r) { r.currentPosition = 4321; }, 1, 2), POST,
          "/v2/toons/1/episodes/2/progress?current_position=4321"},
         {"ReadProgress", Plain<GetProgressRequestV2>(7), GET, "/v2/toons/7/progress"},
-        {"ReadProgressWithEpisodes", Make<GetProgressRequestV2>([](auto& r) { r.includeEpisodeProgress = true; }, 7), GET,
-         "/v2/toons/7/progress?include=episodeProgress"},
+        {"ReadProgressWithEpisodes", Make<GetProgressRequestV2>([](auto& r) { r.includeEpisodeProgress = true; }, 7),
+         GET, "/v2/toons/7/progress?include=episodeProgress"},
 
         // Access and commerce
         {"Access", Plain<GetUserAccessRequest>(3), GET, "/v1/toons/3/access", false},
@@ -286,7 +337,8 @@ const std::vector<RequestCase>& Cases()
         {"Skus", Make<GetSkuListRequest>([](auto& r) { r.productId = "coins.100,coins_500"; }), GET,
          "/v1/billing/skus?product_id=coins.100,coins_500"},
         {"Subscriptions", Plain<GetSubscriptionsListRequest>(), GET, "/v2/account/subscriptions"},
-        {"AdReward", Make<GetApplovinStatusRequest>([](auto& r) { r.guid = "9b1c-ff"; }), GET, "/v2/applovin/status?guid=9b1c-ff"},
+        {"AdReward", Make<GetApplovinStatusRequest>([](auto& r) { r.guid = "9b1c-ff"; }), GET,
+         "/v2/applovin/status?guid=9b1c-ff"},
         {"PurchaseValidation", Make<Pvs::CheckPvsStatusRequest>([](auto& r) { r.transactionId = "GPA.33-12"; }), GET,
          "/v2/pvs/status?transaction_id=GPA.33-12"},
         {"Restore", Plain<RestoreUserRequest>(std::string("restore token")), POST, "/v2/pvs/user/restore"},
@@ -295,7 +347,7 @@ const std::vector<RequestCase>& Cases()
     return cases;
 }
 
-class EndpointCatalogue : public ::testing::TestWithParam<RequestCase> {};
+class EndpointCatalogue : public ::testing::TestWithParam<RequestCase> { };
 
 TEST_P(EndpointCatalogue, BuildsMethodAddressAndDefaults)
 {
@@ -315,15 +367,20 @@ TEST_P(EndpointCatalogue, BuildsMethodAddressAndDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, EndpointCatalogue, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RequestCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // What each request is read into, as the server's answers are shaped.
 static_assert(std::is_same_v<GetToonByIdRequest::ResponseType, GetToonByIdResponse>);
-static_assert(std::is_base_of_v<IPaginationRequest<ListPublishedToonsResponse, ToonResource>, ListPublishedToonsRequest>);
-static_assert(std::is_base_of_v<IPaginationRequest<ListPublishedEpisodesResponse, EpisodeResource>, ListPublishedEpisodesRequest>);
+static_assert(
+    std::is_base_of_v<IPaginationRequest<ListPublishedToonsResponse, ToonResource>, ListPublishedToonsRequest>);
+static_assert(std::is_base_of_v<IPaginationRequest<ListPublishedEpisodesResponse, EpisodeResource>,
+                                ListPublishedEpisodesRequest>);
 static_assert(std::is_base_of_v<IPaginationRequest<SearchResponse, ToonResource>, SearchRequest>);
 static_assert(std::is_base_of_v<IPaginationRequest<ListAllTagsResponse, TagResource>, ListAllTagsRequest>);
-static_assert(std::is_base_of_v<IPaginationRequest<GetUsersLibraryResponse, LibraryToonResource>, GetUsersLibraryRequest>);
+static_assert(
+    std::is_base_of_v<IPaginationRequest<GetUsersLibraryResponse, LibraryToonResource>, GetUsersLibraryRequest>);
 static_assert(std::is_base_of_v<IPaginationRequest<ListFavoritesResponse, MarkableToonResource>, ListFavoritesRequest>);
 static_assert(std::is_base_of_v<IPaginationRequest<ListLikesResponse, MarkableToonResource>, ListLikesRequest>);
 static_assert(std::is_same_v<GetEpisodeByIdRequest::ResponseType, GetEpisodeByIdResponse>);

@@ -13,7 +13,8 @@ enum class GetUsersLibraryIncludeFlags : std::int32_t {
 };
 
 template <>
-struct IsFlagSet<GetUsersLibraryIncludeFlags> : std::true_type {};
+struct IsFlagSet<GetUsersLibraryIncludeFlags> : std::true_type {
+};
 
 inline constexpr std::array<FlagWireName, 2> GetUsersLibraryIncludeFlagsWireNames{{
     {1, "genres"},
@@ -21,6 +22,6 @@ inline constexpr std::array<FlagWireName, 2> GetUsersLibraryIncludeFlagsWireName
 }};
 
 struct GetUsersLibraryIncludeFlagsExtensions
-    : FlagSetExtensions<GetUsersLibraryIncludeFlags, GetUsersLibraryIncludeFlagsWireNames> {};
+    : FlagSetExtensions<GetUsersLibraryIncludeFlags, GetUsersLibraryIncludeFlagsWireNames> { };
 
 } // namespace Orvane::Protocol

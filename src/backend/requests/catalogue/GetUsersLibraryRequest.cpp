@@ -30,9 +30,12 @@ UrlParameters GetUsersLibraryRequest::GetUrlParameters() const
 std::optional<UrlParameter> GetUsersLibraryRequest::LibraryParameter() const
 {
     switch (libraryFilter) {
-    case LibraryFilter::Expiring: return UrlParameter{"filter[expiring]", "1"};
-    case LibraryFilter::Favorites: return UrlParameter{"filter[favorites]", "1"};
-    case LibraryFilter::Viewed: return UrlParameter{"filter[viewed]", "1"};
+    case LibraryFilter::Expiring:
+        return UrlParameter{"filter[expiring]", "1"};
+    case LibraryFilter::Favorites:
+        return UrlParameter{"filter[favorites]", "1"};
+    case LibraryFilter::Viewed:
+        return UrlParameter{"filter[viewed]", "1"};
     }
     Logging::Vessik::LogError("Unknown LibraryFilter: " + std::to_string(static_cast<std::int32_t>(libraryFilter)),
                               LogChannel);

@@ -30,9 +30,12 @@ UrlParameters UnlockAnEpisodeRequest::GetUrlParameters() const
 std::string_view UnlockAnEpisodeRequest::GetStringAccessType(AccessType accessType)
 {
     switch (accessType) {
-    case AccessType::Coins: return "coins";
-    case AccessType::DailyPass: return "daily_pass";
-    case AccessType::AddPass: return "ad_pass";
+    case AccessType::Coins:
+        return "coins";
+    case AccessType::DailyPass:
+        return "daily_pass";
+    case AccessType::AddPass:
+        return "ad_pass";
     }
     return {};
 }

@@ -14,7 +14,8 @@ struct AdManagerConfig final : public Config::ConfigRecord<AdManagerConfig> {
     bool iOsEmergencyCloseOnPauseEnabled = false;
     bool iOsEmergencyCommonCloseEnabled = false;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&AdManagerConfig::initRetriesCount, "initRetriesCount"),
             Json::Field(&AdManagerConfig::retryCooldownSeconds, "retryCooldownSeconds"),

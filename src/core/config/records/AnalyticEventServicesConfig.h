@@ -17,11 +17,11 @@ struct ServiceSettings {
     EventsFilter filter = EventsFilter::None;
     std::vector<std::string> eventIds{};
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&ServiceSettings::serviceName, "serviceName"),
-            Json::Field(&ServiceSettings::filter, "filter"),
-            Json::Field(&ServiceSettings::eventIds, "eventIds"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&ServiceSettings::serviceName, "serviceName"),
+                            Json::Field(&ServiceSettings::filter, "filter"),
+                            Json::Field(&ServiceSettings::eventIds, "eventIds"));
     }
 };
 
@@ -29,7 +29,8 @@ struct ServiceSettings {
 struct AnalyticEventServicesConfig final : public Config::ConfigRecord<AnalyticEventServicesConfig> {
     std::vector<ServiceSettings> serviceSettingsDatas{};
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&AnalyticEventServicesConfig::serviceSettingsDatas, "serviceSettingsDatas"));
     }

@@ -26,7 +26,8 @@ struct AppExternalUrlsConfig final : public Config::ConfigRecord<AppExternalUrls
     std::string redditLink{};
     std::string supportLink{};
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&AppExternalUrlsConfig::supportEmail, "supportEmail"),
             Json::Field(&AppExternalUrlsConfig::termsUrl, "termsUrl"),

@@ -12,10 +12,12 @@ struct AppsFlyerEventsConfig final : public Config::ConfigRecord<AppsFlyerEvents
     std::int32_t episodeCompletedAccumulatedStepSize = 5;
     float episodeCompletedThreshold = 0.8f;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&AppsFlyerEventsConfig::episodeStartedAccumulatedStepSize, "episodeStartedAccumulatedStepSize"),
-            Json::Field(&AppsFlyerEventsConfig::episodeCompletedAccumulatedStepSize, "episodeCompletedAccumulatedStepSize"),
+            Json::Field(&AppsFlyerEventsConfig::episodeCompletedAccumulatedStepSize,
+                        "episodeCompletedAccumulatedStepSize"),
             Json::Field(&AppsFlyerEventsConfig::episodeCompletedThreshold, "episodeCompletedThreshold"));
     }
 };

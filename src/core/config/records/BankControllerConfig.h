@@ -12,7 +12,8 @@ struct BankControllerConfig final : public Config::ConfigRecord<BankControllerCo
     float retryCooldownSeconds = 3.0f;
     float emergencyUnlockSeconds = 30.0f;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&BankControllerConfig::initRetriesCount, "initRetriesCount"),
             Json::Field(&BankControllerConfig::retryCooldownSeconds, "retryCooldownSeconds"),

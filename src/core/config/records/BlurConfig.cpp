@@ -11,7 +11,8 @@ const BlurPlacementConfig& BlurConfig::GetPlacementConfig(const std::string& id)
         _cacheBuilt = true;
     }
     const auto found = _cachedBlurPlacementConfigs.find(id);
-    return found == _cachedBlurPlacementConfigs.end() ? defaultBlurPlacementConfig : blurPlacementConfigs[found->second];
+    return found == _cachedBlurPlacementConfigs.end() ? defaultBlurPlacementConfig
+                                                      : blurPlacementConfigs[found->second];
 }
 
 } // namespace Orvane

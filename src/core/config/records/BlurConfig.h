@@ -17,11 +17,11 @@ struct BlurPlacementConfig {
     std::int32_t sizeDivisor = 0;
     std::int32_t samples = 0;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&BlurPlacementConfig::id, "id"),
-            Json::Field(&BlurPlacementConfig::sizeDivisor, "sizeDivisor"),
-            Json::Field(&BlurPlacementConfig::samples, "samples"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&BlurPlacementConfig::id, "id"),
+                            Json::Field(&BlurPlacementConfig::sizeDivisor, "sizeDivisor"),
+                            Json::Field(&BlurPlacementConfig::samples, "samples"));
     }
 };
 
@@ -40,8 +40,8 @@ private:
     mutable bool _cacheBuilt = false;
 
 public:
-
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&BlurConfig::defaultBlurPlacementConfig, "defaultBlurPlacementConfig"),
             Json::Field(&BlurConfig::blurPlacementConfigs, "blurPlacementConfigs"));

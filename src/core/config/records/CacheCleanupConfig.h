@@ -2,7 +2,6 @@
 
 #include "src/core/config/ConfigBase.h"
 
-
 namespace Orvane::Config {
 
 // Age and size limits of the HTTP response cache, trimmed once per app load.
@@ -11,7 +10,8 @@ struct CacheCleanupConfig final : public Config::ConfigRecord<CacheCleanupConfig
     float expirationDurationDays = 0.0f;
     float maxSizeMegabytes = 0.0f;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&CacheCleanupConfig::isEnabled, "isEnabled"),
             Json::Field(&CacheCleanupConfig::expirationDurationDays, "expirationDurationDays"),

@@ -10,7 +10,8 @@ namespace Orvane::Cashier {
 struct CashierServiceConfig final : public Config::ConfigRecord<CashierServiceConfig> {
     std::vector<float> checkTransactionDelaysSeconds = {3.0f, 3.0f, 6.0f, 12.0f};
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&CashierServiceConfig::checkTransactionDelaysSeconds, "checkTransactionDelaysSeconds"));
     }

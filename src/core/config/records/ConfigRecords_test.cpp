@@ -41,18 +41,23 @@ TEST(ConfigRecordsTest, ValidationRules)
         {"onboarding empty", &Valid<Onboarding::OnboardingConfig>, R"({"toonSelectionConfigs":[]})", false},
         {"onboarding same title", &Valid<Onboarding::OnboardingConfig>,
          R"({"toonSelectionConfigs":[{"semanticId":"a"},{"semanticId":"b"},{"semanticId":"a"}]})", false},
-        {"onboarding titles", &Valid<Onboarding::OnboardingConfig>, R"({"toonSelectionConfigs":[{"semanticId":"a"}]})", true},
+        {"onboarding titles", &Valid<Onboarding::OnboardingConfig>, R"({"toonSelectionConfigs":[{"semanticId":"a"}]})",
+         true},
         {"tabs absent", &Valid<TabsOrderConfig>, R"({})", true},
         {"tabs empty id", &Valid<TabsOrderConfig>, R"({"data":[{"tabSelectorId":""}]})", false},
         {"tabs same id", &Valid<TabsOrderConfig>, R"({"data":[{"tabSelectorId":"x"},{"tabSelectorId":"x"}]})", false},
-        {"tabs repeated position", &Valid<TabsOrderConfig>, R"({"data":[{"tabSelectorId":"x","order":[0,1,0]}]})", false},
-        {"tabs fine", &Valid<TabsOrderConfig>, R"({"data":[{"tabSelectorId":"x","order":[1,0]},{"tabSelectorId":"y"}]})", true},
-        {"placements cooldowns", &Valid<PlacementsConfig>, R"({"placements":[{"cooldown":"00:05:00"},{"cooldown":""}]})", true},
+        {"tabs repeated position", &Valid<TabsOrderConfig>, R"({"data":[{"tabSelectorId":"x","order":[0,1,0]}]})",
+         false},
+        {"tabs fine", &Valid<TabsOrderConfig>,
+         R"({"data":[{"tabSelectorId":"x","order":[1,0]},{"tabSelectorId":"y"}]})", true},
+        {"placements cooldowns", &Valid<PlacementsConfig>,
+         R"({"placements":[{"cooldown":"00:05:00"},{"cooldown":""}]})", true},
         {"placements bad cooldown", &Valid<PlacementsConfig>, R"({"placements":[{"cooldown":"five minutes"}]})", false},
         {"home fine", &Valid<HomeTabConfig>, home(R"([{"prefabId":"t","blockSlugs":["s"]}])", category), true},
         {"home no simple list", &Valid<HomeTabConfig>, home("null", category), false},
         {"home simple without slugs", &Valid<HomeTabConfig>, home(R"([{"prefabId":"t"}])", category), false},
-        {"home simple slug twice", &Valid<HomeTabConfig>, home(R"([{"blockSlugs":["s"]},{"blockSlugs":["s"]}])", category), false},
+        {"home simple slug twice", &Valid<HomeTabConfig>,
+         home(R"([{"blockSlugs":["s"]},{"blockSlugs":["s"]}])", category), false},
         {"home category missing", &Valid<HomeTabConfig>, home("[]", "null"), false},
         {"home blocks missing", &Valid<HomeTabConfig>, home("[]", R"({"navigationButtons":[]})"), false},
         {"home buttons missing", &Valid<HomeTabConfig>, home("[]", R"({"blocks":["a"]})"), false},
@@ -65,10 +70,11 @@ TEST(ConfigRecordsTest, ValidationRules)
 
 TEST(ConfigRecordsTest, InitialisedPlacementsReadTheirCooldown)
 {
-    auto config = Json::JsonMapper::FromJson<PlacementsConfig>(R"({"placements":[{"id":"AdPass1","cooldown":"1.02:03:04"}]})");
+    auto config =
+        Json::JsonMapper::FromJson<PlacementsConfig>(R"({"placements":[{"id":"AdPass1","cooldown":"1.02:03:04"}]})");
     config.Initialize();
-    EXPECT_EQ(config.placements[0].CooldownTimeSpan, TimeSpan::FromDays(1) + TimeSpan::FromHours(2) +
-                                                         TimeSpan::FromMinutes(3) + TimeSpan::FromSeconds(4));
+    EXPECT_EQ(config.placements[0].CooldownTimeSpan,
+              TimeSpan::FromDays(1) + TimeSpan::FromHours(2) + TimeSpan::FromMinutes(3) + TimeSpan::FromSeconds(4));
     EXPECT_TRUE(config.placements[0].IsUnlimited()) << "no daily limit given";
 }
 

@@ -15,7 +15,8 @@ struct CountersAnimationConfig final : public Config::ConfigRecord<CountersAnima
     float flyingFadeOutDelay = 0.0f;
     float timeBetweenFlyersSpawn = 0.0f;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&CountersAnimationConfig::walletPlateAnimationDurationSecs, "walletPlateAnimationDurationSecs"),
             Json::Field(&CountersAnimationConfig::flyingAnimationFadeOutTime, "flyingAnimationFadeOutTime"),

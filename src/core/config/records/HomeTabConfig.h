@@ -16,10 +16,10 @@ struct SimpleTemplateIdForSlugs {
     std::string templateId{};
     std::optional<std::vector<std::string>> blockSlugs{};
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&SimpleTemplateIdForSlugs::templateId, "prefabId"),
-            Json::Field(&SimpleTemplateIdForSlugs::blockSlugs, "blockSlugs"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&SimpleTemplateIdForSlugs::templateId, "prefabId"),
+                            Json::Field(&SimpleTemplateIdForSlugs::blockSlugs, "blockSlugs"));
     }
 };
 
@@ -29,11 +29,11 @@ struct NavigationButtonSettings {
     std::string icon{};
     std::string localizationKey{};
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&NavigationButtonSettings::blockSlug, "blockSlug"),
-            Json::Field(&NavigationButtonSettings::icon, "icon"),
-            Json::Field(&NavigationButtonSettings::localizationKey, "localizationKey"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&NavigationButtonSettings::blockSlug, "blockSlug"),
+                            Json::Field(&NavigationButtonSettings::icon, "icon"),
+                            Json::Field(&NavigationButtonSettings::localizationKey, "localizationKey"));
     }
 };
 
@@ -41,10 +41,7 @@ struct NavigationButtonSettings {
 struct BannerCarouselContent {
     std::vector<std::string> banners{};
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&BannerCarouselContent::banners, "banners"));
-    }
+    static constexpr auto JsonFields() { return Json::Fields(Json::Field(&BannerCarouselContent::banners, "banners")); }
 };
 
 // The feed of one category tab: block slugs in display order, navigation buttons and banners.
@@ -53,11 +50,11 @@ struct CategoryConfig {
     std::optional<std::vector<NavigationButtonSettings>> navigationButtons{};
     std::vector<BannerCarouselContent> bannerCarouselsContent{};
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&CategoryConfig::blocks, "blocks"),
-            Json::Field(&CategoryConfig::navigationButtons, "navigationButtons"),
-            Json::Field(&CategoryConfig::bannerCarouselsContent, "bannerCarouselsContent"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&CategoryConfig::blocks, "blocks"),
+                            Json::Field(&CategoryConfig::navigationButtons, "navigationButtons"),
+                            Json::Field(&CategoryConfig::bannerCarouselsContent, "bannerCarouselsContent"));
     }
 };
 
@@ -75,13 +72,12 @@ struct HomeTabConfig final : public Config::ConfigRecord<HomeTabConfig>, public 
 
     bool IsValid() override;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&HomeTabConfig::simpleTemplateIdsForSlugs, "simplePrefabIdsForSlugs"),
-            Json::Field(&HomeTabConfig::all, "all"),
-            Json::Field(&HomeTabConfig::shows, "shows"),
-            Json::Field(&HomeTabConfig::audio, "audio"),
-            Json::Field(&HomeTabConfig::toons, "toons"),
+            Json::Field(&HomeTabConfig::all, "all"), Json::Field(&HomeTabConfig::shows, "shows"),
+            Json::Field(&HomeTabConfig::audio, "audio"), Json::Field(&HomeTabConfig::toons, "toons"),
             Json::Field(&HomeTabConfig::novels, "novels"),
             Json::Field(&HomeTabConfig::continueReadingToonsCount, "continueReadingToonsCount"));
     }

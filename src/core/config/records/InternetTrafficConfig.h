@@ -2,7 +2,6 @@
 
 #include "src/core/config/ConfigBase.h"
 
-
 namespace Orvane::Config {
 
 // The download size the user is asked to approve before the start.
@@ -10,7 +9,8 @@ struct InternetTrafficConfig final : public Config::ConfigRecord<InternetTraffic
     bool isEnabled = false;
     float megabytesToDownload = 0.0f;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&InternetTrafficConfig::isEnabled, "isEnabled"),
             Json::Field(&InternetTrafficConfig::megabytesToDownload, "megabytesToDownload"));

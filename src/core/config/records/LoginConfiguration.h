@@ -2,7 +2,6 @@
 
 #include "src/core/config/ConfigBase.h"
 
-
 namespace Orvane {
 
 // Which actions need a linked login.
@@ -13,7 +12,8 @@ struct LoginConfiguration final : public Config::ConfigRecord<LoginConfiguration
     bool isShopPurchaseLoginRequired = false;
     bool isBotCreateLoginRequired = true;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&LoginConfiguration::isAdPassUnlockLoginRequired, "isAdPassUnlockLoginRequired"),
             Json::Field(&LoginConfiguration::isDailyPassUnlockLoginRequired, "isDailyPassUnlockLoginRequired"),

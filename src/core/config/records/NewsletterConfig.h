@@ -10,9 +10,9 @@ namespace Orvane {
 struct NewsletterConfig final : public Config::ConfigRecord<NewsletterConfig> {
     std::string rewardAmountSku{};
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&NewsletterConfig::rewardAmountSku, "rewardAmountSku"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&NewsletterConfig::rewardAmountSku, "rewardAmountSku"));
     }
 };
 

@@ -12,10 +12,10 @@ struct NotificationLocalizationKeys {
     std::string nameKey{};
     std::string descriptionKey{};
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&NotificationLocalizationKeys::nameKey, "nameKey"),
-            Json::Field(&NotificationLocalizationKeys::descriptionKey, "descriptionKey"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&NotificationLocalizationKeys::nameKey, "nameKey"),
+                            Json::Field(&NotificationLocalizationKeys::descriptionKey, "descriptionKey"));
     }
 };
 
@@ -24,10 +24,10 @@ struct NotificationConfig {
     std::vector<NotificationLocalizationKeys> localizationKeys{};
     float delayDays = 0.0f;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&NotificationConfig::localizationKeys, "localizationKeys"),
-            Json::Field(&NotificationConfig::delayDays, "delayDays"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&NotificationConfig::localizationKeys, "localizationKeys"),
+                            Json::Field(&NotificationConfig::delayDays, "delayDays"));
     }
 };
 
@@ -38,7 +38,8 @@ struct NotificationsConfig final : public Config::ConfigRecord<NotificationsConf
     float allowedHoursEnd = 0.0f;
     float minHoursBetweenNotifications = 0.0f;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&NotificationsConfig::notifications, "notifications"),
             Json::Field(&NotificationsConfig::allowedHoursStart, "allowedHoursStart"),

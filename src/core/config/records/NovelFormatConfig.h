@@ -11,7 +11,8 @@ struct NovelFormatConfig final : public Config::ConfigRecord<NovelFormatConfig> 
     float separatorHeightMultiplier = 1.0f;
     std::string paragraphPrefix{};
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&NovelFormatConfig::separatorHeightMultiplier, "separatorHeightMultiplier"),
             Json::Field(&NovelFormatConfig::paragraphPrefix, "paragraphPrefix"));

@@ -15,11 +15,11 @@ struct OnboardingToonSelectionConfig {
     std::string genreNameKey{};
     std::string genreTextHexColor{};
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&OnboardingToonSelectionConfig::semanticId, "semanticId"),
-            Json::Field(&OnboardingToonSelectionConfig::genreNameKey, "genreNameKey"),
-            Json::Field(&OnboardingToonSelectionConfig::genreTextHexColor, "genreTextHexColor"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&OnboardingToonSelectionConfig::semanticId, "semanticId"),
+                            Json::Field(&OnboardingToonSelectionConfig::genreNameKey, "genreNameKey"),
+                            Json::Field(&OnboardingToonSelectionConfig::genreTextHexColor, "genreTextHexColor"));
     }
 };
 
@@ -32,7 +32,8 @@ struct OnboardingConfig final : public Config::ConfigRecord<OnboardingConfig>, p
 
     bool IsValid() override;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&OnboardingConfig::isOnboardingEnabled, "isOnboardingEnabled"),
             Json::Field(&OnboardingConfig::toonSelectionConfigs, "toonSelectionConfigs"));

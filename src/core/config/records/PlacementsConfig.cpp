@@ -16,7 +16,8 @@ bool PlacementConfig::IsValid()
     // No cool-down is allowed; a written one must read as a time span.
     if (cooldown.empty() || Json::DateTimeFormats::ParseTimeSpan(cooldown))
         return true;
-    Vessik::LogError("Unable to parse cooldown, sku = " + sku + ", cooldown = " + cooldown, PlacementsConfig::LogChannel);
+    Vessik::LogError("Unable to parse cooldown, sku = " + sku + ", cooldown = " + cooldown,
+                     PlacementsConfig::LogChannel);
     return false;
 }
 

@@ -30,17 +30,18 @@ struct PlacementConfig final : public Config::IValidation, public Platform::IIni
     void Initialize() override;
     bool IsValid() override;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&PlacementConfig::id, "id"),
-            Json::Field(&PlacementConfig::sku, "sku"),
-            Json::Field(&PlacementConfig::dailyViewLimit, "dailyViewLimit"),
-            Json::Field(&PlacementConfig::cooldown, "cooldown"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&PlacementConfig::id, "id"), Json::Field(&PlacementConfig::sku, "sku"),
+                            Json::Field(&PlacementConfig::dailyViewLimit, "dailyViewLimit"),
+                            Json::Field(&PlacementConfig::cooldown, "cooldown"));
     }
 };
 
 // Rewarded-ad placements with their daily limits and cool-downs.
-struct PlacementsConfig final : public Config::ConfigRecord<PlacementsConfig>, public Config::IValidation, public Platform::IInitializable {
+struct PlacementsConfig final : public Config::ConfigRecord<PlacementsConfig>,
+                                public Config::IValidation,
+                                public Platform::IInitializable {
     std::vector<PlacementConfig> placements{};
 
     static constexpr std::string_view LogChannel = "PlacementsConfig";
@@ -49,9 +50,9 @@ struct PlacementsConfig final : public Config::ConfigRecord<PlacementsConfig>, p
     // Every entry is checked, so each bad one is logged.
     bool IsValid() override;
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&PlacementsConfig::placements, "placements"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&PlacementsConfig::placements, "placements"));
     }
 };
 

@@ -11,10 +11,10 @@ struct SubscriptionData {
     std::string sku{};
     std::string badgeId{};
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&SubscriptionData::sku, "sku"),
-            Json::Field(&SubscriptionData::badgeId, "badgeId"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&SubscriptionData::sku, "sku"),
+                            Json::Field(&SubscriptionData::badgeId, "badgeId"));
     }
 };
 
@@ -24,7 +24,8 @@ struct PremiumSubscriptionConfig final : public Config::ConfigRecord<PremiumSubs
     SubscriptionData yearlySubscription{};
     bool showFakeUsers = false;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&PremiumSubscriptionConfig::weeklySubscription, "weeklySubscription"),
             Json::Field(&PremiumSubscriptionConfig::yearlySubscription, "yearlySubscription"),

@@ -12,10 +12,9 @@ struct Item {
     std::string sku{};
     std::string description{};
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&Item::sku, "sku"),
-            Json::Field(&Item::description, "description"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&Item::sku, "sku"), Json::Field(&Item::description, "description"));
     }
 };
 
@@ -23,9 +22,9 @@ struct Item {
 struct ProductDescriptionsConfig final : public Config::ConfigRecord<ProductDescriptionsConfig> {
     std::vector<Item> items{};
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&ProductDescriptionsConfig::items, "items"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&ProductDescriptionsConfig::items, "items"));
     }
 };
 

@@ -25,13 +25,12 @@ struct ProductConfig {
     ProductType type = ProductType::None;
     double price = 0.0;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&ProductConfig::sku, "sku"),
-            Json::Field(&ProductConfig::isEnabled, "isEnabled"),
-            Json::Field(&ProductConfig::category, "category"),
-            Json::Field(&ProductConfig::type, "type"),
-            Json::Field(&ProductConfig::price, "price"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&ProductConfig::sku, "sku"),
+                            Json::Field(&ProductConfig::isEnabled, "isEnabled"),
+                            Json::Field(&ProductConfig::category, "category"),
+                            Json::Field(&ProductConfig::type, "type"), Json::Field(&ProductConfig::price, "price"));
     }
 };
 
@@ -53,11 +52,10 @@ private:
     std::unordered_map<std::string, std::size_t> _productCache;
 
 public:
-
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&ProductsConfig::products, "products"),
-            Json::Field(&ProductsConfig::testProducts, "testProducts"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&ProductsConfig::products, "products"),
+                                                 Json::Field(&ProductsConfig::testProducts, "testProducts"));
     }
 };
 

@@ -11,9 +11,9 @@ namespace Orvane {
 struct ProfileTabConfig final : public Config::ConfigRecord<ProfileTabConfig> {
     std::vector<std::string> banners{};
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&ProfileTabConfig::banners, "banners"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&ProfileTabConfig::banners, "banners"));
     }
 };
 

@@ -12,7 +12,8 @@ struct RateUsConfig final : public Config::ConfigRecord<RateUsConfig> {
     std::int32_t finishedEpisodesCount = 2;
     float repeatDelayDays = 3.0f;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&RateUsConfig::isEnabled, "isEnabled"),
             Json::Field(&RateUsConfig::finishedEpisodesCount, "finishedEpisodesCount"),

@@ -2,7 +2,6 @@
 
 #include "src/core/config/ConfigBase.h"
 
-
 namespace Orvane {
 
 // Reading progress at which the neighbouring episodes are unlocked silently.
@@ -10,7 +9,8 @@ struct ReadPageAutoUnlockConfig final : public Config::ConfigRecord<ReadPageAuto
     float nextEpisodeUnlockThreshold = 0.8f;
     float prevEpisodeUnlockThreshold = 0.3f;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&ReadPageAutoUnlockConfig::nextEpisodeUnlockThreshold, "nextEpisodeUnlockThreshold"),
             Json::Field(&ReadPageAutoUnlockConfig::prevEpisodeUnlockThreshold, "prevEpisodeUnlockThreshold"));

@@ -12,10 +12,9 @@ struct CurrencyItem {
     std::string id{};
     std::string badgeId{};
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&CurrencyItem::id, "id"),
-            Json::Field(&CurrencyItem::badgeId, "badgeId"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&CurrencyItem::id, "id"), Json::Field(&CurrencyItem::badgeId, "badgeId"));
     }
 };
 
@@ -23,9 +22,9 @@ struct CurrencyItem {
 struct RunOutConfig final : public Config::ConfigRecord<RunOutConfig> {
     std::vector<CurrencyItem> currencyItems{};
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&RunOutConfig::currencyItems, "currencyItems"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&RunOutConfig::currencyItems, "currencyItems"));
     }
 };
 

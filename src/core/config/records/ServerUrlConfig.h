@@ -11,10 +11,10 @@ struct ServerUrlConfig final : public Config::ConfigRecord<ServerUrlConfig> {
     bool isEnabled = false;
     std::string backendApiUrl{};
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&ServerUrlConfig::isEnabled, "isEnabled"),
-            Json::Field(&ServerUrlConfig::backendApiUrl, "backendApiUrl"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&ServerUrlConfig::isEnabled, "isEnabled"),
+                                                 Json::Field(&ServerUrlConfig::backendApiUrl, "backendApiUrl"));
     }
 };
 

@@ -11,10 +11,10 @@ struct SharingConfig final : public Config::ConfigRecord<SharingConfig> {
     bool isEnabled = true;
     std::string brandDomain{};
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&SharingConfig::isEnabled, "isEnabled"),
-            Json::Field(&SharingConfig::brandDomain, "brandDomain"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&SharingConfig::isEnabled, "isEnabled"),
+                                                 Json::Field(&SharingConfig::brandDomain, "brandDomain"));
     }
 };
 

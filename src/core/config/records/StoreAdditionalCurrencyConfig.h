@@ -13,10 +13,10 @@ struct AdditionalCurrencyData {
     std::string sku{};
     std::int32_t additionalCurrencyVisual = 0;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&AdditionalCurrencyData::sku, "sku"),
-            Json::Field(&AdditionalCurrencyData::additionalCurrencyVisual, "additionalCurrencyVisual"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&AdditionalCurrencyData::sku, "sku"),
+                            Json::Field(&AdditionalCurrencyData::additionalCurrencyVisual, "additionalCurrencyVisual"));
     }
 };
 
@@ -24,9 +24,9 @@ struct AdditionalCurrencyData {
 struct StoreAdditionalCurrencyConfig final : public Config::ConfigRecord<StoreAdditionalCurrencyConfig> {
     std::vector<AdditionalCurrencyData> data{};
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&StoreAdditionalCurrencyConfig::data, "data"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&StoreAdditionalCurrencyConfig::data, "data"));
     }
 };
 

@@ -19,13 +19,12 @@ struct StoreBadge {
     std::string labelColor{};
     std::string backgroundColor{};
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&StoreBadge::id, "id"),
-            Json::Field(&StoreBadge::templateType, "prefabType"),
-            Json::Field(&StoreBadge::labelText, "labelText"),
-            Json::Field(&StoreBadge::labelColor, "labelColor"),
-            Json::Field(&StoreBadge::backgroundColor, "backgroundColor"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&StoreBadge::id, "id"), Json::Field(&StoreBadge::templateType, "prefabType"),
+                            Json::Field(&StoreBadge::labelText, "labelText"),
+                            Json::Field(&StoreBadge::labelColor, "labelColor"),
+                            Json::Field(&StoreBadge::backgroundColor, "backgroundColor"));
     }
 };
 
@@ -33,9 +32,9 @@ struct StoreBadge {
 struct StoreBadgesSettings final : public Config::ConfigRecord<StoreBadgesSettings> {
     std::vector<StoreBadge> badges{};
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&StoreBadgesSettings::badges, "badges"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&StoreBadgesSettings::badges, "badges"));
     }
 };
 

@@ -21,15 +21,14 @@ struct StoreData {
     std::string headerLocalizationKey{};
     std::string descriptionLocalizationKey{};
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&StoreData::name, "name"),
-            Json::Field(&StoreData::sku, "sku"),
-            Json::Field(&StoreData::discount, "discount"),
-            Json::Field(&StoreData::fakeDiscountAmount, "fakeDiscountAmount"),
-            Json::Field(&StoreData::badgeId, "badgeId"),
-            Json::Field(&StoreData::headerLocalizationKey, "headerLocalizationKey"),
-            Json::Field(&StoreData::descriptionLocalizationKey, "descriptionLocalizationKey"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&StoreData::name, "name"), Json::Field(&StoreData::sku, "sku"),
+                            Json::Field(&StoreData::discount, "discount"),
+                            Json::Field(&StoreData::fakeDiscountAmount, "fakeDiscountAmount"),
+                            Json::Field(&StoreData::badgeId, "badgeId"),
+                            Json::Field(&StoreData::headerLocalizationKey, "headerLocalizationKey"),
+                            Json::Field(&StoreData::descriptionLocalizationKey, "descriptionLocalizationKey"));
     }
 };
 
@@ -48,10 +47,9 @@ private:
     std::unordered_map<std::string, std::size_t> ItemsByName;
 
 public:
-
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&StoreItemsConfig::Items, "Items"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&StoreItemsConfig::Items, "Items"));
     }
 };
 

@@ -16,10 +16,9 @@ struct StoreTabConfig {
     StoreTabId id = StoreTabId::Coins;
     std::vector<std::string> items{};
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&StoreTabConfig::id, "id"),
-            Json::Field(&StoreTabConfig::items, "items"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&StoreTabConfig::id, "id"), Json::Field(&StoreTabConfig::items, "items"));
     }
 };
 
@@ -28,16 +27,17 @@ struct StoreTabsConfig final : public Config::ConfigRecord<StoreTabsConfig> {
     std::vector<StoreTabConfig> items{};
 
     // The first entry of the tab; null when there is none.
-    const StoreTabConfig* TryFindTabConfig(StoreTabId id) const {
+    const StoreTabConfig* TryFindTabConfig(StoreTabId id) const
+    {
         for (const StoreTabConfig& config : items)
             if (config.id == id)
                 return &config;
         return nullptr;
     }
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&StoreTabsConfig::items, "items"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&StoreTabsConfig::items, "items"));
     }
 };
 

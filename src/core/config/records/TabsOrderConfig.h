@@ -17,11 +17,10 @@ struct Data {
     std::optional<std::vector<std::int32_t>> order{};
     std::int32_t initialSelection = 0;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&Data::tabSelectorId, "tabSelectorId"),
-            Json::Field(&Data::order, "order"),
-            Json::Field(&Data::initialSelection, "initialSelection"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&Data::tabSelectorId, "tabSelectorId"), Json::Field(&Data::order, "order"),
+                            Json::Field(&Data::initialSelection, "initialSelection"));
     }
 };
 
@@ -33,9 +32,9 @@ struct TabsOrderConfig final : public Config::ConfigRecord<TabsOrderConfig>, pub
 
     bool IsValid() override;
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&TabsOrderConfig::data, "data"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&TabsOrderConfig::data, "data"));
     }
 };
 

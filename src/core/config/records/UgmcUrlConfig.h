@@ -13,12 +13,12 @@ struct UgmcUrlConfig final : public Config::ConfigRecord<UgmcUrlConfig> {
     std::string createBotUrl = "/my-space/creations?create-bot=1";
     std::string communityUrl = "/";
 
-    static constexpr auto JsonFields() {
-        return Json::Extends<Config::ConfigBase>(
-            Json::Field(&UgmcUrlConfig::profileUrl, "profileUrl"),
-            Json::Field(&UgmcUrlConfig::openBotUrl, "openBotUrl"),
-            Json::Field(&UgmcUrlConfig::createBotUrl, "createBotUrl"),
-            Json::Field(&UgmcUrlConfig::communityUrl, "communityUrl"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Extends<Config::ConfigBase>(Json::Field(&UgmcUrlConfig::profileUrl, "profileUrl"),
+                                                 Json::Field(&UgmcUrlConfig::openBotUrl, "openBotUrl"),
+                                                 Json::Field(&UgmcUrlConfig::createBotUrl, "createBotUrl"),
+                                                 Json::Field(&UgmcUrlConfig::communityUrl, "communityUrl"));
     }
 };
 

@@ -20,7 +20,8 @@ struct VideoPlayerDefaultSettings final : public Config::ConfigRecord<VideoPlaye
     std::string audioDefaultLanguage{};
     float saveProgressInterval = 0.0f;
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&VideoPlayerDefaultSettings::trackSpeedDefault, "trackSpeedDefault"),
             Json::Field(&VideoPlayerDefaultSettings::videoQualityDefault, "videoQualityDefault"),
@@ -28,7 +29,8 @@ struct VideoPlayerDefaultSettings final : public Config::ConfigRecord<VideoPlaye
             Json::Field(&VideoPlayerDefaultSettings::minimumBufferMs, "minimumBufferMs"),
             Json::Field(&VideoPlayerDefaultSettings::maximumBufferMs, "maximumBufferMs"),
             Json::Field(&VideoPlayerDefaultSettings::bufferForPlaybackMs, "bufferForPlaybackMs"),
-            Json::Field(&VideoPlayerDefaultSettings::bufferForPlaybackAfterRebufferMs, "bufferForPlaybackAfterRebufferMs"),
+            Json::Field(&VideoPlayerDefaultSettings::bufferForPlaybackAfterRebufferMs,
+                        "bufferForPlaybackAfterRebufferMs"),
             Json::Field(&VideoPlayerDefaultSettings::subtitlesDefaultLanguage, "subtitlesDefaultLanguage"),
             Json::Field(&VideoPlayerDefaultSettings::audioDefaultLanguage, "audioDefaultLanguage"),
             Json::Field(&VideoPlayerDefaultSettings::saveProgressInterval, "saveProgressInterval"));

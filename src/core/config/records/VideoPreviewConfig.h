@@ -16,10 +16,10 @@ struct VideoPreviewPlacementSettings {
     std::string placementId{};
     VideoPreviewPlayMode playMode = VideoPreviewPlayMode::Disabled;
 
-    static constexpr auto JsonFields() {
-        return Json::Fields(
-            Json::Field(&VideoPreviewPlacementSettings::placementId, "placementId"),
-            Json::Field(&VideoPreviewPlacementSettings::playMode, "playMode"));
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&VideoPreviewPlacementSettings::placementId, "placementId"),
+                            Json::Field(&VideoPreviewPlacementSettings::playMode, "playMode"));
     }
 };
 
@@ -31,14 +31,16 @@ struct VideoPreviewConfig final : public Config::ConfigRecord<VideoPreviewConfig
     std::vector<VideoPreviewPlacementSettings> placementSettings{};
 
     // The first entry of the placement; null when there is none.
-    const VideoPreviewPlacementSettings* TryGetPlacementSettings(const std::string& placementId) const {
+    const VideoPreviewPlacementSettings* TryGetPlacementSettings(const std::string& placementId) const
+    {
         for (const VideoPreviewPlacementSettings& settings : placementSettings)
             if (settings.placementId == placementId)
                 return &settings;
         return nullptr;
     }
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
             Json::Field(&VideoPreviewConfig::isEnabled, "isEnabled"),
             Json::Field(&VideoPreviewConfig::fadeDuration, "fadeDuration"),

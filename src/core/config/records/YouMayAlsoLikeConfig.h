@@ -14,12 +14,11 @@ struct YouMayAlsoLikeConfig final : public Config::ConfigRecord<YouMayAlsoLikeCo
     std::string shows{};
     std::string audio{};
 
-    static constexpr auto JsonFields() {
+    static constexpr auto JsonFields()
+    {
         return Json::Extends<Config::ConfigBase>(
-            Json::Field(&YouMayAlsoLikeConfig::all, "all"),
-            Json::Field(&YouMayAlsoLikeConfig::toons, "toons"),
-            Json::Field(&YouMayAlsoLikeConfig::novels, "novels"),
-            Json::Field(&YouMayAlsoLikeConfig::shows, "shows"),
+            Json::Field(&YouMayAlsoLikeConfig::all, "all"), Json::Field(&YouMayAlsoLikeConfig::toons, "toons"),
+            Json::Field(&YouMayAlsoLikeConfig::novels, "novels"), Json::Field(&YouMayAlsoLikeConfig::shows, "shows"),
             Json::Field(&YouMayAlsoLikeConfig::audio, "audio"));
     }
 };
