@@ -1,27 +1,12 @@
 #include "src/ui/ContentLoader.h"
 
-#include <memory>
-#include <vector>
-
 #include "platform/runtime/OperationCanceledException.h"
 #include "src/core/logging/Vessik.h"
+#include "src/ui/ContentLoaderPool.h"
 
 namespace Orvane::UI {
 
 namespace {
-
-struct Pool {
-    std::vector<std::unique_ptr<ContentLoader>> all;
-    std::vector<ContentLoader*> free;
-    Platform::HttpClient* httpClient = nullptr;
-    std::chrono::milliseconds requestTimeout = Platform::HttpClient::DefaultRequestTimeout;
-};
-
-Pool& ThePool()
-{
-    static Pool pool;
-    return pool;
-}
 
 void LogFailure(const std::string& url, const std::string& error)
 {
@@ -30,63 +15,28 @@ void LogFailure(const std::string& url, const std::string& error)
 
 } // namespace
 
-void ContentLoader::SetHttpClient(Platform::HttpClient* httpClient)
-{
-    ThePool().httpClient = httpClient;
-}
-
-void ContentLoader::SetRequestTimeout(std::chrono::milliseconds timeout)
-{
-    ThePool().requestTimeout = timeout;
-}
-
-std::chrono::milliseconds ContentLoader::RequestTimeout()
-{
-    return ThePool().requestTimeout;
-}
-
-ContentLoader* ContentLoader::GetFromPool()
-{
-    Pool& pool = ThePool();
-    ContentLoader* loader;
-    if (pool.free.empty()) {
-        pool.all.push_back(std::unique_ptr<ContentLoader>(new ContentLoader()));
-        loader = pool.all.back().get();
-    } else {
-        loader = pool.free.back();
-        pool.free.pop_back();
-    }
-    loader->_inPool = false;
-    loader->_cancellationTokenSource = Platform::CancellationTokenSource();
-    return loader;
-}
-
-std::size_t ContentLoader::PooledCount()
-{
-    return ThePool().free.size();
-}
-
 void ContentLoader::Release()
 {
     if (_inPool)
         return;
     _cancellationTokenSource.Cancel();
     _inPool = true;
-    ThePool().free.push_back(this);
+    _pool.Return(this);
 }
 
 Platform::Task<ContentLoader::TextResult>
 ContentLoader::LoadTextFileFromUrl(std::string url, Platform::CancellationToken cancellationToken)
 {
-    Platform::HttpClient* httpClient = ThePool().httpClient;
+    Platform::HttpClient* httpClient = _pool.HttpClient();
     if (!httpClient) {
         LogFailure(url, "no transport is set up");
         co_return TextResult{false, std::nullopt};
     }
+    // Everything of the loader is read before the wait: the pool may be gone when it ends.
     Platform::CancellationTokenSource linked =
         Platform::CancellationTokenSource::CreateLinkedTokenSource(cancellationToken, _cancellationTokenSource.Token());
     Platform::HttpRequest request = Platform::HttpRequest::Get(url);
-    request.requestTimeout = ThePool().requestTimeout;
+    request.requestTimeout = _pool.RequestTimeout();
 
     Platform::HttpResponse response;
     try {

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <chrono>
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "platform/net/HttpClient.h"
 #include "platform/runtime/Cancellation.h"
 #include "platform/runtime/Task.h"
 
 namespace Orvane::UI {
 
-// Loads content from addresses. Loaders come from an app-wide pool and go back to it with
+class ContentLoaderPool;
+
+// Loads content from addresses. Loaders come from a ContentLoaderPool and go back to it with
 // Release; a released loader must not be used again. Main thread only.
 class ContentLoader {
 public:
@@ -24,17 +23,6 @@ public:
     ContentLoader(const ContentLoader&) = delete;
     ContentLoader& operator=(const ContentLoader&) = delete;
 
-    // The transport every loader uses; it must outlive their loads. Null detaches it.
-    static void SetHttpClient(Platform::HttpClient* httpClient);
-    // The longest a load may take from start to end, so a stalled server cannot hold a caller
-    // for the whole run.
-    static void SetRequestTimeout(std::chrono::milliseconds timeout);
-    static std::chrono::milliseconds RequestTimeout();
-
-    // A loader with a fresh cancellation source; hand it back with Release.
-    static ContentLoader* GetFromPool();
-    static std::size_t PooledCount();
-
     // Plain GET: (true, body) when a successful answer arrived and neither the token nor the
     // loader was cancelled, else (false, nothing). Failures are logged.
     Platform::Task<TextResult> LoadTextFileFromUrl(std::string url, Platform::CancellationToken cancellationToken);
@@ -43,8 +31,10 @@ public:
     void Release();
 
 private:
-    ContentLoader() = default;
+    friend class ContentLoaderPool;
+    explicit ContentLoader(ContentLoaderPool& pool) : _pool(pool) { }
 
+    ContentLoaderPool& _pool;
     Platform::CancellationTokenSource _cancellationTokenSource;
     bool _inPool = false;
 };

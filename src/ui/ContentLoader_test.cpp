@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/net/LoopbackServer_testsupport.h"
 #include "platform/runtime/Loop.h"
 #include "src/core/logging/Vessik.h"
+#include "src/ui/ContentLoaderPool.h"
 
 namespace Orvane::UI {
 namespace {
@@ -30,9 +32,7 @@ protected:
             response.set_content("not here", "text/plain");
         });
         server.Start();
-        ContentLoader::SetHttpClient(&http);
     }
-    ~ContentLoaderTest() override { ContentLoader::SetHttpClient(nullptr); }
 
     ContentLoader::TextResult Load(ContentLoader& loader, const std::string& url,
                                    Platform::CancellationToken token = {})
@@ -45,6 +45,7 @@ protected:
     Platform::Loop loop;
     Platform::HttpClient http{loop};
     Platform::Testing::LoopbackServer server;
+    ContentLoaderPool pool{&http};
     std::vector<std::string> errors;
     Platform::Subscription logs = Vessik::SubscribeLogMessageReceived(
         [this](Platform::LogType type, const std::string& message, const std::string& channel) {
@@ -55,7 +56,7 @@ protected:
 
 TEST_F(ContentLoaderTest, LoadsTextAndReportsFailuresWithTheirAddress)
 {
-    ContentLoader* loader = ContentLoader::GetFromPool();
+    ContentLoader* loader = pool.GetFromPool();
     EXPECT_EQ(Load(*loader, server.Url("/text.txt")), ContentLoader::TextResult(true, std::string("héllo\n")));
     EXPECT_EQ(Load(*loader, server.Url("/empty.txt")), ContentLoader::TextResult(true, std::string()));
     EXPECT_TRUE(errors.empty());
@@ -73,7 +74,7 @@ TEST_F(ContentLoaderTest, LoadsTextAndReportsFailuresWithTheirAddress)
 
 TEST_F(ContentLoaderTest, CancelledTokenOrReleaseEndsTheLoadWithoutText)
 {
-    ContentLoader* loader = ContentLoader::GetFromPool();
+    ContentLoader* loader = pool.GetFromPool();
     Platform::CancellationTokenSource source;
     source.Cancel();
     EXPECT_EQ(Load(*loader, server.Url("/text.txt"), source.Token()), ContentLoader::TextResult(false, std::nullopt));
@@ -87,14 +88,14 @@ TEST_F(ContentLoaderTest, CancelledTokenOrReleaseEndsTheLoadWithoutText)
 
 TEST_F(ContentLoaderTest, PoolHandsOutReleasedLoadersAgainWithAFreshCancellation)
 {
-    ContentLoader* first = ContentLoader::GetFromPool();
-    ContentLoader* second = ContentLoader::GetFromPool();
+    ContentLoader* first = pool.GetFromPool();
+    ContentLoader* second = pool.GetFromPool();
     EXPECT_NE(first, second);
-    const std::size_t pooled = ContentLoader::PooledCount();
+    const std::size_t pooled = pool.PooledCount();
     first->Release();
     first->Release();
-    EXPECT_EQ(ContentLoader::PooledCount(), pooled + 1);
-    ContentLoader* again = ContentLoader::GetFromPool();
+    EXPECT_EQ(pool.PooledCount(), pooled + 1);
+    ContentLoader* again = pool.GetFromPool();
     EXPECT_EQ(again, first);
     EXPECT_EQ(Load(*again, server.Url("/text.txt")).first, true);
     again->Release();
@@ -103,11 +104,21 @@ TEST_F(ContentLoaderTest, PoolHandsOutReleasedLoadersAgainWithAFreshCancellation
 
 TEST_F(ContentLoaderTest, WithoutATransportNothingIsLoaded)
 {
-    ContentLoader::SetHttpClient(nullptr);
-    ContentLoader* loader = ContentLoader::GetFromPool();
+    ContentLoaderPool detached(nullptr);
+    ContentLoader* loader = detached.GetFromPool();
     EXPECT_EQ(Load(*loader, server.Url("/text.txt")), ContentLoader::TextResult(false, std::nullopt));
     EXPECT_EQ(errors.size(), 1u);
     loader->Release();
+}
+
+TEST_F(ContentLoaderTest, DestroyingThePoolEndsItsRunningLoadsWithoutText)
+{
+    auto own = std::make_unique<ContentLoaderPool>(&http);
+    Platform::Task<ContentLoader::TextResult> loading =
+        own->GetFromPool()->LoadTextFileFromUrl(server.Url("/text.txt"), {});
+    own.reset();
+    EXPECT_TRUE(loop.RunUntil([&] { return loading.IsCompleted(); }, 20000));
+    EXPECT_EQ(loading.GetResult(), ContentLoader::TextResult(false, std::nullopt));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 namespace Orvane::UI {
 
-std::string UnicodeEmojiToSprites::Transform(std::string text)
+std::string UnicodeEmojiToSprites::Transform(std::string text) const
 {
     return text;
 }

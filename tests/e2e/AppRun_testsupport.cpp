@@ -2,7 +2,7 @@
 
 #include "platform/runtime/EngineLog.h"
 #include "src/backend/requests/catalogue/LoginGoogleRequest.h"
-#include "src/ui/ContentLoader.h"
+#include "src/core/startup/ProjectPhase.h"
 
 namespace Orvane::E2e {
 
@@ -69,7 +69,7 @@ AppRun::AppRun(const std::filesystem::path& dataDir, const std::string& apiRoot)
     : folders(dataDir), device(folders, DeviceOptions()),
       preferenceStore(folders.PersistentDataPath() / "preferences.json"),
       keyStore(folders.PersistentDataPath() / "keystore.json"), endpoints(appSettings, remoteServerUrl, apiRoot),
-      localization(preferences, appFiles, device.GetSystemLanguage(), nullptr),
+      localization(preferences, appFiles, device.GetSystemLanguage()),
       client(http, device, localization, _authLink, analytics, _profileLink, endpoints, attribution, attribution),
       auth(Login::AuthService::Dependencies{
           client, {}, analytics, accountStorage, selector, consent, keyStore, preferences, device}),
@@ -77,9 +77,8 @@ AppRun::AppRun(const std::filesystem::path& dataDir, const std::string& apiRoot)
 {
     auth.SetUserProfile(&profile);
     _profileLink.profile = &profile;
-    UI::ContentLoader::SetHttpClient(&http);
     appSettings.Initialize();
-    localization.SetClient(&client);
+    Startup::ProjectPhase::LinkServices(localization, &remoteTexts, &emoji);
     // Initialise callbacks in binding order: the localization manager starts its remote update.
     localization.Initialize();
     client.Initialize();
@@ -90,7 +89,7 @@ AppRun::~AppRun()
     startCancellation.Cancel();
     client.Dispose();
     localization.Dispose();
-    UI::ContentLoader::SetHttpClient(nullptr);
+    Startup::ProjectPhase::UnlinkServices(localization);
     _profileLink.profile = nullptr;
 }
 

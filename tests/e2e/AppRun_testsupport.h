@@ -12,7 +12,7 @@
 #include "platform/runtime/TaskCompletionSource.h"
 #include "src/backend/client/AppSettings.h"
 #include "src/backend/client/Client.h"
-#include "src/backend/client/IServerUrlConfigProvider.h"
+#include "src/core/config/IServerUrlConfigProvider.h"
 #include "src/backend/client/ServerEndpointsConfig.h"
 #include "src/backend/identity/AuthService.h"
 #include "src/backend/identity/LoginServiceSelector.h"
@@ -24,6 +24,9 @@
 #include "src/core/storage/AppPreferences.h"
 #include "src/core/storage/LocalStorage.h"
 #include "src/engagement/IAdvertisingIdController.h"
+#include "src/ui/ContentLoaderPool.h"
+#include "src/ui/RemoteLocalizationSource.h"
+#include "src/ui/UnicodeEmojiToSprites.h"
 #include "src/engagement/IAnalyticsController.h"
 #include "src/engagement/IAppsFlyerManager.h"
 #include "src/engagement/IGdprController.h"
@@ -157,6 +160,9 @@ public:
     Network::Client client;
     Login::AuthService auth;
     Login::UserProfile profile;
+    UI::ContentLoaderPool loaders{&http};
+    UI::RemoteLocalizationSource remoteTexts{client, loaders};
+    UI::UnicodeEmojiToSprites emoji;
 
     Platform::CancellationTokenSource startCancellation;
     Platform::Task<> authStart;

@@ -1,8 +1,8 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
-#include "src/backend/client/FailedRequestPopup.h"
-#include "src/backend/client/FailedRequestPopupStack_testsupport.h"
-#include "src/backend/client/NetworkErrorsScreenManager.h"
+#include "src/screens/network/FailedRequestPopup.h"
+#include "src/screens/network/FailedRequestPopupStack_testsupport.h"
+#include "src/screens/network/NetworkErrorsScreenManager.h"
 #include "src/backend/client/NetworkException.h"
 #include "src/backend/requests/RequestWrapper.h"
 #include "src/backend/requests/catalogue/GetPingRequest.h"

@@ -10,7 +10,7 @@
 #include "src/backend/client/IGameClient.h"
 #include "src/backend/client/NetworkException.h"
 #include "src/backend/client/ServerEndpointsConfig.h"
-#include "src/backend/client/Version.h"
+#include "src/core/util/Version.h"
 #include "src/backend/identity/IAuthService.h"
 #include "src/backend/identity/IUserProfile.h"
 #include "src/core/localization/ILocalizationManager.h"

@@ -9,7 +9,7 @@
 #include "src/backend/client/AppSettings.h"
 #include "src/backend/client/Client.h"
 #include "src/backend/client/FakeLocalizationManager_testsupport.h"
-#include "src/backend/client/IServerUrlConfigProvider.h"
+#include "src/core/config/IServerUrlConfigProvider.h"
 #include "src/backend/client/ServerEndpointsConfig.h"
 #include "src/community/IUgmcClient.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/runtime/Subscription.h"
 #include "src/backend/client/AppSettings.h"
-#include "src/backend/client/IServerUrlConfigProvider.h"
+#include "src/core/config/IServerUrlConfigProvider.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/backend/client/Version.h"
+#include "src/core/util/Version.h"
 #include "src/core/json/JsonMapper.h"
 
 #include <memory>

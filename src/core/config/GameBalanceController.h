@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/backend/client/IServerUrlConfigProvider.h"
+#include "src/core/config/IServerUrlConfigProvider.h"
 #include "src/core/config/ConfigToolHelper.h"
 #include "src/core/config/IDefaultValuesProvider.h"
 #include "src/core/config/RemoteConfigController.h"

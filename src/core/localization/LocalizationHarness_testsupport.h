@@ -18,7 +18,8 @@
 #include "platform/device/TempFolder_testsupport.h"
 #include "platform/runtime/TaskCompletionSource.h"
 #include "platform/scene/Resources.h"
-#include "src/backend/client/IGameClient.h"
+#include "src/core/localization/IRemoteLocalizationSource.h"
+#include "src/core/localization/LocalizationExtension.h"
 #include "src/core/localization/LocalizationManager.h"
 #include "src/core/logging/Vessik.h"
 #include "src/core/storage/AppFilesUtility.h"
@@ -28,35 +29,51 @@ namespace Orvane::Localization::Testing {
 
 using Orvane::Testing::ErrorLines;
 
-// A content client that answers every call with a fixed status and body.
-class FakeGameClient : public Protocol::IGameClient {
+// The remote texts as the test announces and serves them. Each call is held until the test
+// answers it; a cancelled token ends a held call as cancelled, as the real client does.
+class FakeRemoteSource : public IRemoteLocalizationSource {
 public:
-    int status = 200;
-    std::string body;
-    std::vector<std::string> urls;
-    // Set: calls stay pending until the task is completed from the test.
-    std::optional<Platform::TaskCompletionSource<Protocol::NetworkResponse>> pending;
+    template <class T>
+    struct Call {
+        Platform::TaskCompletionSource<T> source;
+        Platform::CancellationRegistration registration;
+    };
 
-    Platform::Event<>& OnReloadFailedRequests() override { return _reload; }
-    Platform::Task<Protocol::NetworkResponse> SendRequest(Network::HttpMethod, std::string url,
-                                                          Protocol::RequestHeaders, bool, Platform::CancellationToken,
-                                                          std::optional<std::string>,
-                                                          std::optional<std::string>) override
+    // Off: held calls stay held after their token is cancelled, as a careless source would.
+    bool honourCancellation = true;
+    std::vector<std::int64_t> askedTimestamps;
+    std::vector<std::string> loadedUrls;
+    std::vector<Call<std::optional<Announcement>>> announcements;
+    std::vector<Call<TextResult>> loads;
+
+    Platform::Task<std::optional<Announcement>> GetAnnouncementAsync(std::int64_t timestamp,
+                                                                     Platform::CancellationToken token) override
     {
-        urls.push_back(std::move(url));
-        if (pending)
-            return pending->GetTask();
-        return Platform::Task<Protocol::NetworkResponse>::FromResult(Protocol::NetworkResponse{status, body});
+        askedTimestamps.push_back(timestamp);
+        return Hold(announcements, token, honourCancellation);
+    }
+    Platform::Task<TextResult> LoadTextAsync(std::string url, Platform::CancellationToken token) override
+    {
+        loadedUrls.push_back(std::move(url));
+        return Hold(loads, token, honourCancellation);
     }
 
-protected:
-    Utils::GenericListeners& GlobalRequestListeners() override { return _requestListeners; }
-    Utils::GenericListeners& GlobalResponseListeners() override { return _responseListeners; }
+    void Announce(std::string url, std::string timestamp)
+    {
+        announcements.back().source.TrySetResult(Announcement{std::move(url), std::move(timestamp)});
+    }
+    void Serve(TextResult result) { loads.back().source.TrySetResult(std::move(result)); }
 
 private:
-    Platform::Event<> _reload;
-    Utils::GenericListeners _requestListeners;
-    Utils::GenericListeners _responseListeners;
+    template <class T>
+    static Platform::Task<T> Hold(std::vector<Call<T>>& calls, Platform::CancellationToken token, bool honour)
+    {
+        calls.push_back({});
+        Platform::TaskCompletionSource<T> source = calls.back().source;
+        if (honour)
+            calls.back().registration = token.Register([source]() mutable { source.TrySetCanceled(); });
+        return source.GetTask();
+    }
 };
 
 // A data folder, preferences and a resources folder of its own holding the given built-in texts.
@@ -70,7 +87,11 @@ public:
             WriteFile(_data.Path() / "resources" / "Localization" / "localization.json", *builtInTexts);
         Platform::Resources::SetRoot(_data.Path() / "resources");
     }
-    ~LocalizationHarness() { Platform::Resources::ResetRoot(); }
+    ~LocalizationHarness()
+    {
+        LocalizationExtension::SetLocalizationManager(nullptr);
+        Platform::Resources::ResetRoot();
+    }
 
     void SaveRemoteCopy(const std::string& text)
     {
@@ -86,10 +107,13 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    // Registered for LocalizationExtension, as the project phase registers the app's manager.
     std::unique_ptr<LocalizationManager> MakeManager(Platform::SystemLanguage system,
-                                                     Protocol::IGameClient* client = nullptr)
+                                                     IRemoteLocalizationSource* source = nullptr)
     {
-        return std::make_unique<LocalizationManager>(preferences, appFiles, system, client);
+        auto manager = std::make_unique<LocalizationManager>(preferences, appFiles, system, source);
+        LocalizationExtension::SetLocalizationManager(manager.get());
+        return manager;
     }
 
     static void WriteFile(const std::filesystem::path& path, const std::string& text)

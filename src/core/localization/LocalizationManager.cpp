@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "platform/scene/Resources.h"
-#include "src/backend/client/IGameClient.h"
 #include "src/core/json/JsonMapper.h"
 #include "src/core/localization/LocalizationExtension.h"
 #include "src/core/localization/LocalizationNames.h"
@@ -13,11 +12,8 @@
 #include "src/core/logging/Vessik.h"
 #include "src/core/storage/AppFilesUtility.h"
 #include "src/core/storage/AppPreferences.h"
-#include "src/ui/UnicodeEmojiToSprites.h"
 
 namespace Orvane::Localization {
-
-std::string LocalizationManager::KeyBuilder;
 
 namespace {
 
@@ -40,8 +36,10 @@ const std::string& SavedLanguageKey()
 
 LocalizationManager::LocalizationManager(StorageSystem::AppPreferences& preferences,
                                          const StorageSystem::AppFilesUtility& appFilesUtility,
-                                         Platform::SystemLanguage systemLanguage, Protocol::IGameClient* client)
-    : _preferences(preferences), _appFilesUtility(appFilesUtility), _systemLanguage(systemLanguage), _client(client)
+                                         Platform::SystemLanguage systemLanguage,
+                                         IRemoteLocalizationSource* remoteSource, const IEmojiTransform* emojiTransform)
+    : _preferences(preferences), _appFilesUtility(appFilesUtility), _systemLanguage(systemLanguage),
+      _remoteSource(remoteSource), _emojiTransform(emojiTransform)
 {
     if (const LocalizationData* data = CurrentLocData()) {
         for (const auto& [code, texts] : data->localizationDictionary) {
@@ -50,28 +48,18 @@ LocalizationManager::LocalizationManager(StorageSystem::AppPreferences& preferen
         }
     }
     CurrentLanguageCode();
-    LocalizationExtension::SetLocalizationManager(this);
-}
-
-LocalizationManager::LocalizationManager(Platform::Container& container)
-    : LocalizationManager(container.Resolve<StorageSystem::AppPreferences>(),
-                          container.Resolve<StorageSystem::AppFilesUtility>(),
-                          container.Resolve<Platform::DeviceInfo>().GetSystemLanguage(), nullptr)
-{
-    _container = &container;
 }
 
 LocalizationManager::~LocalizationManager()
 {
-    *_alive = false;
+    if (_cancellationTokenSource)
+        _cancellationTokenSource->Cancel();
     if (LocalizationExtension::LocalizationManager() == this)
         LocalizationExtension::SetLocalizationManager(nullptr);
 }
 
 void LocalizationManager::Initialize()
 {
-    if (!_client && _container)
-        _client = _container->TryResolve<Protocol::IGameClient>();
     ProcessRemoteLocalization().Forget();
 }
 
@@ -153,12 +141,20 @@ std::string LocalizationManager::CurrentLanguageCode() const
         }
         return saved;
     }
-    if (!_isRemoteSynchronized)
+    if (!_isRemoteSynchronized || !_currentLangCode)
         return WhileNotInitializedLangCode(saved);
+    return *_currentLangCode;
+}
 
+void LocalizationManager::FixLanguageChoice()
+{
+    const std::string saved = _preferences.GetString(SavedLanguageKey());
+    if (!saved.empty() && IsLanguageAvailable(saved)) {
+        CurrentLanguageCode();
+        return;
+    }
     const std::string system = SystemLanguageCode();
     SetCurrentLanguage(IsLanguageAvailable(system) ? system : std::string(LocalizationUtility::DefaultLanguageCode));
-    return _currentLangCode.value_or(std::string(LocalizationUtility::DefaultLanguageCode));
 }
 
 std::string LocalizationManager::WhileNotInitializedLangCode(const std::string& saved) const
@@ -171,7 +167,7 @@ std::string LocalizationManager::WhileNotInitializedLangCode(const std::string& 
     return std::string(LocalizationUtility::DefaultLanguageCode);
 }
 
-void LocalizationManager::SetCurrentLanguage(const std::string& code) const
+void LocalizationManager::SetCurrentLanguage(const std::string& code)
 {
     if (code.empty() || _currentLangCode == code || !IsLanguageAvailable(code))
         return;
@@ -272,21 +268,22 @@ std::string LocalizationManager::TryFindKey(const std::string& key, const LocPai
                          LogChannel);
         return "[" + key + "]";
     }
-    text = UI::UnicodeEmojiToSprites::Transform(std::move(text));
+    if (_emojiTransform)
+        text = _emojiTransform->Transform(std::move(text));
     for (std::size_t i = 0; i < count; ++i)
         ApplyPair(text, pairs[i]);
     return text;
 }
 
-void LocalizationManager::ApplyPair(std::string& text, const LocPair& pair)
+void LocalizationManager::ApplyPair(std::string& text, const LocPair& pair) const
 {
-    KeyBuilder.clear();
-    KeyBuilder.append("${").append(pair.Key).append("}");
+    _keyBuilder.clear();
+    _keyBuilder.append("${").append(pair.Key).append("}");
     const std::string_view substitution = pair.Substitution ? std::string_view(*pair.Substitution) : std::string_view();
     // Searching on after each replacement, so a substitution that holds its own placeholder ends.
-    for (std::size_t at = text.find(KeyBuilder); at != std::string::npos;
-         at = text.find(KeyBuilder, at + substitution.size()))
-        text.replace(at, KeyBuilder.size(), substitution);
+    for (std::size_t at = text.find(_keyBuilder); at != std::string::npos;
+         at = text.find(_keyBuilder, at + substitution.size()))
+        text.replace(at, _keyBuilder.size(), substitution);
     const std::size_t first = text.find_first_not_of(" \t\n\r\v\f");
     text.erase(0, first == std::string::npos ? text.size() : first);
 }
@@ -326,21 +323,23 @@ Platform::Task<> LocalizationManager::ProcessRemoteLocalization()
     _remoteUpdateStarted = true;
     if (!_cancellationTokenSource)
         _cancellationTokenSource.emplace();
-    const std::shared_ptr<bool> alive = _alive;
     const Platform::CancellationToken token = _cancellationTokenSource->Token();
 
     bool updated = false;
     try {
-        Platform::Task<bool> updating = RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(this, _client, token);
+        Platform::Task<bool> updating =
+            RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(this, _remoteSource, token);
         updated = co_await updating;
     } catch (const std::exception& exception) {
         Vessik::LogError(std::string("Unable to process remote localization. Exception:\n") + exception.what(),
                          LogChannel);
     }
-    if (!*alive)
+    // Disposed or destroyed meanwhile: `this` may be gone.
+    if (token.IsCancellationRequested())
         co_return;
     _cancellationTokenSource.reset();
     _isRemoteSynchronized = true;
+    FixLanguageChoice();
     if (updated) {
         const std::string code = CurrentLanguageCode();
         _onLanguageChanged.Invoke(code);

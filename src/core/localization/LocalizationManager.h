@@ -9,20 +9,18 @@
 #include <vector>
 
 #include "platform/device/DeviceInfo.h"
-#include "platform/di/Container.h"
 #include "platform/di/IDisposable.h"
 #include "platform/di/IInitializable.h"
 #include "platform/runtime/Cancellation.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Task.h"
 #include "src/core/localization/CultureInfo.h"
+#include "src/core/localization/IEmojiTransform.h"
 #include "src/core/localization/ILocalizationManager.h"
+#include "src/core/localization/IRemoteLocalizationSource.h"
 #include "src/core/localization/LocPair.h"
 #include "src/core/localization/LocalizationData.h"
 
-namespace Orvane::Protocol {
-class IGameClient;
-}
 namespace Orvane::StorageSystem {
 class AppPreferences;
 class AppFilesUtility;
@@ -40,13 +38,14 @@ class LocalizationManager final : public ILocalizationManager,
 public:
     static constexpr std::string_view LogChannel = "LocalizationManager";
 
-    // The client is needed only by the remote update; it may come later through SetClient.
+    // The remote source is needed only by the remote update. It stands on the content client,
+    // which needs this manager, so in the app it is linked later through SetRemoteSource.
+    // Without an emoji transform texts keep their emoji as they are.
     LocalizationManager(StorageSystem::AppPreferences& preferences,
                         const StorageSystem::AppFilesUtility& appFilesUtility, Platform::SystemLanguage systemLanguage,
-                        Protocol::IGameClient* client);
-    // Resolves its services now and the content client at Initialize, which the client itself
-    // needs this manager to be built.
-    explicit LocalizationManager(Platform::Container& container);
+                        IRemoteLocalizationSource* remoteSource = nullptr,
+                        const IEmojiTransform* emojiTransform = nullptr);
+    // Ends a remote update still running; it resumes without touching this manager.
     ~LocalizationManager() override;
 
     LocalizationManager(const LocalizationManager&) = delete;
@@ -55,7 +54,8 @@ public:
     // Starts the remote update without waiting for it.
     void Initialize() override;
     void Dispose() override;
-    void SetClient(Protocol::IGameClient* client) { _client = client; }
+    void SetRemoteSource(IRemoteLocalizationSource* remoteSource) { _remoteSource = remoteSource; }
+    void SetEmojiTransform(const IEmojiTransform* emojiTransform) { _emojiTransform = emojiTransform; }
 
     Platform::Event<const std::string&>& OnLanguageChanged() override { return _onLanguageChanged; }
     Platform::Event<const std::string&>& OnBeforeLanguageChanged() override { return _onBeforeLanguageChanged; }
@@ -89,8 +89,8 @@ public:
     // Keeps only the codes the app has texts for, in the app's letter case.
     void NormalizeLanguageCodes(std::vector<std::string>& languageCodes) const;
 
-    // Checks the back end for newer texts once; ends with the language choice unlocked, whatever
-    // the outcome, and raises OnLanguageChanged when new texts were merged.
+    // Checks the back end for newer texts once; ends with the language choice unlocked and made
+    // (saved), whatever the outcome, and raises OnLanguageChanged when new texts were merged.
     Platform::Task<> ProcessRemoteLocalization();
 
     // Used by the remote update.
@@ -99,29 +99,32 @@ public:
     void MergeRemoteLocalization(const LocalizationData& remoteData);
 
 private:
-    void SetCurrentLanguage(const std::string& code) const;
+    void SetCurrentLanguage(const std::string& code);
+    // The first choice, once the remote update has ended: the system language when the texts
+    // have it, else English. A valid saved choice stays.
+    void FixLanguageChoice();
     std::string WhileNotInitializedLangCode(const std::string& saved) const;
     std::string SystemLanguageCode() const;
     void ReadLocalLocalization() const;
     std::string TryFindKey(const std::string& key, const LocPair* pairs, std::size_t count) const;
-    static void ApplyPair(std::string& text, const LocPair& pair);
+    void ApplyPair(std::string& text, const LocPair& pair) const;
 
     StorageSystem::AppPreferences& _preferences;
     const StorageSystem::AppFilesUtility& _appFilesUtility;
     Platform::SystemLanguage _systemLanguage;
-    Platform::Container* _container = nullptr;
-    Protocol::IGameClient* _client = nullptr;
+    IRemoteLocalizationSource* _remoteSource = nullptr;
+    const IEmojiTransform* _emojiTransform = nullptr;
 
     mutable std::optional<std::string> _currentLangCode;
     bool _isRemoteSynchronized = false;
     bool _remoteUpdateStarted = false;
     mutable std::optional<LocalizationData> _currentLocData;
+    // The remote update's token; cancelled by Dispose and by destruction, which is how an
+    // update that resumes later knows the manager is gone.
     std::optional<Platform::CancellationTokenSource> _cancellationTokenSource;
-    // Tells a remote update that resumes after Dispose that the manager is gone.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
     // Placeholder names are built here instead of a new text per lookup.
-    static std::string KeyBuilder;
+    mutable std::string _keyBuilder;
     std::vector<std::string> _availableLanguageCodes;
     // Lower-case code to the app's own spelling of it.
     std::unordered_map<std::string, std::string> _availableLanguageCodeSet;

@@ -139,6 +139,34 @@ TEST_F(LocalizationManagerTest, UkrainianDeviceUsesRussianWithoutSavingUntilTheR
     EXPECT_THAT(events, ElementsAre("before ru", "changed ru", "before en", "changed en"));
 }
 
+// Reading the language never saves or announces anything: the first choice is made when the
+// remote update ends, even when nothing is looked up, and a later read keeps it.
+TEST_F(LocalizationManagerTest, ReadingTheLanguageNeitherSavesNorRaisesEvents)
+{
+    auto manager = harness.MakeManager(SystemLanguage::Russian);
+    std::vector<std::string> events;
+    auto before = manager->OnBeforeLanguageChanged().Subscribe(
+        [&](const std::string& code) { events.push_back("before " + code); });
+    auto after =
+        manager->OnLanguageChanged().Subscribe([&](const std::string& code) { events.push_back("changed " + code); });
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(manager->CurrentLanguageCode(), "ru");
+        EXPECT_EQ(manager->GetStringByKey("only_ru"), "Только русский");
+    }
+    EXPECT_FALSE(harness.preferences.HasKey("SavedLanguageCode"));
+    EXPECT_TRUE(events.empty());
+
+    FinishRemoteUpdate(*manager);
+    EXPECT_EQ(harness.preferences.GetString("SavedLanguageCode"), "ru");
+    EXPECT_THAT(events, ElementsAre("before ru", "changed ru"));
+
+    harness.preferences.DeleteKey("SavedLanguageCode");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(manager->CurrentLanguageCode(), "ru");
+    EXPECT_FALSE(harness.preferences.HasKey("SavedLanguageCode"));
+    EXPECT_THAT(events, ElementsAre("before ru", "changed ru"));
+}
+
 TEST_F(LocalizationManagerTest, SetLanguageIgnoresUnknownAndCurrentCodes)
 {
     auto manager = harness.MakeManager(SystemLanguage::English);

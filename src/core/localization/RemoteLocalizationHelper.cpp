@@ -6,14 +6,11 @@
 #include <memory>
 
 #include "platform/runtime/OperationCanceledException.h"
-#include "src/backend/client/IGameClient.h"
-#include "src/backend/requests/catalogue/GetLocalizationRequest.h"
 #include "src/core/json/JsonMapper.h"
 #include "src/core/localization/LocalizationManager.h"
 #include "src/core/localization/LocalizationNames.h"
 #include "src/core/logging/Vessik.h"
 #include "src/core/storage/AppFilesUtility.h"
-#include "src/ui/ContentLoader.h"
 
 namespace Orvane::Localization {
 
@@ -42,12 +39,6 @@ void LogError(const std::string& message)
     Vessik::LogError(message, RemoteLocalizationHelper::LogChannel);
 }
 
-// Hands the loader back however the download ends.
-struct ReleaseLoader {
-    UI::ContentLoader* loader;
-    ~ReleaseLoader() { loader->Release(); }
-};
-
 } // namespace
 
 } // namespace Orvane::Localization
@@ -70,22 +61,20 @@ namespace Orvane::Localization {
 
 Platform::Task<bool>
 RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(LocalizationManager* localizationManager,
-                                                        Protocol::IGameClient* client,
+                                                        IRemoteLocalizationSource* source,
                                                         Platform::CancellationToken cancellationToken)
 {
-    if (!localizationManager || !client)
+    if (!localizationManager || !source)
         co_return false;
     try {
-        Protocol::GetLocalizationRequest request;
         const LocalizationData* current = localizationManager->CurrentLocData();
-        request.timestamp = current ? current->timestamp : 0;
-        Platform::Task<std::shared_ptr<Protocol::GetLocalizationResponse>> sending =
-            request.SendAsync(*client, cancellationToken);
-        const std::shared_ptr<Protocol::GetLocalizationResponse> response = co_await sending;
-        if (cancellationToken.IsCancellationRequested() || !response || !response->data)
+        Platform::Task<std::optional<IRemoteLocalizationSource::Announcement>> asking =
+            source->GetAnnouncementAsync(current ? current->timestamp : 0, cancellationToken);
+        const std::optional<IRemoteLocalizationSource::Announcement> announced = co_await asking;
+        if (cancellationToken.IsCancellationRequested() || !announced)
             co_return false;
 
-        const Protocol::LocalizationResource& resource = *response->data;
+        const IRemoteLocalizationSource::Announcement& resource = *announced;
         std::int64_t remoteTimestamp = 0;
         if (!TryParseTimestamp(resource.timestamp, remoteTimestamp)) {
             LogError("Failed to parse remote localization timestamp '" + resource.timestamp +
@@ -97,7 +86,7 @@ RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(LocalizationManager* loc
             co_return false;
 
         Platform::Task<std::optional<DownloadedLocalization>> loading =
-            LoadLocalizationAsync(resource.url, cancellationToken);
+            LoadLocalizationAsync(source, resource.url, cancellationToken);
         const std::optional<DownloadedLocalization> downloaded = co_await loading;
         if (cancellationToken.IsCancellationRequested())
             co_return false;
@@ -124,11 +113,12 @@ RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(LocalizationManager* loc
 }
 
 Platform::Task<std::optional<DownloadedLocalization>>
-RemoteLocalizationHelper::LoadLocalizationAsync(std::string url, Platform::CancellationToken cancellationToken)
+RemoteLocalizationHelper::LoadLocalizationAsync(IRemoteLocalizationSource* source, std::string url,
+                                                Platform::CancellationToken cancellationToken)
 {
-    const ReleaseLoader loader{UI::ContentLoader::GetFromPool()};
-    Platform::Task<UI::ContentLoader::TextResult> loading = loader.loader->LoadTextFileFromUrl(url, cancellationToken);
-    UI::ContentLoader::TextResult result = co_await loading;
+    Platform::Task<IRemoteLocalizationSource::TextResult> loading =
+        source->LoadTextAsync(std::move(url), cancellationToken);
+    IRemoteLocalizationSource::TextResult result = co_await loading;
     if (cancellationToken.IsCancellationRequested() || !result.first)
         co_return std::nullopt;
     if (!result.second || result.second->empty()) {

@@ -6,11 +6,8 @@
 
 #include "platform/runtime/Cancellation.h"
 #include "platform/runtime/Task.h"
+#include "src/core/localization/IRemoteLocalizationSource.h"
 #include "src/core/localization/LocalizationData.h"
-
-namespace Orvane::Protocol {
-class IGameClient;
-}
 
 namespace Orvane::Localization {
 
@@ -32,12 +29,13 @@ public:
     // True when new texts were merged. Never throws; every failure leaves the texts untouched.
     // After the token is cancelled the manager is not touched again.
     static Platform::Task<bool> TryGetRemoteLocalizationAsync(LocalizationManager* localizationManager,
-                                                              Protocol::IGameClient* client,
+                                                              IRemoteLocalizationSource* source,
                                                               Platform::CancellationToken cancellationToken);
 
     // The parsed file, or nothing when the download failed, was cancelled, was empty or unreadable.
     static Platform::Task<std::optional<DownloadedLocalization>>
-    LoadLocalizationAsync(std::string url, Platform::CancellationToken cancellationToken);
+    LoadLocalizationAsync(IRemoteLocalizationSource* source, std::string url,
+                          Platform::CancellationToken cancellationToken);
 };
 
 } // namespace Orvane::Localization

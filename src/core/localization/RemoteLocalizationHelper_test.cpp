@@ -3,16 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-
-#include "platform/net/HttpClient.h"
-#include "platform/net/LoopbackServer_testsupport.h"
 #include "platform/runtime/Loop.h"
 #include "src/core/localization/LocalizationHarness_testsupport.h"
-#include "src/ui/ContentLoader.h"
 
 namespace Orvane::Localization {
 namespace {
@@ -20,7 +12,7 @@ namespace {
 using Platform::SystemLanguage;
 using ::testing::ElementsAre;
 using Testing::ErrorLines;
-using Testing::FakeGameClient;
+using Testing::FakeRemoteSource;
 using ::testing::HasSubstr;
 using Testing::LocalizationHarness;
 
@@ -31,73 +23,59 @@ constexpr const char* BuiltIn =
 constexpr const char* RemoteFile =
     "{ \"localizationDictionary\" : {\"de\": {\"ok_btn\": \"OK\"},\n \"en\": {\"title\": \"New\"}},  \"timestamp\": 200 }";
 
+constexpr const char* FileUrl = "https://texts.example/file.json";
+
 class RemoteLocalizationTest : public ::testing::Test {
 protected:
-    RemoteLocalizationTest()
-    {
-        server.Routes().Get("/file.json", [this](const httplib::Request&, httplib::Response& response) {
-            ++downloads;
-            response.status = fileStatus;
-            response.set_content(fileBody, "application/json");
-        });
-        server.Routes().Get("/hang.json", [this](const httplib::Request&, httplib::Response& response) {
-            std::unique_lock lock(hangMutex);
-            hangRelease.wait_for(lock, std::chrono::seconds(10), [this] { return released; });
-            response.set_content(RemoteFile, "application/json");
-        });
-        server.Start();
-        UI::ContentLoader::SetHttpClient(&http);
-    }
-    ~RemoteLocalizationTest() override
-    {
-        {
-            std::lock_guard lock(hangMutex);
-            released = true;
-        }
-        hangRelease.notify_all();
-        UI::ContentLoader::SetHttpClient(nullptr);
-        UI::ContentLoader::SetRequestTimeout(Platform::HttpClient::DefaultRequestTimeout);
-    }
-
-    void Announce(const std::string& timestamp, const std::string& path = "/file.json")
-    {
-        client.body = R"({"data": {"url": ")" + server.Url(path) + R"(", "timestamp": ")" + timestamp + R"("}})";
-    }
-
-    // Runs the manager's remote step to its end and gives the number of language events it raised.
-    int RunRemoteUpdate(LocalizationManager& manager)
+    // Runs the manager's remote step with the source's answers and gives the number of language
+    // events it raised. Without a file the update ends at the announcement.
+    int RunRemoteUpdate(LocalizationManager& manager, const std::string& announced,
+                        const std::optional<IRemoteLocalizationSource::TextResult>& file)
     {
         int changes = 0;
         auto sub = manager.OnLanguageChanged().Subscribe([&](const std::string&) { ++changes; });
         Platform::Task<> update = manager.ProcessRemoteLocalization();
-        EXPECT_TRUE(loop.RunUntil([&] { return update.IsCompleted(); }, 15000));
+        loop.RunFrames(1);
+        EXPECT_EQ(source.announcements.size(), 1u);
+        if (!source.announcements.empty())
+            source.Announce(FileUrl, announced);
+        loop.RunFrames(1);
+        if (file) {
+            EXPECT_EQ(source.loads.size(), 1u);
+            if (!source.loads.empty())
+                source.Serve(*file);
+            loop.RunFrames(1);
+        }
         EXPECT_TRUE(update.IsCompletedSuccessfully());
         EXPECT_TRUE(manager.IsRemoteSynchronized());
+        source = FakeRemoteSource();
         return changes;
     }
 
-    Platform::Loop loop;
-    Platform::HttpClient http{loop};
-    Platform::Testing::LoopbackServer server;
+    Platform::Loop loop{Platform::ClockMode::Manual};
     LocalizationHarness harness{std::string(BuiltIn)};
-    FakeGameClient client;
-    std::atomic<int> downloads{0};
-    int fileStatus = 200;
-    std::string fileBody = RemoteFile;
-    std::mutex hangMutex;
-    std::condition_variable hangRelease;
-    bool released = false;
+    FakeRemoteSource source;
 };
 
 TEST_F(RemoteLocalizationTest, NewerFileIsMergedSavedAsDownloadedAndAnnouncedOnce)
 {
     harness.preferences.SetString("SavedLanguageCode", "en");
-    auto manager = harness.MakeManager(SystemLanguage::English, &client);
-    Announce("200");
+    auto manager = harness.MakeManager(SystemLanguage::English, &source);
     ErrorLines errors;
 
-    EXPECT_EQ(RunRemoteUpdate(*manager), 1);
-    EXPECT_THAT(client.urls, ElementsAre("/v1/system/localization-file?timestamp=100"));
+    Platform::Task<> update = manager->ProcessRemoteLocalization();
+    loop.RunFrames(1);
+    EXPECT_THAT(source.askedTimestamps, ElementsAre(100));
+    source.Announce(FileUrl, "200");
+    loop.RunFrames(1);
+    EXPECT_THAT(source.loadedUrls, ElementsAre(FileUrl));
+    int changes = 0;
+    auto sub = manager->OnLanguageChanged().Subscribe([&](const std::string&) { ++changes; });
+    source.Serve({true, std::string(RemoteFile)});
+    loop.RunFrames(1);
+    ASSERT_TRUE(update.IsCompletedSuccessfully());
+
+    EXPECT_EQ(changes, 1);
     EXPECT_EQ(manager->GetStringByKey("title"), "New");
     EXPECT_EQ(manager->GetStringByKey("ok_btn"), "OK");
     EXPECT_EQ(manager->CurrentLocData()->timestamp, 100);
@@ -113,20 +91,19 @@ TEST_F(RemoteLocalizationTest, NewerFileIsMergedSavedAsDownloadedAndAnnouncedOnc
 
 TEST_F(RemoteLocalizationTest, FirstChoiceAfterASuccessfulUpdateRaisesTheEventTwice)
 {
-    auto manager = harness.MakeManager(SystemLanguage::Russian, &client);
-    Announce("200");
-    EXPECT_EQ(RunRemoteUpdate(*manager), 2);
+    auto manager = harness.MakeManager(SystemLanguage::Russian, &source);
+    EXPECT_EQ(RunRemoteUpdate(*manager, "200", IRemoteLocalizationSource::TextResult{true, RemoteFile}), 2);
     EXPECT_EQ(harness.preferences.GetString("SavedLanguageCode"), "ru");
 }
 
 TEST_F(RemoteLocalizationTest, AnnouncementNotNewerThanTheTextsInUseDownloadsNothing)
 {
+    // A choice made before, so only the update's own event could be counted.
+    harness.preferences.SetString("SavedLanguageCode", "en");
     for (const std::string timestamp : {"100", "99", "-5"}) {
-        auto manager = harness.MakeManager(SystemLanguage::English, &client);
-        Announce(timestamp);
+        auto manager = harness.MakeManager(SystemLanguage::English, &source);
         ErrorLines errors;
-        EXPECT_EQ(RunRemoteUpdate(*manager), 0) << timestamp;
-        EXPECT_EQ(downloads.load(), 0);
+        EXPECT_EQ(RunRemoteUpdate(*manager, timestamp, std::nullopt), 0) << timestamp;
         EXPECT_TRUE(errors.Lines().empty());
         EXPECT_FALSE(harness.ReadRemoteCopy());
     }
@@ -137,8 +114,7 @@ TEST_F(RemoteLocalizationTest, FailuresLeaveTheTextsUntouchedAndSaveNothing)
     struct Case {
         std::string name;
         std::string announced;
-        int status;
-        std::string body;
+        std::optional<IRemoteLocalizationSource::TextResult> file;
         std::vector<std::string> errors;
     };
     const std::string smth =
@@ -146,111 +122,131 @@ TEST_F(RemoteLocalizationTest, FailuresLeaveTheTextsUntouchedAndSaveNothing)
     const std::vector<Case> cases = {
         {"older file inside",
          "200",
-         200,
-         R"({"timestamp": 150, "localizationDictionary": {"en": {"title": "Bad"}}})",
+         IRemoteLocalizationSource::TextResult{
+             true, R"({"timestamp": 150, "localizationDictionary": {"en": {"title": "Bad"}}})"},
          {"[RemoteLocalizationHelper] Unequal remote timestamps! Time stamp inside file is 150, but filetimestamp is 200."}},
-        {"missing file",
-         "200",
-         404,
-         "nope",
-         {"[ContentLoader]  Loading TextAsset From Url '" + server.Url("/file.json") +
-              "' failed with error HTTP status 404",
-          smth}},
+        {"failed download", "200", IRemoteLocalizationSource::TextResult{false, std::nullopt}, {smth}},
         {"empty file",
          "200",
-         200,
-         "",
+         IRemoteLocalizationSource::TextResult{true, std::string()},
          {"[RemoteLocalizationHelper] Remote localization data is empty. Cannot compare local and remote and choose valid. "
           "Local is used by default",
           smth}},
         {"unreadable timestamp",
          "2x",
-         200,
-         RemoteFile,
+         std::nullopt,
          {"[RemoteLocalizationHelper] Failed to parse remote localization timestamp '2x'. Local localization will be used."}},
     };
+    harness.preferences.SetString("SavedLanguageCode", "en");
     for (const Case& c : cases) {
-        auto manager = harness.MakeManager(SystemLanguage::English, &client);
-        Announce(c.announced);
-        fileStatus = c.status;
-        fileBody = c.body;
+        auto manager = harness.MakeManager(SystemLanguage::English, &source);
         ErrorLines errors;
-        EXPECT_EQ(RunRemoteUpdate(*manager), 0) << c.name;
+        EXPECT_EQ(RunRemoteUpdate(*manager, c.announced, c.file), 0) << c.name;
         EXPECT_EQ(errors.Lines(), c.errors) << c.name;
         EXPECT_EQ(manager->GetStringByKey("title"), "Old") << c.name;
         EXPECT_FALSE(harness.ReadRemoteCopy()) << c.name;
     }
 
-    auto manager = harness.MakeManager(SystemLanguage::English, &client);
-    Announce("200");
-    fileStatus = 200;
-    fileBody = "{\"timestamp\": ";
+    auto manager = harness.MakeManager(SystemLanguage::English, &source);
     ErrorLines errors;
-    EXPECT_EQ(RunRemoteUpdate(*manager), 0);
+    EXPECT_EQ(RunRemoteUpdate(*manager, "200", IRemoteLocalizationSource::TextResult{true, "{\"timestamp\": "}), 0);
     ASSERT_EQ(errors.Lines().size(), 2u);
     EXPECT_THAT(errors.Lines()[0],
                 HasSubstr("[RemoteLocalizationHelper] Failed to deserialize remote localization data. Exception:\n"));
     EXPECT_EQ(errors.Lines()[1], smth);
 }
 
+TEST_F(RemoteLocalizationTest, AnAnswerWithoutAFileEndsQuietlyAndUnlocksTheLanguage)
+{
+    auto manager = harness.MakeManager(SystemLanguage::English, &source);
+    ErrorLines errors;
+    Platform::Task<> update = manager->ProcessRemoteLocalization();
+    loop.RunFrames(1);
+    source.announcements.back().source.TrySetResult(std::nullopt);
+    loop.RunFrames(1);
+    ASSERT_TRUE(update.IsCompletedSuccessfully());
+    EXPECT_TRUE(source.loads.empty());
+    EXPECT_TRUE(errors.Lines().empty());
+    manager->SetLanguage("ru");
+    EXPECT_EQ(manager->CurrentLanguageCode(), "ru");
+}
+
 TEST_F(RemoteLocalizationTest, FailedBackEndCallIsLoggedAndUnlocksTheLanguage)
 {
-    auto manager = harness.MakeManager(SystemLanguage::English, &client);
-    client.status = 500;
-    client.body = "boom";
+    auto manager = harness.MakeManager(SystemLanguage::English, &source);
     ErrorLines errors;
-    EXPECT_EQ(RunRemoteUpdate(*manager), 0);
+    Platform::Task<> update = manager->ProcessRemoteLocalization();
+    loop.RunFrames(1);
+    source.announcements.back().source.TrySetException(std::make_exception_ptr(std::runtime_error("HTTP 500")));
+    loop.RunFrames(1);
+    ASSERT_TRUE(update.IsCompletedSuccessfully());
     ASSERT_EQ(errors.Lines().size(), 1u);
     EXPECT_THAT(errors.Lines()[0],
-                HasSubstr("[RemoteLocalizationHelper] Unable to process remote localization. Exception:\n"));
+                HasSubstr("[RemoteLocalizationHelper] Unable to process remote localization. Exception:\nHTTP 500"));
     manager->SetLanguage("ru");
     EXPECT_EQ(manager->CurrentLanguageCode(), "ru");
 }
 
-TEST_F(RemoteLocalizationTest, HungDownloadEndsAtTheLoaderTimeOutAndUnlocksTheLanguage)
+// The update is held at each of its two waits while the manager goes away, with or without
+// Dispose; the source then answers anyway. Nothing may touch the gone manager (ASan watches).
+TEST_F(RemoteLocalizationTest, ManagerGoneInTheMiddleOfTheUpdateEndsItQuietly)
 {
-    UI::ContentLoader::SetRequestTimeout(std::chrono::milliseconds(300));
-    auto manager = harness.MakeManager(SystemLanguage::English, &client);
-    Announce("200", "/hang.json");
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunRemoteUpdate(*manager), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    manager->SetLanguage("ru");
-    EXPECT_EQ(manager->CurrentLanguageCode(), "ru");
+    struct Case {
+        const char* name;
+        bool atDownload;
+        bool dispose;
+    };
+    for (const Case c : {Case{"announcement, destroyed", false, false}, Case{"download, destroyed", true, false},
+                         Case{"download, disposed then destroyed", true, true}}) {
+        SCOPED_TRACE(c.name);
+        source.honourCancellation = false;
+        auto manager = harness.MakeManager(SystemLanguage::English, &source);
+        int changes = 0;
+        auto sub = manager->OnLanguageChanged().Subscribe([&](const std::string&) { ++changes; });
+        Platform::Task<> update = manager->ProcessRemoteLocalization();
+        loop.RunFrames(1);
+        if (c.atDownload) {
+            source.Announce(FileUrl, "200");
+            loop.RunFrames(1);
+            ASSERT_EQ(source.loads.size(), 1u);
+        }
+        ASSERT_FALSE(update.IsCompleted());
+
+        ErrorLines errors;
+        if (c.dispose)
+            manager->Dispose();
+        manager.reset();
+        // A source that ignores the token answers after all.
+        if (c.atDownload)
+            source.Serve({true, std::string(RemoteFile)});
+        else
+            source.Announce(FileUrl, "200");
+        loop.RunFrames(2);
+        EXPECT_TRUE(update.IsCompleted());
+        EXPECT_TRUE(source.loads.size() == (c.atDownload ? 1u : 0u));
+        EXPECT_EQ(changes, 0);
+        EXPECT_TRUE(errors.Lines().empty());
+        EXPECT_FALSE(harness.ReadRemoteCopy());
+        EXPECT_FALSE(harness.preferences.HasKey("SavedLanguageCode"));
+        source = FakeRemoteSource();
+    }
 }
 
-TEST_F(RemoteLocalizationTest, DisposeDuringTheDownloadEndsQuietly)
+TEST_F(RemoteLocalizationTest, DestroyingTheManagerCancelsTheRunningCall)
 {
-    auto manager = harness.MakeManager(SystemLanguage::English, &client);
-    Announce("200", "/hang.json");
-    int changes = 0;
-    auto sub = manager->OnLanguageChanged().Subscribe([&](const std::string&) { ++changes; });
+    auto manager = harness.MakeManager(SystemLanguage::English, &source);
     Platform::Task<> update = manager->ProcessRemoteLocalization();
-    loop.RunFrames(3);
-    ASSERT_FALSE(update.IsCompleted());
+    loop.RunFrames(1);
+    source.Announce(FileUrl, "200");
+    loop.RunFrames(1);
+    ASSERT_EQ(source.loads.size(), 1u);
+    const Platform::Task<IRemoteLocalizationSource::TextResult> download = source.loads.back().source.GetTask();
     ErrorLines errors;
-    manager->Dispose();
     manager.reset();
-    EXPECT_TRUE(loop.RunUntil([&] { return update.IsCompleted(); }, 20000));
-    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(download.IsCompleted());
+    loop.RunFrames(2);
+    EXPECT_TRUE(update.IsCompleted());
     EXPECT_TRUE(errors.Lines().empty());
-    EXPECT_FALSE(harness.ReadRemoteCopy());
-}
-
-TEST_F(RemoteLocalizationTest, TheLoaderGoesBackToThePoolOnlyWhenTheDownloadEnds)
-{
-    fileBody = RemoteFile;
-    const std::size_t pooled = UI::ContentLoader::PooledCount();
-    Platform::CancellationTokenSource source;
-    Platform::Task<std::optional<DownloadedLocalization>> loading =
-        RemoteLocalizationHelper::LoadLocalizationAsync(server.Url("/file.json"), source.Token());
-    const std::size_t whileLoading = UI::ContentLoader::PooledCount();
-    ASSERT_TRUE(loop.RunUntil([&] { return loading.IsCompleted(); }, 20000));
-    EXPECT_EQ(whileLoading + 1, UI::ContentLoader::PooledCount());
-    EXPECT_LE(whileLoading, pooled);
-    ASSERT_TRUE(loading.GetResult().has_value());
-    EXPECT_EQ(loading.GetResult()->data.timestamp, 200);
-    EXPECT_EQ(loading.GetResult()->text, RemoteFile);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "src/backend/client/Version.h"
+#include "src/core/util/Version.h"
 
 #include <gtest/gtest.h>
 

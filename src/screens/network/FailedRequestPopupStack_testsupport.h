@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/backend/client/FailedRequestPopup.h"
+#include "src/screens/network/FailedRequestPopup.h"
 #include "src/screens/IScreenManager.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "src/backend/client/NetworkErrorsScreenManager.h"
+#include "src/screens/network/NetworkErrorsScreenManager.h"
 
 #include "src/backend/client/Client.h"
-#include "src/backend/client/FailedRequestPopup.h"
+#include "src/screens/network/FailedRequestPopup.h"
 
 namespace Orvane::Network {
 
