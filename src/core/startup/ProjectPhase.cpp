@@ -53,6 +53,7 @@ void ProjectPhase::LinkServices(Localization::LocalizationManager& localization,
 void ProjectPhase::UnlinkServices(Localization::LocalizationManager& localization)
 {
     localization.SetRemoteSource(nullptr);
+    localization.SetEmojiTransform(nullptr);
     if (Localization::LocalizationExtension::LocalizationManager() == &localization)
         Localization::LocalizationExtension::SetLocalizationManager(nullptr);
 }
