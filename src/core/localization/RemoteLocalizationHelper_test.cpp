@@ -45,6 +45,8 @@ protected:
             if (!source.loads.empty())
                 source.Serve(*file);
             loop.RunFrames(1);
+        } else {
+            EXPECT_TRUE(source.loads.empty());
         }
         EXPECT_TRUE(update.IsCompletedSuccessfully());
         EXPECT_TRUE(manager.IsRemoteSynchronized());
