@@ -8,6 +8,7 @@ ContentLoaderPool::ContentLoaderPool(Platform::HttpClient* httpClient) : _httpCl
 
 ContentLoaderPool::~ContentLoaderPool()
 {
+    _lifetime.Cancel();
     for (const std::unique_ptr<ContentLoader>& loader : _all)
         loader->_cancellationTokenSource.Cancel();
 }

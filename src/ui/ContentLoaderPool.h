@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/net/HttpClient.h"
+#include "platform/runtime/Cancellation.h"
 
 namespace Orvane::UI {
 
@@ -19,6 +20,9 @@ public:
     explicit ContentLoaderPool(Platform::HttpClient* httpClient);
     // Cancels every load still running; their callers see a failed load.
     ~ContentLoaderPool();
+
+    // Cancelled when the pool goes: a loader must not be released after that.
+    Platform::CancellationToken Lifetime() const { return _lifetime.Token(); }
 
     ContentLoaderPool(const ContentLoaderPool&) = delete;
     ContentLoaderPool& operator=(const ContentLoaderPool&) = delete;
@@ -38,6 +42,7 @@ private:
     void Return(ContentLoader* loader) { _free.push_back(loader); }
 
     Platform::HttpClient* _httpClient;
+    Platform::CancellationTokenSource _lifetime;
     std::chrono::milliseconds _requestTimeout = Platform::HttpClient::DefaultRequestTimeout;
     std::vector<std::unique_ptr<ContentLoader>> _all;
     std::vector<ContentLoader*> _free;

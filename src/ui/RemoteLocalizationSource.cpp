@@ -9,10 +9,15 @@ namespace Orvane::UI {
 
 namespace {
 
-// Hands the loader back however the download ends.
+// Hands the loader back however the download ends, unless its pool went first.
 struct ReleaseLoader {
     ContentLoader* loader;
-    ~ReleaseLoader() { loader->Release(); }
+    Platform::CancellationToken poolLifetime;
+    ~ReleaseLoader()
+    {
+        if (!poolLifetime.IsCancellationRequested())
+            loader->Release();
+    }
 };
 
 } // namespace
@@ -32,7 +37,7 @@ RemoteLocalizationSource::GetAnnouncementAsync(std::int64_t timestamp, Platform:
 Platform::Task<Localization::IRemoteLocalizationSource::TextResult>
 RemoteLocalizationSource::LoadTextAsync(std::string url, Platform::CancellationToken token)
 {
-    const ReleaseLoader loader{_loaders.GetFromPool()};
+    const ReleaseLoader loader{_loaders.GetFromPool(), _loaders.Lifetime()};
     Platform::Task<ContentLoader::TextResult> loading = loader.loader->LoadTextFileFromUrl(std::move(url), token);
     co_return co_await loading;
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "platform/net/HttpClient.h"
@@ -147,6 +148,17 @@ TEST_F(RemoteLocalizationSourceTest, HungDownloadEndsAtTheLoaderTimeOut)
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(Wait(loading).first, false);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST_F(RemoteLocalizationSourceTest, PoolGoneDuringADownloadEndsItWithoutText)
+{
+    auto pool = std::make_unique<ContentLoaderPool>(&http);
+    RemoteLocalizationSource own{client, *pool};
+    Platform::Task<IRemoteLocalizationSource::TextResult> loading = own.LoadTextAsync(server.Url("/hang.json"), {});
+    loop.RunFrames(1);
+    ASSERT_FALSE(loading.IsCompleted());
+    pool.reset();
+    EXPECT_EQ(Wait(loading), IRemoteLocalizationSource::TextResult(false, std::nullopt));
 }
 
 // The whole remote update over the real client side: announced, downloaded, merged, saved.
