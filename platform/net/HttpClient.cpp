@@ -1,17 +1,25 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/net/HttpResponseCache.h"
+#include "platform/runtime/EngineLog.h"
 #include "platform/runtime/Loop.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/TaskCompletionSource.h"
 
 #include <curl/curl.h>
+#include <sys/epoll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 namespace Platform {
@@ -23,6 +31,8 @@ struct Settings {
     std::chrono::milliseconds connectTimeout = HttpClient::DefaultConnectTimeout;
     std::chrono::milliseconds requestTimeout = HttpClient::DefaultRequestTimeout;
     std::string userAgent;
+    std::uint64_t maxAnswerBytes = HttpClient::DefaultMaxAnswerBytes;
+    std::uint64_t maxDownloadBytes = HttpClient::DefaultMaxDownloadBytes;
 };
 
 Settings& GlobalSettings()
@@ -67,6 +77,12 @@ bool HasHttpScheme(const std::string& url)
     return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
 }
 
+// The address without its query, for log lines: queries may carry credentials.
+std::string_view WithoutQuery(std::string_view url)
+{
+    return url.substr(0, url.find_first_of("?#"));
+}
+
 // Why a request cannot be sent as given; empty when it can.
 std::string Validate(const HttpRequest& request)
 {
@@ -99,15 +115,47 @@ struct HttpClient::Impl {
         HttpResponse response;
         TaskCompletionSource<HttpResponse> completion;
         CancellationRegistration cancelRegistration;
+        std::string method;
         std::string url;
         bool store = false;
+        std::uint64_t maxAnswerBytes = 0;
+        std::uint64_t maxDownloadBytes = 0;
+        // A download: where a 2xx body goes, and the file it grows in until it is whole.
+        std::filesystem::path downloadFile;
+        std::filesystem::path partFile;
+        std::FILE* file = nullptr;
+        std::uint64_t written = 0;
+        bool sinkChosen = false;
+        // Set by a callback that stopped the transfer.
+        std::optional<HttpResult> failure;
+        std::string failureText;
         char errorBuffer[CURL_ERROR_SIZE] = {};
 
         ~Transfer()
         {
             curl_slist_free_all(headerList);
             curl_mime_free(mime);
+            DiscardFile();
         }
+
+        void DiscardFile()
+        {
+            if (!file)
+                return;
+            std::fclose(file);
+            file = nullptr;
+            std::error_code ignored;
+            std::filesystem::remove(partFile, ignored);
+        }
+
+        size_t Stop(HttpResult result, std::string text)
+        {
+            failure = result;
+            failureText = std::move(text);
+            return 0; // anything but the chunk's size makes curl end the transfer
+        }
+
+        bool Downloads() const { return !downloadFile.empty(); }
     };
 
     struct State {
@@ -115,12 +163,81 @@ struct HttpClient::Impl {
         HttpResponseCache* cache;
         CURLM* multi = nullptr;
         std::map<CURL*, std::shared_ptr<Transfer>> transfers;
+        // curl's sockets and its timer, gathered in one descriptor the loop's wait watches.
+        int epollFd = -1;
+        int timerFd = -1;
 
         State(Loop& l, HttpResponseCache* c) : loop(l), cache(c) { }
+        ~State()
+        {
+            if (timerFd >= 0)
+                ::close(timerFd);
+            if (epollFd >= 0)
+                ::close(epollFd);
+        }
     };
 
     std::shared_ptr<State> state;
     Subscription phase;
+    Subscription watch;
+
+    static int OnSocket(CURL*, curl_socket_t socket, int what, void* user, void*)
+    {
+        auto* state = static_cast<State*>(user);
+        if (what == CURL_POLL_REMOVE) {
+            ::epoll_ctl(state->epollFd, EPOLL_CTL_DEL, socket, nullptr);
+            return 0;
+        }
+        epoll_event event{};
+        event.events = ((what & CURL_POLL_IN) ? EPOLLIN : 0u) | ((what & CURL_POLL_OUT) ? EPOLLOUT : 0u);
+        event.data.fd = socket;
+        if (::epoll_ctl(state->epollFd, EPOLL_CTL_MOD, socket, &event) != 0 && errno == ENOENT)
+            ::epoll_ctl(state->epollFd, EPOLL_CTL_ADD, socket, &event);
+        return 0;
+    }
+
+    static int OnTimer(CURLM*, long timeoutMs, void* user)
+    {
+        auto* state = static_cast<State*>(user);
+        itimerspec spec{}; // all zero disarms
+        if (timeoutMs == 0)
+            spec.it_value.tv_nsec = 1; // "as soon as possible"
+        else if (timeoutMs > 0)
+            spec.it_value = {static_cast<time_t>(timeoutMs / 1000), (timeoutMs % 1000) * 1000000};
+        ::timerfd_settime(state->timerFd, 0, &spec, nullptr);
+        return 0;
+    }
+
+    // Lets curl move every transfer whose socket or timer is ready. Completions stay queued
+    // in curl until Pump hands them out.
+    static void Drive(State& state)
+    {
+        constexpr int Batch = 32;
+        epoll_event events[Batch];
+        int running = 0;
+        for (int round = 0; round < 8; ++round) {
+            const int ready = ::epoll_wait(state.epollFd, events, Batch, 0);
+            for (int i = 0; i < ready; ++i) {
+                const int fd = events[i].data.fd;
+                if (fd == state.timerFd) {
+                    std::uint64_t expirations = 0;
+                    (void)!::read(state.timerFd, &expirations, sizeof expirations);
+                    curl_multi_socket_action(state.multi, CURL_SOCKET_TIMEOUT, 0, &running);
+                    continue;
+                }
+                int flags = 0;
+                if (events[i].events & EPOLLIN)
+                    flags |= CURL_CSELECT_IN;
+                if (events[i].events & EPOLLOUT)
+                    flags |= CURL_CSELECT_OUT;
+                if (events[i].events & (EPOLLERR | EPOLLHUP))
+                    flags |= CURL_CSELECT_ERR;
+                curl_multi_socket_action(state.multi, fd, flags, &running);
+            }
+            if (ready < Batch)
+                return;
+        }
+    }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* user)
     {
@@ -137,15 +254,64 @@ struct HttpClient::Impl {
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user)
     {
-        auto& body = static_cast<Transfer*>(user)->response.body;
-        body.insert(body.end(), data, data + size * count);
-        return size * count;
+        auto& transfer = *static_cast<Transfer*>(user);
+        const size_t length = size * count;
+        if (!transfer.sinkChosen) {
+            transfer.sinkChosen = true;
+            if (transfer.Downloads() && IsSuccess(transfer.easy) && !OpenFile(transfer))
+                return transfer.Stop(HttpResult::FileError, "unable to write " + transfer.partFile.string());
+        }
+        if (transfer.file) {
+            if (transfer.written + length > transfer.maxDownloadBytes)
+                return transfer.Stop(HttpResult::TooLarge, "the download is larger than " +
+                                                               std::to_string(transfer.maxDownloadBytes) + " bytes");
+            if (std::fwrite(data, 1, length, transfer.file) != length)
+                return transfer.Stop(HttpResult::FileError, "unable to write " + transfer.partFile.string());
+            transfer.written += length;
+            return length;
+        }
+        auto& body = transfer.response.body;
+        if (body.size() + length > transfer.maxAnswerBytes)
+            return transfer.Stop(HttpResult::TooLarge,
+                                 "the answer is larger than " + std::to_string(transfer.maxAnswerBytes) + " bytes");
+        body.insert(body.end(), data, data + length);
+        return length;
+    }
+
+    static bool IsSuccess(CURL* easy)
+    {
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        return status >= 200 && status <= 299;
+    }
+
+    static bool OpenFile(Transfer& transfer)
+    {
+        transfer.file = std::fopen(transfer.partFile.c_str(), "wb");
+        return transfer.file != nullptr;
+    }
+
+    // Puts a finished download in place; the reason when that failed.
+    static std::optional<std::string> FinishDownload(Transfer& transfer)
+    {
+        if (!transfer.file && !OpenFile(transfer)) // an empty body never reached OnBody
+            return "unable to write " + transfer.partFile.string();
+        const bool flushed = std::fflush(transfer.file) == 0;
+        const bool closed = std::fclose(transfer.file) == 0;
+        transfer.file = nullptr;
+        std::error_code error;
+        if (flushed && closed)
+            std::filesystem::rename(transfer.partFile, transfer.downloadFile, error);
+        if (flushed && closed && !error)
+            return std::nullopt;
+        std::filesystem::remove(transfer.partFile, error);
+        return "unable to write " + transfer.downloadFile.string();
     }
 
     static void Complete(const std::shared_ptr<State>& state, const std::shared_ptr<Transfer>& transfer, CURLcode code)
     {
         HttpResponse& response = transfer->response;
-        if (code == CURLE_OK) {
+        if (code == CURLE_OK && !transfer->failure) {
             long status = 0;
             curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
             char* effective = nullptr;
@@ -153,12 +319,25 @@ struct HttpClient::Impl {
             response.status = status;
             response.effectiveUrl = effective ? effective : transfer->url;
             response.result = HttpResult::Success;
-        } else {
+            if (transfer->Downloads() && response.IsSuccessStatus())
+                if (auto problem = FinishDownload(*transfer))
+                    transfer->Stop(HttpResult::FileError, std::move(*problem));
+        }
+        if (code != CURLE_OK || transfer->failure) {
+            transfer->DiscardFile();
             response.status = HttpResponse::NoStatus;
             response.headers.Clear();
             response.body.clear();
-            response.result = code == CURLE_OPERATION_TIMEDOUT ? HttpResult::TimedOut : HttpResult::ConnectionError;
-            response.error = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(code);
+            response.effectiveUrl.clear();
+            if (transfer->failure) {
+                response.result = *transfer->failure;
+                response.error = transfer->failureText;
+                EngineLog::LogError("HttpClient: " + transfer->method + " " + std::string(WithoutQuery(transfer->url)) +
+                                    " failed: " + response.error);
+            } else {
+                response.result = code == CURLE_OPERATION_TIMEDOUT ? HttpResult::TimedOut : HttpResult::ConnectionError;
+                response.error = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(code);
+            }
         }
         Detach(state, transfer);
         if (transfer->store && state->cache)
@@ -186,8 +365,7 @@ struct HttpClient::Impl {
     {
         if (state->transfers.empty())
             return;
-        int running = 0;
-        curl_multi_perform(state->multi, &running);
+        Drive(*state);
         // Completions resume awaiting code, which may start or cancel requests: collect first.
         std::vector<std::pair<std::shared_ptr<Transfer>, CURLcode>> done;
         int queued = 0;
@@ -207,21 +385,39 @@ struct HttpClient::Impl {
 HttpClient::HttpClient(Loop& loop, HttpResponseCache* cache) : _impl(std::make_unique<Impl>()), _cache(cache)
 {
     InitCurlOnce();
-    _impl->state = std::make_shared<Impl::State>(loop, cache);
-    _impl->state->multi = curl_multi_init();
+    auto state = std::make_shared<Impl::State>(loop, cache);
+    _impl->state = state;
+    state->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    state->timerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    epoll_event timerEvent{};
+    timerEvent.events = EPOLLIN;
+    timerEvent.data.fd = state->timerFd;
+    if (state->epollFd < 0 || state->timerFd < 0 ||
+        ::epoll_ctl(state->epollFd, EPOLL_CTL_ADD, state->timerFd, &timerEvent) != 0)
+        throw std::system_error(errno, std::generic_category(), "HttpClient: unable to watch sockets");
+    state->multi = curl_multi_init();
     // Like a phone's HTTP stack: a few connections per host, further requests wait their turn,
     // so a burst of requests cannot starve a server's workers.
-    curl_multi_setopt(_impl->state->multi, CURLMOPT_MAX_HOST_CONNECTIONS, MaxConnectionsPerHost);
-    std::weak_ptr<Impl::State> weak = _impl->state;
+    curl_multi_setopt(state->multi, CURLMOPT_MAX_HOST_CONNECTIONS, MaxConnectionsPerHost);
+    curl_multi_setopt(state->multi, CURLMOPT_SOCKETFUNCTION, &Impl::OnSocket);
+    curl_multi_setopt(state->multi, CURLMOPT_SOCKETDATA, state.get());
+    curl_multi_setopt(state->multi, CURLMOPT_TIMERFUNCTION, &Impl::OnTimer);
+    curl_multi_setopt(state->multi, CURLMOPT_TIMERDATA, state.get());
+    std::weak_ptr<Impl::State> weak = state;
     _impl->phase = loop.AddPhaseHandler(FramePhase::Input, [weak] {
         if (auto state = weak.lock())
             Impl::Pump(state);
+    });
+    _impl->watch = loop.WatchReadable(state->epollFd, [weak] {
+        if (auto state = weak.lock())
+            Impl::Drive(*state);
     });
 }
 
 HttpClient::~HttpClient()
 {
     _impl->phase.Reset();
+    _impl->watch.Reset();
     auto state = _impl->state;
     while (!state->transfers.empty()) {
         auto transfer = state->transfers.begin()->second;
@@ -239,15 +435,22 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
     if (token.IsCancellationRequested())
         return Task<HttpResponse>::FromCanceled();
 
-    const bool useCache = _cache && request.cachePolicy == HttpCachePolicy::UseCache && request.method == "GET";
+    const bool useCache = _cache && request.cachePolicy == HttpCachePolicy::UseCache && request.method == "GET" &&
+                          request.downloadFile.empty();
     if (useCache)
         if (auto cached = _cache->Find(request.url))
             return Task<HttpResponse>::FromResult(std::move(*cached));
 
     auto state = _impl->state;
     auto transfer = std::make_shared<Impl::Transfer>();
+    transfer->method = request.method;
     transfer->url = request.url;
     transfer->store = useCache;
+    if (!request.downloadFile.empty()) {
+        transfer->downloadFile = request.downloadFile;
+        transfer->partFile = request.downloadFile;
+        transfer->partFile += ".part";
+    }
     CURL* easy = curl_easy_init();
     transfer->easy = easy;
 
@@ -271,20 +474,29 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(total.count()));
         if (!settings.userAgent.empty())
             curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str()); // curl copies it
+        transfer->maxAnswerBytes = settings.maxAnswerBytes;
+        transfer->maxDownloadBytes = settings.maxDownloadBytes;
     }
+    // gzip inflates at memory speed; brotli saves little on our answers and costs a server far
+    // more to produce at its default level.
     if (!request.headers.Has("Accept-Encoding"))
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""); // every encoding curl can decode
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
 
     for (const auto& [name, value] : request.headers.Fields()) {
         // "Name;" is how curl sends a header with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
     }
+    const std::string& method = request.method;
+    const bool sendsFields = request.formParts.empty() && (!request.body.empty() || method == "POST");
+    // curl would label a plain body as a form ("Name:" drops a header curl adds itself); only
+    // the request's own headers go out.
+    if (sendsFields && !request.headers.Has("Content-Type"))
+        transfer->headerList = curl_slist_append(transfer->headerList, "Content-Type:");
     if (!request.headers.Has("Expect"))
         transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
 
-    const std::string& method = request.method;
     if (!request.formParts.empty()) {
         transfer->mime = curl_mime_init(easy);
         for (const HttpFormPart& part : request.formParts) {
@@ -299,7 +511,7 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
         curl_easy_setopt(easy, CURLOPT_MIMEPOST, transfer->mime);
         if (method != "POST")
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
-    } else if (!request.body.empty() || method == "POST") {
+    } else if (sendsFields) {
         transfer->body = std::move(request.body);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
@@ -314,6 +526,10 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
 
     state->transfers.emplace(easy, transfer);
     curl_multi_add_handle(state->multi, easy);
+    // Start now (connect, or write the request on a kept connection) instead of in the next
+    // frame; whatever finishes is handed out by the next Input phase.
+    int running = 0;
+    curl_multi_socket_action(state->multi, CURL_SOCKET_TIMEOUT, 0, &running);
 
     if (token.CanBeCanceled()) {
         std::weak_ptr<Impl::State> weakState = state;
@@ -370,6 +586,30 @@ std::string HttpClient::UserAgent()
 {
     std::lock_guard lock(GlobalSettings().mutex);
     return GlobalSettings().userAgent;
+}
+
+void HttpClient::SetMaxAnswerBytes(std::uint64_t value)
+{
+    std::lock_guard lock(GlobalSettings().mutex);
+    GlobalSettings().maxAnswerBytes = value;
+}
+
+std::uint64_t HttpClient::MaxAnswerBytes()
+{
+    std::lock_guard lock(GlobalSettings().mutex);
+    return GlobalSettings().maxAnswerBytes;
+}
+
+void HttpClient::SetMaxDownloadBytes(std::uint64_t value)
+{
+    std::lock_guard lock(GlobalSettings().mutex);
+    GlobalSettings().maxDownloadBytes = value;
+}
+
+std::uint64_t HttpClient::MaxDownloadBytes()
+{
+    std::lock_guard lock(GlobalSettings().mutex);
+    return GlobalSettings().maxDownloadBytes;
 }
 
 std::string HttpClient::ProductToken()

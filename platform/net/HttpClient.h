@@ -6,6 +6,7 @@
 #include "platform/runtime/Task.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,11 +15,14 @@ namespace Platform {
 class Loop;
 class HttpResponseCache;
 
-// HTTP over libcurl's multi interface. Transfers advance in the loop's Input phase without
-// blocking it, and every Send completes on the main thread. It never throws for transport
-// trouble: a refused, reset or dropped connection, or a time-out, gives a response with
-// status 0 (see HttpResponse). Cancelling the token aborts the transfer and cancels the task.
-// HTTPS uses the system's certificate store; redirects are followed. Main thread only.
+// HTTP over libcurl's multi interface. Send starts the transfer at once; it then advances
+// whenever its sockets are ready while the loop waits between frames, and in every Input
+// phase, where completions are handed out, so an answer arriving mid-frame completes in the
+// next frame's Input phase. Every Send completes on the main thread. It never throws for
+// transport trouble: a refused, reset or dropped connection, a time-out or an answer over the
+// size limits gives a response with status 0 (see HttpResponse). Cancelling the token aborts
+// the transfer and cancels the task. HTTPS uses the system's certificate store; redirects are
+// followed. Main thread only.
 class HttpClient {
 public:
     // The cache, when given, must outlive the client.
@@ -40,11 +44,19 @@ public:
     static std::chrono::milliseconds RequestTimeout();
     static void SetUserAgent(std::string value);
     static std::string UserAgent();
+    // The largest decoded answer kept in memory, and the largest body a download may write to
+    // its file; a larger one fails the request with HttpResult::TooLarge and an error line.
+    static void SetMaxAnswerBytes(std::uint64_t value);
+    static std::uint64_t MaxAnswerBytes();
+    static void SetMaxDownloadBytes(std::uint64_t value);
+    static std::uint64_t MaxDownloadBytes();
     // The transport's own name and version for user agents: "libcurl/8 v8.1.2".
     static std::string ProductToken();
 
     static constexpr std::chrono::milliseconds DefaultConnectTimeout{5000};
     static constexpr std::chrono::milliseconds DefaultRequestTimeout{20000};
+    static constexpr std::uint64_t DefaultMaxAnswerBytes = std::uint64_t{64} << 20;
+    static constexpr std::uint64_t DefaultMaxDownloadBytes = std::uint64_t{4} << 30;
 
 private:
     struct Impl;

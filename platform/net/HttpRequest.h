@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ struct HttpRequest {
     std::optional<std::chrono::milliseconds> connectTimeout;
     std::optional<std::chrono::milliseconds> requestTimeout;
     HttpCachePolicy cachePolicy = HttpCachePolicy::NoCache;
+    // Non-empty: a 2xx answer's body streams to this file (through a temporary file beside it
+    // that replaces it only when the whole body arrived) instead of into the response; other
+    // answers keep their body in the response. Never cached.
+    std::filesystem::path downloadFile;
 
     void SetBodyText(std::string_view text) { body.assign(text.begin(), text.end()); }
 

@@ -13,10 +13,13 @@ enum class HttpResult {
     ConnectionError, // refused, reset, dropped, DNS or TLS failure
     TimedOut, // connect or request time-out
     Aborted, // cancelled or the client shut down
+    TooLarge, // the decoded answer passed the client's size limit
+    FileError, // the file a download streams to could not be written
 };
 
 // What came back for one request. With no response (refused, reset, dropped connection,
-// time-out, cancellation) status is 0, headers and body are empty and error says why.
+// time-out, cancellation, an answer over the size limit) status is 0, headers and body are
+// empty and error says why. A download to a file leaves body empty on success.
 struct HttpResponse {
     static constexpr long NoStatus = 0;
 

@@ -3,8 +3,11 @@
 #include "platform/runtime/EngineLog.h"
 #include "platform/runtime/MainThread.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -115,7 +118,66 @@ struct Loop::Impl {
     std::vector<std::uint64_t> polls;
     std::vector<std::pair<std::int64_t, std::uint64_t>> endOfFrameWaiters;
 
+    struct Watch {
+        std::uint64_t id;
+        int fd;
+        std::function<void()> fn;
+    };
+    std::vector<Watch> watches;
+
     explicit Impl(ClockMode m) : mode(m) { }
+
+    // Waits until `until`, running the handlers of watched descriptors that become readable.
+    // With `returnOnActivity` it returns after the first handlers ran or, with nothing watched,
+    // as soon as work is posted.
+    void Wait(Clock::time_point until, bool returnOnActivity)
+    {
+        std::vector<pollfd> fds;
+        std::vector<std::uint64_t> ids;
+        for (;;) {
+            const auto now = Clock::now();
+            if (now >= until)
+                return;
+            if (watches.empty()) {
+                if (returnOnActivity) {
+                    std::unique_lock lock(queueMutex);
+                    queueSignal.wait_until(lock, until, [&] { return !queue.empty(); });
+                } else {
+                    std::this_thread::sleep_until(until);
+                }
+                return;
+            }
+            fds.clear();
+            ids.clear();
+            for (const Watch& watch : watches) {
+                fds.push_back(pollfd{watch.fd, POLLIN, 0});
+                ids.push_back(watch.id);
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - now).count();
+            const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+            const int ready = ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
+            if (ready == 0)
+                return;
+            if (ready < 0) {
+                if (errno == EINTR)
+                    continue;
+                std::this_thread::sleep_until(until);
+                return;
+            }
+            for (std::size_t i = 0; i < fds.size(); ++i) {
+                if (fds[i].revents == 0)
+                    continue;
+                // A handler may end its own watch or another one.
+                auto it = std::find_if(watches.begin(), watches.end(), [&](const Watch& w) { return w.id == ids[i]; });
+                if (it == watches.end())
+                    continue;
+                std::function<void()> fn = it->fn;
+                Guarded(fn);
+            }
+            if (returnOnActivity)
+                return;
+        }
+    }
 
     bool Push(Continuation& work)
     {
@@ -295,10 +357,12 @@ struct Loop::Impl {
             frameWaiters.clear();
             polls.clear();
             endOfFrameWaiters.clear();
+            auto droppedWatches = std::move(watches);
+            watches.clear();
             std::array<std::deque<PhaseEntry>, FramePhaseCount> droppedPhases;
             for (int i = 0; i < FramePhaseCount; ++i)
                 droppedPhases[i].swap(phases[i].entries);
-            more = !droppedQueue.empty() || !droppedCallbacks.empty() ||
+            more = !droppedQueue.empty() || !droppedCallbacks.empty() || !droppedWatches.empty() ||
                    std::any_of(droppedPhases.begin(), droppedPhases.end(), [](const auto& d) { return !d.empty(); });
         }
         --g_teardownDepth;
@@ -456,6 +520,24 @@ bool Loop::IsInFrame() const noexcept
     return _impl->inFrame;
 }
 
+Subscription Loop::WatchReadable(int fd, std::function<void()> onReadable)
+{
+    std::uint64_t id = _impl->nextId++;
+    _impl->watches.push_back(Impl::Watch{id, fd, std::move(onReadable)});
+    std::weak_ptr<Impl> weak = _impl;
+    return Subscription([weak, id] {
+        auto impl = weak.lock();
+        if (!impl)
+            return;
+        auto it =
+            std::find_if(impl->watches.begin(), impl->watches.end(), [id](const Impl::Watch& w) { return w.id == id; });
+        if (it == impl->watches.end())
+            return;
+        std::function<void()> fn = std::move(it->fn); // destroyed after the erase: it may own the caller
+        impl->watches.erase(it);
+    });
+}
+
 Loop::CallbackId Loop::AddTimer(double ms, DelayType type, std::function<void()> fn)
 {
     if (_impl->dying)
@@ -549,7 +631,7 @@ void Loop::Run(std::int64_t maxFrames)
         if (_impl->mode == ClockMode::Real && _impl->targetFps > 0 && !_impl->quit) {
             auto budget =
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / _impl->targetFps));
-            std::this_thread::sleep_until(frameStart + budget);
+            _impl->Wait(frameStart + budget, false);
         }
     }
 }
@@ -607,8 +689,7 @@ bool Loop::RunUntil(const std::function<bool()>& pred, double realTimeoutMs)
             return true;
         if (MsBetween(start, Clock::now()) >= realTimeoutMs)
             return false;
-        std::unique_lock lock(_impl->queueMutex);
-        _impl->queueSignal.wait_for(lock, std::chrono::milliseconds(1), [&] { return !_impl->queue.empty(); });
+        _impl->Wait(Clock::now() + std::chrono::milliseconds(1), true);
     }
 }
 

@@ -89,6 +89,11 @@ public:
     FramePhase CurrentPhase() const noexcept;
     bool IsInFrame() const noexcept;
 
+    // While Run or RunUntil waits for the next frame, fd becoming readable runs onReadable at
+    // once (main thread, outside any frame), so I/O moves on in the gap between frames. The
+    // handler must consume what made the fd readable. Frames keep their pace.
+    [[nodiscard]] Subscription WatchReadable(int fd, std::function<void()> onReadable);
+
     // Scheduling used by the awaiters. Each returns an id for Cancel; callbacks
     // run on the main thread during the Coroutines or EndOfFrame phase.
     // A timer fires in the first frame whose clock has reached now + ms.
