@@ -104,7 +104,8 @@ void DevServer::Setup()
 {
     httplib::Server& server = *_server;
 
-    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    // Control-address guard and injected faults, before routing.
+    auto intercept = [this](const httplib::Request& req, httplib::Response& res) {
         if (IsControl(req.path)) {
             if (!IsLoopback(req.remote_addr)) {
                 H::SendError(res, 403, "Control endpoints answer on loopback only.");
@@ -140,17 +141,26 @@ void DevServer::Setup()
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
+    };
+    server.set_pre_routing_handler([intercept](const httplib::Request& req, httplib::Response& res) {
+        const auto handled = intercept(req, res);
+        if (handled == httplib::Server::HandlerResponse::Handled)
+            H::EncodeBody(req, res);
+        return handled;
     });
 
-    httplib::Server::HandlerWithResponse onError = [](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty())
+    httplib::Server::HandlerWithResponse onError = [](const httplib::Request& req, httplib::Response& res) {
+        // A route's own answer (it has a content type) stands; only httplib's bare ones get a body.
+        if (!res.body.empty() || res.has_header("Content-Type"))
             return httplib::Server::HandlerResponse::Unhandled;
         H::SendError(res, res.status, res.status == 404 ? "Not found." : "Request failed.");
+        H::EncodeBody(req, res);
         return httplib::Server::HandlerResponse::Handled;
     };
     server.set_error_handler(onError);
-    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
         H::SendError(res, 500, "Server error.");
+        H::EncodeBody(req, res);
     });
 
     server.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {

@@ -1,5 +1,7 @@
 #include <chrono>
 
+#include <zlib.h>
+
 #include "devserver/DevServer_testsupport.h"
 
 namespace Quillora::DevServer {
@@ -11,6 +13,65 @@ class DevServerTest : public DevServerFixture {
 protected:
     void AddFault(const json& rule) { PostJson("/_control/faults", {}, 201, rule.dump()); }
 };
+
+std::string Gunzip(const std::string& data)
+{
+    z_stream stream{};
+    inflateInit2(&stream, 15 + 16);
+    std::string out;
+    char buffer[16384];
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    return result == Z_STREAM_END ? out : "not gzip";
+}
+
+TEST_F(DevServerTest, AnswersAreGzippedForClientsThatAcceptItAndNeverInBrotli)
+{
+    const std::string page =
+        "/api/v2/toons/toons?filter[type]=comic,novel,show,audio&include=media,tags&page=1&per_page=20";
+    httplib::Client client = Client();
+    client.set_decompress(false); // the bytes as they went over the wire
+    const auto plain = client.Get(page, {{"Accept-Encoding", "identity"}});
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(plain->status, 200);
+    ASSERT_TRUE(json::parse(plain->body, nullptr, false).is_object());
+
+    struct Case {
+        const char* acceptEncoding;
+        bool gzip;
+    };
+    for (const Case& c : {Case{"gzip", true}, Case{"br, gzip, deflate", true}, Case{"GZIP;q=0.5", true},
+                          Case{"br", false}, Case{"gzip;q=0", false}, Case{"deflate", false}}) {
+        SCOPED_TRACE(c.acceptEncoding);
+        const auto res = client.Get(page, {{"Accept-Encoding", c.acceptEncoding}});
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(res->get_header_value("Content-Encoding"), c.gzip ? "gzip" : "");
+        EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+        EXPECT_EQ(c.gzip ? Gunzip(res->body) : res->body, plain->body);
+        if (c.gzip)
+            EXPECT_LT(res->body.size(), plain->body.size() / 3);
+    }
+
+    // Route errors, unknown paths and injected faults keep their own bodies on the same road.
+    AddFault({{"path", "/api/v1/tags"}, {"status", 503}});
+    for (const char* path : {"/api/v2/toons/toons/99999", "/api/no/such/route", "/api/v1/tags"}) {
+        SCOPED_TRACE(path);
+        const auto res = client.Get(path, {{"Accept-Encoding", "br, gzip"}});
+        ASSERT_TRUE(res);
+        EXPECT_GE(res->status, 400);
+        EXPECT_NE(res->get_header_value("Content-Encoding"), "br");
+        EXPECT_TRUE(json::parse(res->body, nullptr, false)["message"].is_string()) << res->body;
+    }
+}
 
 TEST_F(DevServerTest, InjectedStatusAppearsOnlyOnMatchingPaths)
 {

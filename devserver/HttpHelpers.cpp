@@ -1,7 +1,14 @@
 #include "devserver/HttpHelpers.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include <zlib.h>
 
 namespace Quillora::DevServer {
 
@@ -9,6 +16,87 @@ void HttpHelpers::SendJson(httplib::Response& res, const nlohmann::json& body, i
 {
     res.status = status;
     res.set_content(body.dump(), "application/json");
+}
+
+namespace {
+
+// Below this the gzip framing eats most of what compression saves.
+constexpr size_t MinCompressedSize = 1024;
+
+bool IsCompressible(const std::string& contentType)
+{
+    const std::string type = contentType.substr(0, contentType.find(';'));
+    return type.rfind("text/", 0) == 0 || type == "application/json" || type == "application/javascript" ||
+           type == "application/xml" || type == "image/svg+xml" || type == "application/vnd.apple.mpegurl";
+}
+
+std::string Gzip(const std::string& data)
+{
+    z_stream stream{};
+    // Level 1: a page of titles compresses in a fraction of a millisecond, to about a fifth.
+    if (deflateInit2(&stream, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("gzip is unavailable");
+    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        throw std::runtime_error("gzip failed");
+    return out;
+}
+
+// Lower case, without surrounding blanks.
+std::string Token(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    std::string token = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    std::transform(token.begin(), token.end(), token.begin(), [](unsigned char c) { return std::tolower(c); });
+    return token;
+}
+
+} // namespace
+
+bool HttpHelpers::AcceptsGzip(const httplib::Request& req)
+{
+    for (const std::string& item : Split(req.get_header_value("Accept-Encoding"), ',')) {
+        const std::vector<std::string> parts = Split(item, ';');
+        if (parts.empty() || Token(parts[0]) != "gzip")
+            continue;
+        // "gzip;q=0" refuses it.
+        const bool refused = std::any_of(parts.begin() + 1, parts.end(), [](const std::string& p) {
+            const std::string value = Token(p);
+            return value.rfind("q=", 0) == 0 && std::strtod(value.c_str() + 2, nullptr) <= 0;
+        });
+        return !refused;
+    }
+    return false;
+}
+
+void HttpHelpers::EncodeBody(const httplib::Request& req, httplib::Response& res)
+{
+    if (res.body.empty())
+        return; // nothing to compress: empty answers and the streamed ones
+    const std::string type = res.get_header_value("Content-Type");
+    auto body = std::make_shared<std::string>(std::move(res.body));
+    res.body.clear();
+    if (body->size() >= MinCompressedSize && IsCompressible(type)) {
+        res.set_header("Vary", "Accept-Encoding");
+        if (AcceptsGzip(req)) {
+            *body = Gzip(*body);
+            res.set_header("Content-Encoding", "gzip");
+        }
+    }
+    res.headers.erase("Content-Type");
+    // A body of known length from a provider is sent as it is.
+    res.set_content_provider(body->size(), type, [body](size_t offset, size_t length, httplib::DataSink& sink) {
+        return sink.write(body->data() + offset, length);
+    });
 }
 
 void HttpHelpers::SendError(httplib::Response& res, int status, const std::string& message)

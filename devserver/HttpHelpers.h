@@ -19,6 +19,12 @@ class HttpHelpers {
 public:
     static void SendJson(httplib::Response& res, const nlohmann::json& body, int status = 200);
     static void SendError(httplib::Response& res, int status, const std::string& message);
+    // Puts the answer's body on the wire as it stands: gzip at a fast level when it is text
+    // worth compressing and the client accepts gzip, else unchanged. Every answer goes through
+    // here, so httplib never compresses on its own (brotli at its slowest level for clients
+    // that list "br").
+    static void EncodeBody(const httplib::Request& req, httplib::Response& res);
+    static bool AcceptsGzip(const httplib::Request& req);
 
     // A query parameter; absent and empty values both count as absent.
     static std::optional<std::string> Param(const httplib::Request& req, const std::string& name);

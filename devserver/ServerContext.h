@@ -27,7 +27,8 @@ struct ServerContext {
 
     CatalogueJson Json(bool withCounts = true) const;
 
-    // Runs a handler, turning ApiError and any other failure into a JSON error answer.
+    // Runs a handler, turning ApiError and any other failure into a JSON error answer, and
+    // encodes the answer for the client (HttpHelpers::EncodeBody).
     static httplib::Server::Handler Handle(std::function<void(const httplib::Request&, httplib::Response&)> handler);
 };
 
