@@ -3,10 +3,15 @@
 #include "platform/net/HttpResponseCache.h"
 #include "platform/net/LoopbackServer_testsupport.h"
 #include "platform/device/TempFolder_testsupport.h"
+#include "platform/runtime/EngineLog.h"
 #include "platform/runtime/Loop.h"
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -31,6 +36,8 @@ protected:
         HttpClient::SetConnectTimeout(HttpClient::DefaultConnectTimeout);
         HttpClient::SetRequestTimeout(HttpClient::DefaultRequestTimeout);
         HttpClient::SetUserAgent({});
+        HttpClient::SetMaxAnswerBytes(HttpClient::DefaultMaxAnswerBytes);
+        HttpClient::SetMaxDownloadBytes(HttpClient::DefaultMaxDownloadBytes);
         released = true;
     }
 
@@ -125,6 +132,71 @@ private:
     std::atomic<bool> _stopping{false};
     mutable std::mutex _mutex;
     std::string _received;
+    std::thread _thread;
+};
+
+// One kept-alive connection answering every request with the same reply; counts the requests
+// that arrived, so a test can wait for one without running frames.
+class KeepAliveServer {
+public:
+    explicit KeepAliveServer(std::string reply) : _reply(std::move(reply))
+    {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(_fd, 8);
+        socklen_t length = sizeof address;
+        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length);
+        _port = ntohs(address.sin_port);
+        _thread = std::thread([this] {
+            const int client = ::accept(_fd, nullptr, nullptr);
+            if (client < 0)
+                return;
+            _client = client;
+            std::string pending;
+            char buffer[4096];
+            for (ssize_t got; (got = ::recv(client, buffer, sizeof buffer, 0)) > 0;) {
+                pending.append(buffer, static_cast<std::size_t>(got));
+                for (std::size_t end; (end = pending.find("\r\n\r\n")) != std::string::npos;) {
+                    pending.erase(0, end + 4);
+                    {
+                        std::lock_guard lock(_mutex);
+                        ++_requests;
+                    }
+                    _arrived.notify_all();
+                    (void)::send(client, _reply.data(), _reply.size(), MSG_NOSIGNAL);
+                }
+            }
+        });
+    }
+    ~KeepAliveServer()
+    {
+        ::shutdown(_fd, SHUT_RDWR);
+        if (_client >= 0)
+            ::shutdown(_client, SHUT_RDWR);
+        _thread.join();
+        ::close(_fd);
+        if (_client >= 0)
+            ::close(_client);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
+    // True once `count` requests have arrived (false after a long safety bound).
+    bool WaitForRequests(int count)
+    {
+        std::unique_lock lock(_mutex);
+        return _arrived.wait_for(lock, std::chrono::seconds(10), [&] { return _requests >= count; });
+    }
+
+private:
+    std::string _reply;
+    int _fd = -1;
+    std::atomic<int> _client{-1};
+    int _port = 0;
+    std::mutex _mutex;
+    std::condition_variable _arrived;
+    int _requests = 0;
     std::thread _thread;
 };
 
@@ -429,12 +501,155 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsWhatIsStillRunning)
     loop.RunFrames(2);
 }
 
+TEST_F(HttpClientTest, SendPutsTheRequestOnTheWireBeforeAnyFrameRuns)
+{
+    KeepAliveServer keepAlive("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    EXPECT_EQ(Fetch(HttpRequest::Get(keepAlive.Url())).status, 200); // opens the connection
+
+    Task<HttpResponse> task = client.Send(HttpRequest::Get(keepAlive.Url()));
+    ASSERT_TRUE(keepAlive.WaitForRequests(2)) << "the request waited for a frame";
+    EXPECT_FALSE(task.IsCompleted()); // completions are handed out in a frame's Input phase
+    Wait(task);
+    EXPECT_EQ(task.GetResult().BodyText(), "ok");
+}
+
+TEST_F(HttpClientTest, ABodyGoesOutWithOnlyTheContentTypeItsRequestGives)
+{
+    struct Case {
+        const char* method;
+        const char* body;
+        const char* contentType; // empty: none given
+    };
+    const Case cases[] = {
+        {"POST", "", ""},
+        {"POST", "a=1", ""},
+        {"PUT", "x", ""},
+        {"POST", "{}", "application/json"},
+    };
+    for (const Case& c : cases) {
+        RawServer raw("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n");
+        HttpRequest request;
+        request.method = c.method;
+        request.url = raw.Url();
+        request.SetBodyText(c.body);
+        if (*c.contentType)
+            request.headers.Add("Content-Type", c.contentType);
+        EXPECT_EQ(Fetch(request).status, 204);
+
+        const std::string wire = raw.Received();
+        std::string lower = wire;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        const std::string expectedType = *c.contentType ? "content-type: " + std::string(c.contentType) : "";
+        const auto first = lower.find("content-type:");
+        if (expectedType.empty()) {
+            EXPECT_EQ(first, std::string::npos) << wire;
+        } else {
+            EXPECT_EQ(lower.find(expectedType + "\r\n"), first) << wire;
+            EXPECT_EQ(lower.find("content-type:", first + 1), std::string::npos) << wire;
+        }
+        EXPECT_NE(lower.find("content-length: " + std::to_string(std::strlen(c.body)) + "\r\n"), std::string::npos)
+            << wire;
+        EXPECT_EQ(wire.substr(wire.size() - std::strlen(c.body)), c.body);
+    }
+}
+
+TEST_F(HttpClientTest, AnAnswerDecodingPastTheLimitFailsWithALogLine)
+{
+    // httplib gzips text for clients that ask for it: 1 MiB crosses the wire as about 1 KiB.
+    server.Routes().Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1 << 20, 'a'), "text/plain");
+    });
+    server.Routes().Get("/fits", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(64 << 10, 'b'), "text/plain");
+    });
+    server.Start();
+    std::vector<std::string> errors;
+    Subscription log = EngineLog::AddCallback([&](const std::string& message, const std::string&, LogType type) {
+        if (type == LogType::Error)
+            errors.push_back(message);
+    });
+    HttpClient::SetMaxAnswerBytes(64 << 10);
+
+    const HttpResponse fits = Fetch(HttpRequest::Get(server.Url("/fits")));
+    EXPECT_EQ(fits.status, 200);
+    EXPECT_EQ(fits.headers.Get("Content-Encoding"), "gzip");
+    EXPECT_EQ(fits.body.size(), std::size_t{64 << 10});
+    EXPECT_TRUE(errors.empty());
+
+    const HttpResponse big = Fetch(HttpRequest::Get(server.Url("/big?token=secret")));
+    EXPECT_FALSE(big.HasResponse());
+    EXPECT_EQ(big.result, HttpResult::TooLarge);
+    EXPECT_EQ(big.status, HttpResponse::NoStatus);
+    EXPECT_TRUE(big.body.empty());
+    EXPECT_NE(big.error.find("65536"), std::string::npos) << big.error;
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("GET " + server.Url("/big") + " failed"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("secret"), std::string::npos) << errors[0];
+    EXPECT_EQ(client.ActiveRequestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, DownloadsStreamToTheirFileUnderTheirOwnLimit)
+{
+    server.Routes().Get("/clip", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1 << 20, 'c'), "text/plain");
+    });
+    server.Routes().Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    server.Routes().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("{\"message\":\"Not found.\"}", "application/json");
+    });
+    server.Start();
+    Platform::Testing::TempFolder folder;
+    HttpClient::SetMaxAnswerBytes(64 << 10); // in memory the clip would not fit
+
+    struct Case {
+        const char* path;
+        std::uint64_t downloadLimit;
+        HttpResult result;
+        long status;
+        std::uintmax_t fileSize; // 0: no file
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/clip", 2 << 20, HttpResult::Success, 200, 1 << 20, ""},
+        {"/empty", 2 << 20, HttpResult::Success, 204, 0, ""},
+        {"/clip", 512 << 10, HttpResult::TooLarge, 0, 0, ""},
+        {"/missing", 2 << 20, HttpResult::Success, 404, 0, "{\"message\":\"Not found.\"}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.downloadLimit));
+        const std::filesystem::path file = folder / "download.bin";
+        std::filesystem::remove(file);
+        HttpClient::SetMaxDownloadBytes(c.downloadLimit);
+        HttpRequest request = HttpRequest::Get(server.Url(c.path));
+        request.downloadFile = file;
+        const HttpResponse response = Fetch(request);
+        EXPECT_EQ(response.result, c.result);
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.BodyText(), c.body);
+        const bool wantFile = c.result == HttpResult::Success && c.status / 100 == 2;
+        ASSERT_EQ(std::filesystem::exists(file), wantFile);
+        if (wantFile)
+            EXPECT_EQ(std::filesystem::file_size(file), c.fileSize);
+        EXPECT_FALSE(std::filesystem::exists(folder / "download.bin.part"));
+    }
+
+    // A download that cannot be written fails as such and leaves nothing behind.
+    HttpRequest unwritable = HttpRequest::Get(server.Url("/clip"));
+    unwritable.downloadFile = folder / "no-such-folder" / "clip.bin";
+    const HttpResponse failed = Fetch(unwritable);
+    EXPECT_EQ(failed.result, HttpResult::FileError);
+    EXPECT_FALSE(failed.HasResponse());
+}
+
 TEST(HttpClientSettings, DefaultsAndProductToken)
 {
     EXPECT_EQ(HttpClient::DefaultConnectTimeout, 5000ms);
     EXPECT_EQ(HttpClient::DefaultRequestTimeout, 20000ms);
     EXPECT_EQ(HttpClient::ConnectTimeout(), 5000ms);
     EXPECT_EQ(HttpClient::RequestTimeout(), 20000ms);
+    EXPECT_EQ(HttpClient::MaxAnswerBytes(), std::uint64_t{64} << 20);
+    EXPECT_EQ(HttpClient::MaxDownloadBytes(), std::uint64_t{4} << 30);
     const std::string token = HttpClient::ProductToken();
     EXPECT_EQ(token.rfind("libcurl/", 0), 0u) << token;
     EXPECT_NE(token.find(" v"), std::string::npos) << token;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -203,4 +205,41 @@ TEST(Loop, QuitStopsRun)
     Loop other;
     other.Run(4);
     EXPECT_EQ(other.FrameCount(), 4);
+}
+
+TEST(Loop, AWatchedDescriptorIsServedInTheWaitBetweenFramesUntilItsWatchEnds)
+{
+    Loop loop{ClockMode::Real};
+    loop.SetTargetFrameRate(1000);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    std::vector<std::string> seen;
+    Subscription watch;
+    watch = loop.WatchReadable(pipe[0], [&] {
+        char c = 0;
+        (void)!::read(pipe[0], &c, 1);
+        seen.push_back(std::string(1, c) + (loop.IsInFrame() ? " in a frame" : " between frames"));
+        watch.Reset(); // ending its own watch from inside is safe
+    });
+    Subscription update = loop.AddPhaseHandler(FramePhase::Update, [&] { (void)!::write(pipe[1], "ab", 2); });
+    loop.Run(3);
+    EXPECT_EQ(seen, std::vector<std::string>{"a between frames"});
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+}
+
+TEST(Loop, RunUntilServesWatchedDescriptorsWhileItWaits)
+{
+    Loop loop;
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    int served = 0;
+    Subscription watch = loop.WatchReadable(pipe[0], [&] {
+        char c = 0;
+        served += static_cast<int>(::read(pipe[0], &c, 1));
+    });
+    ASSERT_EQ(::write(pipe[1], "x", 1), 1);
+    EXPECT_TRUE(loop.RunUntil([&] { return served == 1; }, 10000));
+    ::close(pipe[0]);
+    ::close(pipe[1]);
 }
