@@ -1,6 +1,8 @@
 // One small GET round trip on loopback: through a request object and the back-end Client
 // (headers, user agent, completion, JSON parse) next to a bare libcurl easy request to the
-// same server in the same run. The ratio of the two is the client's overhead.
+// same server in the same run. The ratio of the two is the client's overhead. Both ask for
+// gzip, so the server does the same work for each, and the loop is run frame after frame
+// with no waiting, as curl_easy_perform runs its transfer.
 #include "platform/device/DeviceFolders.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/net/HttpClient.h"
@@ -119,7 +121,8 @@ void BM_ClientRoundTrip(benchmark::State& state)
         PingRequest request;
         for (auto _ : state) {
             auto task = request.SendAsync(client);
-            loop.RunUntil([&] { return task.IsCompleted(); }, 5000);
+            while (!task.IsCompleted())
+                loop.RunFrame();
             if (!task.IsCompletedSuccessfully() || task.GetResult()->timestamp != 1700000000)
                 state.SkipWithError("round trip failed");
             benchmark::DoNotOptimize(task);
@@ -144,6 +147,7 @@ void BM_BareCurlRoundTrip(benchmark::State& state)
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip"); // what our transport asks for
     for (auto _ : state) {
         body.clear();
         if (curl_easy_perform(easy) != CURLE_OK || body != Body)

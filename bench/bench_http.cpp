@@ -1,6 +1,8 @@
 // 1 000 small GETs against a loopback server: our HTTP client (one at a time, and all at
 // once) next to curl's command-line tool fetching the same URLs (sequentially, and with
-// --parallel at our per-host connection limit).
+// --parallel at our per-host connection limit). Then the latency of one request inside the
+// running loop at 120 fps, from Send in Update to its completion, against an answer that
+// takes 0.1 ms, in frames.
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Loop.h"
 
@@ -17,6 +19,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <algorithm>
 #include <vector>
 
 using namespace Platform;
@@ -29,7 +32,7 @@ constexpr int RequestCount = 1000;
 // connection; small enough that the client side dominates the figures.
 class TinyServer {
 public:
-    TinyServer()
+    explicit TinyServer(std::chrono::microseconds answerTime = {}) : _answerTime(answerTime)
     {
         _fd = ::socket(AF_INET, SOCK_STREAM, 0);
         int yes = 1;
@@ -65,10 +68,10 @@ private:
             const int client = ::accept(_fd, nullptr, nullptr);
             if (client < 0)
                 break;
-            _connections.emplace_back([client] { Serve(client); });
+            _connections.emplace_back([this, client] { Serve(client); });
         }
     }
-    static void Serve(int client)
+    void Serve(int client) const
     {
         static const std::string reply =
             "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 11\r\n\r\n{\"ok\":true}";
@@ -81,6 +84,10 @@ private:
             pending.append(buffer, static_cast<std::size_t>(got));
             for (std::size_t end; (end = pending.find("\r\n\r\n")) != std::string::npos;) {
                 pending.erase(0, end + 4);
+                // Spin rather than sleep: a sleep this short overshoots by tens of microseconds.
+                for (const auto start = std::chrono::steady_clock::now();
+                     std::chrono::steady_clock::now() - start < _answerTime;)
+                    ;
                 if (::send(client, reply.data(), reply.size(), MSG_NOSIGNAL) < 0)
                     break;
             }
@@ -88,6 +95,7 @@ private:
         ::close(client);
     }
 
+    std::chrono::microseconds _answerTime;
     int _fd = -1;
     int _port = 0;
     std::atomic<bool> _stopping{false};
@@ -99,6 +107,68 @@ TinyServer& Server()
 {
     static TinyServer server;
     return server;
+}
+
+// Sends one GET from Update whenever none is in flight, so the next goes out in the frame
+// the last one completed in.
+void BM_RequestLatencyInRunningLoop(benchmark::State& state)
+{
+    using namespace std::chrono;
+    constexpr int Fps = 120;
+    constexpr std::size_t Requests = 600;
+    static TinyServer server(microseconds(100));
+    std::vector<double> latencies;
+    std::vector<std::int64_t> frameSteps;
+    double frameMs = 1000.0 / Fps;
+    for (auto _ : state) {
+        Loop loop{ClockMode::Real};
+        loop.SetTargetFrameRate(Fps);
+        HttpClient client{loop};
+        latencies.clear();
+        frameSteps.clear();
+        bool inFlight = false;
+        Task<HttpResponse> task;
+        steady_clock::time_point sent;
+        std::int64_t sentFrame = 0;
+        Subscription update = loop.AddPhaseHandler(FramePhase::Update, [&] {
+            if (inFlight)
+                return;
+            if (latencies.size() >= Requests) {
+                loop.Quit();
+                return;
+            }
+            inFlight = true;
+            sent = steady_clock::now();
+            sentFrame = loop.FrameCount();
+            task = client.Send(HttpRequest::Get(server.Url(1)));
+            task.OnCompleted([&] {
+                latencies.push_back(duration<double, std::milli>(steady_clock::now() - sent).count());
+                frameSteps.push_back(loop.FrameCount() - sentFrame);
+                inFlight = false;
+                if (!task.IsCompletedSuccessfully() || task.GetResult().status != 200)
+                    state.SkipWithError("request failed");
+            });
+        });
+        const auto start = steady_clock::now();
+        loop.Run();
+        // The frames as paced, a little longer than 1/120 s: each wait ends a little late.
+        frameMs = duration<double, std::milli>(steady_clock::now() - start).count() / loop.FrameCount();
+    }
+    std::sort(latencies.begin(), latencies.end());
+    std::sort(frameSteps.begin(), frameSteps.end());
+    const auto at = [&](double q) {
+        return latencies[std::min(latencies.size() - 1, std::size_t(q * latencies.size()))];
+    };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = latencies.back();
+    state.counters["frame_ms"] = frameMs;
+    state.counters["p50_frames"] = at(0.5) / frameMs;
+    state.counters["p99_frames"] = at(0.99) / frameMs;
+    state.counters["p99_nominal_frames"] = at(0.99) * Fps / 1000.0;
+    state.counters["frames_to_complete_max"] = static_cast<double>(frameSteps.back());
+    state.counters["frames_to_complete_p99"] =
+        static_cast<double>(frameSteps[std::min(frameSteps.size() - 1, frameSteps.size() * 99 / 100)]);
 }
 
 void RunUntilDone(Loop& loop, const std::vector<Task<HttpResponse>>& tasks)
@@ -176,6 +246,7 @@ void BM_CurlCommandLine_Parallel6(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_RequestLatencyInRunningLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_HttpClient_Sequential)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlCommandLine_Sequential)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_HttpClient_Concurrent)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -137,7 +137,10 @@ void ContentRoutes::ListToons(const httplib::Request& req, httplib::Response& re
         toons.push_back(&toon);
     }
 
-    auto writer = _context.Json();
+    // One read of the counts serves the order and the answer.
+    const auto likes = _context.store.MarkCounts("like");
+    const auto favorites = _context.store.MarkCounts("favorite");
+    CatalogueJson writer(_context.catalogue, _context.baseUrl, likes, favorites);
     if (auto order = ToonOrder::FromRequest(req)) {
         const std::string& key = order->Key();
         std::map<int, int64_t> lastOpened;
@@ -148,8 +151,6 @@ void ContentRoutes::ListToons(const httplib::Request& req, httplib::Response& re
         if (account && key == "accessExpire")
             for (const auto& [toonId, at] : _context.store.ExpiringUnlocks(account->id, H::NowSeconds()))
                 accessExpire[toonId] = at;
-        const auto likes = _context.store.MarkCounts("like");
-        const auto favorites = _context.store.MarkCounts("favorite");
         auto count = [](const std::map<int, int>& m, int id) {
             auto it = m.find(id);
             return it == m.end() ? 0 : it->second;
