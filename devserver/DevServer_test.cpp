@@ -57,8 +57,9 @@ TEST_F(DevServerTest, AnswersAreGzippedForClientsThatAcceptItAndNeverInBrotli)
         EXPECT_EQ(res->get_header_value("Content-Encoding"), c.gzip ? "gzip" : "");
         EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
         EXPECT_EQ(c.gzip ? Gunzip(res->body) : res->body, plain->body);
-        if (c.gzip)
+        if (c.gzip) {
             EXPECT_LT(res->body.size(), plain->body.size() / 3);
+        }
     }
 
     // Route errors, unknown paths and injected faults keep their own bodies on the same road.

@@ -629,8 +629,9 @@ TEST_F(HttpClientTest, DownloadsStreamToTheirFileUnderTheirOwnLimit)
         EXPECT_EQ(response.BodyText(), c.body);
         const bool wantFile = c.result == HttpResult::Success && c.status / 100 == 2;
         ASSERT_EQ(std::filesystem::exists(file), wantFile);
-        if (wantFile)
+        if (wantFile) {
             EXPECT_EQ(std::filesystem::file_size(file), c.fileSize);
+        }
         EXPECT_FALSE(std::filesystem::exists(folder / "download.bin.part"));
     }
 
