@@ -4,6 +4,8 @@
 #include "platform/runtime/MainThread.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -125,7 +127,18 @@ struct Loop::Impl {
     };
     std::vector<Watch> watches;
 
+    // Lets work posted from another thread end a RunUntil wait on watched descriptors.
+    int postSignal = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    std::atomic<bool> postsWake{false};
+
     explicit Impl(ClockMode m) : mode(m) { }
+    ~Impl()
+    {
+        if (postSignal >= 0)
+            ::close(postSignal);
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     // Waits until `until`, running the handlers of watched descriptors that become readable.
     // With `returnOnActivity` it returns after the first handlers ran or, with nothing watched,
@@ -153,9 +166,27 @@ struct Loop::Impl {
                 fds.push_back(pollfd{watch.fd, POLLIN, 0});
                 ids.push_back(watch.id);
             }
+            const bool wakeOnPost = returnOnActivity && postSignal >= 0;
+            if (wakeOnPost) {
+                postsWake.store(true);
+                {
+                    std::lock_guard lock(queueMutex);
+                    if (!queue.empty()) {
+                        postsWake.store(false);
+                        return;
+                    }
+                }
+                fds.push_back(pollfd{postSignal, POLLIN, 0});
+                ids.push_back(0); // no watch has id 0
+            }
             const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - now).count();
             const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
             const int ready = ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
+            if (wakeOnPost) {
+                postsWake.store(false);
+                std::uint64_t posts = 0;
+                (void)!::read(postSignal, &posts, sizeof posts);
+            }
             if (ready == 0)
                 return;
             if (ready < 0) {
@@ -188,6 +219,10 @@ struct Loop::Impl {
             queue.push_back(std::move(work));
         }
         queueSignal.notify_one();
+        if (postsWake.load()) {
+            const std::uint64_t one = 1;
+            (void)!::write(postSignal, &one, sizeof one);
+        }
         return true;
     }
 
