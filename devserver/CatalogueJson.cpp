@@ -32,10 +32,17 @@ std::string CatalogueJson::ImageUrl(const std::string& name, int width, int heig
 json CatalogueJson::Collection(const std::string& owner, const std::string& collection, int width, int height) const
 {
     // Size keys are the width followed by one letter; two sizes per collection.
+    // Built member by member: braced json lists copy every value once more.
+    const std::string uuid = owner + "-" + collection;
     json urls = json::object();
-    urls[std::to_string(width / 2) + "w"] = ImageUrl(owner + "-" + collection, width / 2, height / 2);
-    urls[std::to_string(width) + "w"] = ImageUrl(owner + "-" + collection, width, height);
-    return json{{"uuid", owner + "-" + collection}, {"collection", collection}, {"url", nullptr}, {"urls", urls}};
+    urls[std::to_string(width / 2) + "w"] = ImageUrl(uuid, width / 2, height / 2);
+    urls[std::to_string(width) + "w"] = ImageUrl(uuid, width, height);
+    json j = json::object();
+    j["uuid"] = uuid;
+    j["collection"] = collection;
+    j["url"] = nullptr;
+    j["urls"] = std::move(urls);
+    return j;
 }
 
 json CatalogueJson::ToonMedia(const CatalogueToon& toon) const
@@ -58,15 +65,17 @@ json CatalogueJson::EpisodeMedia(const CatalogueEpisode& episode) const
 
 json CatalogueJson::Tag(const CatalogueTag& tag) const
 {
-    return json{{"id", tag.id},
-                {"semantic_id", tag.semanticId},
-                {"name", tag.name},
-                {"slug", tag.slug},
-                {"description", tag.description},
-                {"type", tag.type},
-                {"order", tag.order},
-                {"color", tag.color},
-                {"image", ImageUrl("tag" + std::to_string(tag.id), 128, 128)}};
+    json j = json::object();
+    j["id"] = tag.id;
+    j["semantic_id"] = tag.semanticId;
+    j["name"] = tag.name;
+    j["slug"] = tag.slug;
+    j["description"] = tag.description;
+    j["type"] = tag.type;
+    j["order"] = tag.order;
+    j["color"] = tag.color;
+    j["image"] = ImageUrl("tag" + std::to_string(tag.id), 128, 128);
+    return j;
 }
 
 json CatalogueJson::Speaker(const CatalogueSpeaker& speaker) const
@@ -84,20 +93,21 @@ json CatalogueJson::Toon(const CatalogueToon& toon, const std::vector<std::strin
         auto it = counts.find(id);
         return it == counts.end() ? 0 : it->second;
     };
-    json j{{"id", toon.id},
-           {"semantic_id", toon.semanticId},
-           {"story_group_id", toon.storyGroupId},
-           {"slug", toon.slug},
-           {"type", toon.type},
-           {"title", toon.title},
-           {"description", toon.description},
-           {"is_completed", toon.isCompleted},
-           {"released_at", toon.releasedAt},
-           {"episodes_count", toon.episodeIds.size()},
-           {"likes_count", toon.likesBase + count(_likes, toon.id)},
-           {"favorites_count", toon.favoritesBase + count(_favorites, toon.id)},
-           {"views_count", toon.viewsCount},
-           {"labels", toon.labels}};
+    json j = json::object();
+    j["id"] = toon.id;
+    j["semantic_id"] = toon.semanticId;
+    j["story_group_id"] = toon.storyGroupId;
+    j["slug"] = toon.slug;
+    j["type"] = toon.type;
+    j["title"] = toon.title;
+    j["description"] = toon.description;
+    j["is_completed"] = toon.isCompleted;
+    j["released_at"] = toon.releasedAt;
+    j["episodes_count"] = toon.episodeIds.size();
+    j["likes_count"] = toon.likesBase + count(_likes, toon.id);
+    j["favorites_count"] = toon.favoritesBase + count(_favorites, toon.id);
+    j["views_count"] = toon.viewsCount;
+    j["labels"] = toon.labels;
     if (has("media"))
         j["media"] = ToonMedia(toon);
     if (has("mediaCount"))

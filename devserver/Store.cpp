@@ -17,7 +17,22 @@ public:
         if (sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr) != SQLITE_OK)
             throw std::runtime_error(std::string("Unable to prepare statement: ") + sqlite3_errmsg(db));
     }
-    ~Statement() { sqlite3_finalize(_stmt); }
+    // Borrows `kept`, preparing it on first use; it is reset for the next use, not finalized.
+    Statement(sqlite3* db, const char* sql, sqlite3_stmt*& kept) : _kept(true)
+    {
+        if (!kept && sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("Unable to prepare statement: ") + sqlite3_errmsg(db));
+        _stmt = kept;
+    }
+    ~Statement()
+    {
+        if (!_kept) {
+            sqlite3_finalize(_stmt);
+            return;
+        }
+        sqlite3_reset(_stmt);
+        sqlite3_clear_bindings(_stmt);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -64,6 +79,7 @@ private:
         return *this;
     }
     sqlite3_stmt* _stmt = nullptr;
+    bool _kept = false;
 };
 
 const char* Schema = R"sql(
@@ -152,6 +168,7 @@ Store::Store(const std::string& path)
 
 Store::~Store()
 {
+    sqlite3_finalize(_markCounts);
     sqlite3_close(_db);
 }
 
@@ -310,8 +327,10 @@ std::vector<StoredMark> Store::Marks(int accountId, const std::string& kind)
 std::map<int, int> Store::MarkCounts(const std::string& kind)
 {
     auto lock = Lock();
-    Statement s(_db, "SELECT m.toon_id, COUNT(*) FROM marks m JOIN accounts a ON a.id = m.account_id "
-                     "WHERE m.kind = ? AND a.deleted = 0 GROUP BY m.toon_id");
+    Statement s(_db,
+                "SELECT m.toon_id, COUNT(*) FROM marks m JOIN accounts a ON a.id = m.account_id "
+                "WHERE m.kind = ? AND a.deleted = 0 GROUP BY m.toon_id",
+                _markCounts);
     s.BindAll(kind);
     std::map<int, int> result;
     while (s.Step())

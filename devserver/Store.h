@@ -8,6 +8,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Quillora::DevServer {
 
@@ -112,6 +113,8 @@ private:
     void Exec(const char* sql);
 
     sqlite3* _db = nullptr;
+    // Every title list reads the counts; preparing the query costs more than running it.
+    sqlite3_stmt* _markCounts = nullptr;
     std::recursive_mutex _mutex;
 };
 
