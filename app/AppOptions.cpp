@@ -83,6 +83,14 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
                 error = "option --frames needs a whole number of frames (0 or more), got '" + std::string(value) + "'";
                 return false;
             }
+        } else if (arg == "--screenshot") {
+            if (!takeValue(arg))
+                return false;
+            if (value.empty()) {
+                error = "option --screenshot needs a file name";
+                return false;
+            }
+            options.screenshot = value;
         } else {
             error = "unknown option '" + std::string(argv[i]) + "'";
             return false;
@@ -100,7 +108,8 @@ std::string AppUsage()
            "  --api URL         root address of the content server\n"
            "  --headless        run without a window\n"
            "  --open-urls       open links in the desktop's browser or mail program\n"
-           "  --frames N        stop after N frames (default: run until quit)\n";
+           "  --frames N        stop after N frames (default: run until quit)\n"
+           "  --screenshot FILE save the last frame shown as PNG when the run ends\n";
 }
 
 } // namespace Orvane

@@ -13,6 +13,7 @@ struct AppOptions {
     std::string dataDir; // empty: the default data folder
     std::string apiRoot; // empty: the built-in server address
     std::int64_t frames = -1; // < 0: run until quit
+    std::string screenshot; // non-empty: PNG of the last frame written here at the end
 };
 
 // False with a message for unknown options, missing or malformed values.

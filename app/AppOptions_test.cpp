@@ -24,13 +24,15 @@ Parsed Parse(std::vector<const char*> args)
 
 TEST(AppOptions, ReadsEveryOption)
 {
-    Parsed p = Parse({"--data-dir", "d", "--api=http://127.0.0.1:9", "--headless", "--open-urls", "--frames", "10"});
+    Parsed p = Parse({"--data-dir", "d", "--api=http://127.0.0.1:9", "--headless", "--open-urls", "--frames", "10",
+                      "--screenshot", "frame.png"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_TRUE(p.options.openUrls);
     EXPECT_EQ(p.options.dataDir, "d");
     EXPECT_EQ(p.options.apiRoot, "http://127.0.0.1:9");
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.frames, 10);
+    EXPECT_EQ(p.options.screenshot, "frame.png");
     EXPECT_FALSE(p.options.help);
 
     Parsed none = Parse({});
@@ -46,9 +48,9 @@ TEST(AppOptions, RejectsBadInputWithAMessage)
         const char* mentions;
     };
     const std::vector<Case> cases = {
-        {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"}, {{"--frames", "ten"}, "ten"},
-        {{"--frames", "-3"}, "-3"},         {{"--frames", "5x"}, "5x"}, {{"--data-dir="}, "--data-dir"},
-        {{"--headless=yes"}, "--headless"},
+        {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"},         {{"--frames", "ten"}, "ten"},
+        {{"--frames", "-3"}, "-3"},         {{"--frames", "5x"}, "5x"},         {{"--data-dir="}, "--data-dir"},
+        {{"--headless=yes"}, "--headless"}, {{"--screenshot"}, "--screenshot"}, {{"--screenshot="}, "--screenshot"},
     };
     for (const Case& c : cases) {
         Parsed p = Parse(c.args);

@@ -2,6 +2,9 @@
 #include "app/PlatformInstaller.h"
 
 #include "platform/di/AppContext.h"
+#include "platform/input/EventSystem.h"
+#include "platform/scene/Scene.h"
+#include "platform/window/Display.h"
 
 #include "platform/runtime/EngineLog.h"
 #include "platform/runtime/Loop.h"
@@ -47,6 +50,14 @@ int main(int argc, char** argv)
             loop.Quit();
     });
 
+    Platform::Scene scene(loop);
+    Platform::EventSystem events(loop);
+    Platform::Display::Options displayOptions;
+    displayOptions.headless = options.headless;
+    Platform::Display display(loop, events, displayOptions);
+    if (!options.headless && !display.IsWindowed())
+        std::cout << "quillora: " << display.HeadlessReason() << ", running headless\n";
+
     // The project container lives for the process; the scene container is rebuilt on reload.
     Platform::AppContext context(
         loop, [&options](Platform::Container& project) { Orvane::InstallPlatformServices(project, options); },
@@ -59,6 +70,13 @@ int main(int argc, char** argv)
     }
 
     loop.Run(options.frames);
+    if (!options.screenshot.empty()) {
+        std::string why;
+        if (!display.SaveScreenshot(options.screenshot, &why)) {
+            std::cerr << "quillora: unable to save the screenshot " << options.screenshot << ": " << why << "\n";
+            return 1;
+        }
+    }
     Platform::EngineLog::Log("Quillora stopped after " + std::to_string(loop.FrameCount()) + " frames");
     return 0;
 }

@@ -1,11 +1,53 @@
 #include "platform/render/Texture.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 
-Texture::Texture(int width, int height)
+namespace {
+
+std::atomic<std::uint64_t> g_nextTextureId{1};
+
+// Renderers live on the main thread, as textures do.
+std::vector<std::pair<Texture::ReleaseListener, void*>>& ReleaseListeners()
+{
+    static std::vector<std::pair<Texture::ReleaseListener, void*>> listeners;
+    return listeners;
+}
+
+} // namespace
+
+void Texture::AddReleaseListener(ReleaseListener listener, void* context)
+{
+    ReleaseListeners().emplace_back(listener, context);
+}
+
+void Texture::RemoveReleaseListener(ReleaseListener listener, void* context)
+{
+    auto& list = ReleaseListeners();
+    list.erase(std::remove(list.begin(), list.end(), std::make_pair(listener, context)), list.end());
+}
+
+void Texture::NotifyReleased()
+{
+    // A copy: a listener may unregister while being told.
+    const auto listeners = ReleaseListeners();
+    for (const auto& [listener, context] : listeners) {
+        listener(_id, context);
+    }
+}
+
+Texture::~Texture()
+{
+    NotifyReleased();
+}
+
+Texture::Texture(int width, int height) : _id(g_nextTextureId.fetch_add(1))
 {
     if (width <= 0 || height <= 0) {
         throw std::invalid_argument("Texture size must be positive, got " + std::to_string(width) + " x " +
@@ -22,6 +64,7 @@ void Texture::Reset(int width, int height, std::vector<std::uint8_t> rgba)
     _height = height;
     _pixels = std::move(rgba);
     _destroyed = false;
+    ++_contentVersion;
 }
 
 void Texture::Destroy()
@@ -29,6 +72,8 @@ void Texture::Destroy()
     _destroyed = true;
     _pixels.clear();
     _pixels.shrink_to_fit();
+    ++_contentVersion;
+    NotifyReleased();
 }
 
 void Texture::CheckAlive() const
@@ -47,6 +92,7 @@ std::span<const std::uint8_t> Texture::Pixels() const
 std::span<std::uint8_t> Texture::MutablePixels()
 {
     CheckAlive();
+    ++_contentVersion;
     return _pixels;
 }
 
@@ -94,6 +140,7 @@ void Texture::SetPixel32(int x, int y, Color32 color)
                                 _name + "'");
     }
     const std::size_t index = (static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + x) * 4;
+    ++_contentVersion;
     _pixels[index] = color.r;
     _pixels[index + 1] = color.g;
     _pixels[index + 2] = color.b;
@@ -103,6 +150,7 @@ void Texture::SetPixel32(int x, int y, Color32 color)
 void Texture::Fill(Color32 color)
 {
     CheckAlive();
+    ++_contentVersion;
     for (std::size_t i = 0; i < _pixels.size(); i += 4) {
         _pixels[i] = color.r;
         _pixels[i + 1] = color.g;

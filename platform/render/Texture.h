@@ -18,7 +18,19 @@ class Texture {
 public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
-    virtual ~Texture() = default;
+    virtual ~Texture();
+
+    // Unique for the process, so caches keyed by it never confuse a new texture with a freed one.
+    std::uint64_t Id() const { return _id; }
+    // Bumped whenever the pixels may have changed, so uploaded copies know when to refresh.
+    std::uint64_t ContentVersion() const { return _contentVersion; }
+    // Marks pixels written through MutablePixels() as changed.
+    void Apply() { ++_contentVersion; }
+
+    // Told when a texture's pixels go away (Destroy or destruction), to free uploaded copies.
+    using ReleaseListener = void (*)(std::uint64_t textureId, void* context);
+    static void AddReleaseListener(ReleaseListener listener, void* context);
+    static void RemoveReleaseListener(ReleaseListener listener, void* context);
 
     int Width() const { return _width; }
     int Height() const { return _height; }
@@ -37,6 +49,7 @@ public:
     bool IsDestroyed() const { return _destroyed; }
 
     std::span<const std::uint8_t> Pixels() const;
+    // Counts as a change of the pixels (the caller is about to write them).
     std::span<std::uint8_t> MutablePixels();
 
     // Pixel coordinates outside the texture are folded back by the wrap mode.
@@ -61,6 +74,10 @@ protected:
 private:
     int Wrap(int i, int size) const;
 
+    void NotifyReleased();
+
+    std::uint64_t _id = 0;
+    std::uint64_t _contentVersion = 1;
     int _width = 0;
     int _height = 0;
     std::vector<std::uint8_t> _pixels;

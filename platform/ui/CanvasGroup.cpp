@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/Node.h"
+#include "platform/ui/Selectable.h"
 
 namespace Platform {
 
@@ -30,6 +31,35 @@ void ForEachApplyingGroup(const Node& node, Visit visit)
 }
 
 } // namespace
+
+void CanvasGroup::SetInteractable(bool value)
+{
+    if (_interactable == value) {
+        return;
+    }
+    _interactable = value;
+    NotifySelectables();
+}
+
+void CanvasGroup::OnEnable()
+{
+    NotifySelectables();
+}
+
+void CanvasGroup::OnDisable()
+{
+    NotifySelectables();
+}
+
+void CanvasGroup::NotifySelectables()
+{
+    if (!HasNode()) {
+        return;
+    }
+    for (Selectable* selectable : GetNode().GetComponentsInChildren<Selectable>()) {
+        selectable->OnCanvasGroupChanged();
+    }
+}
 
 void CanvasGroup::SetAlpha(float alpha)
 {

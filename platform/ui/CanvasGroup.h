@@ -14,7 +14,8 @@ public:
     // Clamped to 0..1.
     void SetAlpha(float alpha);
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool value) { _interactable = value; }
+    // Selectables below hear of the change, so their looks follow.
+    void SetInteractable(bool value);
     bool BlocksRaycasts() const { return _blocksRaycasts; }
     void SetBlocksRaycasts(bool value) { _blocksRaycasts = value; }
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
@@ -25,7 +26,12 @@ public:
     static bool InteractableInHierarchy(const Node& node);
     static bool BlocksRaycastsInHierarchy(const Node& node);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    void NotifySelectables();
+
     float _alpha = 1.0f;
     bool _interactable = true;
     bool _blocksRaycasts = true;

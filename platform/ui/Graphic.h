@@ -24,6 +24,11 @@ public:
     // Shortcut used by fades: changes only the alpha of the colour.
     void SetAlpha(float alpha) { SetColor(_color.WithAlpha(alpha)); }
 
+    // A tint over the built vertex colours (selection transitions use it); white leaves the mesh as
+    // built and changing it rebuilds nothing.
+    const Color& RendererColor() const { return _rendererColor; }
+    void SetRendererColor(const Color& color) { _rendererColor = color; }
+
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool value) { _raycastTarget = value; }
 
@@ -72,6 +77,7 @@ private:
     void Register();
 
     Color _color = Color::White();
+    Color _rendererColor = Color::White();
     bool _raycastTarget = true;
     std::shared_ptr<Material> _material;
     bool _verticesDirty = true;

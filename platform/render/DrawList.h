@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Color.h"
+
+namespace Platform {
+
+class Texture;
+
+// One vertex ready for the 2D renderer: target pixels with y growing downwards, colour bytes,
+// and texture coordinates over the texture's rows as stored (row 0 first).
+struct DrawVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    Color32 color;
+    float u = 0.0f;
+    float v = 0.0f;
+
+    friend bool operator==(const DrawVertex&, const DrawVertex&) = default;
+};
+
+// Integer clip rectangle in target pixels, top-left origin.
+struct DrawClip {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const DrawClip&, const DrawClip&) = default;
+};
+
+// A run of triangles sharing one texture and one clip rectangle.
+struct DrawBatch {
+    const Texture* texture = nullptr; // null: plain colour
+    std::uint64_t textureId = 0;
+    std::uint64_t textureVersion = 0;
+    bool clipped = false;
+    DrawClip clip;
+    bool point = false; // point filtering
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+
+    friend bool operator==(const DrawBatch& a, const DrawBatch& b)
+    {
+        return a.textureId == b.textureId && a.textureVersion == b.textureVersion && a.clipped == b.clipped &&
+               (!a.clipped || a.clip == b.clip) && a.point == b.point && a.firstIndex == b.firstIndex &&
+               a.indexCount == b.indexCount;
+    }
+};
+
+// The triangles of one frame in drawing order. Consecutive triangles with the same texture
+// and clip share a batch, so the renderer issues one draw call per run.
+class DrawList {
+public:
+    void Clear()
+    {
+        _vertices.clear();
+        _indices.clear();
+        _batches.clear();
+        _width = 0;
+        _height = 0;
+    }
+    void SetTargetSize(int width, int height)
+    {
+        _width = width;
+        _height = height;
+    }
+    int TargetWidth() const { return _width; }
+    int TargetHeight() const { return _height; }
+
+    // Starts (or continues) the batch for the texture and clip; returns the index of the first
+    // vertex the caller adds next.
+    std::uint32_t Begin(const Texture* texture, std::uint64_t textureId, std::uint64_t textureVersion,
+                        const DrawClip* clip, bool point);
+    void AddVertex(const DrawVertex& vertex) { _vertices.push_back(vertex); }
+    void AddIndex(std::uint32_t index)
+    {
+        _indices.push_back(static_cast<int>(index));
+        ++_batches.back().indexCount;
+    }
+
+    // A texture drawn into after the list was built (a render texture) is at a newer version.
+    void RefreshTextureVersion(std::uint64_t textureId, std::uint64_t version)
+    {
+        for (DrawBatch& batch : _batches)
+            if (batch.textureId == textureId)
+                batch.textureVersion = version;
+    }
+
+    const std::vector<DrawVertex>& Vertices() const { return _vertices; }
+    const std::vector<int>& Indices() const { return _indices; }
+    const std::vector<DrawBatch>& Batches() const { return _batches; }
+    bool Empty() const { return _indices.empty(); }
+
+    // Same triangles, textures at the same content version, same clips and target size.
+    friend bool operator==(const DrawList& a, const DrawList& b)
+    {
+        return a._width == b._width && a._height == b._height && a._batches == b._batches && a._indices == b._indices &&
+               a._vertices == b._vertices;
+    }
+
+private:
+    std::vector<DrawVertex> _vertices;
+    std::vector<int> _indices;
+    std::vector<DrawBatch> _batches;
+    int _width = 0;
+    int _height = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,304 @@
+#include "platform/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture.h"
+#include "platform/runtime/EngineLog.h"
+
+namespace Platform {
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer)
+{
+    if (_renderer == nullptr) {
+        throw std::invalid_argument("SdlRenderer needs a renderer");
+    }
+    Init();
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : _renderer(renderer), _surface(surface), _owned(true)
+{
+    Init();
+}
+
+namespace {
+
+SDL_Surface* MakeSurface(int width, int height)
+{
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        throw std::runtime_error(std::string("Unable to create a drawing surface: ") + SDL_GetError());
+    }
+    return surface;
+}
+
+} // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Software(int width, int height)
+{
+    SDL_Surface* surface = MakeSurface(width, height);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        SDL_FreeSurface(surface);
+        throw std::runtime_error(std::string("Unable to create the software renderer: ") + SDL_GetError());
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+}
+
+void SdlRenderer::Init()
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
+        _maxTextureSize = std::min(info.max_texture_width, info.max_texture_height);
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    Texture::AddReleaseListener(&SdlRenderer::OnTextureReleased, this);
+}
+
+SdlRenderer::~SdlRenderer()
+{
+    Texture::RemoveReleaseListener(&SdlRenderer::OnTextureReleased, this);
+    for (auto& [id, upload] : _uploads) {
+        if (upload.texture != nullptr) {
+            SDL_DestroyTexture(upload.texture);
+        }
+    }
+    for (auto& [id, target] : _targets) {
+        SDL_DestroyTexture(target);
+    }
+    if (_owned) {
+        SDL_DestroyRenderer(_renderer);
+        SDL_FreeSurface(_surface);
+    }
+}
+
+int SdlRenderer::OutputWidth() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderer::OutputHeight() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return h;
+}
+
+void SdlRenderer::ResizeSurface(int width, int height)
+{
+    if (!_owned) {
+        return;
+    }
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (_surface->w == width && _surface->h == height) {
+        return;
+    }
+    // Uploaded textures belong to the old renderer.
+    for (auto& [id, upload] : _uploads) {
+        if (upload.texture != nullptr) {
+            SDL_DestroyTexture(upload.texture);
+        }
+    }
+    _uploads.clear();
+    for (auto& [id, target] : _targets) {
+        SDL_DestroyTexture(target);
+    }
+    _targets.clear();
+    SDL_Surface* surface = MakeSurface(width, height);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        SDL_FreeSurface(surface);
+        EngineLog::LogError(std::string("Unable to resize the drawing surface: ") + SDL_GetError());
+        return;
+    }
+    SDL_DestroyRenderer(_renderer);
+    SDL_FreeSurface(_surface);
+    _renderer = renderer;
+    _surface = surface;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::OnTextureReleased(std::uint64_t id, void* self)
+{
+    auto* renderer = static_cast<SdlRenderer*>(self);
+    renderer->FreeUpload(id);
+    renderer->_released.insert(id);
+}
+
+void SdlRenderer::FreeUpload(std::uint64_t id)
+{
+    if (auto it = _uploads.find(id); it != _uploads.end()) {
+        if (it->second.texture != nullptr) {
+            SDL_DestroyTexture(it->second.texture);
+        }
+        _uploads.erase(it);
+    }
+    if (auto it = _targets.find(id); it != _targets.end()) {
+        SDL_DestroyTexture(it->second);
+        _targets.erase(it);
+    }
+}
+
+SDL_Texture* SdlRenderer::Resolve(const DrawBatch& batch)
+{
+    const Texture& source = *batch.texture;
+    auto it = _uploads.find(batch.textureId);
+    if (it != _uploads.end() && it->second.version == batch.textureVersion && it->second.point == batch.point) {
+        return it->second.texture;
+    }
+    Upload& upload = _uploads[batch.textureId];
+    const bool refusedBefore = it != _uploads.end() && upload.texture == nullptr;
+    upload.version = batch.textureVersion;
+    upload.point = batch.point;
+    if (source.IsDestroyed()) {
+        return nullptr;
+    }
+    if (source.Width() > _maxTextureSize || source.Height() > _maxTextureSize) {
+        if (!refusedBefore) {
+            EngineLog::LogError("Unable to draw texture '" + source.Name() + "': " + std::to_string(source.Width()) +
+                                " x " + std::to_string(source.Height()) + " is larger than the renderer's limit of " +
+                                std::to_string(_maxTextureSize) + " pixels a side");
+        }
+        return nullptr;
+    }
+    if (upload.texture != nullptr && (upload.width != source.Width() || upload.height != source.Height())) {
+        SDL_DestroyTexture(upload.texture);
+        upload.texture = nullptr;
+    }
+    if (upload.texture == nullptr) {
+        upload.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, source.Width(),
+                                           source.Height());
+        if (upload.texture == nullptr) {
+            EngineLog::LogError("Unable to upload texture '" + source.Name() + "': " + SDL_GetError());
+            return nullptr;
+        }
+        upload.width = source.Width();
+        upload.height = source.Height();
+        SDL_SetTextureBlendMode(upload.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetTextureScaleMode(upload.texture, batch.point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    // Rows go up as stored; the draw list's v already counts from row 0.
+    const auto pixels = source.Pixels();
+    SDL_UpdateTexture(upload.texture, nullptr, pixels.data(), source.Width() * 4);
+    ++_uploadCount;
+    return upload.texture;
+}
+
+void SdlRenderer::DrawBatches(const DrawList& list)
+{
+    const auto& vertices = list.Vertices();
+    const auto& indices = list.Indices();
+    if (indices.empty()) {
+        return;
+    }
+    const auto* base = reinterpret_cast<const std::uint8_t*>(vertices.data());
+    const auto* xy = reinterpret_cast<const float*>(base + offsetof(DrawVertex, x));
+    const auto* color = reinterpret_cast<const SDL_Color*>(base + offsetof(DrawVertex, color));
+    const auto* uv = reinterpret_cast<const float*>(base + offsetof(DrawVertex, u));
+    constexpr int stride = sizeof(DrawVertex);
+    for (const DrawBatch& batch : list.Batches()) {
+        if (batch.indexCount == 0) {
+            continue;
+        }
+        SDL_Texture* texture = nullptr;
+        if (batch.texture != nullptr) {
+            if (_released.contains(batch.textureId)) {
+                continue;
+            }
+            texture = Resolve(batch);
+            if (texture == nullptr) {
+                continue;
+            }
+        }
+        if (batch.clipped) {
+            if (batch.clip.width <= 0 || batch.clip.height <= 0) {
+                continue;
+            }
+            const SDL_Rect clip{batch.clip.x, batch.clip.y, batch.clip.width, batch.clip.height};
+            SDL_RenderSetClipRect(_renderer, &clip);
+        } else {
+            SDL_RenderSetClipRect(_renderer, nullptr);
+        }
+        SDL_RenderGeometryRaw(_renderer, texture, xy, stride, color, stride, texture ? uv : nullptr, stride,
+                              static_cast<int>(vertices.size()), indices.data() + batch.firstIndex,
+                              static_cast<int>(batch.indexCount), sizeof(int));
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SdlRenderer::Draw(const DrawList& list, Color32 clear)
+{
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_renderer);
+    DrawBatches(list);
+}
+
+void SdlRenderer::DrawToTexture(const DrawList& list, RenderTexture& target)
+{
+    if (target.IsDestroyed()) {
+        return;
+    }
+    SDL_Texture*& texture = _targets[target.Id()];
+    if (texture != nullptr) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        if (w != target.Width() || h != target.Height()) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    }
+    if (texture == nullptr) {
+        texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, target.Width(),
+                                    target.Height());
+        if (texture == nullptr) {
+            EngineLog::LogError("Unable to make render texture '" + target.Name() +
+                                "' a render target: " + SDL_GetError());
+            _targets.erase(target.Id());
+            return;
+        }
+    }
+    SDL_SetRenderTarget(_renderer, texture);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    DrawBatches(list);
+    const int w = target.Width();
+    const int h = target.Height();
+    _scratch.resize(static_cast<std::size_t>(w) * h * 4);
+    const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, _scratch.data(), w * 4) == 0;
+    SDL_SetRenderTarget(_renderer, nullptr);
+    if (!read) {
+        EngineLog::LogError(std::string("Unable to read render texture '") + target.Name() + "': " + SDL_GetError());
+        return;
+    }
+    // The target was drawn top row first; textures keep their bottom row first.
+    const auto pixels = target.MutablePixels();
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row,
+                    _scratch.data() + static_cast<std::size_t>(y) * row, row);
+    }
+}
+
+std::vector<std::uint8_t> SdlRenderer::ReadPixels(int& width, int& height) const
+{
+    width = OutputWidth();
+    height = OutputHeight();
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+        EngineLog::LogError(std::string("Unable to read the frame: ") + SDL_GetError());
+        rgba.assign(rgba.size(), 0);
+    }
+    return rgba;
+}
+
+} // namespace Platform

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render/Color.h"
+#include "platform/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace Platform {
+
+class RenderTexture;
+class Texture;
+
+// Draws draw lists through SDL's 2D renderer. Textures are uploaded the first time a list uses
+// them and again when their content version moves; their copies go when the texture does.
+// Software() draws into a memory surface: the same list gives the same pixels on every run.
+class SdlRenderer {
+public:
+    // Draws into an existing renderer (a window's); the renderer stays the caller's.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    // A software renderer over a surface of the given pixel size (at least 1 x 1).
+    static std::unique_ptr<SdlRenderer> Software(int width, int height);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    SDL_Renderer* Native() const { return _renderer; }
+    // Pixel size of what Draw draws on.
+    int OutputWidth() const;
+    int OutputHeight() const;
+    // Software renderers only: reallocates the surface (sizes below 1 become 1).
+    void ResizeSurface(int width, int height);
+
+    // Clears to the colour, then draws every batch. Batches whose texture was released since
+    // the list was built are skipped.
+    void Draw(const DrawList& list, Color32 clear = {0, 0, 0, 255});
+    // Draws the list into the render texture's pixels (cleared to transparent first).
+    void DrawToTexture(const DrawList& list, RenderTexture& target);
+
+    // What the last Draw left on the output, RGBA8 rows from the top.
+    std::vector<std::uint8_t> ReadPixels(int& width, int& height) const;
+
+    // A list built after this call refers to live textures only.
+    void ForgetReleased() { _released.clear(); }
+    // Largest texture side the renderer accepts.
+    int MaxTextureSize() const { return _maxTextureSize; }
+    void SetMaxTextureSize(int side) { _maxTextureSize = side; }
+    std::size_t UploadedTextureCount() const { return _uploads.size(); }
+    // Uploads done so far (a texture uploaded again after a change counts again).
+    std::uint64_t UploadCount() const { return _uploadCount; }
+
+private:
+    struct Upload {
+        SDL_Texture* texture = nullptr; // null: refused
+        std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+        bool point = false;
+    };
+
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    void Init();
+    SDL_Texture* Resolve(const DrawBatch& batch);
+    void DrawBatches(const DrawList& list);
+    void FreeUpload(std::uint64_t id);
+    static void OnTextureReleased(std::uint64_t id, void* self);
+
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr; // owned by software renderers
+    bool _owned = false;
+    int _maxTextureSize = 16384;
+    std::unordered_map<std::uint64_t, Upload> _uploads;
+    std::unordered_map<std::uint64_t, SDL_Texture*> _targets;
+    std::unordered_set<std::uint64_t> _released;
+    std::vector<std::uint8_t> _scratch;
+    std::uint64_t _uploadCount = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,224 @@
+#include "platform/ui/DrawListBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "platform/runtime/EngineLog.h"
+#include "platform/scene/Canvas.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasRenderTarget.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+
+namespace Platform {
+
+namespace {
+
+Rect WorldRect(const RectTransform& rect)
+{
+    const auto corners = rect.GetWorldCorners();
+    float xmin = corners[0].x, xmax = corners[0].x, ymin = corners[0].y, ymax = corners[0].y;
+    for (const auto& c : corners) {
+        xmin = std::min(xmin, c.x);
+        xmax = std::max(xmax, c.x);
+        ymin = std::min(ymin, c.y);
+        ymax = std::max(ymax, c.y);
+    }
+    return Rect::MinMax(xmin, ymin, xmax, ymax);
+}
+
+// Sibling indices from the scene root down, so canvases compare in hierarchy order.
+void HierarchyKey(const Scene& scene, const Node& node, std::vector<int>& key)
+{
+    key.clear();
+    for (const Node* n = &node; n != nullptr; n = n->Parent()) {
+        if (n->Parent() != nullptr) {
+            key.push_back(n->GetSiblingIndex());
+            continue;
+        }
+        const auto roots = scene.Roots();
+        const auto it = std::find_if(roots.begin(), roots.end(), [n](const auto& r) { return r.get() == n; });
+        key.push_back(static_cast<int>(it - roots.begin()));
+    }
+    std::reverse(key.begin(), key.end());
+}
+
+std::uint8_t ScaleByte(std::uint8_t value, float factor)
+{
+    return static_cast<std::uint8_t>(std::lround(static_cast<float>(value) * factor));
+}
+
+} // namespace
+
+void DrawListBuilder::CollectCanvases(Scene& scene)
+{
+    _canvases.clear();
+    for (Canvas* canvas : scene.Canvases()) {
+        if (canvas->IsActiveAndEnabled() && !canvas->IsDestroyed() &&
+            (canvas->IsRootCanvas() || canvas->OverrideSorting())) {
+            _canvases.push_back(canvas);
+        }
+    }
+    _orderKeys.resize(_canvases.size());
+    for (std::size_t i = 0; i < _canvases.size(); ++i) {
+        HierarchyKey(scene, _canvases[i]->GetNode(), _orderKeys[i]);
+    }
+    _order.resize(_canvases.size());
+    std::iota(_order.begin(), _order.end(), std::size_t{0});
+    std::sort(_order.begin(), _order.end(), [this](std::size_t a, std::size_t b) {
+        const int sa = _canvases[a]->SortingOrder();
+        const int sb = _canvases[b]->SortingOrder();
+        return sa != sb ? sa < sb : _orderKeys[a] < _orderKeys[b];
+    });
+}
+
+void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& screen, std::vector<TargetList>& targets)
+{
+    screen.Clear();
+    screen.SetTargetSize(width, height);
+    CollectCanvases(scene);
+    std::size_t used = 0;
+    for (std::size_t index : _order) {
+        Canvas& canvas = *_canvases[index];
+        const Node& root = canvas.GetNode();
+        auto* target = root.GetComponent<CanvasRenderTarget>();
+        if (target != nullptr && target->IsActiveAndEnabled()) {
+            const auto& texture = target->GetTexture();
+            const Rect r = WorldRect(root.Transform());
+            if (!texture || texture->IsDestroyed() || r.width <= 0.0f || r.height <= 0.0f) {
+                continue;
+            }
+            if (targets.size() <= used) {
+                targets.emplace_back();
+            }
+            TargetList& entry = targets[used++];
+            entry.texture = texture;
+            entry.list.Clear();
+            entry.list.SetTargetSize(texture->Width(), texture->Height());
+            const Mapping map{r.XMin(), r.YMax(), static_cast<float>(texture->Width()) / r.width,
+                              static_cast<float>(texture->Height()) / r.height};
+            Visit(root, root, 1.0f, std::nullopt, map, entry.list);
+            continue;
+        }
+        const Mapping map{0.0f, static_cast<float>(height), 1.0f, 1.0f};
+        Visit(root, root, 1.0f, std::nullopt, map, screen);
+    }
+    targets.resize(used);
+}
+
+void DrawListBuilder::Visit(const Node& node, const Node& canvasRoot, float alpha, const std::optional<Rect>& clip,
+                            const Mapping& map, DrawList& out)
+{
+    if (!node.ActiveInHierarchy()) {
+        return;
+    }
+    const Mask* mask = nullptr;
+    bool clipper = false;
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+        const Component& component = node.GetComponentAt(i);
+        if (!component.IsActiveAndEnabled()) {
+            continue;
+        }
+        if (&node != &canvasRoot) {
+            if (auto* canvas = dynamic_cast<const Canvas*>(&component); canvas && canvas->OverrideSorting()) {
+                return; // drawn on its own, in its sorting order
+            }
+        }
+        if (auto* group = dynamic_cast<const CanvasGroup*>(&component)) {
+            alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
+        }
+        if (Mask::IsActiveClipper(component)) {
+            clipper = true;
+            if (auto* m = dynamic_cast<const Mask*>(&component)) {
+                mask = m;
+            }
+        }
+    }
+
+    DrawClip pixels;
+    if (clip) {
+        const float x0 = (clip->XMin() - map.ox) * map.sx;
+        const float x1 = (clip->XMax() - map.ox) * map.sx;
+        const float y0 = (map.oy - clip->YMax()) * map.sy;
+        const float y1 = (map.oy - clip->YMin()) * map.sy;
+        pixels.x = static_cast<int>(std::lround(x0));
+        pixels.y = static_cast<int>(std::lround(y0));
+        pixels.width = static_cast<int>(std::lround(x1)) - pixels.x;
+        pixels.height = static_cast<int>(std::lround(y1)) - pixels.y;
+    }
+
+    for (std::size_t i = 0; i < node.ComponentCount() && alpha > 0.0f; ++i) {
+        auto* graphic = dynamic_cast<const Graphic*>(&node.GetComponentAt(i));
+        if (graphic == nullptr || !graphic->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (mask != nullptr && !mask->ShowMaskGraphic()) {
+            continue;
+        }
+        const VertexHelper& mesh = graphic->Mesh();
+        const auto& vertices = mesh.Vertices();
+        const auto& indices = mesh.Indices();
+        if (indices.empty()) {
+            continue;
+        }
+        const Texture* texture = graphic->MainTexture();
+        if (texture != nullptr && texture->IsDestroyed()) {
+            texture = nullptr;
+        }
+        const std::uint32_t first =
+            out.Begin(texture, texture ? texture->Id() : 0, texture ? texture->ContentVersion() : 0,
+                      clip ? &pixels : nullptr, texture && texture->Filter() == FilterMode::Point);
+        const TransformMatrix m = graphic->Transform().LocalToWorldMatrix();
+        const Color& tint = graphic->RendererColor();
+        const bool tinted = !(tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f);
+        const float a = alpha * std::clamp(tint.a, 0.0f, 1.0f);
+        for (const UIVertex& v : vertices) {
+            const Vector3 p = m.MultiplyPoint(v.position);
+            Color32 c = v.color;
+            if (tinted) {
+                c.r = ScaleByte(c.r, std::clamp(tint.r, 0.0f, 1.0f));
+                c.g = ScaleByte(c.g, std::clamp(tint.g, 0.0f, 1.0f));
+                c.b = ScaleByte(c.b, std::clamp(tint.b, 0.0f, 1.0f));
+            }
+            if (a < 1.0f) {
+                c.a = ScaleByte(c.a, a);
+            }
+            out.AddVertex(DrawVertex{(p.x - map.ox) * map.sx, (map.oy - p.y) * map.sy, c, v.uv0.x, v.uv0.y});
+        }
+        const auto count = static_cast<int>(vertices.size());
+        for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+            const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+            if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
+                continue; // a broken mesh loses the triangle, not the frame
+            }
+            out.AddIndex(first + static_cast<std::uint32_t>(a));
+            out.AddIndex(first + static_cast<std::uint32_t>(b));
+            out.AddIndex(first + static_cast<std::uint32_t>(c));
+        }
+    }
+
+    std::optional<Rect> childClip = clip;
+    if (clipper) {
+        if (mask != nullptr && !_maskNoted) {
+            if (auto* image = node.GetComponent<Image>(); image != nullptr && IsAlive(image->GetSprite())) {
+                _maskNoted = true;
+                EngineLog::Log("Masks clip to their rectangle: the shape of the mask sprite on '" + node.Name() +
+                               "' is not used");
+            }
+        }
+        const Rect r = WorldRect(node.Transform());
+        childClip = clip ? Rect::Intersect(*clip, r) : r;
+        if (childClip->width <= 0.0f || childClip->height <= 0.0f) {
+            return; // everything below is clipped away
+        }
+    }
+    for (const auto& child : node.Children()) {
+        Visit(*child, canvasRoot, alpha, childClip, map, out);
+    }
+}
+
+} // namespace Platform
