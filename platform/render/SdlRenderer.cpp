@@ -298,6 +298,10 @@ std::vector<std::uint8_t> SdlRenderer::ReadPixels(int& width, int& height) const
         EngineLog::LogError(std::string("Unable to read the frame: ") + SDL_GetError());
         rgba.assign(rgba.size(), 0);
     }
+    // A screen is opaque; blending leaves stray alpha only in surfaces that keep an alpha channel.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        rgba[i] = 255;
+    }
     return rgba;
 }
 

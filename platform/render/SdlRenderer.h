@@ -45,7 +45,7 @@ public:
     // Draws the list into the render texture's pixels (cleared to transparent first).
     void DrawToTexture(const DrawList& list, RenderTexture& target);
 
-    // What the last Draw left on the output, RGBA8 rows from the top.
+    // What the last Draw left on the output, RGBA8 rows from the top, opaque.
     std::vector<std::uint8_t> ReadPixels(int& width, int& height) const;
 
     // A list built after this call refers to live textures only.

@@ -13,7 +13,6 @@ class Canvas;
 class Node;
 class RenderTexture;
 class Scene;
-class TransformMatrix;
 
 // Turns the canvases of a scene into draw lists after layout: every active graphic's mesh in
 // hierarchy order, coloured by the canvas groups' alpha, clipped by the masks above it, canvases
