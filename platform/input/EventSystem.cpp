@@ -214,7 +214,12 @@ void EventSystem::HandleEnterExit(PointerEventData& data, Node* newEnter)
 {
     Node* oldEnter = data.pointerEnter.Get();
     if (newEnter == nullptr || (oldEnter == nullptr && !data.hovered.empty())) {
-        // Over nothing now, or the entered node went away: exit everything still hovered.
+        // Over nothing now, or the entered node went away: exit everything still hovered,
+        // the deepest first.
+        for (Node* n = oldEnter; n != nullptr; n = n->Parent()) {
+            ExecuteEvents::Execute<IPointerExitHandler>(n, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+            std::erase_if(data.hovered, [n](const WeakRef<Node>& w) { return w.Get() == n; });
+        }
         for (auto& hovered : data.hovered)
             ExecuteEvents::Execute<IPointerExitHandler>(hovered.Get(),
                                                         [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
