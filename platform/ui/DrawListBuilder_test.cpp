@@ -1,0 +1,111 @@
+#include "platform/ui/DrawListBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/Loop.h"
+#include "platform/scene/Canvas.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Screen.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RawImage.h"
+
+namespace Platform {
+namespace {
+
+class DrawListBuilderTest : public ::testing::Test {
+protected:
+    DrawListBuilderTest() { Screen::SetSize(100, 100); }
+    ~DrawListBuilderTest() override { Screen::Reset(); }
+
+    Node& Canvased(const char* name, int sortingOrder)
+    {
+        Node& node = scene.CreateNode(name);
+        node.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
+        return node;
+    }
+
+    Image& Quad(Node& parent, const char* name, Color color, float x = 0, float y = 0, float size = 10)
+    {
+        Node& node = parent.CreateChild(name);
+        RectTransform& rt = node.Transform();
+        rt.SetAnchorMin({0, 0});
+        rt.SetAnchorMax({0, 0});
+        rt.SetPivot({0, 0});
+        rt.SetAnchoredPosition({x, y});
+        rt.SetSizeDelta({size, size});
+        Image& image = node.AddComponent<Image>();
+        image.SetColor(color);
+        return image;
+    }
+
+    // Red channel of each drawn quad's first vertex, in drawing order.
+    std::vector<int> Reds()
+    {
+        loop.RunFrames(1);
+        builder.Build(scene, 100, 100, list, targets);
+        std::vector<int> reds;
+        for (std::size_t i = 0; i < list.Vertices().size(); i += 4)
+            reds.push_back(list.Vertices()[i].color.r);
+        return reds;
+    }
+
+    Loop loop;
+    Scene scene{loop};
+    DrawListBuilder builder;
+    DrawList list;
+    std::vector<DrawListBuilder::TargetList> targets;
+};
+
+TEST_F(DrawListBuilderTest, CanvasesDrawBySortingOrderThenHierarchy)
+{
+    Quad(Canvased("top", 5), "t", Color(1.0f, 0, 0));
+    Quad(Canvased("first", 0), "f", Color(0.2f, 0, 0));
+    Node& second = Canvased("second", 0);
+    Quad(second, "s1", Color(0.4f, 0, 0));
+    Quad(second.CreateChild("inner"), "s2", Color(0.6f, 0, 0));
+    EXPECT_EQ(Reds(), (std::vector<int>{51, 102, 153, 255}));
+}
+
+TEST_F(DrawListBuilderTest, GroupsFadeMasksClipAndHiddenMaskGraphicsAreLeftOut)
+{
+    Node& root = Canvased("c", 0);
+    Image& panel = Quad(root, "panel", Color(1, 1, 1), 10, 10, 40);
+    panel.GetNode().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    panel.GetNode().AddComponent<Mask>().SetShowMaskGraphic(false);
+    Image& child = Quad(panel.GetNode(), "child", Color(1, 1, 1, 0.5f), -5, 0, 20);
+    (void)child;
+    loop.RunFrames(1);
+    builder.Build(scene, 100, 100, list, targets);
+    ASSERT_EQ(list.Vertices().size(), 4u); // the mask's own graphic is not drawn
+    EXPECT_EQ(list.Vertices()[0].color.a, 64); // 0.5 of 0.5
+    ASSERT_EQ(list.Batches().size(), 1u);
+    const DrawBatch& batch = list.Batches()[0];
+    ASSERT_TRUE(batch.clipped);
+    // The panel spans x 10..50 and y 10..50 (y up); in target pixels y counts from the top.
+    EXPECT_EQ(batch.clip, (DrawClip{10, 50, 40, 40}));
+    EXPECT_FLOAT_EQ(list.Vertices()[0].x, 5.0f);
+    EXPECT_FLOAT_EQ(list.Vertices()[0].y, 90.0f);
+}
+
+TEST_F(DrawListBuilderTest, RunsOfOneTextureShareABatch)
+{
+    Node& root = Canvased("c", 0);
+    auto atlas = Texture2D::Create(4, 4, "atlas");
+    auto other = Texture2D::Create(4, 4, "other");
+    for (const auto& texture : {atlas, atlas, other, atlas})
+        root.CreateChild("glyph").AddComponent<RawImage>().SetTexture(texture);
+    loop.RunFrames(1);
+    builder.Build(scene, 100, 100, list, targets);
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> runs;
+    for (const DrawBatch& b : list.Batches())
+        runs.emplace_back(b.textureId, b.indexCount);
+    const std::vector<std::pair<std::uint64_t, std::uint32_t>> expected = {
+        {atlas->Id(), 12}, {other->Id(), 6}, {atlas->Id(), 6}};
+    EXPECT_EQ(runs, expected);
+}
+
+} // namespace
+} // namespace Platform
