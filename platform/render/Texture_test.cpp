@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -67,6 +69,48 @@ TEST(TextureTest, InvalidSizesAndWritesAreRejected)
     EXPECT_THROW(Texture2D::Create(5, -1), std::invalid_argument);
     auto texture = Texture2D::Create(2, 2);
     EXPECT_THROW(texture->SetPixel32(2, 0, {}), std::out_of_range);
+}
+
+TEST(TextureTest, EveryPixelWriteMovesTheContentVersion)
+{
+    auto texture = Texture2D::Create(2, 2, "atlas");
+    const std::function<void(Texture2D&)> writes[] = {
+        [](Texture2D& t) {
+            t.SetPixel32(1, 1, {1, 2, 3, 4});
+        },
+        [](Texture2D& t) {
+            t.Fill({9, 9, 9, 9});
+        },
+        [](Texture2D& t) { t.MutablePixels()[0] = 7; },
+        [](Texture2D& t) { t.Apply(); },
+        [](Texture2D& t) { t.Destroy(); },
+    };
+    for (const auto& write : writes) {
+        const std::uint64_t before = texture->ContentVersion();
+        texture->Pixels();
+        texture->GetPixel32(0, 0);
+        EXPECT_EQ(texture->ContentVersion(), before) << "reads leave the version alone";
+        write(*texture);
+        EXPECT_GT(texture->ContentVersion(), before);
+    }
+}
+
+TEST(TextureTest, ReleaseListenersHearDestroyAndDestructionById)
+{
+    std::vector<std::uint64_t> released;
+    const auto listener = [](std::uint64_t id, void* context) {
+        static_cast<std::vector<std::uint64_t>*>(context)->push_back(id);
+    };
+    Texture::AddReleaseListener(listener, &released);
+    auto a = Texture2D::Create(1, 1);
+    auto b = Texture2D::Create(1, 1);
+    EXPECT_NE(a->Id(), b->Id());
+    const std::uint64_t aId = a->Id(), bId = b->Id();
+    a->Destroy();
+    b.reset();
+    Texture::RemoveReleaseListener(listener, &released);
+    a.reset();
+    EXPECT_EQ(released, (std::vector<std::uint64_t>{aId, bId}));
 }
 
 } // namespace
