@@ -10,7 +10,7 @@ namespace Platform {
 class Texture;
 
 // One vertex ready for the 2D renderer: target pixels with y growing downwards, colour bytes,
-// and texture coordinates over the texture's rows as stored (row 0 first).
+// and texture coordinates with v growing downwards from the texture's top row, as SDL counts.
 struct DrawVertex {
     float x = 0.0f;
     float y = 0.0f;

@@ -187,9 +187,16 @@ SDL_Texture* SdlRenderer::Resolve(const DrawBatch& batch)
         SDL_SetTextureBlendMode(upload.texture, SDL_BLENDMODE_BLEND);
     }
     SDL_SetTextureScaleMode(upload.texture, batch.point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    // Rows go up as stored; the draw list's v already counts from row 0.
+    // SDL counts rows from the top; textures keep their bottom row first. Uploading upside down
+    // keeps screen-aligned quads on SDL's fast rectangle copies instead of its flipping path.
     const auto pixels = source.Pixels();
-    SDL_UpdateTexture(upload.texture, nullptr, pixels.data(), source.Width() * 4);
+    const std::size_t row = static_cast<std::size_t>(source.Width()) * 4;
+    _scratch.resize(pixels.size());
+    for (int y = 0; y < source.Height(); ++y) {
+        std::memcpy(_scratch.data() + static_cast<std::size_t>(source.Height() - 1 - y) * row,
+                    pixels.data() + static_cast<std::size_t>(y) * row, row);
+    }
+    SDL_UpdateTexture(upload.texture, nullptr, _scratch.data(), source.Width() * 4);
     ++_uploadCount;
     return upload.texture;
 }

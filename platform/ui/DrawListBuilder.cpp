@@ -52,6 +52,18 @@ std::uint8_t ScaleByte(std::uint8_t value, float factor)
     return static_cast<std::uint8_t>(std::lround(static_cast<float>(value) * factor));
 }
 
+// Corners a b c d in order around a rectangle whose sides follow the axes.
+bool IsAxisAlignedRectangle(const std::vector<DrawVertex>& v, std::uint32_t first, int a, int b, int c, int d)
+{
+    const DrawVertex& p = v[first + a];
+    const DrawVertex& q = v[first + b];
+    const DrawVertex& r = v[first + c];
+    const DrawVertex& s = v[first + d];
+    const bool verticalFirst = p.x == q.x && q.y == r.y && r.x == s.x && s.y == p.y;
+    const bool horizontalFirst = p.y == q.y && q.x == r.x && r.y == s.y && s.x == p.x;
+    return verticalFirst || horizontalFirst;
+}
+
 } // namespace
 
 void DrawListBuilder::CollectCanvases(Scene& scene)
@@ -187,13 +199,28 @@ void DrawListBuilder::Visit(const Node& node, const Node& canvasRoot, float alph
             if (a < 1.0f) {
                 c.a = ScaleByte(c.a, a);
             }
-            out.AddVertex(DrawVertex{(p.x - map.ox) * map.sx, (map.oy - p.y) * map.sy, c, v.uv0.x, v.uv0.y});
+            out.AddVertex(DrawVertex{(p.x - map.ox) * map.sx, (map.oy - p.y) * map.sy, c, v.uv0.x, 1.0f - v.uv0.y});
         }
         const auto count = static_cast<int>(vertices.size());
+        const auto valid = [count](int i) { return i >= 0 && i < count; };
         for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-            const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
-            if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
+            int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+            if (!valid(a) || !valid(b) || !valid(c)) {
                 continue; // a broken mesh loses the triangle, not the frame
+            }
+            // A rectangle built as (a b c)(c d a) is sent split along b-d instead: SDL's software
+            // renderer recognises that form and copies it instead of rasterising two triangles.
+            if (t + 5 < indices.size() && indices[t + 3] == c && indices[t + 5] == a && valid(indices[t + 4]) &&
+                IsAxisAlignedRectangle(out.Vertices(), first, a, b, c, indices[t + 4])) {
+                const int d = indices[t + 4];
+                const std::uint32_t quad[6] = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                                               static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(b),
+                                               static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(d)};
+                for (std::uint32_t q : quad) {
+                    out.AddIndex(first + q);
+                }
+                t += 3;
+                continue;
             }
             out.AddIndex(first + static_cast<std::uint32_t>(a));
             out.AddIndex(first + static_cast<std::uint32_t>(b));

@@ -107,5 +107,29 @@ TEST_F(DrawListBuilderTest, RunsOfOneTextureShareABatch)
     EXPECT_EQ(runs, expected);
 }
 
+// A mesh of its own: a concave arrow head made of two triangles sharing a diagonal.
+class ArrowHead : public Graphic {
+protected:
+    void OnPopulateMesh(VertexHelper& mesh) override
+    {
+        const Color32 c{255, 255, 255, 255};
+        for (Vector2 p : {Vector2{0, 0}, Vector2{5, 2}, Vector2{10, 0}, Vector2{5, 10}})
+            mesh.AddVert(UIVertex{Vector3(p.x, p.y), c, {}, {}});
+        // Built like a quad, but b is dented in: split along b-d it would be another shape.
+        mesh.AddTriangle(0, 1, 2);
+        mesh.AddTriangle(2, 3, 0);
+        mesh.AddTriangle(0, 1, 9); // out of range: dropped
+    }
+};
+
+TEST_F(DrawListBuilderTest, MeshesOtherThanRectanglesKeepTheirTriangles)
+{
+    Node& root = Canvased("c", 0);
+    root.CreateChild("arrow").AddComponent<ArrowHead>();
+    loop.RunFrames(1);
+    builder.Build(scene, 100, 100, list, targets);
+    EXPECT_EQ(list.Indices(), (std::vector<int>{0, 1, 2, 2, 3, 0}));
+}
+
 } // namespace
 } // namespace Platform
