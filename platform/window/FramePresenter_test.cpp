@@ -200,7 +200,7 @@ TEST(FramePresenter, HeadlessFrameMatchesTheReferencePicture)
 
 TEST(FramePresenter, WindowPathGivesTheSamePicture)
 {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     std::string why;
     auto window = Window::Open({.title = "test", .width = W, .height = H, .software = true, .hidden = true}, &why);
     ASSERT_NE(window, nullptr) << why;

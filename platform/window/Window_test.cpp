@@ -21,12 +21,13 @@
 namespace Platform {
 namespace {
 
-// The window path with SDL's offscreen driver: it needs no display, so it runs in CI too.
+// The window path on SDL's dummy video driver: a real SDL window and event queue with a memory
+// framebuffer, so it needs no display and runs in CI too.
 class WindowTest : public ::testing::Test {
 protected:
     WindowTest()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         window = Window::Open({.width = 90, .height = 160, .software = true, .hidden = true}, &why);
     }
     ~WindowTest() override { Screen::Reset(); }
