@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime/EngineLog.h"
 #include "platform/runtime/Loop.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/RectTransform.h"
@@ -105,6 +106,29 @@ TEST_F(DrawListBuilderTest, RunsOfOneTextureShareABatch)
     const std::vector<std::pair<std::uint64_t, std::uint32_t>> expected = {
         {atlas->Id(), 12}, {other->Id(), 6}, {atlas->Id(), 6}};
     EXPECT_EQ(runs, expected);
+}
+
+TEST_F(DrawListBuilderTest, SpriteMasksClipToTheirRectangleWithOneNote)
+{
+    std::vector<std::string> notes;
+    Subscription log = EngineLog::AddCallback([&](const std::string& message, const std::string&, LogType) {
+        if (message.find("Masks clip to their rectangle") != std::string::npos)
+            notes.push_back(message);
+    });
+    Node& root = Canvased("c", 0);
+    auto shape = Sprite::Create(Texture2D::Create(4, 4, "round"), Rect(0, 0, 4, 4), {0.5f, 0.5f});
+    for (int i = 0; i < 2; ++i) {
+        Image& mask = Quad(root, "avatar", Color(1, 1, 1), 0, 0, 20);
+        mask.SetSprite(shape);
+        mask.GetNode().AddComponent<Mask>();
+        Quad(mask.GetNode(), "photo", Color(1, 1, 1), 0, 0, 40);
+    }
+    loop.RunFrames(1);
+    builder.Build(scene, 100, 100, list, targets);
+    builder.Build(scene, 100, 100, list, targets);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("'avatar'"), std::string::npos);
+    EXPECT_TRUE(list.Batches().back().clipped);
 }
 
 // A mesh of its own: a concave arrow head made of two triangles sharing a diagonal.

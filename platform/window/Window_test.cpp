@@ -139,6 +139,31 @@ TEST_F(WindowTest, ClosingTheWindowQuitsAndResizingRelaysOut)
     EXPECT_TRUE(loop.IsQuitRequested());
 }
 
+TEST_F(WindowTest, NothingIsDrawnWhileMinimised)
+{
+    ASSERT_NE(window, nullptr) << why;
+    window.reset();
+    Display::Options options;
+    options.softwareWindow = true;
+    options.window = {.width = 90, .height = 160, .hidden = true};
+    Display display(loop, events, options);
+    ASSERT_TRUE(display.IsWindowed());
+    Node& canvas = scene.CreateNode("Canvas");
+    canvas.AddComponent<Canvas>();
+    Image& image = canvas.CreateChild("image").AddComponent<Image>();
+    loop.RunFrames(1);
+    const auto drawn = display.Presenter().DrawnFrames();
+
+    Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    loop.RunFrames(1);
+    image.SetColor(Color(1, 0, 0));
+    loop.RunFrames(2);
+    EXPECT_EQ(display.Presenter().DrawnFrames(), drawn);
+    Push(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    loop.RunFrames(1);
+    EXPECT_EQ(display.Presenter().DrawnFrames(), drawn + 1);
+}
+
 TEST(DisplayTest, WithoutAWindowFramesGoToAScreenSizedSurface)
 {
     Screen::SetSize(30, 50);
