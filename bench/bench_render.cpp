@@ -85,11 +85,18 @@ struct PhoneScreen {
     Scene scene;
 };
 
+FramePresenter::Options FollowScreen()
+{
+    FramePresenter::Options options;
+    options.followScreen = true;
+    return options;
+}
+
 void BM_FullFrame(benchmark::State& state)
 {
     PhoneScreen screen;
     auto renderer = SdlRenderer::Software(W, H);
-    FramePresenter presenter(*renderer, {.followScreen = true});
+    FramePresenter presenter(*renderer, FollowScreen());
     presenter.RenderFrame();
     for (auto _ : state) {
         presenter.Invalidate();
@@ -102,7 +109,7 @@ void BM_UnchangedFrame(benchmark::State& state)
 {
     PhoneScreen screen;
     auto renderer = SdlRenderer::Software(W, H);
-    FramePresenter presenter(*renderer, {.followScreen = true});
+    FramePresenter presenter(*renderer, FollowScreen());
     presenter.RenderFrame();
     for (auto _ : state)
         presenter.RenderFrame();

@@ -167,6 +167,14 @@ void ExpectMatchesReference(const std::vector<std::uint8_t>& frame, int width, i
     EXPECT_EQ(differing, 0) << label << ": bytes differing from the reference";
 }
 
+// Headless: the surface follows the Screen size.
+FramePresenter::Options FollowScreen()
+{
+    FramePresenter::Options options;
+    options.followScreen = true;
+    return options;
+}
+
 Color32 PixelAt(const std::vector<std::uint8_t>& frame, int width, int x, int yFromTop)
 {
     const std::size_t i = (static_cast<std::size_t>(yFromTop) * width + x) * 4;
@@ -178,7 +186,7 @@ TEST(FramePresenter, HeadlessFrameMatchesTheReferencePicture)
     Loop loop;
     ReferenceScene content(loop);
     auto renderer = SdlRenderer::Software(W, H);
-    FramePresenter presenter(loop, *renderer, {.followScreen = true});
+    FramePresenter presenter(loop, *renderer, FollowScreen());
     loop.RunFrames(1);
     int w = 0, h = 0;
     const auto frame = presenter.Capture(w, h);
@@ -202,16 +210,23 @@ TEST(FramePresenter, WindowPathGivesTheSamePicture)
 {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     std::string why;
-    auto window = Window::Open({.title = "test", .width = W, .height = H, .software = true, .hidden = true}, &why);
+    Window::Options options;
+    options.width = W;
+    options.height = H;
+    options.software = true;
+    options.hidden = true;
+    auto window = Window::Open(options, &why);
     ASSERT_NE(window, nullptr) << why;
     Loop loop;
     ReferenceScene content(loop);
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     int presented = 0;
-    FramePresenter presenter(loop, window->Renderer(), {.present = [&] {
-                                 window->Present();
-                                 ++presented;
-                             }});
+    FramePresenter::Options shown;
+    shown.present = [&] {
+        window->Present();
+        ++presented;
+    };
+    FramePresenter presenter(loop, window->Renderer(), shown);
     loop.RunFrames(1);
     EXPECT_EQ(presented, 1);
     int w = 0, h = 0;
@@ -243,7 +258,7 @@ protected:
     Loop loop;
     Scene scene{loop};
     std::unique_ptr<SdlRenderer> renderer = SdlRenderer::Software(16, 16);
-    FramePresenter presenter{loop, *renderer, {.followScreen = true}};
+    FramePresenter presenter{loop, *renderer, FollowScreen()};
     std::shared_ptr<Texture2D> texture = Texture2D::Create(4, 4, "pixels");
     RawImage* raw = nullptr;
 };
@@ -330,7 +345,7 @@ TEST(FramePresenter, ScreenshotIsWrittenAsPng)
     root.AddComponent<Canvas>();
     AddImage(root, "Left", 0, 0, 4, 4, Color(0, 1, 0));
     auto renderer = SdlRenderer::Software(8, 4);
-    FramePresenter presenter(loop, *renderer, {.followScreen = true});
+    FramePresenter presenter(loop, *renderer, FollowScreen());
     loop.RunFrames(1);
     const auto path = std::filesystem::temp_directory_path() / "quillora-presenter-shot.png";
     ASSERT_TRUE(presenter.SaveScreenshot(path.string()));

@@ -21,6 +21,16 @@
 namespace Platform {
 namespace {
 
+Window::Options Small()
+{
+    Window::Options options;
+    options.width = 90;
+    options.height = 160;
+    options.software = true;
+    options.hidden = true;
+    return options;
+}
+
 // The window path on SDL's dummy video driver: a real SDL window and event queue with a memory
 // framebuffer, so it needs no display and runs in CI too.
 class WindowTest : public ::testing::Test {
@@ -28,7 +38,7 @@ protected:
     WindowTest()
     {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        window = Window::Open({.width = 90, .height = 160, .software = true, .hidden = true}, &why);
+        window = Window::Open(Small(), &why);
     }
     ~WindowTest() override { Screen::Reset(); }
 
@@ -117,7 +127,7 @@ TEST_F(WindowTest, ClosingTheWindowQuitsAndResizingRelaysOut)
     ASSERT_NE(window, nullptr) << why;
     Display::Options options;
     options.softwareWindow = true;
-    options.window = {.width = 90, .height = 160, .hidden = true};
+    options.window = Small();
     window.reset(); // the display opens its own
     Display display(loop, events, options);
     ASSERT_TRUE(display.IsWindowed()) << display.HeadlessReason();
@@ -145,7 +155,7 @@ TEST_F(WindowTest, NothingIsDrawnWhileMinimised)
     window.reset();
     Display::Options options;
     options.softwareWindow = true;
-    options.window = {.width = 90, .height = 160, .hidden = true};
+    options.window = Small();
     Display display(loop, events, options);
     ASSERT_TRUE(display.IsWindowed());
     Node& canvas = scene.CreateNode("Canvas");
