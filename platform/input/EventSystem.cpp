@@ -34,6 +34,8 @@ EventSystem::EventSystem(Loop& loop) : _loop(loop), _previous(g_current)
         _pointers[i].button = static_cast<PointerButton>(i);
     }
     g_current = this;
+    // Keys held under an earlier event system (a previous run or test) are not held here.
+    Input::Reset();
     _phase = loop.AddPhaseHandler(FramePhase::Input, [this] { Process(); });
 }
 
