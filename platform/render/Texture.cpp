@@ -13,11 +13,12 @@ namespace {
 
 std::atomic<std::uint64_t> g_nextTextureId{1};
 
-// Renderers live on the main thread, as textures do.
+// Renderers live on the main thread, as textures do. Never destroyed, so a texture that outlives
+// the other statics at exit still finds the list.
 std::vector<std::pair<Texture::ReleaseListener, void*>>& ReleaseListeners()
 {
-    static std::vector<std::pair<Texture::ReleaseListener, void*>> listeners;
-    return listeners;
+    static auto* listeners = new std::vector<std::pair<Texture::ReleaseListener, void*>>();
+    return *listeners;
 }
 
 } // namespace
