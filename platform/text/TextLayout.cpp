@@ -512,9 +512,6 @@ private:
         const std::size_t firstSprite = _out.sprites.size();
         float pen = 0.0f;
         const auto visit = [&](const TextRun& run, const Shaped& g) {
-            if (g.cluster < pending.start || g.cluster >= pending.trimmedEnd) {
-                return;
-            }
             const std::uint32_t unit = para.paragraphStart + g.cluster;
             const TextStyle& st = StyleAt(unit);
             if (run.kind == RunKind::Sprite) {
@@ -565,10 +562,18 @@ private:
                 std::partition_point(first, para.runs.end(), [to](const TextRun& r) { return r.start < to; });
             return std::pair(first, last);
         };
+        float trimmedWidth = 0.0f;
         if (!para.bidi || pending.trimmedEnd == pending.start) {
-            const auto [first, last] = runsIn(pending.start, pending.trimmedEnd);
-            for (auto run = first; run != last; ++run) {
-                visitRun(*run, pending.start, pending.trimmedEnd);
+            // Trailing blanks are placed (a caret goes after them) but do not count for alignment.
+            for (const auto& [from, to] :
+                 {std::pair(pending.start, pending.trimmedEnd), std::pair(pending.trimmedEnd, pending.end)}) {
+                const auto [first, last] = runsIn(from, to);
+                for (auto run = first; run != last; ++run) {
+                    visitRun(*run, from, to);
+                }
+                if (from == pending.start) {
+                    trimmedWidth = pen;
+                }
             }
         } else {
             UErrorCode status = U_ZERO_ERROR;
@@ -594,7 +599,10 @@ private:
                 }
             }
         }
-        float width = pen;
+        if (para.bidi && pending.trimmedEnd != pending.start) {
+            trimmedWidth = pen;
+        }
+        float width = trimmedWidth;
         if (ellipsis) {
             width = AddEllipsis(line, index, firstGlyph, firstSprite, pen);
         }
