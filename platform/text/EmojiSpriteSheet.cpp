@@ -154,7 +154,13 @@ std::u32string EmojiSpriteSheet::CodePoints(std::string_view name)
             return {};
         }
         out.push_back(static_cast<char32_t>(value));
-        rest = end < rest.size() ? rest.substr(end + 1) : std::string_view{};
+        if (end == rest.size()) {
+            break;
+        }
+        rest = rest.substr(end + 1);
+        if (rest.empty()) {
+            return {}; // a name ending in "_"
+        }
     }
     return out;
 }
