@@ -6,6 +6,7 @@
 #include "platform/scene/Canvas.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/TextSample_testsupport.h"
 
 namespace Platform {
 namespace {
@@ -141,6 +142,29 @@ TEST_F(TextTest, HasCharactersListsWhatNoFontCanDraw)
     missing.clear();
     EXPECT_FALSE(text->HasCharacters("สวัสดี", &missing, false)) << "Thai lives in a fallback";
     EXPECT_FALSE(missing.empty());
+}
+
+} // namespace
+} // namespace Platform
+
+namespace Platform {
+namespace {
+
+TEST(TextSampleTest, TheScreenshotSceneHasGlyphsAnEmojiSubMeshAndItsLink)
+{
+    Loop loop;
+    Scene scene(loop);
+    Text& text = Testing::BuildTextSample(scene);
+    loop.Advance(16);
+    const TextLayout& layout = text.Layout();
+    EXPECT_EQ(layout.lines.size(), 4u);
+    EXPECT_GT(text.Mesh().VertexCount(), 4u * 40u);
+    ASSERT_EQ(text.SubMeshes().size(), 1u);
+    EXPECT_EQ(text.SubMeshes()[0]->Mesh().VertexCount(), 4u);
+    EXPECT_EQ(layout.styled.links, (std::vector<std::string>{"terms"}));
+    for (const LaidOutGlyph& g : layout.glyphs) {
+        EXPECT_FALSE(g.placeholder) << "every character has a font";
+    }
 }
 
 } // namespace
