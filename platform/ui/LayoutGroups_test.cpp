@@ -336,3 +336,31 @@ TEST_F(LayoutGroupTest, AChangedChildIsLaidOutAgainAtTheNextFrameLayoutStep)
 
 } // namespace
 } // namespace Platform
+
+namespace Platform {
+namespace {
+
+TEST_F(LayoutGroupTest, ParagraphLabelsInAColumnTakeTheirHeightAtTheColumnsWidth)
+{
+    Node& root = Root({300, 1000});
+    auto& column = root.AddComponent<VerticalLayoutGroup>();
+    column.SetChildForceExpandHeight(false);
+    column.SetSpacing(10);
+    std::vector<Text*> labels;
+    for (const char* words : {"short", "a paragraph long enough to wrap onto a second and a third line"}) {
+        Node& child = root.CreateChild("paragraph");
+        auto& text = child.AddComponent<Text>();
+        text.SetFontSize(30);
+        text.SetText(words);
+        labels.push_back(&text);
+    }
+    const std::vector<Box> boxes = Boxes(root);
+    EXPECT_FLOAT_EQ(boxes[0].h, labels[0]->GetPreferredValues(300).y);
+    EXPECT_FLOAT_EQ(boxes[1].h, labels[1]->GetPreferredValues(300).y);
+    EXPECT_FLOAT_EQ(boxes[1].y, boxes[0].h + 10);
+    EXPECT_GE(labels[1]->Layout().lines.size(), 3u);
+    EXPECT_FLOAT_EQ(labels[1]->Layout().preferredHeight, boxes[1].h) << "the drawn lines fill the measured height";
+}
+
+} // namespace
+} // namespace Platform

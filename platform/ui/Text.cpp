@@ -43,6 +43,7 @@ Text::~Text() = default;
 void Text::Changed()
 {
     _layoutValid = false;
+    _preferredValid = false;
     SetVerticesDirty();
     if (HasNode() && IsActiveAndEnabled()) {
         LayoutRebuilder::MarkLayoutForRebuild(Transform());
@@ -143,7 +144,14 @@ float Text::PreferredWidth() const
     if (_layoutValid) {
         return _layout.preferredWidth;
     }
-    return GetPreferredValues(0.0f).x;
+    if (!_preferredValid) {
+        const TextLayout layout = LayoutText(_text, _settings, 0.0f, 0.0f);
+        _preferredWidth = layout.preferredWidth;
+        _preferredHeightWidth = 0.0f;
+        _preferredHeight = layout.preferredHeight;
+        _preferredValid = true;
+    }
+    return _preferredWidth;
 }
 
 float Text::PreferredHeight() const
@@ -152,7 +160,14 @@ float Text::PreferredHeight() const
     if (_layoutValid && width == _layoutWidth) {
         return _layout.preferredHeight;
     }
-    return GetPreferredValues(width).y;
+    if (!_preferredValid || _preferredHeightWidth != width) {
+        const TextLayout layout = LayoutText(_text, _settings, width, 0.0f);
+        _preferredWidth = layout.preferredWidth;
+        _preferredHeightWidth = width;
+        _preferredHeight = layout.preferredHeight;
+        _preferredValid = true;
+    }
+    return _preferredHeight;
 }
 
 std::string Text::FindIntersectingLink(Vector2 screenPoint)

@@ -98,6 +98,11 @@ private:
     bool _layoutValid = false;
     float _layoutWidth = 0.0f;
     float _layoutHeight = 0.0f;
+    // Layout groups ask for preferred sizes several times per rebuild; each is laid out once.
+    mutable bool _preferredValid = false;
+    mutable float _preferredWidth = 0.0f;
+    mutable float _preferredHeightWidth = 0.0f;
+    mutable float _preferredHeight = 0.0f;
     std::vector<TextSubMesh*> _subMeshes;
     Subscription _atlasResized;
     const FontAsset* _watchedFont = nullptr;
