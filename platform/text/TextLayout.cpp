@@ -134,6 +134,7 @@ public:
     void Run()
     {
         const std::u16string& text = _out.styled.text;
+        _out.glyphs.reserve(text.size());
         std::size_t start = 0;
         for (std::size_t i = 0; i <= text.size(); ++i) {
             if (i == text.size() || text[i] == u'\n' || text[i] == u'\u2028' || text[i] == u'\u2029') {
@@ -216,6 +217,7 @@ private:
             }
         }
 
+        para.glyphs.reserve(length);
         Itemize(para, ps, pe);
         Shape(para, ps, pe);
 

@@ -284,3 +284,25 @@ TEST_F(TextLayoutTest, TruncateAndEllipsisDropLinesBelowTheRect)
 
 } // namespace
 } // namespace Platform
+
+namespace Platform {
+namespace {
+
+TEST_F(TextLayoutTest, KerningFromTheFontTightensPairs)
+{
+    EXPECT_LT(Width("AV"), Width("A") + Width("V"));
+    EXPECT_LT(Width("To"), Width("T") + Width("o"));
+}
+
+TEST_F(TextLayoutTest, SizeAndBoldTagsChangeGlyphsAndTheLineHeight)
+{
+    const TextLayout plain = LayoutText("ab", settings, 0, 0);
+    const TextLayout tagged = LayoutText("a<size=80>b</size>\n<b>a</b>", settings, 0, 0);
+    ASSERT_EQ(tagged.lines.size(), 2u);
+    EXPECT_FLOAT_EQ(tagged.lines[0].height, 2.0f * plain.lines[0].height) << "the tallest size sets the line";
+    EXPECT_FLOAT_EQ(tagged.glyphs[1].size, 80.0f);
+    EXPECT_NE(tagged.glyphs[2].face.face, plain.glyphs[0].face.face) << "the bold face of the family";
+}
+
+} // namespace
+} // namespace Platform
