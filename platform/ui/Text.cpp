@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/Canvas.h"
 #include "platform/scene/LayoutRebuilder.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
@@ -268,8 +269,12 @@ void Text::OnPopulateMesh(VertexHelper& mesh)
     };
     std::vector<Placed> placed;
     placed.reserve(layout.glyphs.size());
+    // Rendered at the screen's pixel size so that a scaled canvas stays sharp; the quads stay
+    // in canvas units.
+    const Canvas* canvas = GetCanvas();
+    const float pixelsPerUnit = canvas != nullptr && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
     for (const LaidOutGlyph& g : layout.glyphs) {
-        const int pixelSize = std::clamp(static_cast<int>(std::lround(g.size)), 1, MaxRasterSize);
+        const int pixelSize = std::clamp(static_cast<int>(std::lround(g.size * pixelsPerUnit)), 1, MaxRasterSize);
         const AtlasGlyph* glyph = nullptr;
         if (g.placeholder) {
             glyph = &atlas.Placeholder(pixelSize);

@@ -169,3 +169,32 @@ TEST(TextSampleTest, TheScreenshotSceneHasGlyphsAnEmojiSubMeshAndItsLink)
 
 } // namespace
 } // namespace Platform
+
+namespace Platform {
+namespace {
+
+TEST(TextScaleTest, GlyphsAreRenderedAtTheCanvasPixelSizeAndKeepTheirCanvasUnitQuads)
+{
+    const auto quadWidthAndTexels = [](float scaleFactor) {
+        Loop loop;
+        Scene scene(loop);
+        Node& canvasNode = scene.CreateNode("canvas");
+        canvasNode.AddComponent<Canvas>().SetScaleFactor(scaleFactor);
+        Node& node = canvasNode.CreateChild("label");
+        auto& text = node.AddComponent<Text>();
+        text.SetFontSize(20);
+        text.SetText("M");
+        text.ForceMeshUpdate();
+        const auto& v = text.Mesh().Vertices();
+        const float texels = (v[2].uv0.x - v[0].uv0.x) * static_cast<float>(text.MainTexture()->Width());
+        return std::pair(v[2].position.x - v[0].position.x, texels);
+    };
+    const auto [width1, texels1] = quadWidthAndTexels(1.0f);
+    const auto [width3, texels3] = quadWidthAndTexels(3.0f);
+    // Hinting rounds each size to its own pixel grid, so only roughly.
+    EXPECT_NEAR(width3, width1, 0.15f * width1);
+    EXPECT_NEAR(texels3 / texels1, 3.0f, 0.4f);
+}
+
+} // namespace
+} // namespace Platform
