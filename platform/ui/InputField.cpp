@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/input/EventSystem.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/text/Utf.h"
@@ -140,6 +142,11 @@ void InputField::ActivateInputField()
     _originalText = _text;
     _caret = _anchor = _text.size();
     TouchScreenKeyboard::SetVisible(true);
+    if (EventSystem* system = EventSystem::Current()) {
+        _systemInput.push_back(system->OnKeyDown().Subscribe([this](KeyCode key) { OnKeyCode(key); }));
+        _systemInput.push_back(system->OnTextInput().Subscribe([this](const std::string& text) { OnTextInput(text); }));
+        _systemInput.push_back(system->OnApplicationFocus().Subscribe([this](bool f) { OnApplicationFocus(f); }));
+    }
     if (_host != nullptr) {
         Rect screen;
         if (_textComponent != nullptr) {
@@ -149,6 +156,10 @@ void InputField::ActivateInputField()
         _host->StartTextInput(screen);
     }
     UpdateLabel();
+    // Activated from code: the event system must know, so a press elsewhere ends editing.
+    if (EventSystem* system = EventSystem::Current(); system != nullptr && system->CurrentSelected() != &GetNode()) {
+        system->SetSelected(&GetNode());
+    }
     _onSelect.Invoke(_text);
 }
 
@@ -161,8 +172,12 @@ void InputField::DeactivateInputField()
     _composition.clear();
     _anchor = _caret;
     TouchScreenKeyboard::SetVisible(false);
+    _systemInput.clear();
     if (_host != nullptr) {
         _host->StopTextInput();
+    }
+    if (EventSystem* system = EventSystem::Current(); system != nullptr && system->CurrentSelected() == &GetNode()) {
+        system->SetSelected(nullptr);
     }
     UpdateLabel();
     _onEndEdit.Invoke(_text);
@@ -178,6 +193,67 @@ void InputField::OnApplicationFocus(bool focused)
 {
     if (!focused) {
         DeactivateInputField();
+    }
+}
+
+void InputField::OnPointerDown(PointerEventData& eventData)
+{
+    if (eventData.button != PointerButton::Left || !_interactable) {
+        return;
+    }
+    if (EventSystem* system = eventData.CurrentEventSystem()) {
+        system->SetSelected(&GetNode());
+    }
+    OnPointerDown(eventData.position);
+}
+
+void InputField::OnSelect(BaseEventData&)
+{
+    ActivateInputField();
+}
+
+void InputField::OnDeselect(BaseEventData&)
+{
+    DeactivateInputField();
+}
+
+bool InputField::OnKeyCode(KeyCode key)
+{
+    const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+    const bool control = Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl);
+    switch (key) {
+    case KeyCode::Backspace:
+        OnKeyDown(EditKey::Backspace);
+        return true;
+    case KeyCode::Delete:
+        OnKeyDown(EditKey::Delete);
+        return true;
+    case KeyCode::LeftArrow:
+        OnKeyDown(EditKey::Left, shift);
+        return true;
+    case KeyCode::RightArrow:
+        OnKeyDown(EditKey::Right, shift);
+        return true;
+    case KeyCode::Home:
+        OnKeyDown(EditKey::Home, shift);
+        return true;
+    case KeyCode::End:
+        OnKeyDown(EditKey::End, shift);
+        return true;
+    case KeyCode::Return:
+        OnKeyDown(EditKey::Enter);
+        return true;
+    case KeyCode::Escape:
+        OnKeyDown(EditKey::Escape);
+        return true;
+    case KeyCode::A:
+        if (control) {
+            OnKeyDown(EditKey::SelectAll);
+            return true;
+        }
+        return false;
+    default:
+        return false;
     }
 }
 

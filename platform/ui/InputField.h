@@ -4,7 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/input/EventHandlers.h"
+#include "platform/input/KeyCode.h"
 #include "platform/runtime/Event.h"
+#include "platform/runtime/Subscription.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Vector2.h"
 #include "platform/ui/Graphic.h"
@@ -37,7 +40,7 @@ private:
 // composition shown at the caret until it is committed, a character limit counted in UTF-16
 // units, and the value-changed, submit, end-edit, select and deselect events. It shows its
 // text through a Text label (rich text off) and a placeholder while empty.
-class InputField : public Component {
+class InputField : public Component, public IPointerDownHandler, public ISelectHandler, public IDeselectHandler {
 public:
     enum class LineType { SingleLine, MultiLineNewline };
 
@@ -72,6 +75,12 @@ public:
     // Ends editing: OnEndEdit and OnDeselect, keyboard hidden.
     void DeactivateInputField();
 
+    // From the event system: a press selects the field and places the caret; while it is being
+    // edited the system's keys and typed text go to it; losing the selection ends editing.
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnSelect(BaseEventData& eventData) override;
+    void OnDeselect(BaseEventData& eventData) override;
+
     // Input, as the window delivers it.
     void OnPointerDown(Vector2 screenPoint);
     // A press anywhere else, or the window losing focus, ends editing.
@@ -80,6 +89,8 @@ public:
     void OnTextInput(std::string_view utf8);
     void OnTextEditing(std::string_view composition);
     void OnKeyDown(EditKey key, bool shift = false);
+    // A key of the event system; false when it is no editing key.
+    bool OnKeyCode(KeyCode key);
 
     Event<const std::string&>& OnValueChanged() { return _onValueChanged; }
     Event<const std::string&>& OnEndEdit() { return _onEndEdit; }
@@ -112,6 +123,7 @@ private:
     bool _focused = false;
     std::size_t _caret = 0;
     std::size_t _anchor = 0;
+    std::vector<Subscription> _systemInput;
     Event<const std::string&> _onValueChanged;
     Event<const std::string&> _onEndEdit;
     Event<const std::string&> _onSubmit;

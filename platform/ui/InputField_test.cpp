@@ -207,3 +207,86 @@ TEST_F(InputFieldTest, TappingPutsTheCaretBetweenTheNearestCharacters)
 
 } // namespace
 } // namespace Platform
+
+#include "platform/input/EventSystem.h"
+#include "platform/input/TestInputDriver.h"
+#include "platform/scene/Canvas.h"
+#include "platform/scene/Screen.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+
+namespace Platform {
+namespace {
+
+// The field on a screen, driven through the event system as the window drives it.
+class InputFieldEventsTest : public ::testing::Test {
+protected:
+    InputFieldEventsTest()
+    {
+        Screen::SetSize(400, 300);
+        Node& canvasNode = scene.CreateNode("Canvas");
+        canvasNode.AddComponent<Canvas>();
+        canvasNode.AddComponent<GraphicRaycaster>();
+        Node& background = canvasNode.CreateChild("Background");
+        background.Transform().SetSizeDelta(Vector2(400, 300));
+        background.AddComponent<Image>();
+        Node& fieldNode = canvasNode.CreateChild("Field");
+        fieldNode.Transform().SetSizeDelta(Vector2(300, 60));
+        fieldNode.Transform().SetAnchoredPosition(Vector2(0, 80));
+        fieldNode.AddComponent<Image>();
+        Node& label = fieldNode.CreateChild("Text");
+        label.Transform().SetSizeDelta(Vector2(300, 60));
+        text = &label.AddComponent<Text>();
+        text->SetFontSize(30);
+        field = &fieldNode.AddComponent<InputField>();
+        field->SetTextComponent(text);
+        field->SetCharacterLimit(8);
+        subscriptions.push_back(field->OnEndEdit().Subscribe([this](const std::string& v) { endEdits.push_back(v); }));
+        subscriptions.push_back(field->OnSubmit().Subscribe([this](const std::string& v) { submits.push_back(v); }));
+        loop.RunFrames(1);
+    }
+    ~InputFieldEventsTest() override { Screen::Reset(); }
+
+    Loop loop;
+    Scene scene{loop};
+    EventSystem events{loop};
+    TestInputDriver driver{loop, events};
+    Text* text = nullptr;
+    InputField* field = nullptr;
+    std::vector<Subscription> subscriptions;
+    std::vector<std::string> endEdits, submits;
+};
+
+TEST_F(InputFieldEventsTest, TapTypeAndReturnThroughTheEventSystem)
+{
+    driver.Tap(Vector2(200, 230));
+    ASSERT_TRUE(field->IsFocused());
+    driver.Type("hello world");
+    EXPECT_EQ(field->GetText(), "hello wo") << "cut at the limit of 8";
+    driver.Key(KeyCode::Backspace);
+    driver.Key(KeyCode::Return);
+    EXPECT_EQ(field->GetText(), "hello w");
+    EXPECT_EQ(submits, (std::vector<std::string>{"hello w"}));
+    EXPECT_EQ(endEdits, (std::vector<std::string>{"hello w"}));
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(events.CurrentSelected(), nullptr);
+}
+
+TEST_F(InputFieldEventsTest, ATapElsewhereOrLosingTheWindowEndsEditing)
+{
+    driver.Tap(Vector2(200, 230));
+    driver.Type("ab");
+    driver.Tap(Vector2(200, 40));
+    EXPECT_FALSE(field->IsFocused());
+    driver.Tap(Vector2(200, 230));
+    driver.Type("c");
+    driver.Focus(false);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(endEdits, (std::vector<std::string>{"ab", "abc"}));
+    EXPECT_TRUE(submits.empty());
+    driver.Type("ignored");
+    EXPECT_EQ(field->GetText(), "abc");
+}
+
+} // namespace
+} // namespace Platform
