@@ -60,7 +60,20 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
         ::unlink(temp.c_str());
         return false;
     }
+    // The new content is in place; a folder that cannot be flushed only weakens what a
+    // power cut keeps, so it does not turn the write into a failure.
+    SyncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
     return true;
+}
+
+bool SyncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    ::close(fd);
+    return synced;
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file)

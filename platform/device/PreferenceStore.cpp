@@ -2,6 +2,8 @@
 
 #include "platform/device/AtomicFile.h"
 #include "platform/runtime/EngineLog.h"
+#include "platform/runtime/Loop.h"
+#include "platform/runtime/MainThread.h"
 
 #include <cmath>
 #include <cstdint>
@@ -76,6 +78,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path filePath) : _filePath(std
 
 PreferenceStore::~PreferenceStore()
 {
+    _self.reset();
     try {
         Save();
     } catch (...) {
@@ -146,7 +149,7 @@ void PreferenceStore::Set(const std::string& key, Value value)
     RequireUtf8(key, "key");
     std::lock_guard lock(_mutex);
     _values[key] = std::move(value);
-    _dirty = true;
+    Changed();
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value)
@@ -175,24 +178,37 @@ void PreferenceStore::DeleteKey(const std::string& key)
 {
     std::lock_guard lock(_mutex);
     if (_values.erase(key) > 0)
-        _dirty = true;
+        Changed();
 }
 
 void PreferenceStore::DeleteAll()
 {
     std::lock_guard lock(_mutex);
     if (!_values.empty())
-        _dirty = true;
+        Changed();
     _values.clear();
 }
 
 bool PreferenceStore::Save()
 {
-    std::lock_guard lock(_mutex);
-    if (!_dirty)
-        return true;
+    return WriteCurrentState();
+}
+
+bool PreferenceStore::WriteCurrentState()
+{
+    std::lock_guard write(_writeMutex);
+    std::map<std::string, Value> values;
+    std::uint64_t version = 0;
+    {
+        std::lock_guard lock(_mutex);
+        if (_version == _savedVersion)
+            return true;
+        // A copy, so that the main thread's Set never waits for the disk.
+        values = _values;
+        version = _version;
+    }
     json ints = json::object(), floats = json::object(), strings = json::object();
-    for (const auto& [key, value] : _values) {
+    for (const auto& [key, value] : values) {
         if (const int* i = std::get_if<int>(&value))
             ints[key] = *i;
         else if (const float* f = std::get_if<float>(&value))
@@ -206,8 +222,53 @@ bool PreferenceStore::Save()
         EngineLog::LogError("Unable to save preferences: " + error);
         return false;
     }
-    _dirty = false;
+    std::lock_guard lock(_mutex);
+    _savedVersion = version;
     return true;
+}
+
+void PreferenceStore::PostWrite()
+{
+    _writer.Post([this] { WriteCurrentState(); });
+}
+
+void PreferenceStore::RunFrameRequest()
+{
+    if (!_frameRequestPending)
+        return;
+    _frameRequestPending = false;
+    PostWrite();
+}
+
+void PreferenceStore::RequestSave()
+{
+    {
+        std::lock_guard lock(_mutex);
+        if (_version == _savedVersion)
+            return;
+    }
+    Loop* loop = Loop::Current();
+    if (!loop || !MainThread::IsCurrent()) {
+        PostWrite();
+        return;
+    }
+    if (_frameRequestPending)
+        return;
+    _frameRequestPending = true;
+    // Runs the booked write when the frame ends, or when the loop drops the callback unrun
+    // (a loop destroyed mid-frame), so a booking is never lost.
+    struct Booking {
+        std::weak_ptr<PreferenceStore*> store;
+        void Run() const
+        {
+            if (const auto self = store.lock())
+                (*self)->RunFrameRequest();
+        }
+        ~Booking() { Run(); }
+    };
+    auto booking = std::make_shared<Booking>();
+    booking->store = _self;
+    loop->AddEndOfFrameCallback([booking] { booking->Run(); });
 }
 
 } // namespace Platform

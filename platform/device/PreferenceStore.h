@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/device/BackgroundWriter.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <variant>
@@ -9,9 +13,10 @@
 namespace Platform {
 
 // The device's key-value preference store: int, float and string values in one file.
-// Loaded once at construction; Set/Delete change memory only, Save() writes the file
-// atomically (temp file, flush, rename), so a crash mid-write keeps the previous file.
-// Unsaved changes are also written when the store is destroyed.
+// Loaded once at construction; Set/Delete change memory only. RequestSave() has the file
+// written off the main thread, at most once per frame; Save() writes it at once. Every write
+// is atomic (temp file, flush, rename, folder flush), so a crash at any moment leaves a
+// complete earlier or current state. Unsaved changes are written when the store is destroyed.
 // A key holds one value: a Set of another type replaces it, and a Get of another type than
 // the stored one returns the default. A damaged file is reported once through the engine log
 // and treated as empty (the damaged file is kept aside as "<file>.damaged").
@@ -36,8 +41,17 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes the file when something changed; false (and an engine-log error) when the
-    // write failed, in which case the previous file is untouched and the changes stay pending.
+    // Has the file written with this state or a later one, in order, on the writer thread:
+    // at the end of the frame when a loop runs on this thread, so a frame writes it once;
+    // at once otherwise. A failed write is logged and the changes stay pending.
+    void RequestSave();
+    // Returns once the writes already handed to the writer thread are done (a write booked
+    // for the end of the frame is handed over when the frame ends).
+    void WaitForWrites() { _writer.Wait(); }
+
+    // Writes the file now when something changed and returns when it is on disk; false (and
+    // an engine-log error) when the write failed, in which case the previous file is
+    // untouched and the changes stay pending.
     bool Save();
 
     const std::filesystem::path& FilePath() const { return _filePath; }
@@ -49,11 +63,25 @@ private:
     template <typename T>
     T Get(const std::string& key, T defaultValue) const;
     void Set(const std::string& key, Value value);
+    void Changed() { ++_version; }
+    bool WriteCurrentState();
+    void PostWrite();
+    void RunFrameRequest();
 
     std::filesystem::path _filePath;
     mutable std::mutex _mutex;
     std::map<std::string, Value> _values;
-    bool _dirty = false;
+    // Changes count up; the file holds `_savedVersion`. Guarded by `_mutex`.
+    std::uint64_t _version = 0;
+    std::uint64_t _savedVersion = 0;
+    // Held for a whole write, so writes from the writer thread and Save() never interleave
+    // and the file's versions follow each other in order.
+    std::mutex _writeMutex;
+    // Main thread only: a write is booked for the end of this frame.
+    bool _frameRequestPending = false;
+    std::shared_ptr<PreferenceStore*> _self = std::make_shared<PreferenceStore*>(this);
+    // Last, so that it is joined before anything its jobs use goes.
+    BackgroundWriter _writer;
 };
 
 } // namespace Platform

@@ -203,7 +203,7 @@ void RemoteConfigController::SaveUsedLocalConfigsToPrefs(Platform::PreferenceSto
 {
     const nlohmann::json keys = UsedLocalConfigsKeys();
     store.SetString(std::string(UsedLocalConfigsKey), keys.dump());
-    store.Save();
+    store.RequestSave();
 }
 
 } // namespace Orvane::Config

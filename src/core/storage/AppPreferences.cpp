@@ -76,7 +76,7 @@ bool AppPreferences::SetInt(const std::string& key, int value)
     if (CachedFloatValues.count(key) || CachedStringValues.count(key))
         return Refuse(key, NumberText(value));
     _store.SetInt(key, value);
-    _store.Save();
+    _store.RequestSave();
     CachedIntValues[key] = value;
     return true;
 }
@@ -86,7 +86,7 @@ bool AppPreferences::SetFloat(const std::string& key, float value)
     if (CachedIntValues.count(key) || CachedStringValues.count(key))
         return Refuse(key, NumberText(value));
     _store.SetFloat(key, value);
-    _store.Save();
+    _store.RequestSave();
     CachedFloatValues[key] = value;
     return true;
 }
@@ -101,7 +101,7 @@ bool AppPreferences::SetString(const std::string& key, const std::string& value)
         Vessik::LogError("Unable to store the value of '" + key + "': " + exception.what(), LogChannel);
         return false;
     }
-    _store.Save();
+    _store.RequestSave();
     CachedStringValues[key] = value;
     return true;
 }
@@ -206,7 +206,7 @@ void AppPreferences::DeleteAll()
 
 void AppPreferences::Save()
 {
-    _store.Save();
+    _store.RequestSave();
 }
 
 } // namespace Orvane::StorageSystem

@@ -43,10 +43,11 @@ TEST_F(AppPreferencesTest, KeyMissingFromTheStoreIsNotCachedSoAnotherTypeMayWrit
     EXPECT_EQ(preferences.GetInt("count"), 3);
 }
 
-TEST_F(AppPreferencesTest, EveryWriteIsSavedAtOnce)
+TEST_F(AppPreferencesTest, EveryWriteIsSavedWithoutAnExplicitSave)
 {
     preferences.SetInt("a", 1);
     preferences.SetDouble("d", 2.25);
+    store.WaitForWrites();
     Platform::PreferenceStore reopened(temp / "prefs.json");
     EXPECT_EQ(reopened.GetInt("a"), 1);
     EXPECT_EQ(reopened.GetString("d"), "2.25");

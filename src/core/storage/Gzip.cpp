@@ -1,8 +1,11 @@
 #include "src/core/storage/Gzip.h"
 
 #include <array>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 namespace Orvane::StorageSystem {
@@ -86,25 +89,53 @@ std::string Gzip::FromBase64(std::string_view text)
 
 std::vector<std::uint8_t> Gzip::Compress(std::string_view bytes, int level)
 {
-    static_assert(DefaultLevel == Z_DEFAULT_COMPRESSION && FastestLevel == Z_BEST_SPEED);
-    z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    // libdeflate compresses a whole buffer at once, about twice as fast as zlib and smaller.
+    const int deflateLevel = level == DefaultLevel ? 6 : level;
+    if (deflateLevel < 0 || deflateLevel > 12)
+        throw std::runtime_error("Unable to start gzip compression at level " + std::to_string(level));
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
+        libdeflate_alloc_compressor(deflateLevel), libdeflate_free_compressor);
+    if (!compressor)
         throw std::runtime_error("Unable to start gzip compression");
-    std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    const auto written = stream.total_out;
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
+    std::vector<std::uint8_t> out(libdeflate_gzip_compress_bound(compressor.get(), bytes.size()));
+    const std::size_t written =
+        libdeflate_gzip_compress(compressor.get(), bytes.data(), bytes.size(), out.data(), out.size());
+    if (written == 0)
         throw std::runtime_error("Unable to compress with gzip");
     out.resize(written);
     return out;
 }
 
 std::string Gzip::Decompress(std::string_view gzipBytes)
+{
+    // The trailer holds the text's length (modulo 2^32), so one buffer of that size takes it
+    // whole; a stream whose trailer says otherwise goes through zlib's streaming reader.
+    if (gzipBytes.size() >= 18) {
+        const auto* tail = reinterpret_cast<const unsigned char*>(gzipBytes.data() + gzipBytes.size() - 4);
+        const std::size_t expected = tail[0] | (tail[1] << 8) | (tail[2] << 16) | (std::size_t{tail[3]} << 24);
+        // Deflate expands at most about 1032 times; a damaged trailer must not size the buffer.
+        if (expected > gzipBytes.size() * 1032)
+            return DecompressStreaming(gzipBytes);
+        std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+            libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+        if (decompressor) {
+            std::string out(expected, '\0');
+            std::size_t inUsed = 0;
+            std::size_t outUsed = 0;
+            const auto result = libdeflate_gzip_decompress_ex(decompressor.get(), gzipBytes.data(), gzipBytes.size(),
+                                                              out.data(), out.size(), &inUsed, &outUsed);
+            if (result == LIBDEFLATE_SUCCESS) {
+                out.resize(outUsed);
+                return out;
+            }
+            if (result == LIBDEFLATE_BAD_DATA)
+                throw std::runtime_error("Invalid gzip stream");
+        }
+    }
+    return DecompressStreaming(gzipBytes);
+}
+
+std::string Gzip::DecompressStreaming(std::string_view gzipBytes)
 {
     z_stream stream{};
     if (inflateInit2(&stream, GzipWindowBits) != Z_OK)

@@ -18,13 +18,17 @@ public:
     static std::string CompressBase64(std::string_view text, int level = DefaultLevel);
     static std::string DecompressBase64(std::string_view text);
 
-    // A complete gzip stream; zlib's default level unless told otherwise.
+    // A complete gzip stream; level 6 (the usual default) unless told otherwise, 0 to 12.
     static std::vector<std::uint8_t> Compress(std::string_view bytes, int level = DefaultLevel);
+    // The first gzip member of the bytes; what follows it is ignored.
     static std::string Decompress(std::string_view gzipBytes);
 
     // Standard alphabet with "=" padding, no line breaks.
     static std::string ToBase64(std::string_view bytes);
     static std::string FromBase64(std::string_view text);
+
+private:
+    static std::string DecompressStreaming(std::string_view gzipBytes);
 };
 
 } // namespace Orvane::StorageSystem

@@ -111,6 +111,7 @@ TEST_F(LocalStorageTest, FirstSaveCreatesOnlyTheFileAndTheSecondKeepsTheFirstAsB
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>()->shownCount = 1;
     storage.Save();
+    storage.WaitForSaves();
     EXPECT_TRUE(std::filesystem::exists(Local()));
     EXPECT_FALSE(std::filesystem::exists(Backup()));
     EXPECT_FALSE(std::filesystem::exists(Dir() / "local.temp"));
@@ -118,6 +119,7 @@ TEST_F(LocalStorageTest, FirstSaveCreatesOnlyTheFileAndTheSecondKeepsTheFirstAsB
 
     storage.GetOrNew<RateUsSaveData>()->shownCount = 2;
     storage.Save();
+    storage.WaitForSaves();
     EXPECT_EQ(Read(Backup()), first);
     EXPECT_NE(Read(Local()), first);
     EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 2);
@@ -187,6 +189,7 @@ TEST_F(LocalStorageTest, UnreadableRecordIsAnErrorAndItsJsonSurvivesSaves)
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.Error().empty());
     storage.Save();
+    storage.WaitForSaves();
     EXPECT_EQ(Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';'))), stored);
 }
 
@@ -195,8 +198,10 @@ TEST_F(LocalStorageTest, RemoveWithoutSaveLeavesTheFileAndTheNextSaveDropsTheRec
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>()->shownCount = 3;
     storage.Save();
+    storage.WaitForSaves();
     const std::string saved = Read(Local());
     storage.RemoveSaveIfContains<RateUsSaveData>();
+    storage.WaitForSaves();
     EXPECT_EQ(Read(Local()), saved);
     storage.Save();
     EXPECT_FALSE(LocalStorage(folders).ContainsKey("RateUsSaveData"));
@@ -207,11 +212,13 @@ TEST_F(LocalStorageTest, FailedSaveKeepsThePreviousFileAndNothingThrows)
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>()->shownCount = 1;
     storage.Save();
+    storage.WaitForSaves();
     const std::string saved = Read(Local());
     std::filesystem::create_directories(Dir() / "local.temp" / "blocker");
     storage.GetOrNew<RateUsSaveData>()->shownCount = 2;
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(storage.Save());
+    storage.WaitForSaves();
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Storage: saving done with exception: "), std::string::npos);
     EXPECT_EQ(Read(Local()), saved);
     std::filesystem::remove_all(Dir() / "local.temp");
@@ -230,6 +237,7 @@ TEST_F(LocalStorageTest, DeleteDataRemovesTheFilesAndStopsWriting)
     EXPECT_FALSE(std::filesystem::exists(Backup()));
     storage.GetOrNew<RateUsSaveData>()->shownCount = 5;
     storage.Save();
+    storage.WaitForSaves();
     EXPECT_FALSE(std::filesystem::exists(Local()));
 }
 
@@ -249,6 +257,7 @@ TEST_F(AccountSpecificStorageTest, KeysCarryTheUserAndOtherAccountsSurviveUntouc
     EXPECT_FALSE(AccountSpecificStorageExtensions::TrySaveStartedEpisode(account, 3));
     EXPECT_TRUE(storage.ContainsKey("UserProgressStorageData.user_42"));
     EXPECT_EQ(account.BuildPostfix("x"), ".x.user_42");
+    storage.WaitForSaves();
 
     const std::string json = Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';')));
     EXPECT_NE(json.find(R"("UserProgressStorageData.user_7":)" + otherAccount), std::string::npos) << json;
@@ -291,9 +300,11 @@ TEST_F(AccountSpecificStorageTest, BlankPostfixDeletesNothing)
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>();
     storage.Save();
+    storage.WaitForSaves();
     const std::string saved = Read(Local());
     for (const char* postfix : {"", "  "})
         storage.DeleteSaveIfContains(postfix);
+    storage.WaitForSaves();
     EXPECT_EQ(Read(Local()), saved);
     EXPECT_TRUE(storage.ContainsKey("RateUsSaveData"));
 }

@@ -42,14 +42,14 @@ void* MultipleItemsStorageBase::GetOrNewRecord(const StorageRecordType& type, st
     }
     auto record = type.create();
     if (const auto stored = _cache.find(key); stored != _cache.end()) {
-        if (!type.read(stored->second, record.get(), error)) {
+        if (!type.read(stored->second->json, record.get(), error)) {
             // The stored JSON stays as it is; the owner decides what to do without it.
             Vessik::LogError("StorageError: " + error, LogChannel);
             return nullptr;
         }
     }
     void* raw = record.get();
-    _captured.emplace(std::move(key), Captured{std::move(record), &type});
+    _captured.emplace(std::move(key), Captured{std::move(record), &type, nullptr});
     type.onLoad(raw);
     return raw;
 }
@@ -59,7 +59,8 @@ void MultipleItemsStorageBase::RemoveRecord(const StorageRecordType& type, std::
     std::string key(type.name);
     key.append(postfix);
     _captured.erase(key);
-    _cache.erase(key);
+    if (_cache.erase(key) > 0)
+        _entries.reset();
 }
 
 void MultipleItemsStorageBase::DeleteSaveIfContains(std::string_view postfix)
@@ -72,6 +73,7 @@ void MultipleItemsStorageBase::DeleteSaveIfContains(std::string_view postfix)
         it = EndsWith(it->first, postfix) ? _captured.erase(it) : std::next(it);
     for (auto it = _cache.begin(); it != _cache.end();)
         it = EndsWith(it->first, postfix) ? _cache.erase(it) : std::next(it);
+    _entries.reset();
     Save();
 }
 
@@ -80,6 +82,7 @@ void MultipleItemsStorageBase::DeleteData()
     StorageBase::DeleteData();
     _cache.clear();
     _captured.clear();
+    _entries.reset();
 }
 
 bool MultipleItemsStorageBase::ContainsKey(std::string_view key) const
@@ -89,7 +92,7 @@ bool MultipleItemsStorageBase::ContainsKey(std::string_view key) const
 
 bool MultipleItemsStorageBase::ApplyLoadedData(std::string_view data, std::string& error)
 {
-    std::map<std::string, std::string, std::less<>> loaded;
+    std::map<std::string, std::shared_ptr<const Entry>, std::less<>> loaded;
     try {
         Json::JsonReader reader(data);
         if (reader.Peek() != Json::JsonKind::Object) {
@@ -100,7 +103,8 @@ bool MultipleItemsStorageBase::ApplyLoadedData(std::string_view data, std::strin
         std::string_view name;
         while (reader.NextMember(name)) {
             std::string key(name);
-            loaded.insert_or_assign(std::move(key), std::string(reader.SkipRaw()));
+            auto entry = std::make_shared<const Entry>(Entry{key, std::string(reader.SkipRaw())});
+            loaded.insert_or_assign(std::move(key), std::move(entry));
         }
         reader.ExpectEnd();
     } catch (const std::exception& exception) {
@@ -108,17 +112,43 @@ bool MultipleItemsStorageBase::ApplyLoadedData(std::string_view data, std::strin
         return false;
     }
     _cache = std::move(loaded);
+    _entries.reset();
     return true;
+}
+
+void MultipleItemsStorageBase::SetCached(const std::string& key, std::string json)
+{
+    auto& slot = _cache[key];
+    if (slot && slot->json == json)
+        return;
+    slot = std::make_shared<const Entry>(Entry{key, std::move(json)});
+    _entries.reset();
 }
 
 void MultipleItemsStorageBase::CacheCaptured()
 {
     for (auto& [key, captured] : _captured) {
-        captured.type->onSave(captured.record.get());
-        auto& slot = _cache[key];
-        slot.clear();
-        captured.type->write(captured.record.get(), slot);
+        const StorageRecordType& type = *captured.type;
+        type.onSave(captured.record.get());
+        if (captured.saved && type.same(captured.record.get(), captured.saved.get()) && _cache.contains(key))
+            continue;
+        _scratch.clear();
+        type.write(captured.record.get(), _scratch);
+        SetCached(key, _scratch);
+        captured.saved = type.copy(captured.record.get());
     }
+}
+
+std::shared_ptr<const MultipleItemsStorageBase::Entries> MultipleItemsStorageBase::CurrentEntries()
+{
+    if (!_entries) {
+        auto entries = std::make_shared<Entries>();
+        entries->reserve(_cache.size());
+        for (const auto& [key, entry] : _cache)
+            entries->push_back(entry);
+        _entries = std::move(entries);
+    }
+    return _entries;
 }
 
 std::string MultipleItemsStorageBase::GetSaveData()
@@ -127,21 +157,36 @@ std::string MultipleItemsStorageBase::GetSaveData()
     return SerializedCache();
 }
 
+StorageBase::SaveSnapshot MultipleItemsStorageBase::TakeSaveSnapshot()
+{
+    CacheCaptured();
+    return [entries = CurrentEntries(), useGzip = UseGzip()]() { return Serialize(*entries, useGzip); };
+}
+
 std::string MultipleItemsStorageBase::SerializedCache() const
 {
+    Entries entries;
+    entries.reserve(_cache.size());
+    for (const auto& [key, entry] : _cache)
+        entries.push_back(entry);
+    return Serialize(entries, UseGzip());
+}
+
+std::string MultipleItemsStorageBase::Serialize(const Entries& entries, bool useGzip)
+{
     std::size_t size = 2;
-    for (const auto& [key, json] : _cache)
-        size += key.size() + json.size() + 4;
+    for (const auto& entry : entries)
+        size += entry->key.size() + entry->json.size() + 4;
     std::string out;
     out.reserve(size + size / 8);
     Json::JsonWriter writer(out);
     writer.BeginObject();
-    for (const auto& [key, json] : _cache) {
-        writer.Name(key);
-        writer.Raw(json);
+    for (const auto& entry : entries) {
+        writer.Name(entry->key);
+        writer.Raw(entry->json);
     }
     writer.EndObject();
-    if (UseGzip())
+    if (useGzip)
         return out;
     return nlohmann::json::parse(out).dump(2);
 }

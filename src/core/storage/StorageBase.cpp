@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <unistd.h>
@@ -16,8 +18,7 @@ namespace Orvane::StorageSystem {
 
 namespace {
 
-// Not flushed: should the new file be lost in a power cut, the previous version is still
-// whole in the backup that the load falls back to.
+// Flushed before it takes the file's place, so that a save reported done survives a power cut.
 void WriteFile(const std::filesystem::path& path, std::string_view content)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -35,11 +36,94 @@ void WriteFile(const std::filesystem::path& path, std::string_view content)
         }
         written += static_cast<std::size_t>(n);
     }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw std::system_error(error, std::generic_category(), "Unable to flush " + path.string());
+    }
     if (::close(fd) != 0)
         throw std::system_error(errno, std::generic_category(), "Unable to close " + path.string());
 }
 
+struct SavePaths {
+    std::filesystem::path save;
+    std::filesystem::path temp;
+    std::filesystem::path backup;
+};
+
+// Puts the new version in place and keeps the previous one as the backup. The previous
+// version is linked as the backup before the new one is renamed over it, so the file name
+// always holds a complete version, whenever the process dies.
+void Rotate(const SavePaths& paths)
+{
+    if (!std::filesystem::exists(paths.save)) {
+        std::filesystem::rename(paths.temp, paths.save);
+        return;
+    }
+    std::filesystem::remove(paths.backup);
+    std::error_code linkError;
+    std::filesystem::create_hard_link(paths.save, paths.backup, linkError);
+    if (!linkError) {
+        std::filesystem::rename(paths.temp, paths.save);
+        return;
+    }
+    // A file system without hard links: two renames, between which only the backup exists
+    // (the load falls back to it).
+    std::filesystem::rename(paths.save, paths.backup);
+    try {
+        std::filesystem::rename(paths.temp, paths.save);
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::rename(paths.backup, paths.save, ec);
+        throw;
+    }
+}
+
+void WriteDocument(const SavePaths& paths, bool useGzip, const std::function<std::string()>& snapshot)
+{
+    try {
+        std::string data = snapshot();
+        if (useGzip) {
+            // The fastest level keeps the writer quick; any gzip reader takes the stream.
+            data = Gzip::CompressBase64(data, Gzip::FastestLevel);
+            const auto count = std::to_string(data.size());
+            data.push_back(';');
+            data.append(count);
+        }
+        std::filesystem::remove(paths.temp);
+        WriteFile(paths.temp, data);
+        Rotate(paths);
+        Platform::SyncFolder(paths.save.parent_path());
+    } catch (const std::exception& exception) {
+        Vessik::LogError(std::string("Storage: saving done with exception: ") + exception.what(),
+                         StorageBase::LogChannel);
+    }
+}
+
+// Every instance of one file shares its writer, so a storage built again (an app reload)
+// reads only after the old instance's saves, and all saves of the file stay in order.
+std::shared_ptr<Platform::BackgroundWriter> WriterForFile(const std::filesystem::path& path)
+{
+    static std::mutex mutex;
+    static auto* writers = new std::map<std::string, std::weak_ptr<Platform::BackgroundWriter>>();
+    std::lock_guard lock(mutex);
+    std::erase_if(*writers, [](const auto& entry) { return entry.second.expired(); });
+    auto& slot = (*writers)[path.string()];
+    auto writer = slot.lock();
+    if (!writer) {
+        writer = std::make_shared<Platform::BackgroundWriter>();
+        slot = writer;
+    }
+    return writer;
+}
+
 } // namespace
+
+StorageBase::~StorageBase()
+{
+    if (_writer)
+        _writer->Wait();
+}
 
 StorageBase::StorageBase(const Platform::DeviceFolders& folders)
 {
@@ -65,8 +149,21 @@ std::filesystem::path StorageBase::TempPath() const
     return SavePath().string() + ".temp";
 }
 
+Platform::BackgroundWriter& StorageBase::Writer()
+{
+    if (!_writer)
+        _writer = WriterForFile(SavePath());
+    return *_writer;
+}
+
+void StorageBase::WaitForSaves()
+{
+    Writer().Wait();
+}
+
 void StorageBase::Load()
 {
+    WaitForSaves();
     const auto savePath = SavePath();
     const auto backupPath = BackupPath();
     const LoadOutcome current = LoadFrom(savePath);
@@ -159,59 +256,46 @@ void StorageBase::Quarantine(const std::filesystem::path& path)
                      LogChannel);
 }
 
+StorageBase::SaveSnapshot StorageBase::TakeSaveSnapshot()
+{
+    return [text = GetSaveData()]() { return text; };
+}
+
 void StorageBase::Save()
 {
-    std::string data;
+    if (_dataDeleted)
+        return;
+    SaveSnapshot snapshot;
     try {
-        data = GetSaveData();
+        snapshot = TakeSaveSnapshot();
     } catch (const std::exception& exception) {
         Vessik::LogError(std::string("Storage: saving done with exception: ") + exception.what(), LogChannel);
         return;
     }
-    Save(std::move(data));
+    Write(std::move(snapshot));
 }
 
 void StorageBase::Save(std::string data)
 {
+    Write([text = std::move(data)]() { return text; });
+}
+
+void StorageBase::Write(SaveSnapshot snapshot)
+{
     if (_dataDeleted)
         return;
-    try {
-        if (UseGzip()) {
-            // The fastest level keeps a save of a thousand records within a frame or two;
-            // any gzip reader takes the stream.
-            data = Gzip::CompressBase64(data, Gzip::FastestLevel);
-            const auto count = std::to_string(data.size());
-            data.push_back(';');
-            data.append(count);
-        }
-        const auto savePath = SavePath();
-        const auto tempPath = TempPath();
-        std::filesystem::remove(tempPath);
-        WriteFile(tempPath, data);
-        if (std::filesystem::exists(savePath)) {
-            const auto backupPath = BackupPath();
-            std::filesystem::rename(savePath, backupPath);
-            try {
-                std::filesystem::rename(tempPath, savePath);
-            } catch (...) {
-                std::error_code ec;
-                std::filesystem::rename(backupPath, savePath, ec);
-                throw;
-            }
-        } else {
-            std::filesystem::rename(tempPath, savePath);
-        }
-    } catch (const std::exception& exception) {
-        Vessik::LogError(std::string("Storage: saving done with exception: ") + exception.what(), LogChannel);
-    }
+    Writer().Post([paths = SavePaths{SavePath(), TempPath(), BackupPath()}, useGzip = UseGzip(),
+                   snapshot = std::move(snapshot)]() { WriteDocument(paths, useGzip, snapshot); });
 }
 
 void StorageBase::DeleteData()
 {
+    _dataDeleted = true;
+    // A save still being written would bring the file back.
+    WaitForSaves();
     std::error_code ec;
     std::filesystem::remove(SavePath(), ec);
     std::filesystem::remove(BackupPath(), ec);
-    _dataDeleted = true;
 }
 
 } // namespace Orvane::StorageSystem

@@ -9,6 +9,7 @@
 #include "src/core/json/JsonMapper.h"
 #include "src/core/storage/IStorageOnLoadCallback.h"
 #include "src/core/storage/IStorageOnSaveCallback.h"
+#include "src/core/storage/RecordComparison.h"
 
 namespace Orvane::StorageSystem {
 
@@ -22,6 +23,10 @@ struct StorageRecordType {
     void (*write)(const void* record, std::string& out);
     void (*onLoad)(void* record);
     void (*onSave)(void* record);
+    // A copy of the record as it was written, and whether a record still equals such a copy;
+    // together they spare a save from serialising records that did not change.
+    std::shared_ptr<void> (*copy)(const void* record);
+    bool (*same)(const void* record, const void* copy);
 
     template <typename T>
     static const StorageRecordType& Of()
@@ -49,6 +54,15 @@ struct StorageRecordType {
             [](void* record) {
                 if constexpr (std::is_base_of_v<IStorageOnSaveCallback, T>)
                     static_cast<T*>(record)->OnSave();
+            },
+            [](const void* record) -> std::shared_ptr<void> {
+                if constexpr (std::is_copy_constructible_v<T>)
+                    return std::make_shared<T>(*static_cast<const T*>(record));
+                else
+                    return nullptr;
+            },
+            [](const void* record, const void* copy) {
+                return SameSavedValue(*static_cast<const T*>(record), *static_cast<const T*>(copy));
             },
         };
         return type;

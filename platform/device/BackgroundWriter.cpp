@@ -1,0 +1,62 @@
+#include "platform/device/BackgroundWriter.h"
+
+#include <utility>
+
+namespace Platform {
+
+BackgroundWriter::~BackgroundWriter()
+{
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_one();
+    if (_thread.joinable())
+        _thread.join();
+}
+
+void BackgroundWriter::Post(Job job)
+{
+    {
+        std::lock_guard lock(_mutex);
+        _pending = std::move(job);
+        if (!_thread.joinable())
+            _thread = std::thread([this] { Run(); });
+    }
+    _wake.notify_one();
+}
+
+void BackgroundWriter::Wait()
+{
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return !_pending && !_running; });
+}
+
+bool BackgroundWriter::IsBusy() const
+{
+    std::lock_guard lock(_mutex);
+    return _pending || _running;
+}
+
+void BackgroundWriter::Run()
+{
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _pending || _stopping; });
+        if (!_pending)
+            return;
+        Job job = std::exchange(_pending, nullptr);
+        _running = true;
+        lock.unlock();
+        job();
+        // The job's captures go before the writer reports idle, so a waiter may free what
+        // they refer to.
+        job = nullptr;
+        lock.lock();
+        _running = false;
+        if (!_pending)
+            _idle.notify_all();
+    }
+}
+
+} // namespace Platform
