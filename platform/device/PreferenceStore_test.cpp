@@ -3,6 +3,7 @@
 #include "platform/device/AtomicFile.h"
 #include "platform/device/LogCapture_testsupport.h"
 #include "platform/device/TempFolder_testsupport.h"
+#include "platform/runtime/Loop.h"
 
 #include <cmath>
 #include <fstream>
@@ -181,5 +182,65 @@ TEST(PreferenceStore, AFailedSaveIsReportedAndKeepsTheChangesPending)
     store.SetInt("a", 1);
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(store.GetInt("a"), 1);
+}
+
+TEST(PreferenceStore, RequestsOfAFrameAreWrittenOnceTheFrameEndsWithTheLatestValues)
+{
+    TempFolder folder;
+    const auto file = folder / "prefs.json";
+    PreferenceStore store(file);
+    Loop loop(ClockMode::Manual);
+    for (int value = 1; value <= 5; ++value) {
+        store.SetInt("coins", value);
+        store.RequestSave();
+    }
+    store.WaitForWrites();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "written before the frame ended";
+    loop.RunFrames(1);
+    store.WaitForWrites();
+    EXPECT_EQ(PreferenceStore(file).GetInt("coins"), 5);
+
+    // Nothing changed: the next frame writes nothing.
+    std::filesystem::remove(file);
+    store.RequestSave();
+    loop.RunFrames(1);
+    store.WaitForWrites();
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(PreferenceStore, ARequestIsWrittenEvenWhenItsLoopGoesBeforeTheFrameEnds)
+{
+    TempFolder folder;
+    const auto file = folder / "prefs.json";
+    PreferenceStore store(file);
+    {
+        Loop loop(ClockMode::Manual);
+        store.SetString("name", "kept");
+        store.RequestSave();
+    }
+    store.WaitForWrites();
+    EXPECT_EQ(PreferenceStore(file).GetString("name"), "kept");
+
+    // A later loop books its own write.
+    Loop loop(ClockMode::Manual);
+    store.SetString("name", "later");
+    store.RequestSave();
+    loop.RunFrames(1);
+    store.WaitForWrites();
+    EXPECT_EQ(PreferenceStore(file).GetString("name"), "later");
+}
+
+TEST(PreferenceStore, AFailedBackgroundWriteIsLoggedAndSaveStillReportsIt)
+{
+    TempFolder folder;
+    WriteText(folder / "blocker", "a file where the folder should be");
+    LogCapture log;
+    PreferenceStore store(folder / "blocker" / "prefs.json");
+    store.SetInt("a", 1);
+    store.RequestSave();
+    store.WaitForWrites();
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_FALSE(store.Save());
     EXPECT_EQ(store.GetInt("a"), 1);
 }

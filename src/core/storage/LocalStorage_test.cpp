@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "platform/device/AtomicFile.h"
 #include "platform/device/TempFolder_testsupport.h"
@@ -34,6 +37,30 @@ struct CallbackRecord : IStorageOnLoadCallback, IStorageOnSaveCallback {
     void OnLoad() override { ++loads; }
     void OnSave() override { ++saves; }
     static constexpr auto JsonFields() { return Json::Fields(Json::Field(&CallbackRecord::saves, "saves")); }
+};
+
+struct Panel {
+    int page = 0;
+    std::string label;
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&Panel::page, "page"), Json::Field(&Panel::label, "label"));
+    }
+};
+
+struct ReaderState {
+    int toonId = 0;
+    double zoom = 0.0;
+    std::optional<std::map<int, int>> lastEpisodes;
+    Panel current;
+    std::vector<Panel> bookmarks;
+    static constexpr auto JsonFields()
+    {
+        return Json::Fields(Json::Field(&ReaderState::toonId, "toonId"), Json::Field(&ReaderState::zoom, "zoom"),
+                            Json::Field(&ReaderState::lastEpisodes, "lastEpisodes"),
+                            Json::Field(&ReaderState::current, "current"),
+                            Json::Field(&ReaderState::bookmarks, "bookmarks"));
+    }
 };
 
 class FakeUser : public ICurrentUserIdProvider {
@@ -239,6 +266,92 @@ TEST_F(LocalStorageTest, DeleteDataRemovesTheFilesAndStopsWriting)
     storage.Save();
     storage.WaitForSaves();
     EXPECT_FALSE(std::filesystem::exists(Local()));
+}
+
+// A record changed in place through a kept reference after it was saved is written again,
+// whatever part of it changed.
+TEST_F(LocalStorageTest, EveryChangeOfAKeptRecordReachesTheFile)
+{
+    const struct {
+        const char* what;
+        void (*change)(ReaderState&);
+    } cases[] = {
+        {"int", [](ReaderState& r) { r.toonId = 8; }},
+        {"zero to minus zero", [](ReaderState& r) { r.zoom = -0.0; }},
+        {"map entry added", [](ReaderState& r) { (*r.lastEpisodes)[3] = 4; }},
+        {"map value", [](ReaderState& r) { (*r.lastEpisodes)[1] = 5; }},
+        {"optional emptied", [](ReaderState& r) { r.lastEpisodes.reset(); }},
+        {"nested record", [](ReaderState& r) { r.current.label = "b"; }},
+        {"list element", [](ReaderState& r) { r.bookmarks[0].page = 9; }},
+        {"list grown", [](ReaderState& r) { r.bookmarks.push_back({}); }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(Local());
+        std::filesystem::remove(Backup());
+        LocalStorage storage(folders);
+        auto record = storage.GetOrNew<ReaderState>();
+        record->lastEpisodes = std::map<int, int>{{1, 2}};
+        record->current = {1, "a"};
+        record->bookmarks = {{2, "x"}};
+        storage.Save();
+        storage.Save();
+        c.change(*record);
+        storage.Save();
+        storage.WaitForSaves();
+        const std::string json = Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';')));
+        EXPECT_EQ(json, "{\"ReaderState\":" + Json::JsonMapper::ToJson(*record) + "}") << c.what;
+    }
+}
+
+// Saves run behind the caller; destroying the storage waits for them, and a new instance of
+// the file reads only after the saves of the one before.
+TEST_F(LocalStorageTest, EachSaveIsReadBackByTheNextInstanceAndQuittingWaitsForTheLast)
+{
+    for (int round = 1; round <= 20; ++round) {
+        LocalStorage storage(folders);
+        auto record = storage.GetOrNew<RateUsSaveData>();
+        EXPECT_EQ(record->shownCount, round - 1);
+        record->shownCount = round;
+        storage.Save();
+        if (round % 2 == 0)
+            EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, round);
+    }
+    EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 20);
+}
+
+// A file as the app wrote it before its saves moved to libdeflate (zlib's gzip stream).
+TEST_F(LocalStorageTest, AFileWrittenByEarlierVersionsLoadsAndItsOtherRecordsSurvive)
+{
+    const auto earlier =
+        Platform::ReadWholeFile(std::string(QUILLORA_SOURCE_DIR) + "/tests/fixtures/storage/local-written-with-zlib");
+    ASSERT_TRUE(earlier);
+    Write(Local(), *earlier);
+    {
+        LocalStorage storage(folders);
+        FakeUser user;
+        user.id = 5;
+        AccountSpecificStorage account(user, storage);
+        int episode = 0;
+        EXPECT_TRUE(AccountSpecificStorageExtensions::TryGetCurrentReadEpisodeId(account, 12, episode));
+        EXPECT_EQ(episode, 340);
+        int started = 0;
+        EXPECT_TRUE(AccountSpecificStorageExtensions::TryGetStartedEpisodeAccumulated(account, started));
+        EXPECT_EQ(started, 3);
+        EXPECT_TRUE(AccountSpecificStorageExtensions::TrySaveCompletedEpisode(account, 2));
+    }
+    const std::string json = Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';')));
+    EXPECT_NE(json.find(R"("RateUsSaveData":{"shownCount":3,"note":"caf)"
+                        "\xC3\xA9"
+                        R"(","addedLater":[1,{"x":null}]})"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("UserProgressStorageData.user_9":{"episodeStartedAccumulated":[40],)"
+                        R"("episodeCompletedAccumulated":[40]})"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("episodeStartedAccumulated":[1,2,3],"episodeCompletedAccumulated":[2]})"), std::string::npos)
+        << json;
+    EXPECT_EQ(Read(Backup()), *earlier);
 }
 
 class AccountSpecificStorageTest : public LocalStorageTest {
