@@ -1,0 +1,92 @@
+// Saves the storage file and the preferences in a loop until it is killed, for the crash test.
+// Reports on stdout "start <storage> <preferences>" with the counters it found, "save <n>"
+// as it asks for save n, and "done <n>" each time save n of both files is known to be on disk.
+#include <cstdio>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "platform/device/DeviceFolders.h"
+#include "platform/device/PreferenceStore.h"
+#include "platform/runtime/Loop.h"
+#include "src/core/json/JsonField.h"
+#include "src/core/storage/LocalStorage.h"
+
+namespace {
+
+struct CrashCounter {
+    int value = 0;
+    static constexpr auto JsonFields()
+    {
+        return Orvane::Json::Fields(Orvane::Json::Field(&CrashCounter::value, "value"));
+    }
+};
+
+struct CrashFiller {
+    std::string text;
+    int round = 0;
+    static constexpr auto JsonFields()
+    {
+        return Orvane::Json::Fields(Orvane::Json::Field(&CrashFiller::text, "text"),
+                                    Orvane::Json::Field(&CrashFiller::round, "round"));
+    }
+};
+
+// Straight to the pipe: a line the parent reads was written before the kill.
+void Report(const std::string& line)
+{
+    const std::string text = line + "\n";
+    [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, text.data(), text.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DATA_DIR\n", argv[0]);
+        return 2;
+    }
+    const Platform::DeviceFolders folders{std::filesystem::path(argv[1])};
+    Platform::Loop loop(Platform::ClockMode::Manual);
+    Orvane::StorageSystem::LocalStorage storage(folders);
+    Platform::PreferenceStore preferences(folders.PersistentDataPath() / "preferences.json");
+
+    auto counter = storage.GetOrNew<CrashCounter>();
+    if (!counter)
+        return 3;
+    Report("start " + std::to_string(counter->value) + " " + std::to_string(preferences.GetInt("counter")));
+
+    // Enough other records, of text that does not compress, that writing the file takes a
+    // while and has many moments to be killed in.
+    constexpr int Fillers = 300;
+    std::minstd_rand letters(static_cast<unsigned>(counter->value) + 1);
+    const auto scramble = [&letters](CrashFiller& filler, int round) {
+        filler.text.resize(160);
+        for (char& c : filler.text)
+            c = static_cast<char>('a' + letters() % 26);
+        filler.round = round;
+    };
+    for (int f = 0; f < Fillers; ++f) {
+        auto filler = storage.GetOrNew<CrashFiller>("." + std::to_string(f));
+        if (filler && filler->text.empty())
+            scramble(*filler, 0);
+    }
+    for (int i = counter->value + 1;; ++i) {
+        counter->value = i;
+        if (auto filler = storage.GetOrNew<CrashFiller>("." + std::to_string(i % Fillers)))
+            scramble(*filler, i);
+        Report("save " + std::to_string(i));
+        storage.Save();
+        preferences.SetInt("counter", i);
+        preferences.SetString("text", std::string(256, 'p') + std::to_string(i));
+        preferences.RequestSave();
+        loop.RunFrame();
+        // Every other save is left to coalesce with the next one.
+        if (i % 2 == 0) {
+            storage.WaitForSaves();
+            preferences.WaitForWrites();
+            Report("done " + std::to_string(i));
+        }
+    }
+}
