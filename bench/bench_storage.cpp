@@ -1,7 +1,9 @@
-// Storage file save/load against zlib alone on the same bytes, and a page of titles read
-// through the mapping layer against a plain nlohmann DOM parse.
+// Storage file save/load against libdeflate and zlib alone on the same bytes, the main
+// thread's share of a save, a preference write, and a page of titles read through the
+// mapping layer against a plain nlohmann DOM parse.
 #include <benchmark/benchmark.h>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -13,8 +15,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/device/DeviceFolders.h"
+#include "platform/device/PreferenceStore.h"
 #include "platform/device/TempFolder_testsupport.h"
+#include "platform/runtime/Loop.h"
 #include "src/core/json/JsonMapper.h"
+#include "src/core/storage/AppPreferences.h"
 #include "src/core/storage/Gzip.h"
 #include "src/core/storage/LocalStorage.h"
 #include "src/core/storage/UserProgressStorageData.h"
@@ -30,6 +35,8 @@ public:
     explicit ProbeStorage(const Platform::DeviceFolders& folders) : MultipleItemsStorageBase(folders) { Load(); }
     std::string FileName() const override { return "local"; }
     std::string Text() { return GetSaveData(); }
+    using StorageBase::SaveSnapshot;
+    SaveSnapshot Snapshot() { return TakeSaveSnapshot(); }
 };
 
 void Fill(IStorage& storage, int records)
@@ -46,29 +53,130 @@ struct Fixture {
     Platform::DeviceFolders folders{temp.Path()};
 };
 
+// A change that keeps the record's size: alternately adds and removes one episode.
+void Toggle(std::optional<std::set<int>>& episodes, int round)
+{
+    if (round % 2 == 1)
+        episodes->insert(100000);
+    else
+        episodes->erase(100000);
+}
+
+// The record a user action changes between two saves.
+void Touch(IStorage& storage, int round)
+{
+    Toggle(storage.GetOrNew<UserProgressStorageData>(".user_7")->episodeStartedAccumulated, round);
+}
+
+// Records in the file that this run never asked for (other accounts, older series): the
+// storage keeps their text and hands them out on demand only.
+void Preload(const Platform::DeviceFolders& folders, int records)
+{
+    LocalStorage storage(folders);
+    Fill(storage, records);
+    storage.Save();
+}
+
+// A whole save as the user waits for it: snapshot, serialise, gzip, base64, write, flush,
+// rename, folder flush.
 void BM_StorageSave(benchmark::State& state)
 {
     Fixture fixture;
     LocalStorage storage(fixture.folders);
     Fill(storage, static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    storage.Save();
+    storage.WaitForSaves();
+    int round = 0;
+    for (auto _ : state) {
+        Touch(storage, ++round);
         storage.Save();
-    state.SetLabel("serialise + gzip + base64 + write + rename");
+        storage.WaitForSaves();
+    }
+    state.SetLabel("one record changed; to disk with flushes");
 }
-BENCHMARK(BM_StorageSave)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorageSave)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same work without the disk: what a save costs beyond compressing its bytes.
 void BM_StorageSaveInMemory(benchmark::State& state)
 {
     Fixture fixture;
     ProbeStorage storage(fixture.folders);
     Fill(storage, static_cast<int>(state.range(0)));
+    benchmark::DoNotOptimize(storage.Snapshot()());
+    int round = 0;
     for (auto _ : state) {
-        auto text = Gzip::CompressBase64(storage.Text(), Gzip::FastestLevel);
+        Touch(storage, ++round);
+        auto text = Gzip::CompressBase64(storage.Snapshot()(), Gzip::FastestLevel);
+        text.push_back(';');
+        text.append(std::to_string(text.size() - 1));
         benchmark::DoNotOptimize(text);
     }
-    state.SetLabel("serialise + gzip + base64");
+    state.SetLabel("one record changed: snapshot + text + gzip + base64");
 }
 BENCHMARK(BM_StorageSaveInMemory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What Save() costs the frame: the snapshot; the writer thread's work is waited for outside
+// the measurement. Arguments: records in the file, records handed out in this run (live),
+// and whether every live record changed since the last save (else one did).
+void BM_StorageSaveMainThread(benchmark::State& state)
+{
+    Fixture fixture;
+    const int records = static_cast<int>(state.range(0));
+    const int live = static_cast<int>(state.range(1));
+    const bool allChanged = state.range(2) != 0;
+    Preload(fixture.folders, records);
+    LocalStorage storage(fixture.folders);
+    std::vector<UserProgressStorageData*> handedOut;
+    for (int i = 0; i < live; ++i)
+        handedOut.push_back(storage.GetOrNew<UserProgressStorageData>(".user_" + std::to_string(i)).Record());
+    storage.Save();
+    storage.WaitForSaves();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        storage.WaitForSaves();
+        ++round;
+        if (allChanged) {
+            for (auto* record : handedOut)
+                Toggle(record->episodeCompletedAccumulated, round);
+        } else {
+            Toggle(handedOut[7]->episodeCompletedAccumulated, round);
+        }
+        state.ResumeTiming();
+        storage.Save();
+    }
+    storage.WaitForSaves();
+    state.SetLabel(std::to_string(live) + " live, " + (allChanged ? "all" : "one") + " changed");
+}
+BENCHMARK(BM_StorageSaveMainThread)
+    ->Args({1000, 1000, 0})
+    ->Args({10000, 20, 0})
+    ->Args({10000, 10000, 0})
+    ->Args({10000, 10000, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// A preference write on the main thread, with the loop that takes the file write to the
+// frame's end and the writer thread.
+void BM_PreferenceSet(benchmark::State& state)
+{
+    Fixture fixture;
+    Platform::Loop loop(Platform::ClockMode::Manual);
+    Platform::PreferenceStore store(fixture.folders.PersistentDataPath() / "preferences.json");
+    AppPreferences preferences(store);
+    for (int i = 0; i < 60; ++i)
+        preferences.SetString("setting." + std::to_string(i), "value " + std::to_string(i));
+    int value = 0;
+    for (auto _ : state) {
+        preferences.SetInt("AppLaunchCount", ++value);
+        if (value % 8 == 0) {
+            state.PauseTiming();
+            loop.RunFrame();
+            state.ResumeTiming();
+        }
+    }
+    store.WaitForWrites();
+}
+BENCHMARK(BM_PreferenceSet)->Unit(benchmark::kMicrosecond);
 
 void BM_StorageLoad(benchmark::State& state)
 {
@@ -115,6 +223,22 @@ BENCHMARK(BM_ZlibCompressSameBytes)
     ->Args({1000, Z_DEFAULT_COMPRESSION})
     ->Args({10000, Z_DEFAULT_COMPRESSION})
     ->Unit(benchmark::kMillisecond);
+
+// libdeflate alone at level 1 on the storage file's JSON: the floor of a save.
+void BM_LibdeflateLevel1SameBytes(benchmark::State& state)
+{
+    const std::string text = StorageText(static_cast<int>(state.range(0)));
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+    std::vector<char> out(libdeflate_gzip_compress_bound(compressor, text.size()));
+    for (auto _ : state) {
+        const std::size_t size =
+            libdeflate_gzip_compress(compressor, text.data(), text.size(), out.data(), out.size());
+        benchmark::DoNotOptimize(size);
+    }
+    libdeflate_free_compressor(compressor);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LibdeflateLevel1SameBytes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ZlibUncompressSameBytes(benchmark::State& state)
 {

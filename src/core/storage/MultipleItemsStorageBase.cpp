@@ -130,7 +130,9 @@ void MultipleItemsStorageBase::CacheCaptured()
     for (auto& [key, captured] : _captured) {
         const StorageRecordType& type = *captured.type;
         type.onSave(captured.record.get());
-        if (captured.saved && type.same(captured.record.get(), captured.saved.get()) && _cache.contains(key))
+        // A record's cache entry goes only together with the record, so an unchanged record
+        // still has its text there.
+        if (captured.saved && type.same(captured.record.get(), captured.saved.get()))
             continue;
         _scratch.clear();
         type.write(captured.record.get(), _scratch);
