@@ -94,7 +94,7 @@ void BM_StorageSave(benchmark::State& state)
     }
     state.SetLabel("one record changed; to disk with flushes");
 }
-BENCHMARK(BM_StorageSave)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StorageSave)->Arg(1000)->Arg(10000)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same work without the disk: what a save costs beyond compressing its bytes.
 void BM_StorageSaveInMemory(benchmark::State& state)
@@ -153,6 +153,8 @@ BENCHMARK(BM_StorageSaveMainThread)
     ->Args({10000, 20, 0})
     ->Args({10000, 10000, 0})
     ->Args({10000, 10000, 1})
+    // The timed part is small next to the write waited for between iterations.
+    ->Iterations(100)
     ->Unit(benchmark::kMicrosecond);
 
 // A preference write on the main thread, with the loop that takes the file write to the
@@ -231,8 +233,7 @@ void BM_LibdeflateLevel1SameBytes(benchmark::State& state)
     libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
     std::vector<char> out(libdeflate_gzip_compress_bound(compressor, text.size()));
     for (auto _ : state) {
-        const std::size_t size =
-            libdeflate_gzip_compress(compressor, text.data(), text.size(), out.data(), out.size());
+        const std::size_t size = libdeflate_gzip_compress(compressor, text.data(), text.size(), out.data(), out.size());
         benchmark::DoNotOptimize(size);
     }
     libdeflate_free_compressor(compressor);

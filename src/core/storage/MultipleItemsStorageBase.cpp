@@ -1,6 +1,7 @@
 #include "src/core/storage/MultipleItemsStorageBase.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,7 +43,7 @@ void* MultipleItemsStorageBase::GetOrNewRecord(const StorageRecordType& type, st
     }
     auto record = type.create();
     if (const auto stored = _cache.find(key); stored != _cache.end()) {
-        if (!type.read(stored->second->json, record.get(), error)) {
+        if (!type.read(stored->second, record.get(), error)) {
             // The stored JSON stays as it is; the owner decides what to do without it.
             Vessik::LogError("StorageError: " + error, LogChannel);
             return nullptr;
@@ -59,8 +60,14 @@ void MultipleItemsStorageBase::RemoveRecord(const StorageRecordType& type, std::
     std::string key(type.name);
     key.append(postfix);
     _captured.erase(key);
-    if (_cache.erase(key) > 0)
-        _entries.reset();
+    if (const auto entry = _cache.find(key); entry != _cache.end())
+        Erase(entry);
+}
+
+void MultipleItemsStorageBase::Erase(Texts::iterator entry)
+{
+    _unsent.push_back({entry->first, std::nullopt});
+    _cache.erase(entry);
 }
 
 void MultipleItemsStorageBase::DeleteSaveIfContains(std::string_view postfix)
@@ -71,9 +78,12 @@ void MultipleItemsStorageBase::DeleteSaveIfContains(std::string_view postfix)
     // below would write them back.
     for (auto it = _captured.begin(); it != _captured.end();)
         it = EndsWith(it->first, postfix) ? _captured.erase(it) : std::next(it);
-    for (auto it = _cache.begin(); it != _cache.end();)
-        it = EndsWith(it->first, postfix) ? _cache.erase(it) : std::next(it);
-    _entries.reset();
+    for (auto it = _cache.begin(); it != _cache.end();) {
+        const auto next = std::next(it);
+        if (EndsWith(it->first, postfix))
+            Erase(it);
+        it = next;
+    }
     Save();
 }
 
@@ -82,7 +92,7 @@ void MultipleItemsStorageBase::DeleteData()
     StorageBase::DeleteData();
     _cache.clear();
     _captured.clear();
-    _entries.reset();
+    _unsent.clear();
 }
 
 bool MultipleItemsStorageBase::ContainsKey(std::string_view key) const
@@ -92,7 +102,7 @@ bool MultipleItemsStorageBase::ContainsKey(std::string_view key) const
 
 bool MultipleItemsStorageBase::ApplyLoadedData(std::string_view data, std::string& error)
 {
-    std::map<std::string, std::shared_ptr<const Entry>, std::less<>> loaded;
+    Texts loaded;
     try {
         Json::JsonReader reader(data);
         if (reader.Peek() != Json::JsonKind::Object) {
@@ -103,26 +113,30 @@ bool MultipleItemsStorageBase::ApplyLoadedData(std::string_view data, std::strin
         std::string_view name;
         while (reader.NextMember(name)) {
             std::string key(name);
-            auto entry = std::make_shared<const Entry>(Entry{key, std::string(reader.SkipRaw())});
-            loaded.insert_or_assign(std::move(key), std::move(entry));
+            loaded.insert_or_assign(std::move(key), std::string(reader.SkipRaw()));
         }
         reader.ExpectEnd();
     } catch (const std::exception& exception) {
         error = exception.what();
         return false;
     }
+    {
+        std::lock_guard lock(_document->mutex);
+        _document->loaded = loaded;
+        _document->changes.clear();
+    }
+    _unsent.clear();
     _cache = std::move(loaded);
-    _entries.reset();
     return true;
 }
 
-void MultipleItemsStorageBase::SetCached(const std::string& key, std::string json)
+void MultipleItemsStorageBase::SetCached(const std::string& key, std::string_view json)
 {
-    auto& slot = _cache[key];
-    if (slot && slot->json == json)
+    const auto [entry, added] = _cache.try_emplace(key);
+    if (!added && entry->second == json)
         return;
-    slot = std::make_shared<const Entry>(Entry{key, std::move(json)});
-    _entries.reset();
+    entry->second.assign(json);
+    _unsent.push_back({key, entry->second});
 }
 
 void MultipleItemsStorageBase::CacheCaptured()
@@ -141,51 +155,67 @@ void MultipleItemsStorageBase::CacheCaptured()
     }
 }
 
-std::shared_ptr<const MultipleItemsStorageBase::Entries> MultipleItemsStorageBase::CurrentEntries()
-{
-    if (!_entries) {
-        auto entries = std::make_shared<Entries>();
-        entries->reserve(_cache.size());
-        for (const auto& [key, entry] : _cache)
-            entries->push_back(entry);
-        _entries = std::move(entries);
-    }
-    return _entries;
-}
-
 std::string MultipleItemsStorageBase::GetSaveData()
 {
     CacheCaptured();
     return SerializedCache();
 }
 
+void MultipleItemsStorageBase::Document::TakeChanges()
+{
+    std::vector<Change> taken;
+    {
+        std::lock_guard lock(mutex);
+        if (loaded) {
+            texts = std::move(*loaded);
+            loaded.reset();
+        }
+        taken.swap(changes);
+    }
+    for (auto& change : taken) {
+        if (change.json)
+            texts.insert_or_assign(std::move(change.key), std::move(*change.json));
+        else
+            texts.erase(change.key);
+    }
+}
+
 StorageBase::SaveSnapshot MultipleItemsStorageBase::TakeSaveSnapshot()
 {
     CacheCaptured();
-    return [entries = CurrentEntries(), useGzip = UseGzip()]() { return Serialize(*entries, useGzip); };
+    {
+        std::lock_guard lock(_document->mutex);
+        if (_document->changes.empty())
+            _document->changes.swap(_unsent);
+        else
+            std::move(_unsent.begin(), _unsent.end(), std::back_inserter(_document->changes));
+    }
+    _unsent.clear();
+    // Runs on the writer thread, the only one that touches the document's texts. A save that
+    // coalesced into this one handed its changes over all the same.
+    return [document = _document, useGzip = UseGzip()]() {
+        document->TakeChanges();
+        return Serialize(document->texts, useGzip);
+    };
 }
 
 std::string MultipleItemsStorageBase::SerializedCache() const
 {
-    Entries entries;
-    entries.reserve(_cache.size());
-    for (const auto& [key, entry] : _cache)
-        entries.push_back(entry);
-    return Serialize(entries, UseGzip());
+    return Serialize(_cache, UseGzip());
 }
 
-std::string MultipleItemsStorageBase::Serialize(const Entries& entries, bool useGzip)
+std::string MultipleItemsStorageBase::Serialize(const Texts& texts, bool useGzip)
 {
     std::size_t size = 2;
-    for (const auto& entry : entries)
-        size += entry->key.size() + entry->json.size() + 4;
+    for (const auto& [key, json] : texts)
+        size += key.size() + json.size() + 4;
     std::string out;
     out.reserve(size + size / 8);
     Json::JsonWriter writer(out);
     writer.BeginObject();
-    for (const auto& entry : entries) {
-        writer.Name(entry->key);
-        writer.Raw(entry->json);
+    for (const auto& [key, json] : texts) {
+        writer.Name(key);
+        writer.Raw(json);
     }
     writer.EndObject();
     if (useGzip)

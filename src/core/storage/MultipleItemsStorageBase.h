@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +17,9 @@ namespace Orvane::StorageSystem {
 // Many records in one JSON object. `_cache` keeps every record's JSON as it stands in the
 // file (or as last saved), so records nobody asked for are written back byte for byte;
 // `_captured` keeps the live objects handed out, each with a copy of itself as last saved,
-// so that a save serialises only the records that changed. The texts are shared, never
-// changed in place, so a save hands the writer thread the current set without copying them.
+// so that a save serialises only the records that changed. The writer thread keeps its own
+// copy of the texts and receives only what changed, so a save costs the main thread in
+// proportion to the records handed out, not to the size of the file.
 class MultipleItemsStorageBase : public StorageBase, public IStorage {
 public:
     using StorageBase::StorageBase;
@@ -39,11 +42,21 @@ protected:
     void CacheCaptured();
 
 private:
-    struct Entry {
+    using Texts = std::map<std::string, std::string, std::less<>>;
+    // A record's new text, or its removal.
+    struct Change {
         std::string key;
-        std::string json;
+        std::optional<std::string> json;
     };
-    using Entries = std::vector<std::shared_ptr<const Entry>>;
+    // The writer thread's copy of the document: changes are handed over under the lock, the
+    // texts are touched by the writer thread only.
+    struct Document {
+        std::mutex mutex;
+        std::optional<Texts> loaded;
+        std::vector<Change> changes;
+        Texts texts;
+        void TakeChanges();
+    };
 
     struct Captured {
         std::shared_ptr<void> record;
@@ -52,14 +65,15 @@ private:
         std::shared_ptr<void> saved;
     };
 
-    void SetCached(const std::string& key, std::string json);
-    std::shared_ptr<const Entries> CurrentEntries();
-    static std::string Serialize(const Entries& entries, bool useGzip);
+    void SetCached(const std::string& key, std::string_view json);
+    void Erase(std::map<std::string, std::string, std::less<>>::iterator entry);
+    static std::string Serialize(const Texts& texts, bool useGzip);
 
-    std::map<std::string, std::shared_ptr<const Entry>, std::less<>> _cache;
+    Texts _cache;
     std::map<std::string, Captured, std::less<>> _captured;
-    // The cache's entries in key order as handed to the last save; dropped when the cache changes.
-    std::shared_ptr<const Entries> _entries;
+    // Changes of `_cache` since the last save, handed to the writer by the next save.
+    std::vector<Change> _unsent;
+    std::shared_ptr<Document> _document = std::make_shared<Document>();
     std::string _scratch;
 };
 
