@@ -206,7 +206,9 @@ void AppPreferences::DeleteAll()
 
 void AppPreferences::Save()
 {
-    _store.RequestSave();
+    // An explicit save is rare and often means "off the disk now" (a credential moved to the
+    // protected store), so it writes at once; the setters leave the write to the frame's end.
+    _store.Save();
 }
 
 } // namespace Orvane::StorageSystem
