@@ -96,12 +96,15 @@ void BM_StorageSave(benchmark::State& state)
 }
 BENCHMARK(BM_StorageSave)->Arg(1000)->Arg(10000)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same work without the disk: what a save costs beyond compressing its bytes.
+// The same work without the disk: what a save costs beyond compressing its bytes. Arguments:
+// records in the file, records handed out in this run.
 void BM_StorageSaveInMemory(benchmark::State& state)
 {
     Fixture fixture;
+    const int live = static_cast<int>(state.range(1));
+    Preload(fixture.folders, static_cast<int>(state.range(0)));
     ProbeStorage storage(fixture.folders);
-    Fill(storage, static_cast<int>(state.range(0)));
+    Fill(storage, live);
     benchmark::DoNotOptimize(storage.Snapshot()());
     int round = 0;
     for (auto _ : state) {
@@ -111,9 +114,13 @@ void BM_StorageSaveInMemory(benchmark::State& state)
         text.append(std::to_string(text.size() - 1));
         benchmark::DoNotOptimize(text);
     }
-    state.SetLabel("one record changed: snapshot + text + gzip + base64");
+    state.SetLabel(std::to_string(live) + " live, one changed: snapshot + text + gzip + base64");
 }
-BENCHMARK(BM_StorageSaveInMemory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorageSaveInMemory)
+    ->Args({1000, 1000})
+    ->Args({10000, 20})
+    ->Args({10000, 10000})
+    ->Unit(benchmark::kMillisecond);
 
 // What Save() costs the frame: the snapshot; the writer thread's work is waited for outside
 // the measurement. Arguments: records in the file, records handed out in this run (live),
