@@ -313,8 +313,9 @@ TEST_F(LocalStorageTest, EachSaveIsReadBackByTheNextInstanceAndQuittingWaitsForT
         EXPECT_EQ(record->shownCount, round - 1);
         record->shownCount = round;
         storage.Save();
-        if (round % 2 == 0)
+        if (round % 2 == 0) {
             EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, round);
+        }
     }
     EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 20);
 }
