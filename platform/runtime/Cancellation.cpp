@@ -2,6 +2,8 @@
 
 #include "platform/runtime/EngineLog.h"
 #include "platform/runtime/Loop.h"
+#include "platform/runtime/MainThread.h"
+#include "platform/runtime/TaskState.h"
 
 #include <atomic>
 #include <mutex>
@@ -16,13 +18,15 @@ public:
     std::atomic<bool> canceled{false};
     std::atomic<bool> disposed{false};
 
-    bool Cancel()
+    // The end of the source's life cancels even a disposed source: whoever holds
+    // the token must stop with the owner.
+    bool Cancel(bool evenIfDisposed = false)
     {
         std::vector<std::pair<std::uint64_t, std::function<void()>>> toRun;
         std::vector<Subscription> oldLinks; // no longer needed once cancelled
         {
             std::lock_guard lock(mutex);
-            if (canceled.load() || disposed.load())
+            if (canceled.load() || (disposed.load() && !evenIfDisposed))
                 return false;
             canceled.store(true, std::memory_order_release);
             toRun.swap(callbacks);
@@ -123,7 +127,7 @@ CancellationTokenSource::CancellationTokenSource(CancellationTokenSource&& other
 CancellationTokenSource& CancellationTokenSource::operator=(CancellationTokenSource&& other) noexcept
 {
     if (this != &other) {
-        Dispose();
+        End();
         _state = std::move(other._state);
     }
     return *this;
@@ -131,7 +135,17 @@ CancellationTokenSource& CancellationTokenSource::operator=(CancellationTokenSou
 
 CancellationTokenSource::~CancellationTokenSource()
 {
-    Dispose();
+    End();
+}
+
+void CancellationTokenSource::End() noexcept
+{
+    if (!_state)
+        return;
+    // Waiters resume from the queue, after the owner of this source is gone.
+    DeferredContinuations deferred;
+    _state->Cancel(true);
+    _state->Dispose();
 }
 
 CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(std::vector<CancellationToken> tokens)
@@ -186,14 +200,23 @@ void CancellationTokenSource::CancelAfter(double ms, DelayType type)
         Cancel();
         return;
     }
+    std::weak_ptr<detail::CancellationState> weak = _state;
+    auto cancel = [weak] {
+        if (auto state = weak.lock())
+            state->Cancel();
+    };
+    if (!MainThread::IsCurrent()) {
+        // The loop's timers belong to the main thread: the timer starts there.
+        MainThread::Post(Continuation(std::function<void()>([ms, type, cancel] {
+            if (Loop* loop = Loop::Current())
+                loop->AddTimer(ms, type, cancel);
+        })));
+        return;
+    }
     Loop* loop = Loop::Current();
     if (!loop)
         throw std::logic_error("CancelAfter needs a live Loop.");
-    std::weak_ptr<detail::CancellationState> weak = _state;
-    loop->AddTimer(ms, type, [weak] {
-        if (auto state = weak.lock())
-            state->Cancel();
-    });
+    loop->AddTimer(ms, type, cancel);
 }
 
 void CancellationTokenSource::Dispose()

@@ -43,10 +43,13 @@ private:
     std::shared_ptr<detail::CancellationState> _state;
 };
 
-// Owns a cancellation signal. Destroying the source disposes it: its links
-// and pending CancelAfter stop, tokens already handed out stay valid (and stay
-// uncancelled). After Dispose, Cancel is ignored. Cancel may be called from any
-// thread; callbacks run synchronously inside it.
+// Owns a cancellation signal. Destroying the source (or moving another one
+// into it) cancels its tokens and disposes it, so a component's source is the
+// lifetime guard of the work it started: that work ends with the component.
+// Dispose alone stops links and pending CancelAfter without cancelling; after
+// it, Cancel is ignored (destruction still cancels). Cancel may be called from
+// any thread; callbacks run synchronously inside it. CancelAfter from another
+// thread starts its timer on the main thread.
 class CancellationTokenSource {
 public:
     CancellationTokenSource();
@@ -72,6 +75,8 @@ public:
     void CancelAndDispose();
 
 private:
+    void End() noexcept;
+
     std::shared_ptr<detail::CancellationState> _state;
 };
 

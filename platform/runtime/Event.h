@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/Handler.h"
+#include "platform/runtime/MainThread.h"
 #include "platform/runtime/Subscription.h"
 
 #include <cstddef>
@@ -80,6 +81,7 @@ public:
 
     void Invoke(Args... args)
     {
+        PLATFORM_REQUIRE_MAIN_THREAD("Event::Invoke");
         if (!_state || _state->alive == 0)
             return;
         std::shared_ptr<State> state = _state;

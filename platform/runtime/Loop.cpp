@@ -13,6 +13,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <queue>
@@ -411,6 +413,14 @@ bool MainThread::IsCurrent()
     return std::this_thread::get_id() == g_mainThread.load(std::memory_order_acquire);
 }
 
+void MainThread::Require(const char* operation) noexcept
+{
+    if (IsCurrent())
+        return;
+    std::fprintf(stderr, "%s is main-thread only and was called from another thread.\n", operation);
+    std::abort();
+}
+
 void MainThread::Post(Continuation work)
 {
     bool onMain = IsCurrent();
@@ -575,6 +585,7 @@ Subscription Loop::WatchReadable(int fd, std::function<void()> onReadable)
 
 Loop::CallbackId Loop::AddTimer(double ms, DelayType type, std::function<void()> fn)
 {
+    PLATFORM_REQUIRE_MAIN_THREAD("Loop::AddTimer");
     if (_impl->dying)
         return 0;
     bool scaled = type == DelayType::Scaled;
@@ -586,6 +597,7 @@ Loop::CallbackId Loop::AddTimer(double ms, DelayType type, std::function<void()>
 
 Loop::CallbackId Loop::AddFrameCallback(int frames, std::function<void()> fn)
 {
+    PLATFORM_REQUIRE_MAIN_THREAD("Loop::AddFrameCallback");
     if (_impl->dying)
         return 0;
     std::uint64_t id = _impl->Add(Impl::Callback{Impl::Kind::Frame, std::move(fn), nullptr});
@@ -595,6 +607,7 @@ Loop::CallbackId Loop::AddFrameCallback(int frames, std::function<void()> fn)
 
 Loop::CallbackId Loop::AddPoll(std::function<bool()> poll)
 {
+    PLATFORM_REQUIRE_MAIN_THREAD("Loop::AddPoll");
     if (_impl->dying)
         return 0;
     std::uint64_t id = _impl->Add(Impl::Callback{Impl::Kind::Poll, nullptr, std::move(poll)});
@@ -604,6 +617,7 @@ Loop::CallbackId Loop::AddPoll(std::function<bool()> poll)
 
 Loop::CallbackId Loop::AddEndOfFrameCallback(std::function<void()> fn)
 {
+    PLATFORM_REQUIRE_MAIN_THREAD("Loop::AddEndOfFrameCallback");
     if (_impl->dying)
         return 0;
     std::uint64_t id = _impl->Add(Impl::Callback{Impl::Kind::EndOfFrame, std::move(fn), nullptr});
@@ -614,6 +628,7 @@ Loop::CallbackId Loop::AddEndOfFrameCallback(std::function<void()> fn)
 
 bool Loop::Cancel(CallbackId id)
 {
+    PLATFORM_REQUIRE_MAIN_THREAD("Loop::Cancel");
     auto it = _impl->callbacks.find(id);
     if (it == _impl->callbacks.end())
         return false;
@@ -624,6 +639,7 @@ bool Loop::Cancel(CallbackId id)
 
 void Loop::RunFrame()
 {
+    PLATFORM_REQUIRE_MAIN_THREAD("Loop::RunFrame");
     Impl& impl = *_impl;
     if (impl.inFrame)
         throw std::logic_error("RunFrame was called from inside a frame.");
@@ -663,7 +679,8 @@ void Loop::Run(std::int64_t maxFrames)
     for (std::int64_t n = 0; !_impl->quit && (maxFrames < 0 || n < maxFrames); ++n) {
         auto frameStart = Clock::now();
         RunFrame();
-        if (_impl->mode == ClockMode::Real && _impl->targetFps > 0 && !_impl->quit) {
+        const bool lastFrame = maxFrames >= 0 && n + 1 >= maxFrames;
+        if (_impl->mode == ClockMode::Real && _impl->targetFps > 0 && !_impl->quit && !lastFrame) {
             auto budget =
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / _impl->targetFps));
             _impl->Wait(frameStart + budget, false);

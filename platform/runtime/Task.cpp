@@ -8,8 +8,8 @@ void TaskBase::Forget() const
 {
     if (!_state)
         return;
-    // The state outlives the running of its own continuations.
-    TaskStateBase* state = _state.get();
+    // Held by the continuation: it may run from the queue after every handle is gone.
+    std::shared_ptr<TaskStateBase> state = _state;
     _state->AddContinuation(Continuation(std::function<void()>([state] {
         if (state->Status() == TaskStatus::Faulted)
             EngineLog::LogException(state->Exception());

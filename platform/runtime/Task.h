@@ -155,8 +155,9 @@ struct TaskPromise<void> : PromiseBase {
 // gives the value or rethrows the failure; OperationCanceledException escaping
 // the coroutine makes the task cancelled instead of faulted. Continuations run
 // on the main thread. Copies share the task; several awaiters are allowed.
+// A task dropped unawaited hides its failure: keep it, await it or Forget() it.
 template <class T>
-class Task : public TaskBase {
+class [[nodiscard]] Task : public TaskBase {
 public:
     using promise_type = detail::TaskPromise<T>;
     using ValueType = T;
@@ -207,7 +208,7 @@ private:
 };
 
 template <>
-class Task<void> : public TaskBase {
+class [[nodiscard]] Task<void> : public TaskBase {
 public:
     using promise_type = detail::TaskPromise<void>;
     using ValueType = void;

@@ -14,7 +14,7 @@ namespace Platform {
 namespace detail {
 
 // Producer side shared by both forms. Copies refer to the same task; when the
-// last copy goes away with the task still pending, its waiters are dropped.
+// last copy goes away with the task still pending, the task completes as cancelled.
 template <class State>
 class CompletionSourceBase {
 public:
@@ -56,6 +56,15 @@ public:
             return false;
         state->Publish(TaskStatus::Canceled, std::make_exception_ptr(OperationCanceledException()));
         return true;
+    }
+
+    // Main thread only. For a call stopped on purpose that must never resume its
+    // caller: once the last copy goes, the task stays pending and its waiters are
+    // dropped unresumed instead of cancelled.
+    void LeavePendingForGood()
+    {
+        if (_state)
+            _state->LeavePendingForGood();
     }
 
 protected:

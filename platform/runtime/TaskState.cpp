@@ -50,17 +50,43 @@ struct PublishLater {
 void TaskStateBase::ReleaseProducer()
 {
     if (_producers.fetch_sub(1, std::memory_order_acq_rel) == 1 && !_claimed.load(std::memory_order_acquire))
-        Abandon();
+        BreakPromise();
 }
 
-void TaskStateBase::Abandon()
+void TaskStateBase::BreakPromise()
 {
-    if (MainThread::IsCurrent()) {
+    if (!MainThread::IsCurrent()) {
+        auto self = shared_from_this();
+        MainThread::Post(Continuation(std::function<void()>([self] { self->BreakPromise(); })));
+        return;
+    }
+    if (_leavePending) {
         DropWaiters();
         return;
     }
-    auto self = shared_from_this();
-    MainThread::Post(Continuation(std::function<void()>([self] { self->DropWaiters(); })));
+    if (!TryClaim())
+        return;
+    // The producer is usually being destroyed right now, and the waiters may reach back
+    // into its owner.
+    DeferredContinuations deferred;
+    Finish(TaskStatus::Canceled, std::make_exception_ptr(OperationCanceledException()), false, false);
+}
+
+namespace {
+thread_local int t_deferDepth = 0;
+}
+
+DeferredContinuations::DeferredContinuations() noexcept
+{
+    ++t_deferDepth;
+}
+DeferredContinuations::~DeferredContinuations()
+{
+    --t_deferDepth;
+}
+bool DeferredContinuations::Active() noexcept
+{
+    return t_deferDepth > 0;
 }
 
 void TaskStateBase::DropWaiters() noexcept
@@ -108,6 +134,7 @@ void TaskStateBase::FinishOnMainThread(TaskStatus status, std::exception_ptr exc
 std::coroutine_handle<> TaskStateBase::Finish(TaskStatus status, std::exception_ptr exception, bool symmetric,
                                               bool fromQueue)
 {
+    PLATFORM_REQUIRE_MAIN_THREAD("Running task continuations");
     _status = status;
     _exception = std::move(exception);
     Continuation first = std::move(_first);
@@ -116,7 +143,7 @@ std::coroutine_handle<> TaskStateBase::Finish(TaskStatus status, std::exception_
     if (!first)
         return std::noop_coroutine();
 
-    if (_asyncContinuations && !fromQueue) {
+    if ((_asyncContinuations || DeferredContinuations::Active()) && !fromQueue) {
         MainThread::Post(std::move(first));
         for (Continuation& c : more)
             MainThread::Post(std::move(c));
@@ -136,6 +163,7 @@ std::coroutine_handle<> TaskStateBase::Finish(TaskStatus status, std::exception_
 
 void TaskStateBase::AddContinuation(Continuation continuation)
 {
+    PLATFORM_REQUIRE_MAIN_THREAD("Adding a task continuation");
     if (_status != TaskStatus::Pending) {
         RunGuarded(continuation);
         return;

@@ -19,9 +19,11 @@ enum class TaskCreationOptions { None, RunContinuationsAsynchronously };
 // atomically and post the publication to the main thread.
 //
 // Producers (completion sources and running coroutines) are counted: when the
-// last producer goes away without completing, nobody can complete the task any
-// more, and the waiting continuations are dropped (their coroutines destroyed)
-// instead of staying alive for ever.
+// last producer goes away without completing (a broken promise), nobody can
+// complete the task any more, so it completes as cancelled and its waiters run
+// from the main-thread queue (never inside the producer's destructor). A task
+// marked LeavePendingForGood instead stays pending and drops its waiters (their
+// coroutines destroyed unresumed): the deliberate form of "never completes".
 class TaskStateBase : public std::enable_shared_from_this<TaskStateBase> {
 public:
     TaskStateBase() = default;
@@ -37,6 +39,9 @@ public:
 
     void AddProducer() noexcept { _producers.fetch_add(1, std::memory_order_relaxed); }
     void ReleaseProducer();
+    // Main thread only. Once the producers are gone the task stays pending and its
+    // waiters are dropped instead of cancelled.
+    void LeavePendingForGood() noexcept { _leavePending = true; }
 
     // Only the first claim may complete the task.
     bool TryClaim() noexcept
@@ -67,17 +72,31 @@ public:
     void DropWaiters() noexcept;
 
 private:
-    void Abandon();
+    void BreakPromise();
     std::coroutine_handle<> Finish(TaskStatus status, std::exception_ptr exception, bool symmetric, bool fromQueue);
 
     TaskStatus _status = TaskStatus::Pending;
     std::exception_ptr _exception;
     bool _asyncContinuations = false;
     bool _abandoned = false;
+    bool _leavePending = false;
     std::atomic<int> _producers{0};
     std::atomic<bool> _claimed{false};
     Continuation _first;
     std::vector<Continuation> _more;
+};
+
+// While one lives on the main thread, completions post their continuations to
+// the main-thread queue instead of running them inline: used where a task
+// completes inside a destructor (a cancelling source, a broken promise), so no
+// waiter resumes into an object that is being torn down.
+class DeferredContinuations {
+public:
+    DeferredContinuations() noexcept;
+    ~DeferredContinuations();
+    DeferredContinuations(const DeferredContinuations&) = delete;
+    DeferredContinuations& operator=(const DeferredContinuations&) = delete;
+    static bool Active() noexcept;
 };
 
 template <class T>

@@ -164,7 +164,7 @@ TEST(TaskCompletionSource, CompletionFromAnotherThreadResumesOnTheMainThread)
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
 }
 
-TEST(TaskCompletionSource, DroppedSourceReleasesItsWaiters)
+TEST(TaskCompletionSource, DroppedSourceCancelsItsTaskAndReleasesItsWaiters)
 {
     auto destroyed = std::make_shared<int>(0);
     Task<> outer;
@@ -180,8 +180,8 @@ TEST(TaskCompletionSource, DroppedSourceReleasesItsWaiters)
         };
         outer = waiter(source.GetTask(), destroyed);
     }
-    EXPECT_EQ(*destroyed, 1); // the waiting frame was destroyed, not leaked
-    EXPECT_FALSE(outer.IsCompleted());
+    EXPECT_EQ(*destroyed, 1); // the waiting frame ended, not leaked
+    EXPECT_TRUE(outer.IsCanceled());
 }
 
 TEST(Task, CanceledCoroutineAndTaskConversions)
