@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/Continuation.h"
+#include "platform/runtime/IClock.h"
 #include "platform/runtime/Subscription.h"
 
 #include <cstdint>
@@ -55,14 +56,14 @@ enum class ClockMode {
 //
 // Times are in seconds, delays in milliseconds. Scaled time advances by
 // delta × TimeScale(); unscaled and real time by delta.
-class Loop {
+class Loop final : public IClock {
 public:
     using CallbackId = std::uint64_t;
 
     explicit Loop(ClockMode mode = ClockMode::Manual);
     Loop(const Loop&) = delete;
     Loop& operator=(const Loop&) = delete;
-    ~Loop();
+    ~Loop() override;
 
     static Loop* Current() noexcept;
 
@@ -75,7 +76,7 @@ public:
     double UnscaledDeltaTime() const noexcept;
     double Time() const noexcept;
     double UnscaledTime() const noexcept;
-    double RealtimeSinceStartup() const noexcept;
+    double RealtimeSinceStartup() const noexcept override;
     std::int64_t FrameCount() const noexcept;
     double TimeScale() const noexcept;
     void SetTimeScale(double scale);

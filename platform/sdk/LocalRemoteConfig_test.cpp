@@ -74,7 +74,7 @@ protected:
 TEST_F(LocalRemoteConfigTest, DefaultsUntilAFetchIsActivated)
 {
     auto config = Make();
-    config->SetDefaultsAsync({{"ads_enabled", "false"}, {"only_default", "7"}});
+    ASSERT_TRUE(config->SetDefaultsAsync({{"ads_enabled", "false"}, {"only_default", "7"}}).IsCompletedSuccessfully());
     EXPECT_EQ(config->GetValue("ads_enabled").StringValue, "false");
     EXPECT_EQ(config->GetValue("ads_enabled").Source, ValueSource::DefaultValue);
     EXPECT_EQ(config->GetValue("unknown").StringValue, "");

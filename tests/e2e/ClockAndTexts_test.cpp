@@ -35,8 +35,8 @@ TEST_F(ClockAndTextsTest, FirstPingSetsTheClockFromTheServersTimestamp)
     app.device.ForceInternetReachability(Platform::NetworkReachability::ReachableViaLocalAreaNetwork);
     StaleDeviceClock deviceClock;
     Network::ClientPingSender pinger(app.client);
-    InternetConnectionCheckManager connectivity(pinger, app.device);
-    TimeManager time(connectivity, app.preferences, app.preferenceStore, deviceClock);
+    InternetConnectionCheckManager connectivity(pinger, app.device, app.loop);
+    TimeManager time(connectivity, app.preferences, app.preferenceStore, app.loop, deviceClock);
     EXPECT_EQ(time.UtcNow().Year(), 2001);
 
     connectivity.Initialize();

@@ -55,8 +55,8 @@ Client::Client(Platform::HttpClient& httpClient, const Platform::DeviceInfo& dev
 
 Client::~Client()
 {
-    _life.reset();
-    // Dropping the sources abandons their tasks: the awaiting coroutines are destroyed unresumed.
+    _lifetime.Cancel();
+    // Marked to stay pending: dropping them destroys the awaiting coroutines unresumed.
     auto stopped = std::move(_stoppedCalls);
     stopped.clear();
 }
@@ -138,9 +138,9 @@ Platform::Task<Protocol::NetworkResponse> Client::SendRequest(HttpMethod method,
     }
 
     Platform::Task<Platform::HttpResponse> sending = _httpClient.Send(std::move(request));
-    std::weak_ptr<char> life = _life;
-    sending.OnCompleted([this, life, call, sending] {
-        if (life.expired())
+    Platform::CancellationToken lifetime = _lifetime.Token();
+    sending.OnCompleted([this, lifetime, call, sending] {
+        if (lifetime.IsCancellationRequested())
             return;
         if (sending.IsCompletedSuccessfully())
             Complete(call, &sending.GetResult());
@@ -152,7 +152,7 @@ Platform::Task<Protocol::NetworkResponse> Client::SendRequest(HttpMethod method,
 
 void Client::Complete(const std::shared_ptr<PendingCall>& call, const Platform::HttpResponse* response)
 {
-    std::weak_ptr<char> life = _life;
+    const Platform::CancellationToken lifetime = _lifetime.Token();
     call->cancellation.Reset();
     if (call->token.IsCancellationRequested())
         call->source.TrySetCanceled();
@@ -168,12 +168,12 @@ void Client::Complete(const std::shared_ptr<PendingCall>& call, const Platform::
         std::optional<std::string> minVersion = response->headers.Get(MinAppVersionHeaderName);
         Version required;
         if (minVersion && !IsAppVersionSupported(*minVersion, _deviceInfo.AppVersion(), required)) {
-            _stoppedCalls.push_back(call);
+            StopForGood(call);
             if (_wasUnsupportedVersionPopupShown)
                 return;
             _wasUnsupportedVersionPopupShown = true;
             _analyticsController.SendEvent("critical_client_version_update_warning");
-            if (!life.expired())
+            if (!lifetime.IsCancellationRequested())
                 _onShowUnsupportedVersionPopup.Invoke(required);
             return;
         }
@@ -191,13 +191,13 @@ void Client::Complete(const std::shared_ptr<PendingCall>& call, const Platform::
     const int status = static_cast<int>(response->status);
     std::string text = response->BodyText();
     if (status == 401 && text.find(UnauthenticatedMessageName) != std::string::npos) {
-        _stoppedCalls.push_back(call);
+        StopForGood(call);
         _onAccountDeleted.Invoke();
         return;
     }
     if (status == 402) {
         _onSubscriptionRequired.Invoke();
-        if (life.expired())
+        if (lifetime.IsCancellationRequested())
             return;
         call->source.TrySetException(std::make_exception_ptr(NetworkException(402, std::move(text))));
         return;
@@ -212,13 +212,19 @@ void Client::Complete(const std::shared_ptr<PendingCall>& call, const Platform::
     Fail(*call, status, std::move(text));
 }
 
+void Client::StopForGood(const std::shared_ptr<PendingCall>& call)
+{
+    call->source.LeavePendingForGood();
+    _stoppedCalls.push_back(call);
+}
+
 void Client::Fail(PendingCall& call, int statusCode, std::optional<std::string> message)
 {
-    std::weak_ptr<char> life = _life;
+    const Platform::CancellationToken lifetime = _lifetime.Token();
     const bool showPopup = call.showPopupOnFailure;
     call.source.TrySetException(std::make_exception_ptr(NetworkException(statusCode, std::move(message))));
     // The failed caller may have torn the client down.
-    if (showPopup && !life.expired())
+    if (showPopup && !lifetime.IsCancellationRequested())
         _onShowRequestErrorPopup.Invoke(statusCode);
 }
 

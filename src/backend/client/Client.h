@@ -4,6 +4,7 @@
 #include "platform/di/IInitializable.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpResponse.h"
+#include "platform/runtime/Cancellation.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Subscription.h"
 #include "src/backend/client/GenericListeners.h"
@@ -56,7 +57,8 @@ public:
            Analytics::IAnalyticsController& analyticsController, Login::IUserProfile& userProfile,
            ServerEndpointsConfig& serverEndpointsConfig, Analytics::IAppsFlyerManager& appsFlyerManager,
            Analytics::IAdvertisingIdController& advertisingIdController);
-    // Calls still pending (also those stopped for good) are dropped: their awaiters never resume.
+    // Calls stopped for good are dropped with the client, their awaiters unresumed; other
+    // pending calls end as cancelled.
     ~Client() override;
 
     Client(const Client&) = delete;
@@ -108,7 +110,9 @@ public:
 
     // The address with the values of credential-bearing query parameters masked.
     static std::string MaskCredentials(std::string_view url);
-    // Calls that will never complete (version gate, deleted account), kept until teardown.
+    // Calls that will never complete (version gate, deleted account), kept until teardown:
+    // the one deliberate exception to "a dropped call ends as cancelled", since the blocking
+    // update popup or the reload that follows ends the app's use of them.
     std::size_t StoppedCallCount() const { return _stoppedCalls.size(); }
 
 protected:
@@ -121,6 +125,7 @@ private:
     void UpdateUserAgent();
     void Complete(const std::shared_ptr<PendingCall>& call, const Platform::HttpResponse* response);
     void Fail(PendingCall& call, int statusCode, std::optional<std::string> message);
+    void StopForGood(const std::shared_ptr<PendingCall>& call);
     void ProcessAnalyticHeaders(const Platform::HttpResponse& response);
     static bool IsAppVersionSupported(const std::string& minAppVersionString, const std::string& appVersion,
                                       Version& requiredVersion);
@@ -151,8 +156,8 @@ private:
     std::string _userAgent;
     Platform::Subscription _userChangedSubscription;
     std::vector<std::shared_ptr<PendingCall>> _stoppedCalls;
-    // Expires with the client, so completions arriving after teardown touch nothing.
-    std::shared_ptr<char> _life = std::make_shared<char>(0);
+    // Cancelled with the client, so completions arriving after teardown touch nothing.
+    Platform::CancellationTokenSource _lifetime;
 };
 
 } // namespace Orvane::Network

@@ -42,9 +42,10 @@ public:
 
     void Refresh()
     {
-        std::weak_ptr<char> life = _life;
+        // Cancelled by Dispose and by destruction, which a handler below may cause.
+        const Platform::CancellationToken lifetime = _cancellationTokenSource.Token();
         _onResponseOrNull.Invoke(nullptr);
-        if (!life.expired() && !_isDisposed)
+        if (!lifetime.IsCancellationRequested())
             SendAsync();
     }
 
@@ -55,9 +56,7 @@ public:
         _isDisposed = true;
         _languageSubscription.Reset();
         _reloadSubscription.Reset();
-        if (!_cancellationTokenSource.IsCancellationRequested())
-            _cancellationTokenSource.Cancel();
-        _cancellationTokenSource.Dispose();
+        _cancellationTokenSource.CancelAndDispose();
     }
 
     bool IsDisposed() const { return _isDisposed; }
@@ -77,17 +76,17 @@ private:
         Platform::Task<std::shared_ptr<TResponse>> task =
             _request->SendAsync(_client, _cancellationTokenSource.Token());
         _latestSendTask = task;
-        Report(this, _life, task, _request).Forget();
+        Report(this, _cancellationTokenSource.Token(), task, _request).Forget();
     }
 
-    // Keeps the request alive until its send is over.
+    // Keeps the request alive until its send is over; `lifetime` ends with the wrapper.
     // clang 14 cannot emit the function-sanitizer prologue of some coroutines inside class
     // templates ("Cannot represent a difference across sections").
 #if defined(__clang__)
     __attribute__((no_sanitize("function")))
 #endif
     static Platform::Task<>
-    Report(RequestWrapper* self, std::weak_ptr<char> life, Platform::Task<std::shared_ptr<TResponse>> task,
+    Report(RequestWrapper* self, Platform::CancellationToken lifetime, Platform::Task<std::shared_ptr<TResponse>> task,
            std::shared_ptr<Request> request)
     {
         std::shared_ptr<TResponse> outcome;
@@ -97,7 +96,7 @@ private:
             // Already logged by the client or the request.
             outcome = nullptr;
         }
-        if (life.expired() || self->_isDisposed || !(self->_latestSendTask == task))
+        if (lifetime.IsCancellationRequested() || !(self->_latestSendTask == task))
             co_return;
         self->_onResponseOrNull.Invoke(std::move(outcome));
         (void)request;
@@ -112,7 +111,6 @@ private:
     Platform::CancellationTokenSource _cancellationTokenSource;
     Platform::Subscription _languageSubscription;
     Platform::Subscription _reloadSubscription;
-    std::shared_ptr<char> _life = std::make_shared<char>(0);
 };
 
 } // namespace Orvane::Protocol

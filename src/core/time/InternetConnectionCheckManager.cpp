@@ -2,7 +2,6 @@
 
 #include "platform/device/DeviceInfo.h"
 #include "platform/runtime/Awaiters.h"
-#include "platform/runtime/Loop.h"
 #include "src/core/logging/Vessik.h"
 
 #include <cmath>
@@ -12,12 +11,6 @@
 namespace Orvane {
 
 namespace {
-
-double RealtimeSeconds()
-{
-    Platform::Loop* loop = Platform::Loop::Current();
-    return loop ? loop->RealtimeSinceStartup() : 0.0;
-}
 
 std::string ExceptionText(std::exception_ptr failure)
 {
@@ -33,41 +26,36 @@ std::string ExceptionText(std::exception_ptr failure)
 } // namespace
 
 InternetConnectionCheckManager::InternetConnectionCheckManager(IPingRequestSender& client,
-                                                               const Platform::DeviceInfo& deviceInfo)
-    : _client(client), _deviceInfo(deviceInfo)
+                                                               const Platform::DeviceInfo& deviceInfo,
+                                                               const Platform::IClock& clock)
+    : _client(client), _deviceInfo(deviceInfo), _clock(clock)
 {
-}
-
-InternetConnectionCheckManager::~InternetConnectionCheckManager()
-{
-    _life->disposed = true;
 }
 
 void InternetConnectionCheckManager::Initialize()
 {
     _stopwatchStart.reset();
     _stopwatchElapsedMs = 0;
-    PingLoop(_life, this).Forget();
+    PingLoop(_disposeCancellationTokenSource.Token(), this).Forget();
 }
 
 void InternetConnectionCheckManager::Dispose()
 {
-    if (_life->disposed)
+    if (IsDisposed())
         return;
-    _life->disposed = true;
     _disposeCancellationTokenSource.CancelAndDispose();
 }
 
-Platform::Task<> InternetConnectionCheckManager::PingLoop(std::shared_ptr<Life> life,
+Platform::Task<> InternetConnectionCheckManager::PingLoop(Platform::CancellationToken lifetime,
                                                           InternetConnectionCheckManager* self)
 {
-    while (!life->disposed) {
+    while (!lifetime.IsCancellationRequested()) {
         try {
             Platform::Task<> ping = self->CheckInternetConnection(false);
             co_await ping;
         } catch (const std::exception& e) {
             // A throwing subscriber must not end the pings for the rest of the run.
-            if (!life->disposed)
+            if (!lifetime.IsCancellationRequested())
                 Vessik::LogError(e, LogChannel);
         }
         // Not cancelled by disposal: the check above ends the loop after this wait.
@@ -78,8 +66,8 @@ Platform::Task<> InternetConnectionCheckManager::PingLoop(std::shared_ptr<Life> 
 
 Platform::Task<> InternetConnectionCheckManager::CheckInternetConnection(bool showPopupOnFailure)
 {
-    std::shared_ptr<Life> life = _life;
-    if (life->disposed)
+    const Platform::CancellationToken lifetime = _disposeCancellationTokenSource.Token();
+    if (lifetime.IsCancellationRequested())
         co_return;
     if (_deviceInfo.InternetReachability() == Platform::NetworkReachability::NotReachable) {
         SetConnectionState(InternetConnectionState::Inactive);
@@ -96,7 +84,7 @@ Platform::Task<> InternetConnectionCheckManager::CheckInternetConnection(bool sh
     } catch (...) {
         failure = std::current_exception();
     }
-    if (life->disposed)
+    if (lifetime.IsCancellationRequested())
         co_return;
 
     if (failure) {
@@ -111,7 +99,7 @@ Platform::Task<> InternetConnectionCheckManager::CheckInternetConnection(bool sh
     if (!_timestampReceived) {
         _timestampReceived = true;
         _onInternetConnectionInitialized.Invoke(timestamp);
-        if (life->disposed)
+        if (lifetime.IsCancellationRequested())
             co_return;
     }
     StopStopwatch();
@@ -121,16 +109,16 @@ Platform::Task<> InternetConnectionCheckManager::CheckInternetConnection(bool sh
 
 Platform::Task<> InternetConnectionCheckManager::WaitForAnyConnection(Platform::CancellationToken token)
 {
-    return WaitLoop(_life, this, std::move(token));
+    return WaitLoop(_disposeCancellationTokenSource.Token(), this, std::move(token));
 }
 
-Platform::Task<> InternetConnectionCheckManager::WaitLoop(std::shared_ptr<Life> life,
+Platform::Task<> InternetConnectionCheckManager::WaitLoop(Platform::CancellationToken lifetime,
                                                           InternetConnectionCheckManager* self,
                                                           Platform::CancellationToken token)
 {
     while (true) {
         // A disposed service never pings again: waiting on it would never end.
-        if (life->disposed)
+        if (lifetime.IsCancellationRequested())
             throw Platform::OperationCanceledException();
         if (self->HasAnyConnection())
             co_return;
@@ -145,20 +133,20 @@ void InternetConnectionCheckManager::SetConnectionState(InternetConnectionState 
     if (_connectionState == state)
         return;
     _connectionState = state;
-    if (!_life->disposed)
+    if (!IsDisposed())
         _onInternetConnectionStatusChanged.Invoke(state);
 }
 
 void InternetConnectionCheckManager::RestartStopwatch()
 {
     _stopwatchElapsedMs = 0;
-    _stopwatchStart = RealtimeSeconds();
+    _stopwatchStart = _clock.RealtimeSinceStartup();
 }
 
 void InternetConnectionCheckManager::StopStopwatch()
 {
     if (_stopwatchStart) {
-        _stopwatchElapsedMs += (RealtimeSeconds() - *_stopwatchStart) * 1000.0;
+        _stopwatchElapsedMs += (_clock.RealtimeSinceStartup() - *_stopwatchStart) * 1000.0;
         _stopwatchStart.reset();
     }
     // The tiny bias keeps 0.12 s from reading as 119 ms after the division by 1000.

@@ -4,6 +4,7 @@
 #include "platform/di/IInitializable.h"
 #include "platform/runtime/Cancellation.h"
 #include "platform/runtime/Event.h"
+#include "platform/runtime/IClock.h"
 #include "platform/runtime/Task.h"
 #include "src/core/time/IPingRequestSender.h"
 #include "src/core/time/InternetConnectionState.h"
@@ -26,8 +27,8 @@ public:
     static constexpr int BadConnectionThreshold = 500;
     static constexpr std::string_view LogChannel = "InternetConnectionCheckManager";
 
-    InternetConnectionCheckManager(IPingRequestSender& client, const Platform::DeviceInfo& deviceInfo);
-    ~InternetConnectionCheckManager() override;
+    InternetConnectionCheckManager(IPingRequestSender& client, const Platform::DeviceInfo& deviceInfo,
+                                   const Platform::IClock& clock);
     InternetConnectionCheckManager(const InternetConnectionCheckManager&) = delete;
     InternetConnectionCheckManager& operator=(const InternetConnectionCheckManager&) = delete;
 
@@ -55,27 +56,25 @@ public:
     }
 
 private:
-    // Outlives the service so that a ping or wait finishing after teardown sees it is gone.
-    struct Life {
-        bool disposed = false;
-    };
-
-    static Platform::Task<> PingLoop(std::shared_ptr<Life> life, InternetConnectionCheckManager* self);
-    static Platform::Task<> WaitLoop(std::shared_ptr<Life> life, InternetConnectionCheckManager* self,
+    // `lifetime` is the service's own token: cancelled on Dispose and when the service is
+    // destroyed, so a ping or wait finishing after teardown sees it is gone.
+    static Platform::Task<> PingLoop(Platform::CancellationToken lifetime, InternetConnectionCheckManager* self);
+    static Platform::Task<> WaitLoop(Platform::CancellationToken lifetime, InternetConnectionCheckManager* self,
                                      Platform::CancellationToken token);
+    bool IsDisposed() const { return _disposeCancellationTokenSource.IsCancellationRequested(); }
     void SetConnectionState(InternetConnectionState state);
     void RestartStopwatch();
     void StopStopwatch();
 
     IPingRequestSender& _client;
     const Platform::DeviceInfo& _deviceInfo;
+    const Platform::IClock& _clock;
     InternetConnectionState _connectionState = InternetConnectionState::None;
     int _lastPing = 0;
     // The loop's real-time clock in seconds when the stopwatch was (re)started.
     std::optional<double> _stopwatchStart;
     double _stopwatchElapsedMs = 0;
     bool _timestampReceived = false;
-    std::shared_ptr<Life> _life = std::make_shared<Life>();
     Platform::CancellationTokenSource _disposeCancellationTokenSource;
     Platform::Event<int> _onInternetConnectionInitialized;
     Platform::Event<InternetConnectionState> _onInternetConnectionStatusChanged;

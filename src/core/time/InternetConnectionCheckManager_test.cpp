@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ protected:
     Platform::Loop loop;
     Orvane::Testing::TestDevice device;
     ManualPingSender pings;
-    InternetConnectionCheckManager manager{pings, device.info};
+    InternetConnectionCheckManager manager{pings, device.info, loop};
     std::vector<std::string> events;
     std::vector<Platform::Subscription> subscriptions;
 };
@@ -164,4 +165,24 @@ TEST_F(InternetConnectionCheckManagerTest, WaitForAnyConnection)
     cts.Cancel();
     loop.RunFrames(1);
     EXPECT_TRUE(cancelled.IsCanceled());
+}
+
+// Destroyed without Dispose while a ping is out and a wait is pending: its own token ends
+// both, so nothing resumes into the freed service (ASan sees any touch).
+TEST(InternetConnectionCheckManagerLifetime, DestroyedMidPingEndsItsWorkWithoutTouchingIt)
+{
+    Platform::Loop loop;
+    Orvane::Testing::TestDevice device;
+    ManualPingSender pings;
+    auto manager = std::make_unique<InternetConnectionCheckManager>(pings, device.info, loop);
+    manager->Initialize();
+    Task<> waiting = manager->WaitForAnyConnection({});
+    ASSERT_EQ(pings.pings.size(), 1u);
+    const Platform::CancellationToken pingToken = pings.pings[0]->token;
+    manager.reset();
+    EXPECT_TRUE(pingToken.IsCancellationRequested());
+    pings.Last().answer.TrySetResult(Timestamp);
+    loop.Advance(20000);
+    EXPECT_EQ(pings.pings.size(), 1u);
+    EXPECT_TRUE(waiting.IsCanceled());
 }

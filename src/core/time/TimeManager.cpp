@@ -1,7 +1,6 @@
 #include "src/core/time/TimeManager.h"
 
 #include "platform/device/PreferenceStore.h"
-#include "platform/runtime/Loop.h"
 #include "src/core/storage/AppPreferences.h"
 #include "src/core/time/InternetConnectionCheckManager.h"
 #include "src/core/util/DateExtensions.h"
@@ -32,8 +31,9 @@ TimeSpan ParseTicks(const std::string& text)
 
 TimeManager::TimeManager(InternetConnectionCheckManager& internetConnectionCheckManager,
                          StorageSystem::AppPreferences& appPreferences, Platform::PreferenceStore& preferenceStore,
-                         const DeviceClock& deviceClock)
-    : _appPreferences(appPreferences), _preferenceStore(preferenceStore), _deviceClock(deviceClock)
+                         const Platform::IClock& realtimeClock, const DeviceClock& deviceClock)
+    : _appPreferences(appPreferences), _preferenceStore(preferenceStore), _realtimeClock(realtimeClock),
+      _deviceClock(deviceClock)
 {
     if (!KeepBetweenLaunches())
         SetDebugOffset(TimeSpan::Zero());
@@ -43,19 +43,13 @@ TimeManager::TimeManager(InternetConnectionCheckManager& internetConnectionCheck
         [this](int timestamp) { SynchronizeTime(timestamp); });
 }
 
-double TimeManager::RealtimeSinceStartup()
-{
-    Platform::Loop* loop = Platform::Loop::Current();
-    return loop ? loop->RealtimeSinceStartup() : 0.0;
-}
-
 DateTime TimeManager::UtcNow() const
 {
     if (!_startupTimeUTC)
         return _deviceClock.UtcNow();
     // Double precision: in single precision the elapsed time would lose whole seconds
     // after a few days of real time.
-    const double elapsedSeconds = RealtimeSinceStartup() - _realtimeSecondsOffset;
+    const double elapsedSeconds = _realtimeClock.RealtimeSinceStartup() - _realtimeSecondsOffset;
     const auto elapsedTicks = static_cast<std::int64_t>(std::llround(elapsedSeconds * TimeSpan::TicksPerSecond));
     const DateTime result = *_startupTimeUTC + TimeSpan(elapsedTicks) + DebugOffset();
     return DateTime(result.Ticks(), DateTimeKind::Utc);
@@ -72,7 +66,7 @@ void TimeManager::SynchronizeTime(int timestamp)
         return;
     const DateTime server = DateExtensions::FromUnixTimeSeconds(timestamp);
     _startupTimeUTC = DateTime(server.Ticks(), DateTimeKind::Utc);
-    _realtimeSecondsOffset = RealtimeSinceStartup();
+    _realtimeSecondsOffset = _realtimeClock.RealtimeSinceStartup();
 }
 
 void TimeManager::SlowUpdate()

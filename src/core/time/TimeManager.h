@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/Event.h"
+#include "platform/runtime/IClock.h"
 #include "platform/runtime/Subscription.h"
 #include "src/core/time/DeviceClock.h"
 #include "src/core/time/ISlowUpdate.h"
@@ -33,7 +34,7 @@ public:
 
     TimeManager(InternetConnectionCheckManager& internetConnectionCheckManager,
                 StorageSystem::AppPreferences& appPreferences, Platform::PreferenceStore& preferenceStore,
-                const DeviceClock& deviceClock = DeviceClock::System());
+                const Platform::IClock& realtimeClock, const DeviceClock& deviceClock = DeviceClock::System());
     TimeManager(const TimeManager&) = delete;
     TimeManager& operator=(const TimeManager&) = delete;
 
@@ -58,10 +59,9 @@ public:
     void SetKeepBetweenLaunches(bool value);
 
 private:
-    static double RealtimeSinceStartup();
-
     StorageSystem::AppPreferences& _appPreferences;
     Platform::PreferenceStore& _preferenceStore;
+    const Platform::IClock& _realtimeClock;
     const DeviceClock& _deviceClock;
     std::optional<DateTime> _startupTimeUTC;
     double _realtimeSecondsOffset = 0;

@@ -27,7 +27,10 @@ class TimeManagerTest : public ::testing::Test {
 protected:
     TimeManagerTest() { loop.SetManualFrameStep(0); }
 
-    std::unique_ptr<TimeManager> Make() { return std::make_unique<TimeManager>(connection, preferences, store, clock); }
+    std::unique_ptr<TimeManager> Make()
+    {
+        return std::make_unique<TimeManager>(connection, preferences, store, loop, clock);
+    }
     // The first successful ping, answered in 50 ms.
     void Ping(int timestamp)
     {
@@ -40,7 +43,7 @@ protected:
     Orvane::Testing::TestDevice device;
     Orvane::Testing::ManualPingSender pings;
     Orvane::Testing::ManualDeviceClock clock;
-    InternetConnectionCheckManager connection{pings, device.info};
+    InternetConnectionCheckManager connection{pings, device.info, loop};
     Platform::PreferenceStore store{device.temp.Path() / "prefs.json"};
     StorageSystem::AppPreferences preferences{store};
 };

@@ -1,26 +1,11 @@
 #include "src/core/util/AverageOverTimeCounter.h"
 
 #include <algorithm>
-#include <chrono>
-
-#include "platform/runtime/Loop.h"
 
 namespace Orvane::Utils {
 
-namespace {
-
-double RealtimeSinceStartup()
-{
-    if (const auto* loop = Platform::Loop::Current())
-        return loop->RealtimeSinceStartup();
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-} // namespace
-
-AverageOverTimeCounter::AverageOverTimeCounter(float timeInterval)
-    : AverageOverTimeCounter(timeInterval, &RealtimeSinceStartup)
+AverageOverTimeCounter::AverageOverTimeCounter(float timeInterval, const Platform::IClock& clock)
+    : AverageOverTimeCounter(timeInterval, [&clock] { return clock.RealtimeSinceStartup(); })
 {
 }
 

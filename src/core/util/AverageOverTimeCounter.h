@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/IClock.h"
+
 #include <functional>
 #include <vector>
 
@@ -16,8 +18,8 @@ public:
         double time = 0;
     };
 
-    // Reads the loop's real time since start-up.
-    explicit AverageOverTimeCounter(float timeInterval);
+    // Reads the clock's real time since start-up.
+    AverageOverTimeCounter(float timeInterval, const Platform::IClock& clock);
     AverageOverTimeCounter(float timeInterval, Clock clock);
 
     void Add(float value);
