@@ -4,9 +4,13 @@ function(quillora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# Runs the test executable's discovered tests through ctest.
+# Runs the test executable's discovered tests through ctest, labelled `unit` unless
+# LABEL says otherwise (`ctest -L unit`, `ctest -L e2e`).
 function(quillora_tests name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${QUILLORA_ROOT}/${dir}/*_test.cpp)
   if(NOT tests)
     return()
@@ -17,7 +21,7 @@ function(quillora_tests name dir)
   target_include_directories(${name} PRIVATE ${QUILLORA_ROOT})
   target_compile_definitions(${name} PRIVATE QUILLORA_SOURCE_DIR="${QUILLORA_ROOT}")
   quillora_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS ${ARG_LABEL})
 endfunction()
 
 # A static library made of every .cpp below `dir` that is not a test, plus the

@@ -230,5 +230,9 @@ void EngineLog::SetDefaultSinkEnabled(bool enabled)
 {
     State().sinkEnabled.store(enabled);
 }
+bool EngineLog::IsDefaultSinkEnabled()
+{
+    return State().sinkEnabled.load();
+}
 
 } // namespace Platform

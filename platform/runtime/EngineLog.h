@@ -43,6 +43,7 @@ public:
 
     static void SetVerbose(bool verbose);
     static void SetDefaultSinkEnabled(bool enabled);
+    static bool IsDefaultSinkEnabled();
 
     // "<type>: <what>" for an exception object.
     static std::string Describe(const std::exception_ptr& exception);

@@ -5,6 +5,7 @@
 #include "platform/runtime/Loop.h"
 #include "platform/runtime/Task.h"
 #include "platform/runtime/TaskCompletionSource.h"
+#include "platform/runtime/ScopedSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ TEST(BrokenPromise, WaitersResumeFromTheQueueNotInsideTheProducersDestructor)
 TEST(BrokenPromise, WhenAllOnCompletedAndForgetEndOverADroppedSource)
 {
     Loop loop;
-    EngineLog::SetDefaultSinkEnabled(false);
+    auto quiet = QuietDefaultLogSink();
     int logged = 0;
     Subscription hook = EngineLog::AddCallback([&](const std::string&, const std::string&, LogType) { ++logged; });
 
@@ -120,7 +121,6 @@ TEST(BrokenPromise, WhenAllOnCompletedAndForgetEndOverADroppedSource)
     dropped.reset();
     kept.TrySetResult(1);
     loop.RunFrame();
-    EngineLog::SetDefaultSinkEnabled(true);
 
     EXPECT_TRUE(all.IsCanceled());
     EXPECT_TRUE(observed);

@@ -2,6 +2,7 @@
 #include "platform/runtime/EngineLog.h"
 #include "platform/runtime/Loop.h"
 #include "platform/runtime/Worker.h"
+#include "platform/runtime/ScopedSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(Loop, HandlersAddedOrRemovedDuringAPhaseTakeEffectSafely)
 TEST(Loop, AHandlerFailureIsLoggedAndTheFrameGoesOn)
 {
     Loop loop;
-    EngineLog::SetDefaultSinkEnabled(false);
+    auto quiet = QuietDefaultLogSink();
     int errors = 0;
     Subscription hook = EngineLog::AddCallback(
         [&](const std::string&, const std::string&, LogType type) { errors += type == LogType::Exception; });
@@ -63,7 +64,6 @@ TEST(Loop, AHandlerFailureIsLoggedAndTheFrameGoesOn)
     Subscription a = loop.AddPhaseHandler(FramePhase::Update, [] { throw std::runtime_error("bad handler"); });
     Subscription b = loop.AddPhaseHandler(FramePhase::Update, [&] { laterRan = true; });
     loop.RunFrame();
-    EngineLog::SetDefaultSinkEnabled(true);
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(laterRan);
 }

@@ -3,6 +3,7 @@
 #include "platform/runtime/Loop.h"
 #include "platform/runtime/Task.h"
 #include "platform/runtime/TaskCompletionSource.h"
+#include "platform/runtime/ScopedSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST(Task, DelayCompletesExactlyWhenTheClockReachesIt)
 TEST(Task, ForgetLogsFailureAndLoopGoesOn)
 {
     Loop loop;
-    EngineLog::SetDefaultSinkEnabled(false);
+    auto quiet = QuietDefaultLogSink();
     std::vector<std::string> messages;
     Subscription hook = EngineLog::AddCallback([&](const std::string& m, const std::string&, LogType t) {
         if (t == LogType::Exception)
@@ -111,7 +112,6 @@ TEST(Task, ForgetLogsFailureAndLoopGoesOn)
     Throwing(gate.GetTask()).Forget();
     gate.TrySetResult();
     loop.RunFrames(2);
-    EngineLog::SetDefaultSinkEnabled(true);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("boom"), std::string::npos);
 }

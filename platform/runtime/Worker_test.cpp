@@ -1,4 +1,5 @@
 #include "platform/runtime/Worker.h"
+#include "platform/runtime/ScopedSwitch.h"
 
 #include "platform/runtime/EngineLog.h"
 
@@ -14,7 +15,7 @@ using namespace Platform;
 
 TEST(WorkerPool, AJobThatThrowsIsLoggedAndTheThreadKeepsWorking)
 {
-    EngineLog::SetDefaultSinkEnabled(false);
+    auto quiet = QuietDefaultLogSink();
     std::mutex mutex;
     std::condition_variable done;
     std::string logged;
@@ -35,6 +36,5 @@ TEST(WorkerPool, AJobThatThrowsIsLoggedAndTheThreadKeepsWorking)
         std::unique_lock lock(mutex);
         EXPECT_TRUE(done.wait_for(lock, std::chrono::seconds(10), [&] { return ranAfter; }));
     }
-    EngineLog::SetDefaultSinkEnabled(true);
     EXPECT_NE(logged.find("bad archive"), std::string::npos) << logged;
 }

@@ -69,6 +69,21 @@ protected:
         return !Header(request, name).empty();
     }
 
+    // A request-log barrier: a marker request sent now through the app's own transport, waited
+    // for until the back end has answered it, so whatever the app had sent before has arrived.
+    // Stands in for "wait a while and see that nothing happened".
+    void Barrier()
+    {
+        Platform::HttpRequest marker;
+        marker.method = "GET";
+        marker.url = backEnd.Root() + BarrierPath;
+        const std::size_t before = backEnd.RequestsTo("GET", BarrierPath).size();
+        Platform::Task<Platform::HttpResponse> answered = run->http.Send(std::move(marker));
+        ASSERT_TRUE(run->WaitFor(answered));
+        ASSERT_EQ(backEnd.RequestsTo("GET", BarrierPath).size(), before + 1);
+    }
+    static constexpr const char* BarrierPath = "/api/v1/system/ping";
+
     nlohmann::json ServerAccount() const { return backEnd.GetJson("/api/v2/account/info", *run->auth.Token())["data"]; }
 
     BackEnd backEnd;

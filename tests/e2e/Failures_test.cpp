@@ -142,7 +142,7 @@ TEST_F(FailuresTest, AccountDeletedElsewhereRaisesOnAccountDeletedAndLeavesTheCa
 
     auto refresh = run->profile.UpdateAccountInfoAsync();
     ASSERT_TRUE(run->WaitUntil([&] { return accountDeleted > 0; }));
-    run->WaitUntil([] { return false; }, 100);
+    Barrier();
 
     EXPECT_EQ(accountDeleted, 1);
     EXPECT_FALSE(refresh.IsCompleted());

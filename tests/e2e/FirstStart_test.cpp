@@ -34,7 +34,7 @@ TEST_F(FirstStartTest, GhostIsCreatedOnlyAfterConsentAndItsTokenLivesInTheProtec
 {
     AppRun& app = Start();
     app.StartIdentity();
-    app.WaitUntil([] { return false; }, 300);
+    Barrier();
     EXPECT_TRUE(backEnd.RequestsTo("POST", CreateGhostPath).empty());
     EXPECT_FALSE(app.profileStart.IsCompleted());
 

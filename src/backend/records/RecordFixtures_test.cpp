@@ -50,6 +50,7 @@
 #include "src/backend/records/responses/MailerSubscribeResponse.h"
 #include "src/core/json/DateTimeFormats.h"
 #include "src/core/json/JsonMapper.h"
+#include "platform/runtime/ScopedSwitch.h"
 
 namespace Orvane::Protocol {
 namespace {
@@ -207,7 +208,7 @@ TEST(RecordFixturesTest, EverySampleMemberLandsInItsField)
 
 TEST(RecordFixturesTest, WrongTypedMemberIsReadAsIfAbsentAndLoggedOnce)
 {
-    Platform::EngineLog::SetDefaultSinkEnabled(false);
+    auto quiet = Platform::QuietDefaultLogSink();
     for (const auto& c : Cases()) {
         const json sample = json::parse(ReadProtocolFixture(c.file));
         std::vector<json::json_pointer> paths;
@@ -228,7 +229,6 @@ TEST(RecordFixturesTest, WrongTypedMemberIsReadAsIfAbsentAndLoggedOnce)
             EXPECT_EQ(fromMutated, c.roundTrip(removed.dump()));
         }
     }
-    Platform::EngineLog::SetDefaultSinkEnabled(true);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #define LOG_WARNINGS
 #define LOG_ERRORS
 #include "src/core/logging/Vessik.h"
+#include "platform/runtime/ScopedSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 TEST(VessikSwitchesTest, EnabledMacrosLogWithTheirType)
 {
-    Platform::EngineLog::SetDefaultSinkEnabled(false);
+    auto quiet = Platform::QuietDefaultLogSink();
     std::vector<std::pair<Platform::LogType, std::string>> seen;
     auto event = Vessik::SubscribeLogMessageReceived(
         [&](Platform::LogType type, const std::string& message, const std::string& channel) {
@@ -28,7 +29,6 @@ TEST(VessikSwitchesTest, EnabledMacrosLogWithTheirType)
     EXPECT_EQ(seen[0], std::make_pair(Platform::LogType::Log, std::string("[A] info")));
     EXPECT_EQ(seen[1], std::make_pair(Platform::LogType::Warning, std::string("[DefaultLogChannel] warning")));
     EXPECT_EQ(seen[2], std::make_pair(Platform::LogType::Error, std::string("[B] error")));
-    Platform::EngineLog::SetDefaultSinkEnabled(true);
 }
 
 } // namespace

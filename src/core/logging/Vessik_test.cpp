@@ -1,4 +1,5 @@
 #include "src/core/logging/Vessik.h"
+#include "platform/runtime/ScopedSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ struct Captured {
 
 TEST(VessikTest, ErrorRaisesTheEventThenWritesTheChannelLine)
 {
-    Platform::EngineLog::SetDefaultSinkEnabled(false);
+    auto quiet = Platform::QuietDefaultLogSink();
     std::vector<std::string> order;
     auto event = Vessik::SubscribeLogMessageReceived(
         [&](Platform::LogType type, const std::string& message, const std::string& channel) {
@@ -38,12 +39,11 @@ TEST(VessikTest, ErrorRaisesTheEventThenWritesTheChannelLine)
     EXPECT_EQ(order,
               (std::vector<std::string>{"event LocalStorage Unable to load", "engine [LocalStorage] Unable to load",
                                         "event DefaultLogChannel broken", "engine [DefaultLogChannel] broken"}));
-    Platform::EngineLog::SetDefaultSinkEnabled(true);
 }
 
 TEST(VessikTest, ResetSubscriptionStopsTheEvent)
 {
-    Platform::EngineLog::SetDefaultSinkEnabled(false);
+    auto quiet = Platform::QuietDefaultLogSink();
     int calls = 0;
     auto event = Vessik::SubscribeLogMessageReceived(
         [&](Platform::LogType, const std::string&, const std::string&) { ++calls; });
@@ -51,7 +51,6 @@ TEST(VessikTest, ResetSubscriptionStopsTheEvent)
     event.Reset();
     Vessik::LogError("two");
     EXPECT_EQ(calls, 1);
-    Platform::EngineLog::SetDefaultSinkEnabled(true);
 }
 
 TEST(VessikTest, ColorStringsAreStableHexAndSafeForTheSmallestHash)
