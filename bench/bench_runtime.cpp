@@ -1,13 +1,38 @@
 #include "platform/runtime/Awaiters.h"
+#include "platform/runtime/Cancellation.h"
 #include "platform/runtime/Loop.h"
 #include "platform/runtime/Task.h"
 #include "platform/runtime/TaskCompletionSource.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 using namespace Platform;
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// Counts every heap allocation of this program, for the allocations-per-await figures.
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -60,6 +85,39 @@ void BM_100000TaskCompletions(benchmark::State& state)
     }
 }
 BENCHMARK(BM_100000TaskCompletions)->Unit(benchmark::kMillisecond);
+
+Task<> AwaitFrames(int frames, CancellationToken token)
+{
+    for (int i = 0; i < frames; ++i)
+        co_await NextFrame(token);
+}
+
+// 100 coroutines each awaiting the next frame, frame after frame; arg 1 passes a live
+// token (the general wait with its callback and token wiring), arg 0 none.
+void BM_NextFrameAwaits(benchmark::State& state)
+{
+    const bool withToken = state.range(0) != 0;
+    Loop loop;
+    CancellationTokenSource source;
+    CancellationToken token = withToken ? source.Token() : CancellationToken::None();
+    constexpr int Waiters = 100;
+    std::vector<Task<>> waiting;
+    for (int i = 0; i < Waiters; ++i)
+        waiting.push_back(AwaitFrames(1 << 30, token));
+    loop.RunFrames(10); // warm: pools and vectors at their working size
+    const long before = g_allocations.load();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        loop.RunFrame();
+        ++frames;
+    }
+    const double awaits = static_cast<double>(frames) * Waiters;
+    state.counters["allocs_per_await"] = static_cast<double>(g_allocations.load() - before) / awaits;
+    state.counters["awaits"] = benchmark::Counter(awaits, benchmark::Counter::kIsRate);
+    source.Cancel();
+    loop.RunFrames(2);
+}
+BENCHMARK(BM_NextFrameAwaits)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -94,6 +94,16 @@ Task<> WaitForFrames(int n, CancellationToken token)
         return Task<>::FromCanceled();
     if (n <= 0)
         return Task<>::CompletedTask();
+    if (!token.CanBeCanceled()) {
+        // The common await of every animation and poll: no callback, no token wiring.
+        Loop* loop = Loop::Current();
+        if (!loop)
+            return NoLoop();
+        TaskCompletionSource<> source;
+        Task<> task = source.GetTask();
+        loop->AddFrameWaiter(n, std::move(source));
+        return task;
+    }
     return Wait(token, [n](Loop& loop, std::function<void()> complete) {
         return loop.AddFrameCallback(n, std::move(complete));
     });

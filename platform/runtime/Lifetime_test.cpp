@@ -248,3 +248,29 @@ TEST(MainThreadDeathTest, MainThreadOnlyOperationsStopWhenCalledFromAnotherThrea
     }
 }
 #endif
+
+// The pooled frame wait behind NextFrame: resumes in the next frame, in await order, and a
+// loop that goes away destroys its waiters unresumed.
+TEST(FrameWaits, ResumeNextFrameInOrderAndDieWithTheLoop)
+{
+    std::vector<int> order;
+    auto ended = std::make_shared<int>(0);
+    auto waiter = [](int id, std::vector<int>* log, std::shared_ptr<int> count) -> Task<> {
+        FrameGuard guard{count};
+        co_await NextFrame();
+        log->push_back(id);
+        co_await NextFrame();
+        log->push_back(id + 10);
+    };
+    {
+        Loop loop;
+        Task<> first = waiter(1, &order, ended);
+        Task<> second = waiter(2, &order, ended);
+        EXPECT_TRUE(order.empty());
+        loop.RunFrame();
+        EXPECT_EQ(order, (std::vector<int>{1, 2}));
+        EXPECT_EQ(*ended, 0);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2})) << "resumed by a loop being destroyed";
+    EXPECT_EQ(*ended, 2);
+}

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/EngineLog.h"
 #include "platform/runtime/MainThread.h"
+#include "platform/runtime/TaskCompletionSource.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -119,6 +120,8 @@ struct Loop::Impl {
     TimerHeap scaledTimers;
     TimerHeap realTimers;
     std::vector<std::pair<std::int64_t, std::uint64_t>> frameWaiters;
+    std::vector<std::pair<std::int64_t, TaskCompletionSource<>>> frameSources;
+    std::vector<TaskCompletionSource<>> dueSources; // reused: keeps its capacity between frames
     std::vector<std::uint64_t> polls;
     std::vector<std::pair<std::int64_t, std::uint64_t>> endOfFrameWaiters;
 
@@ -291,9 +294,32 @@ struct Loop::Impl {
             TakeAndRun(waiter.second);
     }
 
+    // Taken out first, since the resumed code may wait for another frame.
+    void RunDueFrameSources()
+    {
+        if (frameSources.empty())
+            return;
+        std::vector<TaskCompletionSource<>> due = std::move(dueSources);
+        due.clear();
+        auto keep = frameSources.begin();
+        for (auto& waiter : frameSources) {
+            if (waiter.first <= frameCount)
+                due.push_back(std::move(waiter.second));
+            else
+                *keep++ = std::move(waiter);
+        }
+        frameSources.erase(keep, frameSources.end());
+        for (TaskCompletionSource<>& source : due)
+            Guarded([&] { source.TrySetResult(); });
+        due.clear();
+        if (dueSources.capacity() < due.capacity())
+            dueSources = std::move(due);
+    }
+
     void RunCoroutineWork()
     {
         RunDueFrameWaiters(frameWaiters);
+        RunDueFrameSources();
         FireTimers(scaledTimers, scaledMs);
         FireTimers(realTimers, unscaledMs);
         if (!polls.empty()) {
@@ -392,6 +418,9 @@ struct Loop::Impl {
             scaledTimers = {};
             realTimers = {};
             frameWaiters.clear();
+            auto droppedSources = std::move(frameSources);
+            frameSources.clear();
+            dueSources.clear();
             polls.clear();
             endOfFrameWaiters.clear();
             auto droppedWatches = std::move(watches);
@@ -400,6 +429,7 @@ struct Loop::Impl {
             for (int i = 0; i < FramePhaseCount; ++i)
                 droppedPhases[i].swap(phases[i].entries);
             more = !droppedQueue.empty() || !droppedCallbacks.empty() || !droppedWatches.empty() ||
+                   !droppedSources.empty() ||
                    std::any_of(droppedPhases.begin(), droppedPhases.end(), [](const auto& d) { return !d.empty(); });
         }
         --g_teardownDepth;
@@ -603,6 +633,14 @@ Loop::CallbackId Loop::AddFrameCallback(int frames, std::function<void()> fn)
     std::uint64_t id = _impl->Add(Impl::Callback{Impl::Kind::Frame, std::move(fn), nullptr});
     _impl->frameWaiters.emplace_back(_impl->frameCount + std::max(frames, 1), id);
     return id;
+}
+
+void Loop::AddFrameWaiter(int frames, TaskCompletionSource<> source)
+{
+    PLATFORM_REQUIRE_MAIN_THREAD("Loop::AddFrameWaiter");
+    if (_impl->dying)
+        return; // dropped: the task ends as cancelled
+    _impl->frameSources.emplace_back(_impl->frameCount + std::max(frames, 1), std::move(source));
 }
 
 Loop::CallbackId Loop::AddPoll(std::function<bool()> poll)

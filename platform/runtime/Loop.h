@@ -10,6 +10,9 @@
 
 namespace Platform {
 
+template <class T>
+class TaskCompletionSource;
+
 // Clock of a delay or timer: scaled time follows TimeScale(); real time does not.
 enum class DelayType { Scaled, Realtime };
 
@@ -101,6 +104,9 @@ public:
     CallbackId AddTimer(double ms, DelayType type, std::function<void()> fn);
     // Fires in the Coroutines phase of the frame `frames` frames after this one (frames >= 1).
     CallbackId AddFrameCallback(int frames, std::function<void()> fn);
+    // Completes the source in the Coroutines phase `frames` frames later (frames >= 1), right
+    // after the frame callbacks; the allocation-free form behind NextFrame without a token.
+    void AddFrameWaiter(int frames, TaskCompletionSource<void> source);
     // Called in every Coroutines phase until it returns true.
     CallbackId AddPoll(std::function<bool()> poll);
     // Fires in this frame's EndOfFrame phase, or the next frame's when that has passed.

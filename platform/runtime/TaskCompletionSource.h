@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/OperationCanceledException.h"
+#include "platform/runtime/StatePool.h"
 #include "platform/runtime/Task.h"
 #include "platform/runtime/TaskState.h"
 
@@ -18,7 +19,9 @@ namespace detail {
 template <class State>
 class CompletionSourceBase {
 public:
-    explicit CompletionSourceBase(TaskCreationOptions options) : _state(std::make_shared<State>())
+    // Pooled: frame waits and delays make one of these per await.
+    explicit CompletionSourceBase(TaskCreationOptions options)
+        : _state(std::allocate_shared<State>(PoolAllocator<State>()))
     {
         _state->AddProducer();
         _state->SetAsynchronousContinuations(options == TaskCreationOptions::RunContinuationsAsynchronously);
