@@ -27,8 +27,10 @@ namespace Orvane::Protocol {
 using UrlParameter = std::pair<std::string, std::optional<std::string>>;
 using UrlParameters = std::vector<UrlParameter>;
 
-// What every content-API request has, whatever its response type.
-class ClientRequestBase : public Utils::ListenerPayload {
+// What every content-API request has, whatever its response type. A request owned by a
+// shared_ptr is kept alive by its own sends, so neither a send nor its parse on a worker
+// outlives it; one owned otherwise must outlive its sends.
+class ClientRequestBase : public Utils::ListenerPayload, public std::enable_shared_from_this<ClientRequestBase> {
 public:
     static constexpr std::string_view LogChannel = "ClientRequest";
     static constexpr std::string_view LocaleHeaderName = "X-Locale";
@@ -142,6 +144,8 @@ private:
     Platform::Task<std::shared_ptr<TResponse>> Send(IGameClient* client, Platform::CancellationToken token,
                                                     std::optional<std::string> backendTokenOverride)
     {
+        // Empty for a request that no shared_ptr owns.
+        const std::shared_ptr<const ClientRequestBase> keepAlive = weak_from_this().lock();
         const bool listeners = !backendTokenOverride.has_value();
         if (listeners)
             client->InvokeGlobalRequestListeners(*this);
@@ -157,9 +161,10 @@ private:
         std::shared_ptr<TResponse> record;
         try {
             if (parseResponseInASeparateThread) {
-                // Not handed the token: a parse under way is waited for, so it never outlives this request.
+                // Not handed the token: a parse under way is waited for, so it never outlives this
+                // request; the job holds it too when it is shared.
                 token.ThrowIfCancellationRequested();
-                auto parse = [this, text = response.text]() {
+                auto parse = [this, keepAlive, text = response.text]() {
                     return std::make_shared<TResponse>(DeserializeResponse(text));
                 };
                 Platform::Task<std::shared_ptr<TResponse>> parsing = Platform::RunOnWorker(std::move(parse));

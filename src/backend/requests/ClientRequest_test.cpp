@@ -222,5 +222,21 @@ TEST_F(ClientRequestSend, ParsesOnAWorkerWhenAsked)
     EXPECT_TRUE(malformed.IsFaulted());
 }
 
+TEST_F(ClientRequestSend, ASharedRequestDroppedMidSendLivesUntilItsWorkerParseIsOver)
+{
+    auto request = std::make_shared<SearchLikeRequest>("q");
+    request->parseResponseInASeparateThread = true;
+    const std::weak_ptr<SearchLikeRequest> watch = request;
+    auto task = request->SendAsync(client);
+    request.reset();
+    EXPECT_FALSE(watch.expired()) << "kept by its own send";
+    client.Answer(0, 200, "{\"total\":3}");
+    ASSERT_TRUE(loop.RunUntil([&] { return task.IsCompleted(); }, 20000));
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_EQ(task.GetResult()->total, 3);
+    // The worker lets go of its job just after handing the result over.
+    EXPECT_TRUE(loop.RunUntil([&] { return watch.expired(); }, 20000)) << "released once the send is over";
+}
+
 } // namespace
 } // namespace Orvane::Testing
