@@ -14,14 +14,14 @@ AppContext* current = nullptr;
 
 AppContext::AppContext(Loop& loop, Installer projectInstaller, Installer sceneInstaller)
     : loop_(loop), projectInstaller_(std::move(projectInstaller)), sceneInstaller_(std::move(sceneInstaller)),
-      project_(std::make_unique<Container>(&loop)), alive_(std::make_shared<bool>(true))
+      project_(std::make_unique<Container>(&loop))
 {
     current = this;
 }
 
 AppContext::~AppContext()
 {
-    *alive_ = false;
+    lifetime_.Cancel();
     if (scene_) {
         project_->DestroyChild(*scene_);
         scene_ = nullptr;
@@ -66,10 +66,9 @@ void AppContext::ReloadScene()
         return;
     }
     reloadPending_ = true;
-    std::weak_ptr<bool> alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     loop_.Post([this, alive] {
-        auto flag = alive.lock();
-        if (!flag || !*flag) {
+        if (alive.IsCancellationRequested()) {
             return;
         }
         reloadPending_ = false;

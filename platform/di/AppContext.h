@@ -48,7 +48,7 @@ private:
     Container* scene_ = nullptr;
     bool reloadPending_ = false;
     int sceneLoads_ = 0;
-    std::shared_ptr<bool> alive_;
+    CancellationTokenSource lifetime_;
 };
 
 } // namespace Platform

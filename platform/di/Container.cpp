@@ -76,15 +76,14 @@ public:
     Subscription lateTicks;
 };
 
-Container::Container(Loop* loop) : loop_(loop), alive_(std::make_shared<bool>(true)) { }
+Container::Container(Loop* loop) : loop_(loop) { }
 
-Container::Container(Container& parent)
-    : parent_(&parent), loop_(parent.loop_), alive_(std::make_shared<bool>(true)) { }
+Container::Container(Container& parent) : parent_(&parent), loop_(parent.loop_) { }
 
 Container::~Container()
 {
     destroying_ = true;
-    *alive_ = false;
+    lifetime_.Cancel();
     subscriptions_.reset();
     tickables_.clear();
     lateTickables_.clear();
@@ -200,19 +199,19 @@ template <class T>
 void Container::RunEach(std::vector<Callback<T>>& list, void (T::*call)(), const char* what)
 {
     // A callback may destroy this container (or a parent); the local copy of the liveness
-    // flag tells the loop to stop touching it.
-    std::shared_ptr<bool> alive = alive_;
+    // token tells the loop to stop touching it.
+    const CancellationToken alive = lifetime_.Token();
     for (std::size_t i = 0; i < list.size(); ++i) {
         try {
             (list[i].target->*call)();
         } catch (...) {
-            if (!*alive) {
+            if (alive.IsCancellationRequested()) {
                 LogFailure(what, "a service of a destroyed container");
                 return;
             }
             LogFailure(what, bindings_[list[i].bindingIndex]->name);
         }
-        if (!*alive) {
+        if (alive.IsCancellationRequested()) {
             return;
         }
     }

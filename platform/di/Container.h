@@ -5,6 +5,7 @@
 #include "platform/di/ILateTickable.h"
 #include "platform/di/ITickable.h"
 #include "platform/di/ResolveException.h"
+#include "platform/runtime/Cancellation.h"
 
 #include <cstddef>
 #include <functional>
@@ -217,7 +218,8 @@ private:
     std::vector<Callback<ITickable>> tickables_;
     std::vector<Callback<ILateTickable>> lateTickables_;
     std::vector<std::unique_ptr<Container>> children_;
-    std::shared_ptr<bool> alive_;
+    // Cancelled when the container goes away, also in the middle of its own callbacks.
+    CancellationTokenSource lifetime_;
     std::unique_ptr<Subscriptions> subscriptions_;
 };
 

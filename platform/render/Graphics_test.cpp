@@ -1,4 +1,5 @@
 #include "platform/render/Graphics.h"
+#include "platform/runtime/ScopedSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -154,10 +155,10 @@ TEST(GraphicsTest, CopyTextureChecksSizeAndCapability)
     auto a = Texture2D::Create(3, 3);
     auto b = Texture2D::Create(3, 4);
     EXPECT_THROW(Graphics::CopyTexture(*a, *b), std::invalid_argument);
-    Graphics::SetCopyTextureSupported(false);
+    Platform::ScopedSwitch<bool> unsupported(&Graphics::IsCopyTextureSupported, &Graphics::SetCopyTextureSupported,
+                                             false);
     auto c = Texture2D::Create(3, 3);
     EXPECT_THROW(Graphics::CopyTexture(*a, *c), std::logic_error);
-    Graphics::SetCopyTextureSupported(true);
 }
 
 TEST(GraphicsTest, TemporariesAreReusedBySizeAndReleasedOnce)

@@ -22,14 +22,23 @@ protected:
 // that moment must have left it by then.
 TEST_F(EngineLogTest, UnsubscribingWaitsForAHookRunningOnAnotherThread)
 {
-    std::atomic<bool> entered{false}, resetting{false}, left{false};
+    std::atomic<bool> entered{false}, resetting{false}, left{false}, probeSeen{false};
     Subscription hook = EngineLog::AddCallback([&](const std::string& message, const std::string&, LogType) {
+        if (message == "probe") {
+            probeSeen = true;
+            return;
+        }
         if (message != "from the worker")
             return;
         entered = true;
         while (!resetting)
             std::this_thread::yield();
-        std::this_thread::sleep_for(30ms); // still busy while the owner unsubscribes
+        // Still busy until the owner's Reset has taken the hook off the list (a probe logged
+        // from a third thread no longer reaches it), so Reset is past that point and must wait.
+        do {
+            probeSeen = false;
+            std::thread([] { EngineLog::LogWarning("probe"); }).join();
+        } while (probeSeen);
         left = true;
     });
     std::thread worker([] { EngineLog::LogWarning("from the worker"); });
