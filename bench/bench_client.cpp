@@ -81,6 +81,7 @@ struct Services : Localization::ILocalizationManager,
     std::string GetDeviceUniqueId() const override { return "bench-device"; }
     Platform::Event<>& OnUserChanged() override { return user; }
     void SendEvent(const std::string&) override { }
+    void SendEvent(const std::string&, const std::vector<Analytics::EventParameter>&) override { }
     std::string AppsflyerId() const override { return "af"; }
     bool TryGetAdvertisingId(std::string& id) override
     {

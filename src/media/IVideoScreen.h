@@ -4,6 +4,7 @@
 #include "src/screens/BaseScreen.h"
 
 #include <memory>
+#include <string_view>
 
 namespace Orvane::Media {
 
@@ -11,6 +12,8 @@ namespace Orvane::Media {
 // this type.
 class IVideoScreen : public BaseScreen {
 public:
+    static constexpr std::string_view ScreenType = "VideoScreen";
+
     // Loads the title's playlist and plays the episode; runs on its own.
     virtual void Init(int toonId, int currentEpisodeId) = 0;
     // Moves to another episode of the playlist; runs on its own.

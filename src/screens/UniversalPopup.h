@@ -1,9 +1,10 @@
 #pragma once
 
-#include "src/screens/BaseScreen.h"
+#include "src/screens/PopupScreen.h"
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,8 +14,10 @@ enum class UniversalPopupImageType { Warning = 0, Logo = 1 };
 enum class UniversalPopupButtonType { NoTextButton = 0, YesTextButton = 1 };
 
 // A popup configured by chained calls; its view shows what was configured.
-class UniversalPopup : public BaseScreen {
+class UniversalPopup : public PopupScreen {
 public:
+    static constexpr std::string_view ScreenType = "UniversalPopup";
+
     struct Button {
         UniversalPopupButtonType type;
         std::string localizationKey;
@@ -51,7 +54,7 @@ public:
     }
     UniversalPopup& AddAnalyticsScreenId(std::string analyticsScreenId)
     {
-        _analyticsScreenId = std::move(analyticsScreenId);
+        SetAnalyticsScreenId(std::move(analyticsScreenId));
         return *this;
     }
 

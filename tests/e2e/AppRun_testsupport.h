@@ -60,6 +60,10 @@ class RecordingAnalytics : public Analytics::IAnalyticsController {
 public:
     std::vector<std::string> events;
     void SendEvent(const std::string& name) override { events.push_back(name); }
+    void SendEvent(const std::string& name, const std::vector<Analytics::EventParameter>&) override
+    {
+        events.push_back(name);
+    }
 };
 
 class ConsentStep : public Analytics::IGdprController {

@@ -47,8 +47,8 @@ protected:
     {
         StartSignedIn();
         backEnd.ClearRequests();
-        errors = std::make_unique<Network::NetworkErrorsScreenManager>(run->client, community, screens);
-        screens.makePopup = [this] { return std::make_unique<FailedRequestPopup>(run->client, *errors, community); };
+        screens.Open(run->loop);
+        errors = std::make_unique<Network::NetworkErrorsScreenManager>(run->client, community, screens.Manager());
         errors->Initialize();
         subscriptions.push_back(
             run->client.OnShowRequestErrorPopup().Subscribe([this](int status) { popups.push_back(status); }));
@@ -59,7 +59,7 @@ protected:
     void TearDown() override
     {
         subscriptions.clear();
-        screens.stack.clear();
+        screens.Clear();
         errors->Dispose();
         E2eTest::TearDown();
     }

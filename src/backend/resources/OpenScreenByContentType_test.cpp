@@ -2,6 +2,7 @@
 #include "src/backend/resources/ToonResourceExtensions.h"
 
 #include "platform/runtime/EngineLog.h"
+#include "platform/scene/Scene.h"
 #include "src/commerce/IUnlockStripPopup.h"
 #include "src/media/IAudioPlayerScreen.h"
 #include "src/media/IVideoScreen.h"
@@ -82,52 +83,57 @@ public:
     template <class T, class... Args>
     T* Push(std::string name, Args&&... args)
     {
-        auto screen = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = screen.get();
-        Add(std::move(screen), std::move(name));
-        return raw;
+        T& screen = _scene.CreateNode(std::move(name)).AddComponent<T>(std::forward<Args>(args)...);
+        static_cast<BaseScreen&>(screen).Init({}, *this);
+        _stack.push_back(&screen);
+        return &screen;
     }
 
-    BaseScreen* CreateScreen(const std::type_info& type) override
+    BaseScreen* CreateScreen(std::string_view type) override
     {
-        if (type == typeid(Media::IVideoScreen)) {
+        if (type == ScreenTypeOf<Media::IVideoScreen>()) {
             _journal.push_back("create video");
             return Push<VideoScreenDouble>("new video", _journal);
         }
-        if (type == typeid(Media::IAudioPlayerScreen)) {
+        if (type == ScreenTypeOf<Media::IAudioPlayerScreen>()) {
             _journal.push_back("create audio");
             return Push<AudioPlayerDouble>("new audio", _journal);
         }
         return nullptr;
     }
-    std::vector<BaseScreen*> Screens() const override
+    using IScreenManager::CreateScreen;
+    const std::vector<BaseScreen*>& Screens() const override { return _stack; }
+    void CloseScreen(BaseScreen& screen, bool, bool) override
     {
-        std::vector<BaseScreen*> screens;
-        for (auto it = _stack.rbegin(); it != _stack.rend(); ++it)
-            screens.push_back(it->screen.get());
-        return screens;
+        auto it = std::find(_stack.begin(), _stack.end(), &screen);
+        if (it == _stack.end())
+            return;
+        _journal.push_back("close " + screen.GetNode().Name());
+        _stack.erase(it);
     }
+
+    Platform::Node& Layer() override { return _layer; }
+    Platform::Event<>& OnScreensStackChanged() override { return _changed; }
+    bool HasScreen(const BaseScreen& screen) const override
+    {
+        return std::find(_stack.begin(), _stack.end(), &screen) != _stack.end();
+    }
+    BaseScreen* GetTopScreen() const override { return _stack.empty() ? nullptr : _stack.back(); }
+    bool IsTopScreenPopup() const override { return false; }
+    bool HasActivePopups() const override { return false; }
+    bool CanOpenScreen(const std::string&) const override { return true; }
+    bool IsScreenDelayed(const BaseScreen&) const override { return false; }
+    void CloseScreensExceptMain() override { }
+    void CloseTopPopups() override { }
+    void FullscreenOpaqueChanged() override { }
+    void RegisterCustomScreenManager(std::string_view, ICustomScreenManager&) override { }
 
 private:
-    struct Entry {
-        std::unique_ptr<BaseScreen> screen;
-        std::string name;
-    };
-    void Add(std::unique_ptr<BaseScreen> screen, std::string name)
-    {
-        screen->SetCloseRequestHandler([this](BaseScreen& closing) {
-            auto it =
-                std::find_if(_stack.begin(), _stack.end(), [&](const Entry& e) { return e.screen.get() == &closing; });
-            _journal.push_back("close " + it->name);
-            _closed.push_back(std::move(*it));
-            _stack.erase(it);
-        });
-        _stack.push_back({std::move(screen), std::move(name)});
-    }
-
     Journal& _journal;
-    std::vector<Entry> _stack;
-    std::vector<Entry> _closed;
+    Platform::Scene _scene;
+    Platform::Node& _layer = _scene.CreateNode("layer");
+    std::vector<BaseScreen*> _stack;
+    Platform::Event<> _changed;
 };
 
 class OpenScreenByContentTypeTest : public ::testing::Test {

@@ -3,13 +3,17 @@
 #include "src/backend/client/Client.h"
 #include "src/screens/network/NetworkErrorsScreenManager.h"
 
+#include <string>
+
 namespace Orvane {
 
-FailedRequestPopup::FailedRequestPopup(Network::Client& client,
-                                       Network::NetworkErrorsScreenManager& networkErrorsScreenManager,
-                                       Ugmc::IUgmcClient& ugmcClient)
-    : _client(client), _networkErrorsScreenManager(networkErrorsScreenManager), _ugmcClient(ugmcClient)
+void FailedRequestPopup::SetServices(Network::Client& client,
+                                     Network::NetworkErrorsScreenManager& networkErrorsScreenManager,
+                                     Ugmc::IUgmcClient& ugmcClient)
 {
+    _client = &client;
+    _networkErrorsScreenManager = &networkErrorsScreenManager;
+    _ugmcClient = &ugmcClient;
 }
 
 void FailedRequestPopup::Initialize(int statusCode)
@@ -24,7 +28,7 @@ void FailedRequestPopup::Initialize(int statusCode)
     AddAnalyticsScreenId(unavailable ? "service_unavailable_popup" : "error_popup");
 }
 
-void FailedRequestPopup::OnScreenStart()
+void FailedRequestPopup::Start()
 {
     AddImage(UniversalPopupImageType::Warning);
     SetActiveCloseButton(false);
@@ -32,11 +36,19 @@ void FailedRequestPopup::OnScreenStart()
 
 void FailedRequestPopup::OnButtonClick()
 {
-    if (_statusCode == Network::Client::NotFoundStatusCode)
+    if (_statusCode == Network::Client::NotFoundStatusCode || !_client)
         return;
-    _client.InvokeOnReloadFailedRequests();
-    _networkErrorsScreenManager.InvokeReloadFailedRequests();
-    _ugmcClient.InvokeOnReloadFailedRequests();
+    _client->InvokeOnReloadFailedRequests();
+    _networkErrorsScreenManager->InvokeReloadFailedRequests();
+    _ugmcClient->InvokeOnReloadFailedRequests();
+}
+
+void FailedRequestPopup::RegisterTemplate(Platform::TemplateRegistry& templates)
+{
+    templates.Register(std::string(TemplatePath), [](Platform::Node& root) {
+        root.SetName(std::string(ScreenType));
+        root.AddComponent<FailedRequestPopup>();
+    });
 }
 
 } // namespace Orvane

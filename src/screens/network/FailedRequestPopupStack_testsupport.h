@@ -1,48 +1,62 @@
 #pragma once
 
+#include "platform/di/Container.h"
+#include "platform/runtime/Loop.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TemplateRegistry.h"
+#include "src/screens/ScreenManager.h"
+#include "src/screens/ScreensRegistryManager.h"
+#include "src/screens/ScreenShowRulesRegistry.h"
+#include "src/screens/UILayers.h"
 #include "src/screens/network/FailedRequestPopup.h"
-#include "src/screens/IScreenManager.h"
 
-#include <algorithm>
-#include <functional>
 #include <memory>
-#include <typeinfo>
-#include <vector>
 
 namespace Orvane::Testing {
 
-// The screen stack as far as the failed-request popup needs it: builds the popup with
-// `makePopup` and removes a screen as soon as it asks to close.
-class FailedRequestPopupStack : public IScreenManager {
+// The regular screen stack with the failed-request popup's template, on a scene of the given
+// loop; Open it before building the error screens service on Manager().
+class FailedRequestPopupStack {
 public:
-    std::function<std::unique_ptr<BaseScreen>()> makePopup;
-    std::vector<std::unique_ptr<BaseScreen>> stack;
-    int created = 0;
+    void Open(Platform::Loop& loop)
+    {
+        _parts = std::make_unique<Parts>(loop);
+        FailedRequestPopup::RegisterTemplate(_parts->templates);
+        _activated = _parts->manager.OnScreenActivated().Subscribe([this](BaseScreen&) { ++created; });
+        _parts->container.Build();
+    }
+    ScreenManager& Manager() { return _parts->manager; }
 
-    BaseScreen* CreateScreen(const std::type_info& type) override
-    {
-        if (type != typeid(FailedRequestPopup))
-            return nullptr;
-        ++created;
-        stack.push_back(makePopup());
-        BaseScreen* screen = stack.back().get();
-        screen->SetCloseRequestHandler([this](BaseScreen& closing) {
-            std::erase_if(stack, [&](const std::unique_ptr<BaseScreen>& s) { return s.get() == &closing; });
-        });
-        screen->OnScreenStart();
-        return screen;
-    }
-    std::vector<BaseScreen*> Screens() const override
-    {
-        std::vector<BaseScreen*> result;
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-            result.push_back(it->get());
-        return result;
-    }
     FailedRequestPopup* Popup() const
     {
-        return stack.empty() ? nullptr : dynamic_cast<FailedRequestPopup*>(stack.back().get());
+        BaseScreen* top = _parts->manager.GetTopScreen();
+        return top ? dynamic_cast<FailedRequestPopup*>(top) : nullptr;
     }
+    bool Empty() const { return _parts->manager.Screens().empty(); }
+    // Leaves the stack empty at once.
+    void Clear()
+    {
+        while (BaseScreen* top = _parts->manager.GetTopScreen())
+            _parts->manager.CloseScreen(*top, true, true);
+    }
+
+    int created = 0;
+
+private:
+    struct Parts {
+        explicit Parts(Platform::Loop& loop) : scene(loop) { }
+        Platform::Scene scene;
+        Platform::TemplateRegistry templates;
+        Platform::Container container;
+        UILayers& layers = UILayers::CreateUnder(scene.CreateNode("UI"));
+        ScreensRegistry registry;
+        ScreensRegistryManager registryManager{registry};
+        ScreenShowRulesRegistry rules;
+        ScreenFactoryRegularInitialization factory{container, templates};
+        ScreenManager manager{layers, factory, registryManager, rules};
+    };
+    std::unique_ptr<Parts> _parts;
+    Platform::Subscription _activated;
 };
 
 } // namespace Orvane::Testing

@@ -29,8 +29,10 @@ void NetworkErrorsScreenManager::ShowRequestErrorPopup(int statusCode)
 {
     if (_screenManager.HasScreen<FailedRequestPopup>())
         return;
-    if (FailedRequestPopup* popup = _screenManager.CreateScreen<FailedRequestPopup>())
+    if (FailedRequestPopup* popup = _screenManager.CreateScreen<FailedRequestPopup>()) {
+        popup->SetServices(_client, *this, _ugmcClient);
         popup->Initialize(statusCode);
+    }
 }
 
 } // namespace Orvane::Network

@@ -26,8 +26,8 @@ protected:
             return Reply{500, "boom", {}};
         });
         h.Start();
-        manager = std::make_unique<Network::NetworkErrorsScreenManager>(*h.client, ugmc, screens);
-        screens.makePopup = [this] { return std::make_unique<FailedRequestPopup>(*h.client, *manager, ugmc); };
+        screens.Open(h.loop);
+        manager = std::make_unique<Network::NetworkErrorsScreenManager>(*h.client, ugmc, screens.Manager());
         manager->Initialize();
         subscriptions.push_back(h.client->OnReloadFailedRequests().Subscribe([this] { retries.push_back("client"); }));
         subscriptions.push_back(manager->ReloadFailedRequests().Subscribe([this] { retries.push_back("service"); }));
@@ -60,7 +60,7 @@ TEST_F(FailedRequestsTest, ThreeFailuresOpenOnePopupWhoseButtonRaisesTheRetryEve
     ASSERT_EQ(popup->Buttons().size(), 1u);
     popup->PressButton(0);
     EXPECT_EQ(retries, (std::vector<std::string>{"client", "service", "community"}));
-    EXPECT_TRUE(screens.stack.empty());
+    EXPECT_TRUE(screens.Empty());
     // Once it has left the stack, the next failure opens a new one.
     auto third = h.Send("/v1/unavailable");
     ASSERT_TRUE(h.WaitFor(third));
@@ -91,7 +91,7 @@ TEST_F(FailedRequestsTest, TextsFollowTheStatusAndA404ButtonOnlyCloses)
         EXPECT_EQ(popup->Buttons().at(0).type, UniversalPopupButtonType::YesTextButton);
         EXPECT_EQ(popup->AnalyticsScreenId(), c.screenId);
         popup->PressButton(0);
-        EXPECT_TRUE(screens.stack.empty());
+        EXPECT_TRUE(screens.Empty());
         EXPECT_EQ(retries.empty(), c.status == 404);
     }
 }
