@@ -1,5 +1,6 @@
 #include "src/screens/BackButtonHandler.h"
 
+#include "platform/input/Input.h"
 #include "src/screens/IScreenManager.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace Orvane {
 BackButtonHandler::BackButtonHandler(IScreenManager& screenManager, IScreenManager& earlyScreenManager,
                                      Ugmc::IWebViewService& webViewService, BackKeyProbe backKeyDown)
     : _screenManager(screenManager), _earlyScreenManager(earlyScreenManager), _webViewService(webViewService),
-      _backKeyDown(std::move(backKeyDown))
+      _backKeyDown(backKeyDown ? std::move(backKeyDown) : &Platform::Input::BackKeyDown)
 {
 }
 
@@ -48,7 +49,8 @@ void BackButtonHandler::RemoveOverlay(IScreenOverlay& screenOverlay)
 
 EarlyScreensBackButtonHandler::EarlyScreensBackButtonHandler(IScreenManager& earlyScreenManager,
                                                              BackKeyProbe backKeyDown)
-    : _earlyScreenManager(earlyScreenManager), _backKeyDown(std::move(backKeyDown))
+    : _earlyScreenManager(earlyScreenManager),
+      _backKeyDown(backKeyDown ? std::move(backKeyDown) : &Platform::Input::BackKeyDown)
 {
 }
 

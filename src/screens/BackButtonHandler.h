@@ -11,7 +11,7 @@ namespace Orvane {
 
 class IScreenManager;
 
-// Whether the back key went down this frame.
+// Whether the back key went down this frame; the engine's input when none is given.
 using BackKeyProbe = std::function<bool()>;
 
 // The back key for the running app: the open web view first, then the newest overlay, then the
@@ -19,7 +19,7 @@ using BackKeyProbe = std::function<bool()>;
 class BackButtonHandler : public Platform::ITickable {
 public:
     BackButtonHandler(IScreenManager& screenManager, IScreenManager& earlyScreenManager,
-                      Ugmc::IWebViewService& webViewService, BackKeyProbe backKeyDown);
+                      Ugmc::IWebViewService& webViewService, BackKeyProbe backKeyDown = {});
 
     void Tick() override;
     // What one press of the back key does.
@@ -40,7 +40,7 @@ private:
 // The back key for the start-up popups: the early stack's top screen takes it.
 class EarlyScreensBackButtonHandler : public Platform::ITickable {
 public:
-    EarlyScreensBackButtonHandler(IScreenManager& earlyScreenManager, BackKeyProbe backKeyDown);
+    EarlyScreensBackButtonHandler(IScreenManager& earlyScreenManager, BackKeyProbe backKeyDown = {});
 
     void Tick() override;
     void OnBackKey();

@@ -10,9 +10,9 @@ void PopupScreen::OnEnable()
 {
     BaseScreen::OnEnable();
     if (_closeButton)
-        _closeClick = _closeButton->SubscribeClick([this] { OnCloseButtonPressed(); });
+        _closeClick = _closeButton->onClick.Subscribe([this] { OnCloseButtonPressed(); });
     if (_backButton)
-        _backClick = _backButton->SubscribeClick([this] { OnBackButtonPressed(); });
+        _backClick = _backButton->onClick.Subscribe([this] { OnBackButtonPressed(); });
 }
 
 void PopupScreen::OnDisable()
@@ -26,7 +26,7 @@ void PopupScreen::OnActivated()
 {
     // Runs before the popup is pushed, so the top is the screen below it.
     if (_backButton && _screenManager)
-        _backButton->SetActive(_screenManager->IsTopScreenPopup());
+        _backButton->GetNode().SetActive(_screenManager->IsTopScreenPopup());
 }
 
 Platform::Tween PopupScreen::StartShowAnimation(bool fullAnimationTime)

@@ -1,23 +1,13 @@
 #pragma once
 
 #include "platform/runtime/Subscription.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "src/screens/BaseScreen.h"
 
-#include <functional>
 #include <string_view>
 
 namespace Orvane {
-
-// What a popup needs of a button: whether it is shown and usable, its visibility and clicks.
-// The template's button component is wrapped in one of these.
-class IPopupButton {
-public:
-    virtual ~IPopupButton() = default;
-    virtual bool IsActiveAndEnabled() const = 0;
-    virtual void SetActive(bool active) = 0;
-    [[nodiscard]] virtual Platform::Subscription SubscribeClick(std::function<void()> handler) = 0;
-};
 
 // A screen that is never fullscreen-opaque, with an optional background, close and back button.
 // A screen is a popup exactly when it derives from this class.
@@ -36,9 +26,9 @@ public:
     // Fades in and out with the popup.
     void SetPopupBackground(Platform::CanvasGroup* background) { _popupBackground = background; }
     // Closes this popup and every popup under it, stopping at the first screen.
-    void SetCloseButton(IPopupButton* button) { _closeButton = button; }
+    void SetCloseButton(Platform::Button* button) { _closeButton = button; }
     // Closes this popup and leaves the rest unchanged. Active only when the screen below is also a popup.
-    void SetBackButton(IPopupButton* button) { _backButton = button; }
+    void SetBackButton(Platform::Button* button) { _backButton = button; }
 
 protected:
     void OnActivated() override;
@@ -47,8 +37,8 @@ protected:
     virtual void OnCloseButtonPressed();
 
     Platform::CanvasGroup* _popupBackground = nullptr;
-    IPopupButton* _closeButton = nullptr;
-    IPopupButton* _backButton = nullptr;
+    Platform::Button* _closeButton = nullptr;
+    Platform::Button* _backButton = nullptr;
 
 private:
     Platform::Subscription _closeClick;

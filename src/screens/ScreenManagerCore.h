@@ -31,6 +31,7 @@ public:
     Platform::Event<>& OnScreensStackChanged() override { return _onScreensStackChanged; }
     const std::vector<BaseScreen*>& Screens() const override { return _screens; }
     bool HasScreen(const BaseScreen& screen) const override;
+    using IScreenManager::HasScreen;
     BaseScreen* GetTopScreen() const override { return _screens.empty() ? nullptr : _screens.back(); }
     bool IsTopScreenPopup() const override;
     bool HasActivePopups() const override;
