@@ -157,6 +157,13 @@ public:
         return *screen;
     }
 
+    // A start-up popup (the early stack's universal popup row).
+    BaseScreen& OpenEarly(const std::string& name)
+    {
+        _nextName = name;
+        return *earlyScreens.CreateScreen("UniversalPopup");
+    }
+
     template <class T>
     void Template(const std::string& path)
     {
