@@ -1,0 +1,140 @@
+#include "src/ui/widgets/CanvasGroupFader.h"
+#include "src/ui/widgets/ChildCanvasGroupFadeModifier.h"
+#include "src/ui/widgets/LoadingAnimation.h"
+#include "src/ui/widgets/ScaleAnimation.h"
+#include "src/ui/widgets/SpinnerAnimation.h"
+
+#include "platform/runtime/Loop.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvane::UI {
+namespace {
+
+class WidgetsTest : public ::testing::Test {
+protected:
+    Platform::Loop loop;
+    Platform::Scene scene{loop};
+};
+
+TEST(ChildCanvasGroupFadeModifier, ChildIsOpaqueAboveTheThresholdAndScaledBelowIt)
+{
+    struct Case {
+        float parent, threshold, child;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0.1f, 0.2f, 0.5f}, {0.25f, 0.2f, 1.0f}, {0.2f, 0.2f, 1.0f}, {0.0f, 0.2f, 0.0f}, {0.0f, 0.0f, 0.0f}}) {
+        SCOPED_TRACE(std::to_string(c.parent) + " / " + std::to_string(c.threshold));
+        EXPECT_FLOAT_EQ(ChildCanvasGroupFadeModifier::ChildAlpha(c.parent, c.threshold), c.child);
+    }
+}
+
+TEST_F(WidgetsTest, ChildFollowsItsParentGroupEveryFrame)
+{
+    Platform::Node& parent = scene.CreateNode("parent");
+    auto& parentGroup = parent.AddComponent<Platform::CanvasGroup>();
+    Platform::Node& child = parent.CreateChild("child");
+    child.SetActive(false);
+    auto& modifier = child.AddComponent<ChildCanvasGroupFadeModifier>();
+    modifier.SetParentCanvasGroup(&parentGroup);
+    child.SetActive(true);
+    parentGroup.SetAlpha(0.1f);
+    parentGroup.SetInteractable(false);
+    loop.RunFrames(1);
+    auto* own = child.GetComponent<Platform::CanvasGroup>();
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->IgnoreParentGroups());
+    EXPECT_FLOAT_EQ(own->Alpha(), 0.5f);
+    EXPECT_FALSE(own->Interactable());
+}
+
+TEST_F(WidgetsTest, LoadingAnimationShownDuringAHideFadesInFromNothing)
+{
+    LoadingAnimationSettings settings{1.0f, 0.5f, Platform::Color(0, 0, 0, 1), Platform::Color(1, 1, 1, 1)};
+    Platform::Node& node = scene.CreateNode("placeholder");
+    node.SetActive(false);
+    auto& image = node.AddComponent<Platform::Image>();
+    auto& group = node.AddComponent<Platform::CanvasGroup>();
+    auto& animation = node.AddComponent<LoadingAnimation>();
+    animation.SetBlindImage(&image);
+    animation.SetCanvasGroup(&group);
+    animation.SetSettings(&settings);
+    node.SetActive(true);
+    animation.Show(true);
+    animation.Hide(false);
+    loop.Advance(250);
+    ASSERT_GT(group.Alpha(), 0.0f); // still fading out
+    ASSERT_LT(group.Alpha(), 1.0f);
+    animation.Show(false);
+    EXPECT_TRUE(node.ActiveSelf());
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.0f);
+    loop.Advance(500);
+    EXPECT_FLOAT_EQ(group.Alpha(), 1.0f);
+    EXPECT_TRUE(node.ActiveSelf());
+    // The pulse: halfway between the colours at phase 0, colour B a quarter turn later.
+    EXPECT_EQ(animation.ColorAt(0.0), Platform::Color(0.5f, 0.5f, 0.5f, 1));
+    animation.SetPhaseOffset(1.5707964f);
+    EXPECT_NEAR(animation.ColorAt(0.0).r, 1.0f, 1e-6);
+}
+
+TEST_F(WidgetsTest, LoadingAnimationWithoutItsPartsSwitchesItselfOff)
+{
+    Platform::Node& node = scene.CreateNode("incomplete");
+    node.AddComponent<LoadingAnimation>();
+    EXPECT_FALSE(node.ActiveSelf());
+}
+
+TEST_F(WidgetsTest, FaderAndSpinnerDeactivateOnceFadedOut)
+{
+    Platform::Node& faded = scene.CreateNode("faded");
+    auto& group = faded.AddComponent<Platform::CanvasGroup>();
+    auto& fader = faded.AddComponent<CanvasGroupFader>();
+    fader.SetCanvasGroup(&group);
+    fader.SetIsNeedDisableObject(true);
+    fader.FadeOut();
+    loop.Advance(150);
+    EXPECT_TRUE(faded.ActiveSelf());
+    loop.Advance(160);
+    EXPECT_FALSE(faded.ActiveSelf());
+    fader.FadeInImmediately();
+    EXPECT_TRUE(faded.ActiveSelf());
+    EXPECT_FLOAT_EQ(group.Alpha(), 1.0f);
+
+    Platform::Node& spinning = scene.CreateNode("spinner");
+    spinning.SetActive(false);
+    auto& image = spinning.AddComponent<Platform::Image>();
+    auto& spinner = spinning.AddComponent<SpinnerAnimation>();
+    spinner.SetImage(&image);
+    spinner.SetSpeed(90.0f);
+    spinning.SetActive(true);
+    loop.Advance(100);
+    EXPECT_FLOAT_EQ(image.GetColor().a, 1.0f);
+    loop.Advance(1000);
+    EXPECT_NEAR(spinning.Transform().LocalRotation(), 99.0f, 1e-3);
+    spinner.Hide(false);
+    loop.Advance(110);
+    EXPECT_FALSE(spinning.ActiveSelf());
+    EXPECT_FLOAT_EQ(spinning.Transform().LocalRotation(), 0.0f);
+}
+
+TEST_F(WidgetsTest, ScaleAnimationBouncesToItsTargetAndBack)
+{
+    Platform::Node& node = scene.CreateNode("coin");
+    node.SetActive(false);
+    auto& scale = node.AddComponent<ScaleAnimation>();
+    scale.SetInitialScale(1.0f);
+    scale.SetTargetScale(2.0f);
+    scale.SetDuration(0.2f);
+    node.SetActive(true);
+    loop.RunFrames(1);
+    scale.Animate();
+    loop.Advance(200);
+    EXPECT_FLOAT_EQ(node.Transform().LocalScale().x, 2.0f);
+    loop.Advance(210);
+    EXPECT_FLOAT_EQ(node.Transform().LocalScale().x, 1.0f);
+}
+
+} // namespace
+} // namespace Orvane::UI
