@@ -3,10 +3,12 @@
 #include "src/ui/widgets/LoadingAnimation.h"
 #include "src/ui/widgets/ScaleAnimation.h"
 #include "src/ui/widgets/SpinnerAnimation.h"
+#include "src/ui/widgets/TextAnimator.h"
 
 #include "platform/runtime/Loop.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,28 @@ TEST_F(WidgetsTest, ScaleAnimationBouncesToItsTargetAndBack)
     EXPECT_FLOAT_EQ(node.Transform().LocalScale().x, 2.0f);
     loop.Advance(210);
     EXPECT_FLOAT_EQ(node.Transform().LocalScale().x, 1.0f);
+}
+
+TEST_F(WidgetsTest, TextAnimatorTypesItsTextInOneEndlessLoop)
+{
+    Platform::Node& node = scene.CreateNode("label");
+    auto& text = node.AddComponent<Platform::Text>();
+    auto& animator = node.AddComponent<TextAnimator>();
+    animator.SetField(&text);
+    animator.SetTargetValue("...");
+    animator.SetDurationPerCharSeconds(0.1f);
+    animator.SetStartValue(true, "   ");
+    animator.StartAnimation();
+    animator.StartAnimation();
+    EXPECT_EQ(text.GetText(), "   ");
+    loop.Advance(150);
+    EXPECT_EQ(text.GetText().substr(0, 1), ".");
+    EXPECT_EQ(text.GetText().back(), ' ');
+    loop.Advance(150);
+    EXPECT_EQ(text.GetText(), "...");
+    EXPECT_EQ(Platform::Tweens::Kill(&text), 1u); // a single loop, still running
+    animator.StopAnimation();
+    EXPECT_FALSE(animator.IsAnimating());
 }
 
 } // namespace
