@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Subscription.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h" // Button is complete only with it (g++)
 #include "platform/ui/CanvasGroup.h"
 #include "src/screens/BaseScreen.h"
 

@@ -97,9 +97,10 @@ TEST(ScreenManagerFades, FadeInDependsOnWhatLiesBelow)
                 t.loop.Advance(s.afterMs - now);
             now = s.afterMs;
             EXPECT_NEAR(screen.CanvasGroup()->Alpha(), s.alpha, 1e-4) << "at " << s.afterMs;
-            if (s.background >= 0)
+            if (s.background >= 0) {
                 EXPECT_NEAR(static_cast<NoAdsPopup&>(screen).Background()->Alpha(), s.background, 1e-4)
                     << "at " << s.afterMs;
+            }
         }
         EXPECT_TRUE(screen.CanvasGroup()->Interactable());
     }
