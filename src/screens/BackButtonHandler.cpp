@@ -1,6 +1,7 @@
 #include "src/screens/BackButtonHandler.h"
 
 #include "platform/input/Input.h"
+#include "platform/runtime/Loop.h"
 #include "src/screens/IScreenManager.h"
 
 #include <algorithm>
@@ -12,6 +13,10 @@ BackButtonHandler::BackButtonHandler(IScreenManager& screenManager, IScreenManag
     : _screenManager(screenManager), _earlyScreenManager(earlyScreenManager), _webViewService(webViewService),
       _backKeyDown(backKeyDown ? std::move(backKeyDown) : &Platform::Input::BackKeyDown)
 {
+    _earlyStackChanged = _earlyScreenManager.OnScreensStackChanged().Subscribe([this] {
+        const Platform::Loop* loop = Platform::Loop::Current();
+        _earlyStackChangedFrame = loop ? loop->FrameCount() : -1;
+    });
 }
 
 void BackButtonHandler::Tick()
@@ -23,6 +28,9 @@ void BackButtonHandler::Tick()
 void BackButtonHandler::OnBackKey()
 {
     if (!_earlyScreenManager.Screens().empty())
+        return;
+    const Platform::Loop* loop = Platform::Loop::Current();
+    if (loop && loop->FrameCount() == _earlyStackChangedFrame)
         return;
     if (_webViewService.IsWebViewOpened()) {
         _webViewService.ProcessBackButtonPress();

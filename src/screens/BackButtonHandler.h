@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/di/ITickable.h"
+#include "platform/runtime/Subscription.h"
 #include "src/community/IWebViewService.h"
 #include "src/screens/IScreenOverlay.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -35,6 +37,9 @@ private:
     Ugmc::IWebViewService& _webViewService;
     BackKeyProbe _backKeyDown;
     std::vector<IScreenOverlay*> _overlays;
+    // The early handler ticks first: a press that closed the last early popup is not this one's.
+    std::int64_t _earlyStackChangedFrame = -1;
+    Platform::Subscription _earlyStackChanged;
 };
 
 // The back key for the start-up popups: the early stack's top screen takes it.

@@ -69,6 +69,19 @@ TEST_F(BackKeyTest, AnEarlyPopupTakesTheKeyBeforeAnythingElse)
     EXPECT_EQ(screens.Screens().size(), 1u);
 }
 
+TEST_F(BackKeyTest, OnePressThatClosesTheLastEarlyPopupLeavesTheRegularScreensAlone)
+{
+    Popup<RateUsFeedbackPopup>("Popups/UniversalPopup", true);
+    Open<ShopScreen>("shop");
+    ProfileScreen& profile = Open<ProfileScreen>("profile");
+    OpenEarly("early popup");
+    PressBack();
+    EXPECT_TRUE(earlyScreens.Screens().empty());
+    EXPECT_TRUE(screens.HasScreen(profile));
+    PressBack();
+    EXPECT_FALSE(screens.HasScreen(profile));
+}
+
 TEST_F(BackKeyTest, ThenTheWebViewThenTheNewestOverlayThenTheTopScreen)
 {
     Open<ShopScreen>("shop");
