@@ -1,6 +1,7 @@
 #include "src/screens/ScreenManager.h"
 
 #include "platform/tween/Easing.h"
+#include "src/screens/ScreenInstaller.h"
 #include "src/screens/ScreenStackFixture_testsupport.h"
 
 #include <gtest/gtest.h>
@@ -433,6 +434,42 @@ TEST_F(ScreenManagerTest, EarlyStackHoldsOnlyTheUniversalPopupOnItsOwnLayer)
     EXPECT_EQ(earlyScreens.CreateScreen("ShopScreen"), nullptr);
     EXPECT_EQ(errors, std::vector<std::string>{"[Screens registry] Not registered! ShopScreen"});
     EXPECT_TRUE(screens.Screens().empty());
+}
+
+// A part of a screen that receives its screen from the screen's own scope.
+class ScreenPart : public Platform::Component {
+public:
+    BaseScreen* screen = nullptr;
+    void Inject(Platform::Container& container) override { screen = &container.Resolve<BaseScreen>(); }
+};
+
+TEST_F(ScreenManagerTest, AnInstallerGivesTheScreenItsOwnScopeThatDiesWithIt)
+{
+    templates.Register("Screens/ProfileScreen", [this](Platform::Node& root) {
+        root.SetName("profile");
+        root.AddComponent<ProfileScreen>().journal = &journal;
+        root.AddComponent<ScreenInstaller>();
+        root.CreateChild("part").AddComponent<ScreenPart>();
+    });
+    Open<ShopScreen>("shop");
+    ProfileScreen& profile = Open<ProfileScreen>("profile");
+    auto* part = profile.GetNode().Find("part")->GetComponent<ScreenPart>();
+    EXPECT_EQ(part->screen, &profile);
+    EXPECT_EQ(container.ChildCount(), 1u);
+    // The scope still resolves the app's services through its parent.
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "screen_open screen_id=screens/profile"), journal.end());
+    profile.CloseScreen(true);
+    loop.RunFrames(1);
+    EXPECT_EQ(container.ChildCount(), 0u);
+}
+
+TEST_F(ScreenManagerTest, AScreenCreatedUnderAnInactiveLayerIsLoggedAndStillStacked)
+{
+    layers.Screens().SetActive(false);
+    ShopScreen& shop = Open<ShopScreen>("shop");
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "[Screen manager] Screen with path Screens/ShopScreen is inactive during creation"});
+    EXPECT_TRUE(screens.HasScreen(shop));
 }
 
 } // namespace
