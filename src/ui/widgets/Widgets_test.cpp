@@ -2,6 +2,7 @@
 #include "src/ui/widgets/ChildCanvasGroupFadeModifier.h"
 #include "src/ui/widgets/LoadingAnimation.h"
 #include "src/ui/widgets/ScaleAnimation.h"
+#include "src/ui/widgets/ScrollRectShades.h"
 #include "src/ui/widgets/SpinnerAnimation.h"
 #include "src/ui/widgets/TextAnimator.h"
 
@@ -158,6 +159,54 @@ TEST_F(WidgetsTest, TextAnimatorTypesItsTextInOneEndlessLoop)
     EXPECT_EQ(Platform::Tweens::Kill(&text), 1u); // a single loop, still running
     animator.StopAnimation();
     EXPECT_FALSE(animator.IsAnimating());
+}
+
+class ScrollViewDouble : public IVerticalScrollView {
+public:
+    Platform::Event<Platform::Vector2> changed;
+    float y = 1.0f;
+    float viewport = 100.0f;
+    float content = 400.0f;
+    Platform::Event<Platform::Vector2>& OnValueChanged() override { return changed; }
+    float VerticalNormalizedPosition() const override { return y; }
+    float ViewportHeight() const override { return viewport; }
+    float ContentHeight() const override { return content; }
+};
+
+TEST_F(WidgetsTest, ScrollShadesShowOnceTheContentLeavesTheirEnd)
+{
+    ScrollViewDouble view;
+    Platform::Node& node = scene.CreateNode("shades");
+    auto& top = node.CreateChild("top").AddComponent<Platform::CanvasGroup>();
+    auto& bottom = node.CreateChild("bottom").AddComponent<Platform::CanvasGroup>();
+    auto& shades = node.AddComponent<ScrollRectShades>();
+    shades.SetScrollRect(&view);
+    shades.SetShades(&top, &bottom);
+    loop.RunFrames(1);
+    EXPECT_FLOAT_EQ(top.Alpha(), 0.0f); // at the top
+    EXPECT_FLOAT_EQ(bottom.Alpha(), 1.0f);
+    // Two frames later the position is applied again, after the content's size has settled.
+    view.y = 0.5f;
+    loop.RunFrames(2);
+    EXPECT_FLOAT_EQ(top.Alpha(), 1.0f);
+    struct Case {
+        float y, top, bottom;
+    };
+    for (const Case& c :
+         std::vector<Case>{{0.02f, 1.0f, 0.5f}, {0.98f, 0.5f, 1.0f}, {0.5f, 1.0f, 1.0f}, {0.0f, 1.0f, 0.0f}}) {
+        SCOPED_TRACE(c.y);
+        view.y = c.y;
+        view.changed.Invoke({0, c.y});
+        EXPECT_NEAR(top.Alpha(), c.top, 1e-4);
+        EXPECT_NEAR(bottom.Alpha(), c.bottom, 1e-4);
+    }
+    // Content shorter than the viewport: no shades wherever it stands.
+    view.content = 50.0f;
+    view.y = 0.5f;
+    view.changed.Invoke({0, 0.5f});
+    EXPECT_FLOAT_EQ(top.Alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(bottom.Alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(ScrollRectShades::TopAlpha(0.5f, 0.0f), 0.0f);
 }
 
 } // namespace
