@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -72,32 +73,17 @@ inline const char* SkipPlus(const char* begin, const char* end)
     return begin != end && *begin == '+' ? begin + 1 : begin;
 }
 
+// A double that is a whole number within T's range; anything else (a fraction, 1e20 for an
+// int, infinity, NaN) does not fit.
 template <typename T>
-bool ParseInteger(std::string_view text, T& out)
+bool FitWhole(double value, T& out)
 {
-    const char* end = text.data() + text.size();
-    const char* begin = SkipPlus(text.data(), end);
-    T parsed{};
-    const auto result = std::from_chars(begin, end, parsed);
-    if (result.ec == std::errc() && result.ptr == end && begin != end) {
-        out = parsed;
-        return true;
-    }
-    // "12.0" or "1e3" still name a whole number.
-    double floating = 0;
-    const auto asDouble = std::from_chars(begin, end, floating);
-    if (asDouble.ec != std::errc() || asDouble.ptr != end || begin == end)
+    // 2^digits, exactly representable, one past the largest value of T.
+    constexpr double upper = static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2.0;
+    constexpr double lower = std::is_signed_v<T> ? -upper : 0.0;
+    if (!(value >= lower && value < upper) || std::trunc(value) != value)
         return false;
-    if (floating != static_cast<double>(static_cast<long double>(static_cast<std::int64_t>(floating))) &&
-        !(std::is_unsigned_v<T> && floating >= 0 && floating < 1.8446744073709552e19))
-        return false;
-    if (floating < static_cast<double>(std::numeric_limits<T>::lowest()) ||
-        floating > static_cast<double>(std::numeric_limits<T>::max()))
-        return false;
-    const T whole = static_cast<T>(floating);
-    if (static_cast<double>(whole) != floating)
-        return false;
-    out = whole;
+    out = static_cast<T>(value);
     return true;
 }
 
@@ -114,28 +100,81 @@ bool ParseFloating(std::string_view text, T& out)
     return true;
 }
 
+template <typename T>
+bool ParseInteger(std::string_view text, T& out)
+{
+    const char* end = text.data() + text.size();
+    const char* begin = SkipPlus(text.data(), end);
+    T parsed{};
+    const auto result = std::from_chars(begin, end, parsed);
+    if (result.ec == std::errc() && result.ptr == end && begin != end) {
+        out = parsed;
+        return true;
+    }
+    // "12.0" or "1e3" still name a whole number.
+    double floating = 0;
+    return ParseFloating(text, floating) && FitWhole(floating, out);
+}
+
+// A JSON number into an arithmetic member, when it fits.
+template <typename T>
+bool FitNumber(const JsonNumber& number, T& out)
+{
+    using Form = JsonNumber::Form;
+    if constexpr (std::is_same_v<T, float>) {
+        // Read from the text, so the float is rounded once and its range is checked.
+        return number.form != Form::OutOfRange && ParseFloating(number.text, out);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        switch (number.form) {
+        case Form::Signed:
+            out = static_cast<T>(number.signedValue);
+            return true;
+        case Form::Unsigned:
+            out = static_cast<T>(number.unsignedValue);
+            return true;
+        case Form::Floating:
+        case Form::BigInteger:
+            out = static_cast<T>(number.floatingValue);
+            return true;
+        case Form::OutOfRange:
+            return false;
+        }
+        return false;
+    } else {
+        switch (number.form) {
+        case Form::Signed:
+            if (!std::in_range<T>(number.signedValue))
+                return false;
+            out = static_cast<T>(number.signedValue);
+            return true;
+        case Form::Unsigned:
+            if (!std::in_range<T>(number.unsignedValue))
+                return false;
+            out = static_cast<T>(number.unsignedValue);
+            return true;
+        case Form::Floating:
+            return FitWhole(number.floatingValue, out);
+        case Form::BigInteger:
+        case Form::OutOfRange:
+            return false;
+        }
+        return false;
+    }
+}
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 template <typename T>
 bool ReadNumber(JsonReader& reader, T& value, std::string_view expected)
 {
     const JsonKind kind = reader.Peek();
-    if (kind != JsonKind::Number && kind != JsonKind::String)
-        return reader.Mismatch(expected);
     if (kind == JsonKind::Number) {
-        const std::string_view text = reader.ReadNumberText();
-        T parsed{};
-        bool ok;
-        if constexpr (std::is_floating_point_v<T>)
-            ok = ParseFloating(text, parsed);
-        else
-            ok = ParseInteger(text, parsed);
-        if (ok) {
-            value = parsed;
-            return true;
-        }
-        return reader.Reject(expected, "number that does not fit");
+        if (!FitNumber(reader.ReadNumber(), value))
+            return reader.Reject(expected, "number that does not fit");
+        return true;
     }
+    if (kind != JsonKind::String)
+        return reader.Mismatch(expected);
     const std::string_view text = reader.ReadString();
     T parsed{};
     bool ok;
@@ -156,16 +195,15 @@ bool ReadSequence(JsonReader& reader, Container& container)
     if (reader.Peek() != JsonKind::Array)
         return reader.Mismatch("array");
     container.clear();
-    reader.BeginArray();
-    while (reader.NextElement()) {
+    reader.ForEachElement([&] {
         Element element{};
         if (!ReadValue(reader, element))
-            continue;
+            return;
         if constexpr (requires { container.push_back(std::move(element)); })
             container.push_back(std::move(element));
         else
             container.insert(std::move(element));
-    }
+    });
     return true;
 }
 
@@ -222,18 +260,16 @@ bool ReadMap(JsonReader& reader, Map& map)
     if (reader.Peek() != JsonKind::Object)
         return reader.Mismatch("object");
     map.clear();
-    reader.BeginObject();
-    std::string_view name;
-    while (reader.NextMember(name)) {
+    reader.ForEachMember([&](std::string_view name) {
         Key key{};
         if (!ParseKey(name, key)) {
             reader.Mismatch("a numeric key", "another key");
-            continue;
+            return;
         }
         Mapped mapped{};
         if (ReadValue(reader, mapped))
             map.insert_or_assign(std::move(key), std::move(mapped));
-    }
+    });
     return true;
 }
 
@@ -565,20 +601,17 @@ struct JsonConverter<T> {
         using Table = Detail::RecordTable<T>;
         if (reader.Peek() != JsonKind::Object)
             return reader.Mismatch("object");
-        reader.BeginObject();
-        std::string_view name;
         std::size_t hint = 0;
-        while (reader.NextMember(name)) {
+        // Members the record does not declare are left unread, and so skipped.
+        reader.ForEachMember([&](std::string_view name) {
             const std::size_t index = Table::Find(name, hint);
-            if (index == Table::Count) {
-                reader.Skip();
-                continue;
-            }
+            if (index == Table::Count)
+                return;
             hint = index + 1;
             const auto saved = reader.SetContext({RecordTypeName<T>(), Table::names[index]});
             Table::readers[index](reader, record);
             reader.SetContext(saved);
-        }
+        });
         return true;
     }
     static void Write(JsonWriter& writer, const T& record)

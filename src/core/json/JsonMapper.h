@@ -64,7 +64,7 @@ public:
     static void Populate(std::string_view text, T& value)
     {
         JsonReader reader(text);
-        if (reader.AtEnd())
+        if (reader.Empty())
             return;
         if (!ReadValue(reader, value))
             throw JsonException("The text does not hold a " + std::string(RecordTypeName<T>()));

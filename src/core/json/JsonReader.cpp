@@ -1,19 +1,93 @@
 #include "src/core/json/JsonReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <forward_list>
+#include <memory>
+#include <string>
+
+#include <simdjson.h>
 
 #include "src/core/logging/Vessik.h"
 
 namespace Orvane::Json {
 
+namespace ondemand = simdjson::ondemand;
+
 namespace {
 
 constexpr std::string_view LogChannel = "JsonReader";
 
+// Texts up to this size reuse the thread's parser; larger ones get their own, so a thread
+// does not keep the buffers of one big file for ever.
+constexpr std::size_t PooledTextLimit = 512 * 1024;
+
+bool IsWhitespace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+bool IsBlank(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), IsWhitespace);
+}
+
+// simdjson's tokens of scalars run up to the next structural character.
+std::string_view TrimEnd(std::string_view text)
+{
+    while (!text.empty() && IsWhitespace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The JSON number grammar, to tell numbers simdjson cannot represent from malformed ones.
+bool IsJsonNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        return i > start;
+    };
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    if (i < text.size() && text[i] == '0')
+        ++i;
+    else if (!digits())
+        return false;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    return i == text.size();
+}
+
+bool IsWholeNumberText(std::string_view text)
+{
+    return text.find_first_of(".eE") == std::string_view::npos;
+}
+
+// "1e-400" reads as 0 but is not zero.
+bool HasNonZeroMantissa(std::string_view text)
+{
+    const std::string_view mantissa = text.substr(0, text.find_first_of("eE"));
+    return mantissa.find_first_of("123456789") != std::string_view::npos;
 }
 
 int HexValue(char c)
@@ -48,6 +122,74 @@ void AppendUtf8(std::string& out, std::uint32_t code)
 
 } // namespace
 
+struct JsonReader::Cursor {
+    ondemand::value value;
+    bool consumed = false;
+};
+
+// The parser, the padded copy of the text ("[" text "]", so that every value, a scalar at
+// the top too, is read the same way) and the document being read.
+struct JsonReader::Workspace {
+    ondemand::parser parser;
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
+    ondemand::document document;
+    ondemand::array root;
+    ondemand::array_iterator element;
+    ondemand::array_iterator end;
+    Cursor top;
+    // Strings simdjson refuses but we accept (lone surrogates); stable while the reader lives.
+    std::forward_list<std::string> decoded;
+    bool pooled = false;
+    bool busy = false;
+};
+
+// Puts a member or element in hand for the callback and takes the outer value back after it,
+// also when it throws.
+class JsonReader::CursorScope {
+public:
+    CursorScope(JsonReader& reader, Cursor& cursor) : _reader(reader)
+    {
+        if (_reader._depth >= MaxDepth)
+            _reader.Fail("nesting too deep");
+        ++_reader._depth;
+        _saved = std::exchange(_reader._cursor, &cursor);
+    }
+    ~CursorScope()
+    {
+        _reader._cursor = _saved;
+        --_reader._depth;
+    }
+    CursorScope(const CursorScope&) = delete;
+    CursorScope& operator=(const CursorScope&) = delete;
+
+private:
+    JsonReader& _reader;
+    Cursor* _saved = nullptr;
+};
+
+JsonReader::Workspace* JsonReader::Acquire(std::size_t textSize)
+{
+    static thread_local Workspace pooled;
+    // A reader that opens another on the same thread gets a fresh workspace.
+    if (textSize <= PooledTextLimit && !pooled.busy) {
+        pooled.pooled = true;
+        pooled.busy = true;
+        return &pooled;
+    }
+    return new Workspace();
+}
+
+void JsonReader::Release(Workspace* workspace)
+{
+    if (!workspace->pooled) {
+        delete workspace;
+        return;
+    }
+    workspace->decoded.clear();
+    workspace->busy = false;
+}
+
 std::string_view KindName(JsonKind kind)
 {
     switch (kind) {
@@ -67,191 +209,238 @@ std::string_view KindName(JsonKind kind)
     return "value";
 }
 
-void JsonReader::Fail(std::string_view what) const
+JsonReader::JsonReader(std::string_view text) : _workspace(Acquire(text.size()))
 {
-    throw JsonException("Invalid JSON at position " + std::to_string(_pos) + ": " + std::string(what));
+    if (IsBlank(text))
+        return;
+    Workspace& workspace = *_workspace;
+    try {
+        const std::size_t length = text.size() + 2;
+        const std::size_t needed = length + simdjson::SIMDJSON_PADDING;
+        if (workspace.capacity < needed) {
+            workspace.capacity = std::bit_ceil(needed);
+            workspace.buffer = std::make_unique_for_overwrite<char[]>(workspace.capacity);
+        }
+        char* buffer = workspace.buffer.get();
+        buffer[0] = '[';
+        std::memcpy(buffer + 1, text.data(), text.size());
+        buffer[length - 1] = ']';
+        std::memset(buffer + length, 0, simdjson::SIMDJSON_PADDING);
+        // Room to grow, so that texts of varying size do not reallocate the parser each time.
+        if (workspace.parser.capacity() < length) {
+            if (const auto error = workspace.parser.allocate(std::bit_ceil(length)))
+                Fail(error);
+        }
+        auto document = workspace.parser.iterate(simdjson::padded_string_view(buffer, length, workspace.capacity));
+        if (const auto error = std::move(document).get(workspace.document))
+            Fail(error);
+        if (const auto error = workspace.document.get_array().get(workspace.root))
+            Fail(error);
+        if (const auto error = workspace.root.begin().get(workspace.element))
+            Fail(error);
+        if (const auto error = workspace.root.end().get(workspace.end))
+            Fail(error);
+        _text = buffer + 1;
+        if (!(workspace.element != workspace.end))
+            Fail("expected a value", _text);
+        ondemand::value value;
+        if (const auto error = (*workspace.element).get(value))
+            Fail(error);
+        workspace.top = Cursor{value};
+        _cursor = &workspace.top;
+    } catch (...) {
+        Release(_workspace);
+        throw;
+    }
 }
 
-void JsonReader::SkipWhitespace()
+JsonReader::~JsonReader()
 {
-    while (_pos < _text.size()) {
-        const char c = _text[_pos];
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
-            break;
-        ++_pos;
+    Release(_workspace);
+}
+
+void JsonReader::Fail(std::string_view what, const char* at) const
+{
+    std::size_t position = 0;
+    if (_text) {
+        if (!at) {
+            auto location = _workspace->document.current_location();
+            at = location.error() ? nullptr : location.value_unsafe();
+        }
+        if (at && at >= _text)
+            position = static_cast<std::size_t>(at - _text);
     }
+    throw JsonException("Invalid JSON at position " + std::to_string(position) + ": " + std::string(what));
+}
+
+void JsonReader::Fail(int error) const
+{
+    Fail(simdjson::error_message(static_cast<simdjson::error_code>(error)));
+}
+
+JsonReader::Cursor& JsonReader::Current()
+{
+    if (!_cursor)
+        Fail("unexpected end of text");
+    return *_cursor;
 }
 
 JsonKind JsonReader::Peek()
 {
-    SkipWhitespace();
-    switch (Current()) {
-    case 'n':
-        return JsonKind::Null;
-    case 't':
-    case 'f':
-        return JsonKind::Bool;
-    case '"':
-        return JsonKind::String;
-    case '{':
-        return JsonKind::Object;
-    case '[':
+    ondemand::json_type type;
+    if (const auto error = Current().value.type().get(type))
+        Fail(error);
+    switch (type) {
+    case ondemand::json_type::array:
         return JsonKind::Array;
-    case '-':
+    case ondemand::json_type::object:
+        return JsonKind::Object;
+    case ondemand::json_type::number:
         return JsonKind::Number;
-    default:
-        if (IsDigit(Current()))
-            return JsonKind::Number;
-        Fail(_pos >= _text.size() ? "unexpected end of text" : "unexpected character");
+    case ondemand::json_type::string:
+        return JsonKind::String;
+    case ondemand::json_type::boolean:
+        return JsonKind::Bool;
+    case ondemand::json_type::null:
+        break;
     }
-}
-
-void JsonReader::ExpectLiteral(std::string_view literal)
-{
-    if (_text.substr(_pos, literal.size()) != literal)
-        Fail("unexpected character");
-    _pos += literal.size();
-    _afterValue = true;
+    return JsonKind::Null;
 }
 
 void JsonReader::ReadNull()
 {
-    SkipWhitespace();
-    ExpectLiteral("null");
+    Cursor& cursor = Current();
+    cursor.consumed = true;
+    bool isNull = false;
+    if (const auto error = cursor.value.is_null().get(isNull))
+        Fail(error);
+    if (!isNull)
+        Fail("expected null", cursor.value.raw_json_token().data());
 }
 
 bool JsonReader::ReadBool()
 {
-    SkipWhitespace();
-    if (Current() == 't') {
-        ExpectLiteral("true");
-        return true;
-    }
-    ExpectLiteral("false");
-    return false;
+    Cursor& cursor = Current();
+    cursor.consumed = true;
+    bool value = false;
+    if (const auto error = cursor.value.get_bool().get(value))
+        Fail(error);
+    return value;
 }
 
-std::string_view JsonReader::ReadNumberText()
+JsonNumber JsonReader::ReadNumber()
 {
-    SkipWhitespace();
-    const std::size_t start = _pos;
-    if (Current() == '-')
-        ++_pos;
-    if (Current() == '0') {
-        ++_pos;
-    } else if (IsDigit(Current())) {
-        while (IsDigit(Current()))
-            ++_pos;
+    Cursor& cursor = Current();
+    cursor.consumed = true;
+    JsonNumber number;
+    number.text = TrimEnd(cursor.value.raw_json_token());
+    ondemand::number parsed;
+    const auto error = cursor.value.get_number().get(parsed);
+    if (!error) {
+        switch (parsed.get_number_type()) {
+        case ondemand::number_type::signed_integer:
+            number.form = JsonNumber::Form::Signed;
+            number.signedValue = parsed.get_int64();
+            break;
+        case ondemand::number_type::unsigned_integer:
+            number.form = JsonNumber::Form::Unsigned;
+            number.unsignedValue = parsed.get_uint64();
+            break;
+        case ondemand::number_type::floating_point_number:
+            number.form = JsonNumber::Form::Floating;
+            number.floatingValue = parsed.get_double();
+            if (number.floatingValue == 0 && HasNonZeroMantissa(number.text))
+                number.form = JsonNumber::Form::OutOfRange;
+            break;
+        }
+        return number;
+    }
+    if (!IsJsonNumber(number.text))
+        Fail("malformed number", number.text.data());
+    double nearest = 0;
+    if (IsWholeNumberText(number.text) && !cursor.value.get_double().get(nearest)) {
+        number.form = JsonNumber::Form::BigInteger;
+        number.floatingValue = nearest;
     } else {
-        Fail("malformed number");
+        number.form = JsonNumber::Form::OutOfRange;
     }
-    if (Current() == '.') {
-        ++_pos;
-        if (!IsDigit(Current()))
-            Fail("malformed number");
-        while (IsDigit(Current()))
-            ++_pos;
-    }
-    if (Current() == 'e' || Current() == 'E') {
-        ++_pos;
-        if (Current() == '+' || Current() == '-')
-            ++_pos;
-        if (!IsDigit(Current()))
-            Fail("malformed number");
-        while (IsDigit(Current()))
-            ++_pos;
-    }
-    _afterValue = true;
-    return _text.substr(start, _pos - start);
+    return number;
 }
 
 std::string_view JsonReader::ReadString()
 {
-    SkipWhitespace();
-    return ReadStringInto(_scratch);
+    Cursor& cursor = Current();
+    cursor.consumed = true;
+    std::string_view text;
+    const auto error = cursor.value.get_string().get(text);
+    if (error == simdjson::STRING_ERROR)
+        return DecodeLeniently(cursor.value.raw_json_token().data());
+    if (error)
+        Fail(error);
+    return text;
 }
 
-std::string_view JsonReader::ReadStringInto(std::string& scratch)
+bool JsonReader::NextStringIsEmpty()
 {
-    if (Current() != '"')
-        Fail("expected a string");
-    const std::size_t start = ++_pos;
-    // Fast path: no escapes, the view points into the text.
-    while (_pos < _text.size()) {
-        const char c = _text[_pos];
-        if (c == '"') {
-            _afterValue = true;
-            return _text.substr(start, _pos++ - start);
+    return Current().value.raw_json_token().substr(0, 2) == "\"\"";
+}
+
+// The string starting at `quoted` (its opening quote), with escapes simdjson refuses
+// decoded as before: a surrogate without its partner becomes U+FFFD. Other bad escapes throw.
+std::string_view JsonReader::DecodeLeniently(const char* quoted)
+{
+    std::string& out = _workspace->decoded.emplace_front();
+    const char* p = quoted + 1;
+    const auto readHex4 = [&]() -> std::uint32_t {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int h = HexValue(*p);
+            if (h < 0)
+                Fail("malformed unicode escape", p);
+            ++p;
+            value = value * 16 + static_cast<std::uint32_t>(h);
         }
-        if (c == '\\')
-            break;
-        if (static_cast<unsigned char>(c) < 0x20)
-            Fail("control character in string");
-        ++_pos;
-    }
-    scratch.assign(_text.data() + start, _pos - start);
-    while (true) {
-        if (_pos >= _text.size())
-            Fail("unterminated string");
-        const char c = _text[_pos++];
-        if (c == '"')
-            break;
-        if (static_cast<unsigned char>(c) < 0x20)
-            Fail("control character in string");
-        if (c != '\\') {
-            scratch.push_back(c);
+        return value;
+    };
+    // The parser has checked that the string is closed and holds no control characters.
+    while (*p != '"') {
+        if (*p != '\\') {
+            out.push_back(*p++);
             continue;
         }
-        if (_pos >= _text.size())
-            Fail("unterminated string");
-        const char e = _text[_pos++];
-        switch (e) {
+        const char escape = p[1];
+        p += 2;
+        switch (escape) {
         case '"':
-            scratch.push_back('"');
-            break;
         case '\\':
-            scratch.push_back('\\');
-            break;
         case '/':
-            scratch.push_back('/');
+            out.push_back(escape);
             break;
         case 'b':
-            scratch.push_back('\b');
+            out.push_back('\b');
             break;
         case 'f':
-            scratch.push_back('\f');
+            out.push_back('\f');
             break;
         case 'n':
-            scratch.push_back('\n');
+            out.push_back('\n');
             break;
         case 'r':
-            scratch.push_back('\r');
+            out.push_back('\r');
             break;
         case 't':
-            scratch.push_back('\t');
+            out.push_back('\t');
             break;
         case 'u': {
-            auto readHex4 = [this]() -> std::uint32_t {
-                if (_pos + 4 > _text.size())
-                    Fail("malformed unicode escape");
-                std::uint32_t value = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const int h = HexValue(_text[_pos++]);
-                    if (h < 0)
-                        Fail("malformed unicode escape");
-                    value = value * 16 + static_cast<std::uint32_t>(h);
-                }
-                return value;
-            };
             std::uint32_t code = readHex4();
             if (code >= 0xD800 && code <= 0xDBFF) {
-                if (_text.substr(_pos, 2) == "\\u") {
-                    _pos += 2;
+                if (p[0] == '\\' && p[1] == 'u') {
+                    p += 2;
                     const std::uint32_t low = readHex4();
                     if (low >= 0xDC00 && low <= 0xDFFF) {
                         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                     } else {
-                        AppendUtf8(scratch, 0xFFFD);
+                        AppendUtf8(out, 0xFFFD);
                         code = (low >= 0xD800 && low <= 0xDFFF) ? 0xFFFD : low;
                     }
                 } else {
@@ -260,78 +449,73 @@ std::string_view JsonReader::ReadStringInto(std::string& scratch)
             } else if (code >= 0xDC00 && code <= 0xDFFF) {
                 code = 0xFFFD;
             }
-            AppendUtf8(scratch, code);
+            AppendUtf8(out, code);
             break;
         }
         default:
-            Fail("unknown escape in string");
+            Fail("unknown escape in string", p - 2);
         }
     }
-    _afterValue = true;
-    return scratch;
+    return out;
 }
 
-void JsonReader::Enter()
+std::string_view JsonReader::MemberName(void* member)
 {
-    if (++_depth > MaxDepth)
-        Fail("nesting too deep");
-    ++_pos;
-    _afterValue = false;
-}
-
-void JsonReader::Begin(char bracket, const char* expected)
-{
-    SkipWhitespace();
-    if (Current() != bracket)
-        Fail(expected);
-    Enter();
-}
-
-// Consumes the closing bracket (false) or, after a value, the comma before the next one (true).
-bool JsonReader::Continue(char closing, const char* expected)
-{
-    SkipWhitespace();
-    if (Current() == closing) {
-        ++_pos;
-        --_depth;
-        _afterValue = true;
-        return false;
+    auto& field = *static_cast<ondemand::field*>(member);
+    // Most names have no escapes: a view into the text, nothing copied.
+    const char* raw = field.key().raw();
+    for (const char* p = raw;; ++p) {
+        if (*p == '"')
+            return {raw, static_cast<std::size_t>(p - raw)};
+        if (*p == '\\')
+            break;
     }
-    if (_afterValue) {
-        if (Current() != ',')
-            Fail(expected);
-        ++_pos;
-        _afterValue = false;
+    std::string_view name;
+    const auto error = field.unescaped_key().get(name);
+    if (error == simdjson::STRING_ERROR)
+        return DecodeLeniently(raw - 1);
+    if (error)
+        Fail(error);
+    return name;
+}
+
+void JsonReader::IterateObject(void* callback, MemberCallback onMember)
+{
+    Cursor& outer = Current();
+    outer.consumed = true;
+    ondemand::object object;
+    if (const auto error = outer.value.get_object().get(object))
+        Fail(error);
+    for (auto member : object) {
+        ondemand::field field;
+        if (const auto error = std::move(member).get(field))
+            Fail(error);
+        const std::string_view name = MemberName(&field);
+        Cursor inner{field.value()};
+        CursorScope scope(*this, inner);
+        onMember(callback, name);
+        if (!inner.consumed)
+            Skip();
     }
-    return true;
 }
 
-void JsonReader::BeginObject()
+void JsonReader::IterateArray(void* callback, ElementCallback onElement)
 {
-    Begin('{', "expected an object");
-}
-
-bool JsonReader::NextMember(std::string_view& name)
-{
-    if (!Continue('}', "expected ',' or '}'"))
-        return false;
-    SkipWhitespace();
-    name = ReadStringInto(_nameScratch);
-    SkipWhitespace();
-    if (Current() != ':')
-        Fail("expected ':'");
-    ++_pos;
-    return true;
-}
-
-void JsonReader::BeginArray()
-{
-    Begin('[', "expected an array");
-}
-
-bool JsonReader::NextElement()
-{
-    return Continue(']', "expected ',' or ']'");
+    Cursor& outer = Current();
+    outer.consumed = true;
+    ondemand::array array;
+    if (const auto error = outer.value.get_array().get(array))
+        Fail(error);
+    for (auto element : array) {
+        ondemand::value value;
+        if (const auto error = std::move(element).get(value))
+            Fail(error);
+        Cursor inner{value};
+        CursorScope scope(*this, inner);
+        onElement(callback);
+        if (!inner.consumed)
+            Skip();
+    }
 }
 
 void JsonReader::Skip()
@@ -344,56 +528,61 @@ void JsonReader::Skip()
         ReadBool();
         break;
     case JsonKind::Number:
-        ReadNumberText();
+        ReadNumber();
         break;
     case JsonKind::String:
         ReadString();
         break;
-    case JsonKind::Object: {
-        BeginObject();
-        std::string_view name;
-        while (NextMember(name))
-            Skip();
+    case JsonKind::Object:
+        IterateObject(nullptr, [](void*, std::string_view) {});
         break;
-    }
     case JsonKind::Array:
-        BeginArray();
-        while (NextElement())
-            Skip();
+        IterateArray(nullptr, [](void*) {});
         break;
     }
 }
 
 std::string_view JsonReader::SkipRaw()
 {
-    SkipWhitespace();
-    const std::size_t start = _pos;
+    Cursor& cursor = Current();
+    const std::string_view token = cursor.value.raw_json_token();
+    const JsonKind kind = Peek();
     Skip();
-    return _text.substr(start, _pos - start);
-}
-
-bool JsonReader::AtEnd()
-{
-    SkipWhitespace();
-    return _pos >= _text.size();
+    if (kind != JsonKind::Object && kind != JsonKind::Array)
+        return TrimEnd(token);
+    // A container ends before the token that follows it; the closing "]" of the copy
+    // guarantees there is one.
+    const char* end = nullptr;
+    if (const auto error = cursor.value.current_location().get(end))
+        Fail(error);
+    return TrimEnd(std::string_view(token.data(), static_cast<std::size_t>(end - token.data())));
 }
 
 void JsonReader::ExpectEnd()
 {
-    if (!AtEnd())
-        Fail("unexpected text after the value");
+    if (!_cursor)
+        return;
+    Workspace& workspace = *_workspace;
+    if (!workspace.top.consumed) {
+        _cursor = &workspace.top;
+        Skip();
+    }
+    ++workspace.element;
+    if (workspace.element != workspace.end) {
+        ondemand::value next;
+        if (const auto error = (*workspace.element).get(next))
+            Fail(error);
+        Fail("unexpected text after the value", next.raw_json_token().data());
+    }
+    const char* rest = nullptr;
+    if (workspace.document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+        Fail("unexpected text after the value", rest);
 }
 
 bool JsonReader::Mismatch(std::string_view expected)
 {
     const JsonKind got = Peek();
     return Mismatch(expected, KindName(got));
-}
-
-bool JsonReader::NextStringIsEmpty()
-{
-    SkipWhitespace();
-    return _text.substr(_pos, 2) == "\"\"";
 }
 
 bool JsonReader::Mismatch(std::string_view expected, std::string_view detail)
@@ -414,7 +603,7 @@ bool JsonReader::Reject(std::string_view expected, std::string_view detail)
         message.append("member '").append(_context.member).append("' of ");
     message.append(_context.record.empty() ? "the value" : _context.record);
     message.append(": expected ").append(expected).append(", got ").append(detail);
-    Vessik::LogError(message, LogChannel);
+    Logging::Vessik::LogError(message, LogChannel);
     return false;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,37 +14,67 @@ enum class JsonKind { Null, Bool, Number, String, Object, Array };
 
 std::string_view KindName(JsonKind kind);
 
-// Pull reader over one JSON text; it never builds a document. Strings without escapes are
-// returned as views into the text, so reading a record allocates only for its own members.
-// Malformed text throws JsonException.
+// A number as simdjson reads it, with its text.
+struct JsonNumber {
+    enum class Form {
+        Signed, // a whole number that fits std::int64_t
+        Unsigned, // a whole number that fits std::uint64_t only
+        Floating, // written with a fraction or an exponent
+        BigInteger, // a whole number beyond 64 bits; floatingValue is the nearest double
+        OutOfRange // beyond what a double holds ("1e400", "1e-400")
+    };
+    Form form = Form::Signed;
+    std::int64_t signedValue = 0;
+    std::uint64_t unsignedValue = 0;
+    double floatingValue = 0;
+    std::string_view text;
+};
+
+// Reads one JSON text through simdjson's On-Demand parser, one value at a time: the value in
+// hand is looked at (Peek), read, iterated or skipped. Every part of the text is checked,
+// skipped parts too, so malformed text throws JsonException wherever it is. Strings are views
+// into the parser's buffers and stay valid while the reader lives; reading a record allocates
+// only for its own members. The parser and its padded copy of the text are kept per thread.
 class JsonReader {
 public:
     static constexpr int MaxDepth = 256;
 
-    explicit JsonReader(std::string_view text) : _text(text) { }
+    explicit JsonReader(std::string_view text);
+    ~JsonReader();
+    JsonReader(const JsonReader&) = delete;
+    JsonReader& operator=(const JsonReader&) = delete;
+
+    // True when the text holds nothing but white space; there is no value to read then.
+    bool Empty() const { return _cursor == nullptr; }
 
     JsonKind Peek();
     void ReadNull();
     bool ReadBool();
+    JsonNumber ReadNumber();
     // The number as written in the text ("-12", "1.5e3").
-    std::string_view ReadNumberText();
-    // Decoded; valid until the next string is read.
+    std::string_view ReadNumberText() { return ReadNumber().text; }
     std::string_view ReadString();
+    bool NextStringIsEmpty();
 
-    void BeginObject();
-    // False once the closing brace is consumed. The name stays valid while the member's value
-    // is read.
-    bool NextMember(std::string_view& name);
-    void BeginArray();
-    // False once the closing bracket is consumed.
-    bool NextElement();
+    // Calls onMember(name) with each member's value in hand; a value the callback leaves
+    // unread is skipped. The name stays valid while the reader lives.
+    template <typename F>
+    void ForEachMember(F&& onMember)
+    {
+        IterateObject(&onMember, [](void* callback, std::string_view name) { (*static_cast<F*>(callback))(name); });
+    }
+    // Calls onElement() with each element in hand, as ForEachMember.
+    template <typename F>
+    void ForEachElement(F&& onElement)
+    {
+        IterateArray(&onElement, [](void* callback) { (*static_cast<F*>(callback))(); });
+    }
 
     void Skip();
-    // The raw text of the next value, which is skipped.
+    // The raw text of the value in hand, which is skipped.
     std::string_view SkipRaw();
-    // Throws unless only white space is left.
+    // After the top value: throws unless only white space is left.
     void ExpectEnd();
-    bool AtEnd();
 
     // The member being read, for messages about it.
     struct Context {
@@ -59,25 +89,30 @@ public:
     bool Mismatch(std::string_view expected, std::string_view detail);
     // The same for a value the converter has already read.
     bool Reject(std::string_view expected, std::string_view detail);
-    bool NextStringIsEmpty();
     std::size_t MismatchCount() const { return _mismatchCount; }
 
 private:
-    [[noreturn]] void Fail(std::string_view what) const;
-    void SkipWhitespace();
-    char Current() const { return _pos < _text.size() ? _text[_pos] : '\0'; }
-    void ExpectLiteral(std::string_view literal);
-    std::string_view ReadStringInto(std::string& scratch);
-    void Enter();
-    void Begin(char bracket, const char* expected);
-    bool Continue(char closing, const char* expected);
+    struct Workspace;
+    struct Cursor;
+    class CursorScope;
+    using MemberCallback = void (*)(void*, std::string_view);
+    using ElementCallback = void (*)(void*);
 
-    std::string_view _text;
-    std::size_t _pos = 0;
+    static Workspace* Acquire(std::size_t textSize);
+    static void Release(Workspace* workspace);
+    void IterateObject(void* callback, MemberCallback onMember);
+    void IterateArray(void* callback, ElementCallback onElement);
+    Cursor& Current();
+    [[noreturn]] void Fail(std::string_view what, const char* at = nullptr) const;
+    [[noreturn]] void Fail(int error) const;
+    std::string_view DecodeLeniently(const char* quoted);
+    std::string_view MemberName(void* field);
+
+    Workspace* _workspace;
+    // The text inside the parser's copy, once it is being read; positions count from it.
+    const char* _text = nullptr;
+    Cursor* _cursor = nullptr;
     int _depth = 0;
-    bool _afterValue = false;
-    std::string _scratch;
-    std::string _nameScratch;
     Context _context;
     std::size_t _mismatchCount = 0;
     std::vector<std::pair<const char*, const char*>> _logged;

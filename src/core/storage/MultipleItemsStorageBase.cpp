@@ -105,16 +105,14 @@ bool MultipleItemsStorageBase::ApplyLoadedData(std::string_view data, std::strin
     Texts loaded;
     try {
         Json::JsonReader reader(data);
-        if (reader.Peek() != Json::JsonKind::Object) {
+        if (reader.Empty() || reader.Peek() != Json::JsonKind::Object) {
             error = "the storage text is not a JSON object";
             return false;
         }
-        reader.BeginObject();
-        std::string_view name;
-        while (reader.NextMember(name)) {
+        reader.ForEachMember([&](std::string_view name) {
             std::string key(name);
             loaded.insert_or_assign(std::move(key), std::string(reader.SkipRaw()));
-        }
+        });
         reader.ExpectEnd();
     } catch (const std::exception& exception) {
         error = exception.what();
