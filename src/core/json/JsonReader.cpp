@@ -11,6 +11,7 @@
 #include <simdjson.h>
 
 #include "src/core/logging/Vessik.h"
+#include "src/core/util/Utf8.h"
 
 namespace Orvane::Json {
 
@@ -101,23 +102,13 @@ int HexValue(char c)
     return -1;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code)
+std::string ReplaceInvalidUtf8(std::string_view text)
 {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (std::size_t position = 0; position < text.size();)
+        Utf8::Append(out, Utf8::DecodeNext(text, position));
+    return out;
 }
 
 } // namespace
@@ -213,45 +204,59 @@ JsonReader::JsonReader(std::string_view text) : _workspace(Acquire(text.size()))
 {
     if (IsBlank(text))
         return;
-    Workspace& workspace = *_workspace;
     try {
-        const std::size_t length = text.size() + 2;
-        const std::size_t needed = length + simdjson::SIMDJSON_PADDING;
-        if (workspace.capacity < needed) {
-            workspace.capacity = std::bit_ceil(needed);
-            workspace.buffer = std::make_unique_for_overwrite<char[]>(workspace.capacity);
+        if (const int error = Start(text); error == simdjson::UTF8_ERROR) {
+            // simdjson takes only UTF-8; bytes that are not, which our writer keeps as they
+            // are, read as U+FFFD rather than making the whole text unreadable.
+            const std::string repaired = ReplaceInvalidUtf8(text);
+            if (const int again = Start(repaired))
+                Fail(again);
+        } else if (error) {
+            Fail(error);
         }
-        char* buffer = workspace.buffer.get();
-        buffer[0] = '[';
-        std::memcpy(buffer + 1, text.data(), text.size());
-        buffer[length - 1] = ']';
-        std::memset(buffer + length, 0, simdjson::SIMDJSON_PADDING);
-        // Room to grow, so that texts of varying size do not reallocate the parser each time.
-        if (workspace.parser.capacity() < length) {
-            if (const auto error = workspace.parser.allocate(std::bit_ceil(length)))
-                Fail(error);
-        }
-        auto document = workspace.parser.iterate(simdjson::padded_string_view(buffer, length, workspace.capacity));
-        if (const auto error = std::move(document).get(workspace.document))
-            Fail(error);
-        if (const auto error = workspace.document.get_array().get(workspace.root))
-            Fail(error);
-        if (const auto error = workspace.root.begin().get(workspace.element))
-            Fail(error);
-        if (const auto error = workspace.root.end().get(workspace.end))
-            Fail(error);
-        _text = buffer + 1;
-        if (!(workspace.element != workspace.end))
-            Fail("expected a value", _text);
-        ondemand::value value;
-        if (const auto error = (*workspace.element).get(value))
-            Fail(error);
-        workspace.top = Cursor{value};
-        _cursor = &workspace.top;
     } catch (...) {
         Release(_workspace);
         throw;
     }
+}
+
+int JsonReader::Start(std::string_view text)
+{
+    Workspace& workspace = *_workspace;
+    const std::size_t length = text.size() + 2;
+    const std::size_t needed = length + simdjson::SIMDJSON_PADDING;
+    if (workspace.capacity < needed) {
+        workspace.capacity = std::bit_ceil(needed);
+        workspace.buffer = std::make_unique_for_overwrite<char[]>(workspace.capacity);
+    }
+    char* buffer = workspace.buffer.get();
+    buffer[0] = '[';
+    std::memcpy(buffer + 1, text.data(), text.size());
+    buffer[length - 1] = ']';
+    std::memset(buffer + length, 0, simdjson::SIMDJSON_PADDING);
+    // Room to grow, so that texts of varying size do not reallocate the parser each time.
+    if (workspace.parser.capacity() < length) {
+        if (const auto error = workspace.parser.allocate(std::bit_ceil(length)))
+            return error;
+    }
+    auto document = workspace.parser.iterate(simdjson::padded_string_view(buffer, length, workspace.capacity));
+    if (const auto error = std::move(document).get(workspace.document))
+        return error;
+    if (const auto error = workspace.document.get_array().get(workspace.root))
+        return error;
+    if (const auto error = workspace.root.begin().get(workspace.element))
+        return error;
+    if (const auto error = workspace.root.end().get(workspace.end))
+        return error;
+    _text = buffer + 1;
+    if (!(workspace.element != workspace.end))
+        Fail("expected a value", _text);
+    ondemand::value value;
+    if (const auto error = (*workspace.element).get(value))
+        return error;
+    workspace.top = Cursor{value};
+    _cursor = &workspace.top;
+    return simdjson::SUCCESS;
 }
 
 JsonReader::~JsonReader()
@@ -440,16 +445,16 @@ std::string_view JsonReader::DecodeLeniently(const char* quoted)
                     if (low >= 0xDC00 && low <= 0xDFFF) {
                         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                     } else {
-                        AppendUtf8(out, 0xFFFD);
-                        code = (low >= 0xD800 && low <= 0xDFFF) ? 0xFFFD : low;
+                        Utf8::Append(out, Utf8::Invalid);
+                        code = (low >= 0xD800 && low <= 0xDFFF) ? Utf8::Invalid : low;
                     }
                 } else {
-                    code = 0xFFFD;
+                    code = Utf8::Invalid;
                 }
             } else if (code >= 0xDC00 && code <= 0xDFFF) {
-                code = 0xFFFD;
+                code = Utf8::Invalid;
             }
-            AppendUtf8(out, code);
+            Utf8::Append(out, code);
             break;
         }
         default:

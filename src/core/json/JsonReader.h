@@ -100,6 +100,9 @@ private:
 
     static Workspace* Acquire(std::size_t textSize);
     static void Release(Workspace* workspace);
+    // Copies the text into the parser's buffer and puts its value in hand; a simdjson error
+    // code on failure.
+    int Start(std::string_view text);
     void IterateObject(void* callback, MemberCallback onMember);
     void IterateArray(void* callback, ElementCallback onElement);
     Cursor& Current();
