@@ -1,10 +1,11 @@
-// A page of 20 titles with media, tags and episodes read into the protocol records, next to a
-// plain nlohmann DOM parse of the same text.
+// A page of 20 titles with media, tags and episodes read into the protocol records, next to
+// simdjson's DOM parse of the same text (the goal: within 2x) and nlohmann's DOM.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "src/backend/records/responses/ListPublishedToonsResponse.h"
 #include "src/core/json/JsonMapper.h"
@@ -97,6 +98,21 @@ void BM_PageOfTitlesNlohmannDom(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_PageOfTitlesNlohmannDom)->Unit(benchmark::kMicrosecond);
+
+// The parser is reused, as the records' reader reuses its own.
+void BM_PageOfTitlesSimdjsonDom(benchmark::State& state)
+{
+    const std::string text = PageText();
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element document;
+        if (parser.parse(text).get(document))
+            state.SkipWithError("simdjson refused the page");
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PageOfTitlesSimdjsonDom)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

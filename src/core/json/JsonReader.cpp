@@ -143,12 +143,15 @@ public:
     {
         if (_reader._depth >= MaxDepth)
             _reader.Fail("nesting too deep");
+        const JsonKind kind = _reader.KindOf(cursor);
         ++_reader._depth;
         _saved = std::exchange(_reader._cursor, &cursor);
+        _savedKind = std::exchange(_reader._kind, kind);
     }
     ~CursorScope()
     {
         _reader._cursor = _saved;
+        _reader._kind = _savedKind;
         --_reader._depth;
     }
     CursorScope(const CursorScope&) = delete;
@@ -157,6 +160,7 @@ public:
 private:
     JsonReader& _reader;
     Cursor* _saved = nullptr;
+    JsonKind _savedKind = JsonKind::Null;
 };
 
 JsonReader::Workspace* JsonReader::Acquire(std::size_t textSize)
@@ -255,6 +259,7 @@ int JsonReader::Start(std::string_view text)
     if (const auto error = (*workspace.element).get(value))
         return error;
     workspace.top = Cursor{value};
+    _kind = KindOf(workspace.top);
     _cursor = &workspace.top;
     return simdjson::SUCCESS;
 }
@@ -286,14 +291,14 @@ void JsonReader::Fail(int error) const
 JsonReader::Cursor& JsonReader::Current()
 {
     if (!_cursor)
-        Fail("unexpected end of text");
+        FailAtEnd();
     return *_cursor;
 }
 
-JsonKind JsonReader::Peek()
+JsonKind JsonReader::KindOf(Cursor& cursor) const
 {
     ondemand::json_type type;
-    if (const auto error = Current().value.type().get(type))
+    if (const auto error = cursor.value.type().get(type))
         Fail(error);
     switch (type) {
     case ondemand::json_type::array:
@@ -310,6 +315,11 @@ JsonKind JsonReader::Peek()
         break;
     }
     return JsonKind::Null;
+}
+
+void JsonReader::FailAtEnd() const
+{
+    Fail("unexpected end of text");
 }
 
 void JsonReader::ReadNull()
@@ -376,10 +386,15 @@ std::string_view JsonReader::ReadString()
 {
     Cursor& cursor = Current();
     cursor.consumed = true;
+    // The token runs from the opening quote to the closing one (and white space after it).
+    // Without escapes it is the text itself: no copy into the parser's string buffer.
+    const std::string_view token = TrimEnd(cursor.value.raw_json_token());
+    if (token.size() >= 2 && token.back() == '"' && !std::memchr(token.data() + 1, '\\', token.size() - 2))
+        return token.substr(1, token.size() - 2);
     std::string_view text;
     const auto error = cursor.value.get_string().get(text);
     if (error == simdjson::STRING_ERROR)
-        return DecodeLeniently(cursor.value.raw_json_token().data());
+        return DecodeLeniently(token.data());
     if (error)
         Fail(error);
     return text;
@@ -467,14 +482,19 @@ std::string_view JsonReader::DecodeLeniently(const char* quoted)
 std::string_view JsonReader::MemberName(void* member)
 {
     auto& field = *static_cast<ondemand::field*>(member);
-    // Most names have no escapes: a view into the text, nothing copied.
     const char* raw = field.key().raw();
-    for (const char* p = raw;; ++p) {
-        if (*p == '"')
-            return {raw, static_cast<std::size_t>(p - raw)};
-        if (*p == '\\')
-            break;
-    }
+    // The name's closing quote, found back from its value over ":" and white space: the
+    // parser has checked that only these stand between them.
+    const char* close = field.value().raw_json_token().data() - 1;
+    while (IsWhitespace(*close))
+        --close;
+    if (*close == ':')
+        --close;
+    while (IsWhitespace(*close))
+        --close;
+    // Most names have no escapes: a view into the text, nothing copied.
+    if (*close == '"' && close >= raw && !std::memchr(raw, '\\', static_cast<std::size_t>(close - raw)))
+        return {raw, static_cast<std::size_t>(close - raw)};
     std::string_view name;
     const auto error = field.unescaped_key().get(name);
     if (error == simdjson::STRING_ERROR)
@@ -568,10 +588,8 @@ void JsonReader::ExpectEnd()
     if (!_cursor)
         return;
     Workspace& workspace = *_workspace;
-    if (!workspace.top.consumed) {
-        _cursor = &workspace.top;
+    if (!workspace.top.consumed)
         Skip();
-    }
     ++workspace.element;
     if (workspace.element != workspace.end) {
         ondemand::value next;

@@ -47,7 +47,13 @@ public:
     // True when the text holds nothing but white space; there is no value to read then.
     bool Empty() const { return _cursor == nullptr; }
 
-    JsonKind Peek();
+    // The kind of the value in hand.
+    JsonKind Peek() const
+    {
+        if (!_cursor)
+            FailAtEnd();
+        return _kind;
+    }
     void ReadNull();
     bool ReadBool();
     JsonNumber ReadNumber();
@@ -106,6 +112,8 @@ private:
     void IterateObject(void* callback, MemberCallback onMember);
     void IterateArray(void* callback, ElementCallback onElement);
     Cursor& Current();
+    JsonKind KindOf(Cursor& cursor) const;
+    [[noreturn]] void FailAtEnd() const;
     [[noreturn]] void Fail(std::string_view what, const char* at = nullptr) const;
     [[noreturn]] void Fail(int error) const;
     std::string_view DecodeLeniently(const char* quoted);
@@ -115,6 +123,7 @@ private:
     // The text inside the parser's copy, once it is being read; positions count from it.
     const char* _text = nullptr;
     Cursor* _cursor = nullptr;
+    JsonKind _kind = JsonKind::Null;
     int _depth = 0;
     Context _context;
     std::size_t _mismatchCount = 0;
