@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
-#include <execinfo.h>
 #include <memory>
 #include <mutex>
 #include <typeinfo>
@@ -55,28 +54,6 @@ std::string Demangle(const char* name)
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(name);
 }
 
-std::string CaptureStackTrace(StackTraceLogType type)
-{
-    if (type == StackTraceLogType::None)
-        return {};
-    std::array<void*, 64> frames{};
-    int count = backtrace(frames.data(), static_cast<int>(frames.size()));
-    std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames.data(), count), std::free);
-    if (!symbols)
-        return {};
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        std::string line = symbols.get()[i];
-        // Our own code only: leave out the logging machinery and the C runtime.
-        if (type == StackTraceLogType::ScriptOnly &&
-            (line.find("EngineLog") != std::string::npos || line.find("libc.so") != std::string::npos))
-            continue;
-        text += line;
-        text += '\n';
-    }
-    return text;
-}
-
 const char* TypeName(LogType type)
 {
     switch (type) {
@@ -100,7 +77,8 @@ void EngineLog::Write(LogType type, std::string_view message)
 {
     LogState& state = State();
     std::string text(message);
-    std::string stackTrace = CaptureStackTrace(GetStackTraceLogType(type));
+    // Only the frames: symbolising costs tens of microseconds and is left to whoever reads them.
+    const StackTrace stackTrace = StackTrace::Capture(GetStackTraceLogType(type));
 
     if (state.sinkEnabled.load(std::memory_order_relaxed) &&
         (type != LogType::Log || state.verbose.load(std::memory_order_relaxed))) {

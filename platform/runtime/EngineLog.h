@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/StackTrace.h"
 #include "platform/runtime/Subscription.h"
 
 #include <exception>
@@ -11,18 +12,13 @@ namespace Platform {
 
 enum class LogType { Error, Assert, Warning, Log, Exception };
 
-enum class StackTraceLogType {
-    None, // no stack trace
-    ScriptOnly, // the frames of our own code (the logging machinery left out)
-    Full // every frame
-};
-
 // The engine's log. Every entry goes to the callbacks, on the thread that
 // logged it, and to the default sink (stderr: warnings and worse; info lines
 // only when verbose). Callable from any thread.
 class EngineLog {
 public:
-    using Callback = std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
+    // The stack trace comes as captured frames; a callback that takes it as text symbolises it.
+    using Callback = std::function<void(const std::string& message, const StackTrace& stackTrace, LogType type)>;
 
     static void Log(std::string_view message);
     static void LogWarning(std::string_view message);

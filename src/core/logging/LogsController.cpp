@@ -121,7 +121,8 @@ void LogsController::Shutdown()
     loggerHook.Reset();
 }
 
-void LogsController::LogHandler(const std::string& condition, const std::string& stackTrace, Platform::LogType type)
+void LogsController::LogHandler(const std::string& condition, const Platform::StackTrace& stackTrace,
+                                Platform::LogType type)
 {
     if (type != Platform::LogType::Error && type != Platform::LogType::Assert && type != Platform::LogType::Exception)
         return;

@@ -43,7 +43,8 @@ public:
     static void Shutdown();
 
     // The hook on the engine log (any thread).
-    static void LogHandler(const std::string& condition, const std::string& stackTrace, Platform::LogType type);
+    static void LogHandler(const std::string& condition, const Platform::StackTrace& stackTrace,
+                           Platform::LogType type);
     // The hook on the logger's event.
     static void LogError(Platform::LogType type, const std::string& message, const std::string& channel);
 

@@ -54,6 +54,30 @@ TEST_F(LogsControllerTest, ErrorBeforeReadyQueuesLineThenExceptionAndSendsBothIn
     EXPECT_TRUE(LogsController::CachedEntries().empty());
 }
 
+TEST_F(LogsControllerTest, QueuedErrorKeepsItsFramesAndTheCrashReporterGetsThemAsText)
+{
+    // Logged on a thread that is gone by the time the crash reporter takes the entry.
+    std::thread worker([] { Vessik::LogError("from a worker", "Worker"); });
+    worker.join();
+    const auto cached = LogsController::CachedEntries();
+    ASSERT_EQ(cached.size(), 2u);
+    ASSERT_NE(cached[1].exception, nullptr);
+    const QuilloraException copy = *cached[1].exception;
+
+    LogsController::OnCrashReporterReady(reporter);
+
+    const auto sent = reporter->Entries();
+    ASSERT_EQ(sent.size(), 2u);
+    const std::string& trace = sent[1].stackTrace;
+    EXPECT_NE(trace, "");
+    // Errors keep only our own frames: the thread's start in the C runtime and the logging
+    // machinery are left out, as set when the line was logged.
+    EXPECT_EQ(trace.find("libc.so"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("EngineLog"), std::string::npos) << trace;
+    EXPECT_EQ(copy.StackTrace(), trace);
+    EXPECT_STREQ(copy.what(), "[Worker] from a worker");
+}
+
 TEST_F(LogsControllerTest, AfterReadyEntriesGoStraightToTheCrashReporter)
 {
     LogsController::OnCrashReporterReady(reporter);
