@@ -17,6 +17,19 @@ bool ParseFrames(std::string_view text, std::int64_t& frames)
     return true;
 }
 
+// The content back end is reached over HTTP only, at an address with a host.
+bool IsAbsoluteHttpAddress(std::string_view text)
+{
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (!text.starts_with(scheme))
+            continue;
+        const std::string_view rest = text.substr(scheme.size());
+        const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+        return !host.empty() && host.find_first_of(" \t\r\n") == std::string_view::npos;
+    }
+    return false;
+}
+
 } // namespace
 
 bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std::string& error)
@@ -71,8 +84,8 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
         } else if (arg == "--api") {
             if (!takeValue(arg))
                 return false;
-            if (value.empty()) {
-                error = "option --api needs a non-empty address";
+            if (!IsAbsoluteHttpAddress(value)) {
+                error = "option --api needs an absolute http:// or https:// address, got '" + std::string(value) + "'";
                 return false;
             }
             options.apiRoot = value;

@@ -35,6 +35,12 @@ TEST(AppOptions, ReadsEveryOption)
     EXPECT_EQ(p.options.screenshot, "frame.png");
     EXPECT_FALSE(p.options.help);
 
+    for (const char* address : {"https://api.example.com/v1", "http://[::1]:8080"}) {
+        Parsed api = Parse({"--api", address});
+        ASSERT_TRUE(api.ok) << api.error;
+        EXPECT_EQ(api.options.apiRoot, address);
+    }
+
     Parsed none = Parse({});
     ASSERT_TRUE(none.ok);
     EXPECT_EQ(none.options.frames, -1);
@@ -48,9 +54,22 @@ TEST(AppOptions, RejectsBadInputWithAMessage)
         const char* mentions;
     };
     const std::vector<Case> cases = {
-        {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"},         {{"--frames", "ten"}, "ten"},
-        {{"--frames", "-3"}, "-3"},         {{"--frames", "5x"}, "5x"},         {{"--data-dir="}, "--data-dir"},
-        {{"--headless=yes"}, "--headless"}, {{"--screenshot"}, "--screenshot"}, {{"--screenshot="}, "--screenshot"},
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "ten"}, "ten"},
+        {{"--frames", "-3"}, "-3"},
+        {{"--frames", "5x"}, "5x"},
+        {{"--data-dir="}, "--data-dir"},
+        {{"--headless=yes"}, "--headless"},
+        {{"--screenshot"}, "--screenshot"},
+        {{"--screenshot="}, "--screenshot"},
+        {{"--api", "not-a-url"}, "--api"},
+        {{"--api", "ftp://x"}, "'ftp://x'"},
+        {{"--api="}, "--api"},
+        {{"--api", "http://"}, "--api"},
+        {{"--api", "https:///path"}, "--api"},
+        {{"--api", "//host"}, "--api"},
+        {{"--api", "HTTP-ish://x"}, "--api"},
     };
     for (const Case& c : cases) {
         Parsed p = Parse(c.args);

@@ -43,7 +43,6 @@ function(quillora_module name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${QUILLORA_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_compile_definitions(${name} PUBLIC QUILLORA_RESOURCES_DIR="${QUILLORA_ROOT}/resources")
   quillora_warnings(${name})
   quillora_tests(${name}_tests ${dir} DEPS ${name})
   # Remembered for the link check: which of our modules this one may take symbols from.

@@ -1,9 +1,10 @@
-// quillora-devserver --port P --db FILE --seed N
+// quillora-devserver [--port P] [--db FILE] [--seed N]
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
+#include "devserver/CommandLine.h"
 #include "devserver/DevServer.h"
 
 namespace {
@@ -16,27 +17,18 @@ void OnSignal(int)
 
 int main(int argc, char** argv)
 {
-    Quillora::DevServer::DevServerOptions options;
-    options.db = "devserver.sqlite";
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc || (arg != "--port" && arg != "--db" && arg != "--seed")) {
-            std::cerr << "usage: quillora-devserver --port P --db FILE --seed N\n";
-            return 2;
-        }
-        const std::string value = argv[++i];
-        try {
-            if (arg == "--port")
-                options.port = std::stoi(value);
-            else if (arg == "--seed")
-                options.seed = static_cast<uint32_t>(std::stoul(value));
-            else
-                options.db = value;
-        } catch (const std::exception&) {
-            std::cerr << "quillora-devserver: " << arg << " needs a number, got '" << value << "'\n";
-            return 2;
-        }
+    Quillora::DevServer::CommandLine commandLine;
+    commandLine.options.db = "devserver.sqlite";
+    std::string error;
+    if (!Quillora::DevServer::ParseCommandLine(argc, argv, commandLine, error)) {
+        std::cerr << "quillora-devserver: " << error << "\n" << Quillora::DevServer::Usage();
+        return 2;
     }
+    if (commandLine.help) {
+        std::cout << Quillora::DevServer::Usage();
+        return 0;
+    }
+    const Quillora::DevServer::DevServerOptions& options = commandLine.options;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {

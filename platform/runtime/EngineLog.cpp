@@ -1,5 +1,7 @@
 #include "platform/runtime/EngineLog.h"
 
+#include "platform/runtime/LogText.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -134,7 +136,7 @@ void EngineLog::LogAssert(std::string_view message)
 
 void EngineLog::LogException(const std::exception& exception)
 {
-    Write(LogType::Exception, Demangle(typeid(exception).name()) + ": " + exception.what());
+    Write(LogType::Exception, Demangle(typeid(exception).name()) + ": " + CapLoggedText(exception.what()));
 }
 
 void EngineLog::LogException(std::exception_ptr exception)
@@ -149,7 +151,7 @@ std::string EngineLog::Describe(const std::exception_ptr& exception)
     try {
         std::rethrow_exception(exception);
     } catch (const std::exception& e) {
-        return Demangle(typeid(e).name()) + ": " + e.what();
+        return Demangle(typeid(e).name()) + ": " + CapLoggedText(e.what());
     } catch (...) {
         std::type_info* type = abi::__cxa_current_exception_type();
         return (type ? Demangle(type->name()) : std::string("Unknown exception")) + ": (not a std::exception)";

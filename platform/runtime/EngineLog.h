@@ -24,7 +24,7 @@ public:
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
     static void LogAssert(std::string_view message);
-    // Message "<type>: <what>", as an exception entry.
+    // Message "<type>: <what>", as an exception entry; the what() text capped (CapLoggedText).
     static void LogException(const std::exception& exception);
     static void LogException(std::exception_ptr exception);
     static void Write(LogType type, std::string_view message);
@@ -41,7 +41,7 @@ public:
     static void SetDefaultSinkEnabled(bool enabled);
     static bool IsDefaultSinkEnabled();
 
-    // "<type>: <what>" for an exception object.
+    // "<type>: <what>" for an exception object, the what() text capped.
     static std::string Describe(const std::exception_ptr& exception);
 };
 

@@ -11,11 +11,13 @@ namespace {
 
 std::filesystem::path DefaultRoot()
 {
-#ifdef QUILLORA_RESOURCES_DIR
-    return std::filesystem::path(QUILLORA_RESOURCES_DIR);
-#else
+    std::error_code ec;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        if (auto found = Resources::FindRootFrom(executable))
+            return *found;
+    }
     return std::filesystem::path("resources");
-#endif
 }
 
 std::filesystem::path& RootStorage()
@@ -37,6 +39,22 @@ bool IsSafe(std::string_view path)
 }
 
 } // namespace
+
+std::optional<std::filesystem::path> Resources::FindRootFrom(const std::filesystem::path& executable)
+{
+    // An installed program sits in <prefix>/bin; a built one somewhere below the build folder,
+    // which links the same layout to the source tree's resources.
+    const std::filesystem::path relative = std::filesystem::path("share") / "quillora" / "resources";
+    for (std::filesystem::path folder = executable.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        std::error_code ec;
+        const std::filesystem::path candidate = folder / relative;
+        if (std::filesystem::is_directory(candidate, ec))
+            return candidate;
+        if (folder == folder.root_path())
+            break;
+    }
+    return std::nullopt;
+}
 
 const std::filesystem::path& Resources::Root()
 {

@@ -13,7 +13,10 @@ namespace Platform {
 // folder and without extension. Paths that leave the folder are refused.
 class Resources {
 public:
+    // By default the folder "share/quillora/resources" beside the program's own folder or one of
+    // its parents (an install prefix or the build folder), else "resources" in the working folder.
     static const std::filesystem::path& Root();
+    static std::optional<std::filesystem::path> FindRootFrom(const std::filesystem::path& executable);
     // Points the loader at another folder (tests, packaged builds).
     static void SetRoot(std::filesystem::path root);
     static void ResetRoot();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 using namespace Platform;
 
@@ -57,10 +58,32 @@ TEST_F(ResourcesTest, MissingMalformedAndEscapingPathsGiveNothing)
         EXPECT_FALSE(Resources::LoadText(path).has_value()) << path;
 }
 
-TEST(ResourcesDefaultTest, DefaultRootIsTheBuiltInFolder)
+TEST(ResourcesDefaultTest, DefaultRootIsFoundFromTheProgramAndHoldsTheBuiltInFiles)
 {
     Resources::ResetRoot();
-    EXPECT_EQ(Resources::Root(), std::filesystem::path(QUILLORA_RESOURCES_DIR));
+    EXPECT_TRUE(Resources::Root().is_absolute()) << Resources::Root();
+    std::ifstream source(std::filesystem::path(QUILLORA_SOURCE_DIR) / "resources/Localization/localization.json",
+                         std::ios::binary);
+    std::ostringstream expected;
+    expected << source.rdbuf();
+    EXPECT_EQ(Resources::LoadText("Localization/localization"), expected.str());
+}
+
+TEST(ResourcesDefaultTest, FindsTheFolderUnderAnInstallPrefixOrABuildFolder)
+{
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() /
+        ("quillora_resources_find_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(base / "prefix/bin");
+    std::filesystem::create_directories(base / "prefix/share/quillora/resources");
+    std::filesystem::create_directories(base / "build/share/quillora/resources");
+    std::filesystem::create_directories(base / "build/src/core");
+    std::filesystem::create_directories(base / "elsewhere/bin");
+
+    EXPECT_EQ(Resources::FindRootFrom(base / "prefix/bin/quillora"), base / "prefix/share/quillora/resources");
+    EXPECT_EQ(Resources::FindRootFrom(base / "build/src/core/app_core_tests"), base / "build/share/quillora/resources");
+    EXPECT_EQ(Resources::FindRootFrom(base / "elsewhere/bin/quillora"), std::nullopt);
+    std::filesystem::remove_all(base);
 }
 
 } // namespace

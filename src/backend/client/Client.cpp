@@ -1,6 +1,7 @@
 #include "src/backend/client/Client.h"
 
 #include "platform/device/DeviceInfo.h"
+#include "platform/runtime/LogText.h"
 #include "platform/runtime/TaskCompletionSource.h"
 #include "src/core/logging/Vessik.h"
 
@@ -11,15 +12,7 @@ namespace Orvane::Network {
 
 namespace {
 
-constexpr std::size_t LoggedBodyLimit = 1024;
 constexpr std::array<std::string_view, 4> CredentialParameters = {"access_token", "idToken", "email", "ghost_id"};
-
-std::string CappedBody(const std::string& body)
-{
-    if (body.size() <= LoggedBodyLimit)
-        return body;
-    return body.substr(0, LoggedBodyLimit) + "... (" + std::to_string(body.size()) + " characters)";
-}
 
 bool IsAbsoluteHttpUrl(std::string_view url)
 {
@@ -207,7 +200,8 @@ void Client::Complete(const std::shared_ptr<PendingCall>& call, const Platform::
     if (std::optional<std::string> id = response->headers.Get(SentryIdHeaderName))
         sentry = "SentryId: " + *id + " ";
     Vessik::LogError("Error while process request:" + call->address + " " + sentry + "Cloudflare Ray Id:" + _cfRayId +
-                         " \nresponse code: " + std::to_string(status) + ", response message" + CappedBody(text),
+                         " \nresponse code: " + std::to_string(status) + ", response message" +
+                         Platform::CapLoggedText(text),
                      LogChannel);
     Fail(*call, status, std::move(text));
 }

@@ -4,9 +4,10 @@
 
 namespace Orvane::Testing {
 
-void FakeGameClient::Fail(std::size_t index, int status)
+void FakeGameClient::Fail(std::size_t index, int status, std::string message)
 {
-    calls.at(index).source.TrySetException(std::make_exception_ptr(Network::NetworkException(status, "failed")));
+    calls.at(index).source.TrySetException(
+        std::make_exception_ptr(Network::NetworkException(status, std::move(message))));
 }
 
 } // namespace Orvane::Testing

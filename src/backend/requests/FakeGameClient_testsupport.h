@@ -39,7 +39,7 @@ public:
     {
         calls.at(index).source.TrySetResult({status, std::move(text)});
     }
-    void Fail(std::size_t index, int status);
+    void Fail(std::size_t index, int status, std::string message = "failed");
 
     Utils::GenericListeners requestListeners;
     Utils::GenericListeners responseListeners;

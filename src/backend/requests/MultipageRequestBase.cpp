@@ -1,5 +1,6 @@
 #include "src/backend/requests/MultipageRequestBase.h"
 
+#include "platform/runtime/LogText.h"
 #include "src/backend/client/NetworkException.h"
 #include "src/core/logging/Vessik.h"
 
@@ -55,16 +56,17 @@ void MultipageRequestBase::LogPageFailure(int pageIndex, std::string_view reques
     } catch (const Network::NetworkException& exception) {
         if (exception.statusCode == Network::NetworkException::NoResponseStatusCode)
             Vessik::LogError("No internet error: Page loading task has faulted. Page index: " + index +
-                                 ", request type: " + type + ", exception:\n" + exception.what(),
+                                 ", request type: " + type + ", exception:\n" +
+                                 Platform::CapLoggedText(exception.what()),
                              LogChannel);
         else
             Vessik::LogError("Page loading task has faulted with a network error. Status code: " +
-                                 std::to_string(exception.statusCode) + ". Page index: " + index +
-                                 ", request type: " + type + ", exception:\n" + exception.what(),
+                                 std::to_string(exception.statusCode) + ". Page index: " + index + ", request type: " +
+                                 type + ", exception:\n" + Platform::CapLoggedText(exception.what()),
                              LogChannel);
     } catch (const std::exception& exception) {
         Vessik::LogError("Page loading task has faulted. Page index: " + index + ", request type: " + type +
-                             ", exception:\n" + exception.what(),
+                             ", exception:\n" + Platform::CapLoggedText(exception.what()),
                          LogChannel);
     } catch (...) {
         Vessik::LogError("Page loading task has faulted. Page index: " + index + ", request type: " + type +

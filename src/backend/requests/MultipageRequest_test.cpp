@@ -1,6 +1,7 @@
 #include "src/backend/requests/MultipageRequest.h"
 
 #include "platform/runtime/EngineLog.h"
+#include "platform/runtime/LogText.h"
 #include "platform/runtime/Loop.h"
 #include "src/backend/client/FakeLocalizationManager_testsupport.h"
 #include "src/backend/client/NetworkException.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -409,6 +411,25 @@ TEST_F(MultipageRequestTest, LogsAFailedPageByItsKind)
                 ::testing::Contains(::testing::StartsWith(
                     "[MultipageRequest] Page loading task has faulted. Page index: 0, request type: NumbersRequest, "
                     "exception:\nInconsistent page: per_page 0")));
+}
+
+TEST_F(MultipageRequestTest, ALongErrorBodyIsCappedInTheFailureLine)
+{
+    std::vector<std::string> lines;
+    auto logged = Platform::EngineLog::AddCallback(
+        [&](const std::string& message, const std::string&, Platform::LogType) { lines.push_back(message); });
+    FakeGameClient fresh;
+    auto loader = Loader::Create(std::make_shared<NumbersRequest>(), fresh);
+    const std::string body = "{\"message\": \"" + std::string(30000, 'x') + "\"}";
+    fresh.Fail(0, 500, body);
+
+    const auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& text) {
+        return text.find("Page loading task has faulted with a network error") != std::string::npos;
+    });
+    ASSERT_NE(line, lines.end());
+    EXPECT_LT(line->size(), Platform::LoggedTextLimit + 200);
+    EXPECT_TRUE(line->ends_with("... (" + std::to_string(body.size()) + " characters)"))
+        << line->substr(line->size() - 60);
 }
 
 TEST_F(MultipageRequestTest, LoadAllPagesStartsOverAfterAResetAndFinishes)

@@ -143,7 +143,7 @@ TEST(BalanceConfigAssetsTest, EveryKeyYieldsAValidRecordFromItsShippedDefault)
 TEST(BalanceConfigAssetsTest, NoTwoAssetsShareAKeyOrAClass)
 {
     const std::filesystem::path folder =
-        std::filesystem::path(QUILLORA_RESOURCES_DIR) / std::string(ConfigToolHelper::BalanceConfigsPath);
+        std::filesystem::path(QUILLORA_SOURCE_DIR) / "resources" / std::string(ConfigToolHelper::BalanceConfigsPath);
     std::map<std::string, std::string> assetByKey;
     std::map<std::string, std::string> assetByClass;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/runtime/LogText.h"
 #include "platform/scene/Resources.h"
 #include "src/core/json/JsonMapper.h"
 #include "src/core/localization/LocalizationExtension.h"
@@ -331,7 +332,8 @@ Platform::Task<> LocalizationManager::ProcessRemoteLocalization()
             RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(this, _remoteSource, token);
         updated = co_await updating;
     } catch (const std::exception& exception) {
-        Vessik::LogError(std::string("Unable to process remote localization. Exception:\n") + exception.what(),
+        Vessik::LogError("Unable to process remote localization. Exception:\n" +
+                             Platform::CapLoggedText(exception.what()),
                          LogChannel);
     }
     // Disposed or destroyed meanwhile: `this` may be gone.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "platform/runtime/LogText.h"
 #include "platform/runtime/OperationCanceledException.h"
 #include "src/core/json/JsonMapper.h"
 #include "src/core/localization/LocalizationManager.h"
@@ -107,7 +108,7 @@ RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(LocalizationManager* loc
     } catch (const Platform::OperationCanceledException&) {
         // Cancelled on teardown: the manager may already be gone.
     } catch (const std::exception& exception) {
-        LogError(std::string("Unable to process remote localization. Exception:\n") + exception.what());
+        LogError("Unable to process remote localization. Exception:\n" + Platform::CapLoggedText(exception.what()));
     }
     co_return false;
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/runtime/Event.h"
+#include "platform/runtime/LogText.h"
 
 namespace Orvane::Logging {
 
@@ -129,7 +130,7 @@ void Vessik::Emit(Platform::LogType type, std::string_view message, std::string_
 
 void Vessik::Emit(Platform::LogType type, const std::exception& exception, std::string_view channel)
 {
-    Emit(type, std::string_view(exception.what()), channel);
+    Emit(type, Platform::CapLoggedText(exception.what()), channel);
 }
 
 void Vessik::Log([[maybe_unused]] std::string_view message, [[maybe_unused]] std::string_view channel)
@@ -155,7 +156,7 @@ void Vessik::LogError([[maybe_unused]] std::string_view message, [[maybe_unused]
 
 void Vessik::LogError(const std::exception& exception, std::string_view channel)
 {
-    LogError(std::string_view(exception.what()), channel);
+    LogError(Platform::CapLoggedText(exception.what()), channel);
 }
 
 std::string Vessik::GetColorStringForHash(std::int32_t hashCode)

@@ -2,6 +2,7 @@
 
 #include "platform/device/DeviceInfo.h"
 #include "platform/runtime/Awaiters.h"
+#include "platform/runtime/LogText.h"
 #include "src/core/logging/Vessik.h"
 
 #include <cmath>
@@ -17,7 +18,7 @@ std::string ExceptionText(std::exception_ptr failure)
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        return e.what();
+        return Platform::CapLoggedText(e.what());
     } catch (...) {
         return "unknown exception";
     }
