@@ -13,10 +13,13 @@ build: bootstrap
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# Style gates around the sanitizer build: format first (seconds), clang-tidy last (minutes).
 test: bootstrap
+	@scripts/check-format
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan
+	@JOBS=$(JOBS) scripts/check-tidy build/asan
 
 run: build
 	@scripts/run-dev $(ARGS)

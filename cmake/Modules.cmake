@@ -2,6 +2,9 @@
 
 function(quillora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(QUILLORA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # Runs the test executable's discovered tests through ctest, labelled `unit` unless
