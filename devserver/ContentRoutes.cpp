@@ -372,6 +372,7 @@ void ContentRoutes::Blocks(const httplib::Request& req, httplib::Response& res)
         if (tag.type == "genre")
             genres.push_back(writer.Tag(tag));
     std::vector<const CatalogueToon*> ranked;
+    ranked.reserve(all.size());
     for (const auto& toon : all)
         ranked.push_back(&toon);
     std::stable_sort(ranked.begin(), ranked.end(), [](auto a, auto b) { return a->viewsCount > b->viewsCount; });

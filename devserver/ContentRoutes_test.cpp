@@ -244,7 +244,7 @@ TEST_F(ContentRoutesTest, TagsStoryGroupsSearchAndBlocks)
     EXPECT_TRUE(localization["timestamp"].is_string());
     const std::string url = localization["url"];
     json file = json::parse(Get(url.substr(url.find("/files/")))->body);
-    EXPECT_EQ(std::to_string(file["timestamp"].get<int64_t>()), localization["timestamp"]);
+    EXPECT_EQ(std::to_string(file["timestamp"].get<int64_t>()), localization["timestamp"].get<std::string>());
     EXPECT_TRUE(file["localizationDictionary"].is_object());
 }
 

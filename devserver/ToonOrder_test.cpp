@@ -17,6 +17,7 @@ httplib::Request WithSort(const std::string& sort)
 std::vector<int> Ids(const std::vector<const CatalogueToon*>& toons)
 {
     std::vector<int> ids;
+    ids.reserve(toons.size());
     for (const auto* t : toons)
         ids.push_back(t->id);
     return ids;
@@ -42,6 +43,7 @@ TEST(ToonOrder, SortsByTheCommonKeysBothWaysAndKeepsTiesInPlace)
                           Case{"-views", {2, 1, 3, 4}}, Case{"lastEpisodeDate", {2, 3, 1, 4}},
                           Case{"-lastEpisodeDate", {4, 1, 3, 2}}}) {
         std::vector<const CatalogueToon*> toons;
+        toons.reserve(fixture.size());
         for (const auto& t : fixture)
             toons.push_back(&t);
         auto order = ToonOrder::FromRequest(WithSort(c.sort));

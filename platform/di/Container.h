@@ -360,7 +360,7 @@ void* Container::Upcast(void* instance)
 template <class T>
 std::function<Container::Made(Container&)> Container::Constructor()
 {
-    if constexpr (std::is_abstract_v<T>) {
+    if constexpr (std::is_abstract_v<T>) { // NOLINT(bugprone-branch-clone): the first and last cases make nothing
         return {};
     } else if constexpr (std::is_constructible_v<T, Container&>) {
         return [](Container& container) {

@@ -47,7 +47,8 @@ std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<st
     jpeg_set_quality(&info, 100, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgbTopFirst.data() + info.next_scanline * width * 3);
+        JSAMPROW row =
+            const_cast<JSAMPROW>(rgbTopFirst.data() + static_cast<std::size_t>(info.next_scanline) * width * 3);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -106,7 +107,7 @@ TEST(ImageDecoderTest, JpegDecodesOpaqueWithTheFilesTopRowAtTheTop)
 TEST(ImageDecoderTest, BadDataFailsWithAReasonAndLeavesTheTextureAlone)
 {
     std::vector<std::uint8_t> png = EncodePng(2, 2, std::vector<std::uint8_t>(16, 200));
-    std::vector<std::uint8_t> jpeg = EncodeJpeg(8, 8, std::vector<std::uint8_t>(8 * 8 * 3, 90));
+    std::vector<std::uint8_t> jpeg = EncodeJpeg(8, 8, std::vector<std::uint8_t>(std::size_t{8} * 8 * 3, 90));
     const std::vector<std::vector<std::uint8_t>> inputs = {
         {},
         {'h', 'e', 'l', 'l', 'o'},

@@ -58,7 +58,7 @@ TEST(Event, RemoveThenAddKeepsOneSubscriptionPerKey)
     EXPECT_EQ(listener.calls, 102);
 
     Handler<> lambda = [&] { ++keyed; };
-    Handler<> copy = lambda;
+    const Handler<> copy = lambda; // NOLINT(performance-unnecessary-copy-initialization): the copy is under test
     event.Add(lambda);
     EXPECT_TRUE(event.Remove(copy));
     EXPECT_FALSE(event.Remove(Handler<>([&] { ++keyed; })));

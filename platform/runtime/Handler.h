@@ -47,7 +47,8 @@ public:
 
     template <class F>
     requires(!std::is_same_v<std::decay_t<F>, Handler> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
-             std::is_invocable_v<F&, Args...>) Handler(F&& fn)
+             std::is_invocable_v<F&, Args...>)
+        Handler(F&& fn) // NOLINT(bugprone-forwarding-reference-overload): constrained above
         : _fn(std::make_shared<const Function>(std::forward<F>(fn)))
     {
     }

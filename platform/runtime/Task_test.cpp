@@ -164,18 +164,22 @@ TEST(TaskCompletionSource, CompletionFromAnotherThreadResumesOnTheMainThread)
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
 }
 
+namespace {
+// Counts the destruction of the coroutine frame that holds it.
+struct FrameGuard {
+    std::shared_ptr<int> count;
+    ~FrameGuard() { ++*count; }
+};
+} // namespace
+
 TEST(TaskCompletionSource, DroppedSourceCancelsItsTaskAndReleasesItsWaiters)
 {
     auto destroyed = std::make_shared<int>(0);
     Task<> outer;
     {
         TaskCompletionSource<> source;
-        struct Guard {
-            std::shared_ptr<int> count;
-            ~Guard() { ++*count; }
-        };
         auto waiter = [](Task<> t, std::shared_ptr<int> count) -> Task<> {
-            Guard guard{count};
+            FrameGuard guard{count};
             co_await t;
         };
         outer = waiter(source.GetTask(), destroyed);

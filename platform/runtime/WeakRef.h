@@ -13,7 +13,8 @@ class Trackable {
 public:
     Trackable() = default;
     Trackable(const Trackable&) noexcept { }
-    Trackable& operator=(const Trackable&) noexcept { return *this; }
+    // Keeps its own life, so assigning (also to itself) changes nothing.
+    Trackable& operator=(const Trackable&) noexcept { return *this; } // NOLINT(bugprone-unhandled-self-assignment)
     ~Trackable() = default;
 
     std::weak_ptr<void> Life() const

@@ -68,7 +68,7 @@ void Scene::Init()
     _staging->_hidden = true;
 }
 
-Scene::~Scene()
+Scene::~Scene() // NOLINT(bugprone-exception-escape): component callbacks are caught and logged
 {
     _phaseHandlers.clear();
     // Tear down with the usual callbacks so components release what they hold.

@@ -27,7 +27,7 @@ public:
     explicit Scene(Loop& loop);
     // A scene without a loop (geometry and tree work only; the phases can be run by hand).
     Scene();
-    ~Scene();
+    ~Scene(); // NOLINT(bugprone-exception-escape): component callbacks are caught and logged
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 

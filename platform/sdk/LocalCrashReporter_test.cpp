@@ -53,6 +53,7 @@ TEST(LocalCrashReporter, ReportsFromManyThreadsStayWhole)
     TempFolder folder;
     LocalCrashReporter reporter(folder / "crashlytics.jsonl");
     std::vector<std::thread> threads;
+    threads.reserve(8);
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&reporter, t] {
             for (int i = 0; i < 50; ++i)

@@ -234,8 +234,8 @@ bool SequenceCore::InsertCallback(double at, std::function<void()> callback)
     Entry entry;
     entry.start = std::max(0.0, at);
     entry.callback = std::move(callback);
-    _entries.push_back(std::move(entry));
     _lastInsertAt = entry.start;
+    _entries.push_back(std::move(entry));
     duration = static_cast<float>(std::max<double>(duration, at));
     return true;
 }

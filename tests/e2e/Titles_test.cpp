@@ -97,7 +97,7 @@ TEST_F(TitlesTest, PageOfTitlesCarriesEveryMemberTheServerWrote)
     auto sending = request->SendAsync(run->client);
     ASSERT_TRUE(run->WaitFor(sending));
     ASSERT_TRUE(sending.IsCompletedSuccessfully());
-    const std::shared_ptr<ListPublishedToonsResponse> page = sending.GetResult();
+    const std::shared_ptr<ListPublishedToonsResponse>& page = sending.GetResult();
 
     const json server = backEnd.GetJson("/api" + request->GetUrl(), *run->auth.Token());
     ASSERT_TRUE(page->data.has_value());
@@ -133,7 +133,7 @@ TEST_F(TitlesTest, LoadingAllPagesGivesTheWholeListInServerOrder)
         AllTitles(5), run->client);
     ASSERT_TRUE(run->WaitFor(loading, 30000));
     ASSERT_TRUE(loading.IsCompletedSuccessfully());
-    const auto titles = loading.GetResult();
+    const auto& titles = loading.GetResult();
     // Every page went out once, with the page size asked for.
     const json pages = backEnd.RequestsTo("GET", "/api/v2/toons/toons");
 

@@ -240,8 +240,8 @@ TEST(AuthService, RemovingLocalCredentials)
         std::optional<std::string> backendId;
         bool ghostKept;
     };
-    for (Case c : {Case{"ghost only", std::nullopt, false}, Case{"separate ghost id", "900", true},
-                   Case{"same ids", "77", false}}) {
+    for (const Case& c : {Case{"ghost only", std::nullopt, false}, Case{"separate ghost id", "900", true},
+                          Case{"same ids", "77", false}}) {
         SCOPED_TRACE(c.name);
         t.auth->SetGhostToken(GhostToken);
         t.auth->SetGhostId("77");

@@ -122,9 +122,12 @@ void ClientRequestBase::LogDeserializationFailure(const std::type_info& response
                                                   std::exception_ptr failure) const
 {
     std::string content;
-    if (_responseHasCredentials)
-        content = "<" + std::to_string(text.size()) + " characters, not logged>";
-    else if (text.size() > LoggedResponseLimit)
+    if (_responseHasCredentials) {
+        // Built in steps: g++ 12 sees a false overlap (-Wrestrict) in "<" + string.
+        content = "<";
+        content += std::to_string(text.size());
+        content += " characters, not logged>";
+    } else if (text.size() > LoggedResponseLimit)
         content = text.substr(0, LoggedResponseLimit) + "... (" + std::to_string(text.size()) + " characters)";
     else
         content = text;

@@ -51,6 +51,7 @@ std::string PageText(const std::vector<int>& ids, int pageIndex, int perPage, in
 std::vector<int> Ids(int count, int firstId = 1)
 {
     std::vector<int> ids;
+    ids.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i)
         ids.push_back(firstId + i);
     return ids;
@@ -84,6 +85,7 @@ protected:
     std::vector<std::string> Queries() const
     {
         std::vector<std::string> queries;
+        queries.reserve(client.calls.size());
         for (const auto& call : client.calls)
             queries.push_back(QueryOf(call));
         return queries;

@@ -31,7 +31,6 @@ int MediaResourceExtensions::PreferredCoverSize(CoverType coverType)
     case CoverType::Video:
         return 452;
     case CoverType::VideoHighRes:
-        return 1024;
     case CoverType::VerticalHighRes:
         return 1024;
     }

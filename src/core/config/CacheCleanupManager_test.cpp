@@ -36,7 +36,7 @@ protected:
             Platform::HttpResponse response;
             response.status = 200;
             response.result = Platform::HttpResult::Success;
-            response.body.assign(300 * 1024, static_cast<std::uint8_t>('a' + i));
+            response.body.assign(std::size_t{300} * 1024, static_cast<std::uint8_t>('a' + i));
             ASSERT_TRUE(cache->Store("https://example.org/" + std::to_string(i), response));
         }
         CacheCleanupManager manager(*services->gameBalance, cache.get());

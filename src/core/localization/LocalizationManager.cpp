@@ -134,7 +134,7 @@ std::string LocalizationManager::SystemLanguageCode() const
 
 std::string LocalizationManager::CurrentLanguageCode() const
 {
-    const std::string saved = _preferences.GetString(SavedLanguageKey());
+    std::string saved = _preferences.GetString(SavedLanguageKey());
     if (!saved.empty() && IsLanguageAvailable(saved)) {
         if (_currentLangCode != saved) {
             _currentLangCode = saved;

@@ -155,6 +155,7 @@ TEST_F(LogsControllerTest, EntriesRacingTheHandOverAreNeitherLostNorReordered)
     constexpr int PerThread = 150; // below the queue bound even if all arrive before ready
     std::atomic<int> started{0};
     std::vector<std::thread> writers;
+    writers.reserve(Threads);
     for (int t = 0; t < Threads; ++t) {
         writers.emplace_back([t, &started] {
             ++started;

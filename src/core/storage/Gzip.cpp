@@ -73,7 +73,8 @@ std::string Gzip::FromBase64(std::string_view text)
                 ++padding;
                 continue;
             }
-            values[k] = DecodeTable[static_cast<unsigned char>(c)];
+            // -1 in the table marks a character outside the alphabet.
+            values[k] = DecodeTable[static_cast<unsigned char>(c)]; // NOLINT(bugprone-signed-char-misuse)
             if (values[k] < 0 || padding > 0)
                 throw std::runtime_error("Invalid base64 text: unexpected character");
         }
@@ -141,7 +142,7 @@ std::string Gzip::DecompressStreaming(std::string_view gzipBytes)
     if (inflateInit2(&stream, GzipWindowBits) != Z_OK)
         throw std::runtime_error("Unable to start gzip decompression");
     std::string out;
-    std::array<char, 64 * 1024> chunk;
+    std::array<char, std::size_t{64} * 1024> chunk;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gzipBytes.data()));
     stream.avail_in = static_cast<uInt>(gzipBytes.size());
     int result = Z_OK;

@@ -240,8 +240,11 @@ void StorageBase::Quarantine(const std::filesystem::path& path)
         return;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         std::filesystem::path target = path.string() + ".quarantine";
-        if (attempt > 0)
-            target += "." + std::to_string(attempt);
+        if (attempt > 0) {
+            // Appended in two steps: g++ 12 sees a false overlap (-Wrestrict) in "." + string.
+            target += ".";
+            target += std::to_string(attempt);
+        }
         if (std::filesystem::exists(target, ec))
             continue;
         // Never overwrites: an earlier quarantined file may hold the only copy of a purchase.

@@ -50,7 +50,8 @@ private:
         // The listener is known by its record, so the unsubscribe operation
         // recognises it; the record lives as long as the listener is kept.
         ListenerType listener(Platform::HandlerKey(record.get()), [record, makeValue](Args... args) {
-            std::shared_ptr<Record> self = record;
+            // A copy on purpose: unsubscribing destroys this lambda and the record it holds.
+            std::shared_ptr<Record> self = record; // NOLINT(performance-unnecessary-copy-initialization)
             self->unsubscribe(ListenerType(Platform::HandlerKey(self.get()), nullptr));
             self->source.TrySetResult(makeValue(std::forward<Args>(args)...));
         });
