@@ -145,7 +145,7 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        (void)::bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
         ::listen(_fd, 8);
         socklen_t length = sizeof address;
         ::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length);
