@@ -105,10 +105,12 @@ private:
                         ++n;
                     }
                 }
+                // NOLINTBEGIN(bugprone-incorrect-roundings): the alpha is never negative
                 const Color32 c = a > 0 ? Color32{static_cast<std::uint8_t>(r / a), static_cast<std::uint8_t>(g / a),
                                                   static_cast<std::uint8_t>(b / a),
                                                   static_cast<std::uint8_t>(a / static_cast<float>(n) * 255.0f + 0.5f)}
                                         : Color32{0, 0, 0, 0};
+                // NOLINTEND(bugprone-incorrect-roundings)
                 // Bitmap rows run downwards, texture rows upwards.
                 page.SetPixel32(ox + x, oy + (h - 1 - y), c);
             }

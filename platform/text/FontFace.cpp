@@ -115,7 +115,7 @@ bool FontFace::Rasterize(std::uint32_t glyph, int pixelSize, bool embolden, bool
     }
     FT_GlyphSlot slot = _face->glyph;
     if (embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        FT_Outline_Embolden(&slot->outline, std::max<FT_Pos>(32, pixelSize * 2));
+        FT_Outline_Embolden(&slot->outline, std::max<FT_Pos>(32, static_cast<FT_Pos>(pixelSize) * 2));
     }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
         return false;
@@ -132,7 +132,7 @@ bool FontFace::Rasterize(std::uint32_t glyph, int pixelSize, bool embolden, bool
             const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
             for (int x = 0; x < out.width; ++x) {
                 // Premultiplied BGRA to straight RGBA.
-                const unsigned char* p = row + x * 4;
+                const unsigned char* p = row + static_cast<std::ptrdiff_t>(x) * 4;
                 std::uint8_t* q = &out.pixels[(static_cast<std::size_t>(y) * out.width + x) * 4];
                 const int a = p[3];
                 q[0] = static_cast<std::uint8_t>(a > 0 ? std::min(255, p[2] * 255 / a) : 0);

@@ -108,7 +108,8 @@ bool GlyphAtlas::Place(const GlyphBitmap& bitmap, AtlasGlyph& out)
         std::uint8_t* dst = &pixels[(static_cast<std::size_t>(ty) * texWidth + out.x) * 4];
         for (int x = 0; x < w; ++x) {
             if (bitmap.color) {
-                std::memcpy(dst + x * 4, &bitmap.pixels[(static_cast<std::size_t>(row) * w + x) * 4], 4);
+                std::memcpy(dst + static_cast<std::ptrdiff_t>(x) * 4,
+                            &bitmap.pixels[(static_cast<std::size_t>(row) * w + x) * 4], 4);
             } else {
                 dst[x * 4 + 3] = bitmap.pixels[static_cast<std::size_t>(row) * w + x];
             }

@@ -60,7 +60,7 @@ std::optional<Color32> ParseColor(std::string_view value)
         if (hex.size() != 3 && hex.size() != 4 && hex.size() != 6 && hex.size() != 8) {
             return std::nullopt;
         }
-        unsigned digits[8];
+        unsigned digits[8] = {};
         for (std::size_t i = 0; i < hex.size(); ++i) {
             const char c = hex[i];
             if (c >= '0' && c <= '9') {

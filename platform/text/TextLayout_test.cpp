@@ -28,6 +28,7 @@ std::string LineText(const TextLayout& layout, const TextLine& line)
 std::vector<std::string> Lines(const TextLayout& layout)
 {
     std::vector<std::string> out;
+    out.reserve(layout.lines.size());
     for (const TextLine& line : layout.lines) {
         out.push_back(LineText(layout, line));
     }

@@ -40,7 +40,9 @@ void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, fl
 float LayoutGroup::AlignmentOnAxis(int axis) const
 {
     const int a = static_cast<int>(_childAlignment);
-    return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
+    // The alignment counts row by row, three to a row.
+    return axis == 0 ? static_cast<float>(a % 3) * 0.5f
+                     : static_cast<float>(a / 3) * 0.5f; // NOLINT(bugprone-integer-division)
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const

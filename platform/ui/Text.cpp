@@ -308,6 +308,7 @@ void Text::OnPopulateMesh(VertexHelper& mesh)
 
     // Sprites keep their own colours; only the label's alpha applies.
     std::vector<std::pair<TextSubMesh*, std::vector<UIVertex>>> perTexture;
+    perTexture.reserve(_subMeshes.size());
     for (TextSubMesh* sub : _subMeshes) {
         perTexture.emplace_back(sub, std::vector<UIVertex>{});
     }

@@ -67,14 +67,20 @@ int main(int argc, char** argv)
             c = static_cast<char>('a' + letters() % 26);
         filler.round = round;
     };
+    // Built in steps: g++ 12 sees a false overlap (-Wrestrict) in "." + string.
+    const auto fillerKey = [](int n) {
+        std::string key = ".";
+        key += std::to_string(n);
+        return key;
+    };
     for (int f = 0; f < Fillers; ++f) {
-        auto filler = storage.GetOrNew<CrashFiller>("." + std::to_string(f));
+        auto filler = storage.GetOrNew<CrashFiller>(fillerKey(f));
         if (filler && filler->text.empty())
             scramble(*filler, 0);
     }
     for (int i = counter->value + 1;; ++i) {
         counter->value = i;
-        if (auto filler = storage.GetOrNew<CrashFiller>("." + std::to_string(i % Fillers)))
+        if (auto filler = storage.GetOrNew<CrashFiller>(fillerKey(i % Fillers)))
             scramble(*filler, i);
         Report("save " + std::to_string(i));
         storage.Save();

@@ -162,9 +162,9 @@ bool ReadProgress(Child& child, int& lastDone)
 TEST(SaveCrashTest, KillsAtAnyMomentKeepEveryCompletedSaveAndSetNoGoodFileAside)
 {
     ScratchFolder temp;
-    const std::filesystem::path root = temp.Path();
+    const std::filesystem::path& root = temp.Path();
     const Platform::DeviceFolders folders(root);
-    const std::filesystem::path dataDir = folders.PersistentDataPath();
+    const std::filesystem::path& dataDir = folders.PersistentDataPath();
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));

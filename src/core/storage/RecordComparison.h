@@ -73,7 +73,7 @@ bool SameSavedValue(const T& a, const T& b)
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         // Bit for bit: 0.0 and -0.0 are written differently, and NaN never equals itself.
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
+        return std::memcmp(&a, &b, sizeof(T)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
     } else if constexpr (std::equality_comparable<T>) {
         return a == b;
     } else {
