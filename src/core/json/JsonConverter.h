@@ -79,6 +79,7 @@ template <typename T>
 bool FitWhole(double value, T& out)
 {
     // 2^digits, exactly representable, one past the largest value of T.
+    // NOLINTNEXTLINE(bugprone-integer-division): halving first keeps the sum inside T.
     constexpr double upper = static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2.0;
     constexpr double lower = std::is_signed_v<T> ? -upper : 0.0;
     if (!(value >= lower && value < upper) || std::trunc(value) != value)

@@ -23,7 +23,7 @@ constexpr std::string_view LogChannel = "JsonReader";
 
 // Texts up to this size reuse the thread's parser; larger ones get their own, so a thread
 // does not keep the buffers of one big file for ever.
-constexpr std::size_t PooledTextLimit = 512 * 1024;
+constexpr std::size_t PooledTextLimit = std::size_t{512} * 1024;
 
 bool IsWhitespace(char c)
 {
@@ -533,6 +533,7 @@ void JsonReader::IterateArray(void* callback, ElementCallback onElement)
         Fail(error);
     for (auto element : array) {
         ondemand::value value;
+        // NOLINTNEXTLINE(performance-move-const-arg): simdjson's get() takes only an rvalue result.
         if (const auto error = std::move(element).get(value))
             Fail(error);
         Cursor inner{value};

@@ -29,6 +29,7 @@ struct Numbers {
     }
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a test record; a throwing json member is fine here.
 struct Named {
     int id = 0;
     std::string name;
