@@ -54,7 +54,8 @@ ReadPageViewModelProviders ReaderTree(bool separatorsBetweenNovelEpisodes)
     top.push_back(std::make_unique<ReadPageViewModelConditionalProvider>(
         Type::PreviousEpisodeButton, std::make_unique<ReadPageViewModelPreviousEpisodeCondition>()));
     top.push_back(std::make_unique<ReadPageViewModelProvider>(Type::SafeAreaIndent));
-    top.push_back(std::make_unique<ReadPageEpisodeViewModelProvider>(std::move(episode), separatorsBetweenNovelEpisodes));
+    top.push_back(
+        std::make_unique<ReadPageEpisodeViewModelProvider>(std::move(episode), separatorsBetweenNovelEpisodes));
     top.push_back(std::make_unique<ReadPageViewModelConditionalProvider>(
         Type::NextToon, std::make_unique<ReadPageViewModelNextToonCondition>(), true));
     top.push_back(std::make_unique<ReadPageViewModelProvider>(Type::FooterButtons));
@@ -63,8 +64,8 @@ ReadPageViewModelProviders ReaderTree(bool separatorsBetweenNovelEpisodes)
 
 std::vector<std::string> Rows(const std::vector<ReadPageViewModel>& rows)
 {
-    static const char* names[] = {"Slice",     "End",    "Sep",   "Ymal",  "Coins", "Footer", "NextEp",
-                                  "NextToon",  "NextBtn", "Safe", "Title", "PrevBtn", "Line", "Para"};
+    static const char* names[] = {"Slice",    "End",     "Sep",  "Ymal",  "Coins",   "Footer", "NextEp",
+                                  "NextToon", "NextBtn", "Safe", "Title", "PrevBtn", "Line",   "Para"};
     std::vector<std::string> out;
     for (const auto& row : rows)
         out.push_back(std::string(names[static_cast<int>(row.Type())]) + " " + std::to_string(row.EpisodeId()) + ":" +
@@ -96,10 +97,9 @@ TEST_F(ReaderListModelTest, ANovelEpisodeIsFramedByOneSeparatorAndLaterEpisodesO
     wrapper.AppendLoadedEpisode(101);
     controller->Reload();
     EXPECT_THAT(Rows(controller->ViewModels()),
-                ::testing::ElementsAre("Safe 0:0", "Title 100:0", "Sep 100:0", "Para 100:0", "Para 100:1",
-                                       "Sep 100:0", "End 100:0", "Sep 100:0", "Sep 101:0", "Title 101:0",
-                                       "Sep 101:0", "Para 101:0", "Sep 101:0", "End 101:0", "Sep 101:0",
-                                       "Footer 0:0"));
+                ::testing::ElementsAre("Safe 0:0", "Title 100:0", "Sep 100:0", "Para 100:0", "Para 100:1", "Sep 100:0",
+                                       "End 100:0", "Sep 100:0", "Sep 101:0", "Title 101:0", "Sep 101:0", "Para 101:0",
+                                       "Sep 101:0", "End 101:0", "Sep 101:0", "Footer 0:0"));
     const auto& rows = controller->ViewModels();
     EXPECT_EQ(rows[2].Id(), rows[5].Id()) << "the frame is the same row twice";
     EXPECT_NE(rows[2].Id(), rows[8].Id());
@@ -112,8 +112,8 @@ TEST_F(ReaderListModelTest, ANovelEpisodeIsFramedByOneSeparatorAndLaterEpisodesO
     EXPECT_EQ(controller->GetLastSliceIndex(100), 4);
 
     // Theme: text, headings and the spacing touching them; the end rows keep their own look.
-    const std::vector<bool> expected = {true,  true, true, true, true, true, false, false,
-                                        true,  true, true, true, true, false, false, false};
+    const std::vector<bool> expected = {true, true, true, true, true, true,  false, false,
+                                        true, true, true, true, true, false, false, false};
     EXPECT_EQ(controller->ThemeApplicability(), expected);
 
     Open(Testing::MakeToon(7, "novel", 2), 100, false);
@@ -154,9 +154,9 @@ TEST_F(ReaderListModelTest, ContentIndexOfEveryKindOfRow)
         int dataIndex;
         std::pair<int, int> expected;
     };
-    for (const Case& c : {Case{0, {101, 0}}, Case{2, {101, 0}}, Case{4, {101, 1}}, Case{6, {101, 2}},
-                          Case{9, {102, 0}}, Case{10, {102, 1}}, Case{12, {102, 1}}, Case{14, {102, 1}},
-                          Case{15, {102, 1}}, Case{40, {102, 1}}})
+    for (const Case& c :
+         {Case{0, {101, 0}}, Case{2, {101, 0}}, Case{4, {101, 1}}, Case{6, {101, 2}}, Case{9, {102, 0}},
+          Case{10, {102, 1}}, Case{12, {102, 1}}, Case{14, {102, 1}}, Case{15, {102, 1}}, Case{40, {102, 1}}})
         EXPECT_EQ(controller->GetContentIndex(c.dataIndex), c.expected) << c.dataIndex;
 
     Orvane::Testing::ErrorLines errors;
@@ -178,8 +178,9 @@ TEST_F(ReaderListModelTest, AProviderThatAddsNothingGetsNoSeparator)
 {
     ReadPageViewModelProviders top;
     top.push_back(std::make_unique<ReadPageViewModelConditionalProvider>(
-        Type::NextToon, std::make_unique<ReadPageViewModelAndCondition>(
-                            std::vector<std::unique_ptr<IReadPageViewModelCondition>>{}), true));
+        Type::NextToon,
+        std::make_unique<ReadPageViewModelAndCondition>(std::vector<std::unique_ptr<IReadPageViewModelCondition>>{}),
+        true));
     std::vector<std::unique_ptr<IReadPageViewModelCondition>> both;
     both.push_back(std::make_unique<ReadPageViewModelToonTypeCondition>(Protocol::ToonTypeSingle::Novel));
     both.push_back(std::make_unique<ReadPageViewModelNextToonCondition>());
@@ -195,7 +196,8 @@ TEST_F(ReaderListModelTest, AProviderThatAddsNothingGetsNoSeparator)
 TEST(ReadPageViewModelTest, RowsWithDifferentValuesNeverShareAnIdentity)
 {
     // Values that a 32-bit hash of the three would be free to collide on.
-    EXPECT_NE(ReadPageViewModel::GenerateId(Type::PageSlice, 1, 0), ReadPageViewModel::GenerateId(Type::PageSlice, 0, 1));
+    EXPECT_NE(ReadPageViewModel::GenerateId(Type::PageSlice, 1, 0),
+              ReadPageViewModel::GenerateId(Type::PageSlice, 0, 1));
     EXPECT_NE(ReadPageViewModel::GenerateId(Type::Separator, 5, 0),
               ReadPageViewModel::GenerateId(Type::Paragraph, 5, 0));
     EXPECT_EQ(ReadPageViewModel(Type::Paragraph, 5, 3).Id(), ReadPageViewModel::GenerateId(Type::Paragraph, 5, 3));
@@ -203,7 +205,8 @@ TEST(ReadPageViewModelTest, RowsWithDifferentValuesNeverShareAnIdentity)
     Protocol::ToonResource show;
     show.type = "show";
     EXPECT_EQ(GetContentViewModelType(show), Type::PageSlice);
-    EXPECT_THAT(errors.Lines(), ::testing::ElementsAre("[DefaultLogChannel] Unsupported toon resource type, type = show"));
+    EXPECT_THAT(errors.Lines(),
+                ::testing::ElementsAre("[DefaultLogChannel] Unsupported toon resource type, type = show"));
 }
 
 class FakeScroller final : public IReadPageScroller {
@@ -244,8 +247,8 @@ TEST_F(ReaderListModelTest, TheFirstVisibleRowSkipsSpacingRows)
     Open(Testing::MakeToon(7, "comic", 1), 100);
     FakeScroller scroller;
     // Rows 0..3 stacked downwards from y = 100; the screen shows y 0..200 (x 0..360).
-    scroller.rects = {Platform::Rect(0, 250, 360, 50), Platform::Rect(0, 150, 360, 100), Platform::Rect(0, 50, 360, 100),
-                      Platform::Rect(0, -50, 360, 100)};
+    scroller.rects = {Platform::Rect(0, 250, 360, 50), Platform::Rect(0, 150, 360, 100),
+                      Platform::Rect(0, 50, 360, 100), Platform::Rect(0, -50, 360, 100)};
     const Platform::Rect screen(0, 0, 360, 200);
     int index = -1;
     EXPECT_TRUE(ReadPageScrollerExtensions::TryGetFirstVisibleDataIndex(scroller, screen, index));
@@ -253,8 +256,8 @@ TEST_F(ReaderListModelTest, TheFirstVisibleRowSkipsSpacingRows)
     EXPECT_TRUE(ReadPageScrollerExtensions::TryGetLastVisibleDataIndex(scroller, screen, index));
     EXPECT_EQ(index, 3);
     scroller.rects[1] = Platform::Rect(0, 200, 360, 50); // touching the top edge still counts
-    const auto [dataIndex, id] = ReadPageScrollerExtensions::GetFirstReadPageCellViewId(
-        scroller, screen, controller->ViewModels(), "Test");
+    const auto [dataIndex, id] =
+        ReadPageScrollerExtensions::GetFirstReadPageCellViewId(scroller, screen, controller->ViewModels(), "Test");
     EXPECT_EQ(dataIndex, 1);
     EXPECT_EQ(id, ReadPageViewModel::GenerateId(Type::EpisodeTitle, 100, 0));
 }

@@ -39,8 +39,8 @@ class ReaderLocalization {
 public:
     ReaderLocalization() { manager = harness.MakeManager(Platform::SystemLanguage::English); }
 
-    Localization::Testing::LocalizationHarness harness{std::string(
-        R"({"timestamp": 1, "localizationDictionary": {"en": {"one": "x"}, "fr": {"one": "x"}}})")};
+    Localization::Testing::LocalizationHarness harness{
+        std::string(R"({"timestamp": 1, "localizationDictionary": {"en": {"one": "x"}, "fr": {"one": "x"}}})")};
     std::unique_ptr<Localization::LocalizationManager> manager;
 };
 

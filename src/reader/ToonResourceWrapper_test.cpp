@@ -45,8 +45,8 @@ TEST_F(ToonResourceWrapperTest, NeighbourQuestionsAtTheFirstMiddleAndLastEpisode
         std::vector<int> loadable;
     };
     // Episodes 100..104.
-    for (const Case& c : {Case{100, false, true, {101}}, Case{102, true, true, {101, 103}},
-                          Case{104, true, false, {103}}}) {
+    for (const Case& c :
+         {Case{100, false, true, {101}}, Case{102, true, true, {101, 103}}, Case{104, true, false, {103}}}) {
         wrapper.Initialize(Testing::MakeToon(7, "comic", 5), c.episodeId);
         EXPECT_EQ(wrapper.HasPreviousDownloadableEpisode(), c.hasPrevious) << c.episodeId;
         EXPECT_EQ(wrapper.HasNextDownloadableEpisode(), c.hasNext) << c.episodeId;
