@@ -15,50 +15,16 @@
 #include "src/core/logging/ErrorLines_testsupport.h"
 #include "src/core/storage/AccountSpecificStorage.h"
 #include "src/core/time/ITimeManager.h"
+#include "src/reader/ReaderFixtures_testsupport.h"
 
 namespace Orvane::Reader {
 namespace {
 
 using Orvane::Testing::ErrorLines;
 
-class FakeUserProfile final : public Login::IUserProfile, public StorageSystem::ICurrentUserIdProvider {
-public:
-    Platform::Event<>& OnUserChanged() override { return changed; }
-    int GetCurrentUserId() const override { return userId; }
-    void Switch(int id)
-    {
-        userId = id;
-        changed.Invoke();
-    }
-    Platform::Event<> changed;
-    int userId = 1234;
-};
-
-// Records by key in memory; counts the writes of the whole file.
-class MemoryStorage final : public StorageSystem::IStorage {
-public:
-    void DeleteSaveIfContains(std::string_view) override { }
-    void Save() override { ++saves; }
-    std::map<std::string, std::shared_ptr<void>> records;
-    int saves = 0;
-
-protected:
-    void* GetOrNewRecord(const StorageSystem::StorageRecordType& type, std::string_view postfix, std::string&) override
-    {
-        auto& record = records[std::string(type.name) + std::string(postfix)];
-        if (!record)
-            record = type.create();
-        return record.get();
-    }
-    void RemoveRecord(const StorageSystem::StorageRecordType&, std::string_view) override { }
-};
-
-class ManualTime final : public ITimeManager {
-public:
-    DateTime UtcNow() const override { return now; }
-    DateTime Now() const override { return now; }
-    DateTime now{DateTime(2024, 3, 5, 7, 8, 9, 0, DateTimeKind::Utc)};
-};
+using Testing::FakeUserProfile;
+using Testing::ManualTime;
+using Testing::MemoryStorage;
 
 class ProgressServiceTest : public ::testing::Test {
 protected:

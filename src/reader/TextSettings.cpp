@@ -6,7 +6,7 @@ namespace Orvane::Reader {
 
 void TextSettings::ApplyTo(Platform::TextLayoutSettings& settings, const std::optional<Overrides>& overrides) const
 {
-    settings.font = _font;
+    settings.font = _font ? _font : Platform::FontAsset::Default();
     settings.fontSize = overrides ? overrides->FontSize : _fontSize;
     settings.lineSpacing = overrides ? overrides->LineSpacing : _lineSpacing;
     settings.horizontal = _alignment;
@@ -19,7 +19,7 @@ void TextSettings::ApplyTo(Platform::Text& text, const std::optional<Overrides>&
     // Off while changing, so the label rebuilds once instead of once per setting.
     const bool enabled = text.Enabled();
     text.SetEnabled(false);
-    text.SetFont(_font);
+    text.SetFont(_font ? _font : Platform::FontAsset::Default());
     text.SetFontSize(overrides ? overrides->FontSize : _fontSize);
     text.SetLineSpacing(overrides ? overrides->LineSpacing : _lineSpacing);
     text.SetAlignment(_alignment, text.Vertical());
