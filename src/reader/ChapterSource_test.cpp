@@ -33,7 +33,8 @@ protected:
         settings.emplace(accountStorage, time, themes, user);
         settings->Initialize();
         chapter.emplace(
-            client, calculator, *settings, look, [] { return 360.0f; }, *config->gameBalance, emoji);
+            client, calculator, *settings, look, [] { return 360.0f; },
+            [this] { return config->gameBalance->GetConfig<NovelFormatConfig>("novel_format_config"); }, emoji);
         chapter->Initialize(Testing::MakeToon(7, "novel", 2));
     }
     void Answer(std::size_t call, const std::string& text)

@@ -4,8 +4,6 @@
 
 #include "platform/runtime/ListPool.h"
 #include "src/backend/requests/catalogue/GetChapterRequestV2.h"
-#include "src/core/config/FirebaseNames.h"
-#include "src/core/config/GameBalanceController.h"
 #include "src/core/config/records/NovelFormatConfig.h"
 #include "src/core/localization/IEmojiTransform.h"
 #include "src/core/logging/Vessik.h"
@@ -24,11 +22,11 @@ GetChapterRequestController::GetChapterRequestController(Protocol::IGameClient& 
                                                          ReadPageNovelSettingsController& novelSettingsController,
                                                          const TextSettings& paragraphViewSettings,
                                                          ScreenWidthSource screenWidth,
-                                                         Config::GameBalanceController& gameBalanceController,
+                                                         FormatConfigSource novelFormatConfig,
                                                          const Localization::IEmojiTransform& emojiTransform)
     : _client(client), _textHeightCalculator(textHeightCalculator), _novelSettingsController(novelSettingsController),
       _paragraphViewSettings(paragraphViewSettings), _screenWidth(std::move(screenWidth)),
-      _gameBalanceController(gameBalanceController), _emojiTransform(emojiTransform),
+      _formatConfigSource(std::move(novelFormatConfig)), _emojiTransform(emojiTransform),
       _chapterEntries(std::make_unique<std::unordered_map<int, ChapterEntry>>())
 {
 }
@@ -41,7 +39,7 @@ GetChapterRequestController::~GetChapterRequestController()
 void GetChapterRequestController::Initialize(std::shared_ptr<Protocol::ToonResource> toonResource)
 {
     _toonId = toonResource ? toonResource->id : 0;
-    _novelFormatConfig = _gameBalanceController.GetConfig<NovelFormatConfig>(::FirebaseNames::NovelFormatConfig);
+    _novelFormatConfig = _formatConfigSource ? _formatConfigSource() : nullptr;
     if (!_novelFormatConfig)
         _novelFormatConfig = std::make_shared<NovelFormatConfig>();
     _fontSizeChanged = _novelSettingsController.OnFontSizeChanged().Subscribe([this] { RecalculateHeight(); });

@@ -15,9 +15,6 @@
 namespace Orvane {
 struct NovelFormatConfig;
 }
-namespace Orvane::Config {
-class GameBalanceController;
-}
 namespace Orvane::Localization {
 class IEmojiTransform;
 }
@@ -50,11 +47,13 @@ public:
 
     // The width text is measured at: the width of the screens layer.
     using ScreenWidthSource = std::function<float()>;
+    // The "novel_format_config" record as remote configuration gives it; null for none.
+    using FormatConfigSource = std::function<std::shared_ptr<NovelFormatConfig>()>;
 
     GetChapterRequestController(Protocol::IGameClient& client, TextHeightCalculator& textHeightCalculator,
                                 ReadPageNovelSettingsController& novelSettingsController,
                                 const TextSettings& paragraphViewSettings, ScreenWidthSource screenWidth,
-                                Config::GameBalanceController& gameBalanceController,
+                                FormatConfigSource novelFormatConfig,
                                 const Localization::IEmojiTransform& emojiTransform);
     ~GetChapterRequestController() override;
 
@@ -83,7 +82,7 @@ private:
     ReadPageNovelSettingsController& _novelSettingsController;
     const TextSettings& _paragraphViewSettings;
     ScreenWidthSource _screenWidth;
-    Config::GameBalanceController& _gameBalanceController;
+    FormatConfigSource _formatConfigSource;
     const Localization::IEmojiTransform& _emojiTransform;
     int _toonId = 0;
     std::unique_ptr<std::unordered_map<int, ChapterEntry>> _chapterEntries;
