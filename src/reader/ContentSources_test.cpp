@@ -24,8 +24,8 @@ TEST(SliceSizeTest, SizesComeFromTheFileName)
     for (const Case& c :
          {Case{"https://cdn/x/name_720_1500.webp", 720, 1500}, Case{"abc_800_1280.webp", 800, 1280},
           Case{"abc_1280.webp", 0, 1280}, Case{"https://cdn/no-dot-here", 0, 0}, Case{"plain.webp", 0, 0},
-          Case{"a_ 640 _+960.png", 640, 960}, Case{"a_wide_1200.webp", 0, 1200}, Case{"a_640_tall.webp", 640, 0},
-          Case{"a_99999999999_10.webp", 0, 10}}) {
+          Case{"a_ 640 _+960.png", 640, 960}, Case{"a_wide_1200.webp", 0, 0}, Case{"a_640_tall.webp", 0, 0},
+          Case{"a_99999999999_10.webp", 0, 0}, Case{"a_-_10.webp", 0, 0}}) {
         const Platform::Vector2 size = Strip::ParseSliceSize(c.url);
         EXPECT_EQ(size.x, c.width) << c.url;
         EXPECT_EQ(size.y, c.height) << c.url;
@@ -88,6 +88,7 @@ TEST_F(StripSourceTest, LoadsSlicesAndIgnoresASecondAnswerForTheSameEpisode)
     EXPECT_EQ(*strip.GetItemContent(100, 1), "t_720_360.webp");
     EXPECT_EQ(strip.GetItemSize(100, 1).x, 720);
     EXPECT_EQ(strip.GetItemSize(100, 2).x, 0) << "an unreadable size does not fail the strip";
+    EXPECT_EQ(strip.GetItemSize(100, 2).y, 0);
     EXPECT_EQ(strip.GetCurrentPosition(100), 1);
     EXPECT_EQ(strip.GetContentVersion(100), 3);
 

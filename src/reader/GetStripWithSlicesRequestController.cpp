@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <optional>
 
 #include "platform/runtime/ListPool.h"
 #include "src/backend/requests/catalogue/GetStripWithSlicesRequestV2.h"
@@ -16,15 +17,15 @@ namespace {
 
 const std::string NoUrl;
 
-// A decimal integer with optional surrounding blanks and sign; 0 for anything else.
-int ParseSizePart(std::string_view text)
+// A decimal integer with optional surrounding blanks and sign; none for anything else.
+std::optional<int> ParseSizePart(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
     if (text.empty())
-        return 0;
+        return std::nullopt;
     std::size_t i = 0;
     bool negative = false;
     if (text[0] == '+' || text[0] == '-') {
@@ -32,15 +33,15 @@ int ParseSizePart(std::string_view text)
         i = 1;
     }
     if (i == text.size())
-        return 0;
+        return std::nullopt;
     long long value = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c < '0' || c > '9')
-            return 0;
+            return std::nullopt;
         value = value * 10 + (c - '0');
         if (value > std::numeric_limits<int>::max())
-            return 0;
+            return std::nullopt;
     }
     return static_cast<int>(negative ? -value : value);
 }
@@ -172,12 +173,17 @@ Platform::Vector2 GetStripWithSlicesRequestController::ParseSliceSize(std::strin
     const std::size_t last = head.rfind('_');
     if (last == std::string_view::npos)
         return {0, 0};
-    const int height = ParseSizePart(head.substr(last + 1));
+    // A size that cannot be read is unknown as a whole, never half of one.
+    const std::optional<int> height = ParseSizePart(head.substr(last + 1));
+    if (!height)
+        return {0, 0};
     const std::size_t second = last == 0 ? std::string_view::npos : head.rfind('_', last - 1);
     if (second == std::string_view::npos)
-        return {0, static_cast<float>(height)};
-    const int width = ParseSizePart(head.substr(second + 1, last - second - 1));
-    return {static_cast<float>(width), static_cast<float>(height)};
+        return {0, static_cast<float>(*height)};
+    const std::optional<int> width = ParseSizePart(head.substr(second + 1, last - second - 1));
+    if (!width)
+        return {0, 0};
+    return {static_cast<float>(*width), static_cast<float>(*height)};
 }
 
 float GetStripWithSlicesRequestController::RowHeight(Platform::Vector2 size, float rowWidth)
