@@ -120,6 +120,19 @@ TEST_F(StripSourceTest, AFailedRequestStoresNothingAndFailsItsCaller)
                 ::testing::Contains("Unable to get current position, strip is not loaded, episodeId = 100"));
 }
 
+TEST_F(StripSourceTest, AnAnswerArrivingAfterTheSourceWasDroppedTouchesNothing)
+{
+    auto source = std::make_unique<Strip>(client);
+    source->Initialize(Testing::MakeToon(7, "comic", 1));
+    auto request = source->SendRequest(100);
+    ErrorLines errors;
+    source.reset();
+    client.Answer(0, 200, StripJson(1, "", R"({"urls": {"800w": "a_1_1.webp"}})"));
+    loop.RunFrames(2);
+    EXPECT_TRUE(request.IsCanceled());
+    EXPECT_TRUE(errors.Lines().empty());
+}
+
 TEST_F(StripSourceTest, ATitleWithoutASourceAnswersLikeAnEmptySourceWithOneLogLine)
 {
     int created = 0;

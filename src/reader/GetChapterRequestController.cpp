@@ -67,6 +67,7 @@ void GetChapterRequestController::Reset()
 
 void GetChapterRequestController::Dispose()
 {
+    _lifetime.Cancel();
     ClearEntries();
     _chapterEntries.reset();
     _fontSizeChanged.Reset();
@@ -75,13 +76,17 @@ void GetChapterRequestController::Dispose()
 
 Platform::Task<> GetChapterRequestController::SendRequest(int episodeId)
 {
+    const Platform::CancellationToken token = _lifetime.Token();
     auto request = std::make_shared<Protocol::GetChapterRequestV2>(_toonId, episodeId);
     request->includeTextMesh = true;
     try {
-        Platform::Task<std::shared_ptr<Protocol::GetChapterResponseV2>> sending = request->SendAsync(_client);
+        Platform::Task<std::shared_ptr<Protocol::GetChapterResponseV2>> sending = request->SendAsync(_client, token);
         std::shared_ptr<Protocol::GetChapterResponseV2> response = co_await sending;
+        token.ThrowIfCancellationRequested();
         ParseResponse(episodeId, *response);
     } catch (const std::exception& exception) {
+        if (token.IsCancellationRequested())
+            throw;
         Vessik::LogError(std::string("Unable to get chapter data, exception = ") + exception.what(), LogChannel);
         throw;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/runtime/Subscription.h"
+#include "platform/runtime/Cancellation.h"
 #include "src/backend/client/IGameClient.h"
 #include "src/backend/records/ChapterResource.h"
 #include "src/reader/IReadPageRequestController.h"
@@ -85,6 +86,8 @@ private:
     FormatConfigSource _formatConfigSource;
     const Localization::IEmojiTransform& _emojiTransform;
     int _toonId = 0;
+    // Ends answers still on their way when the source is disposed or destroyed.
+    Platform::CancellationTokenSource _lifetime;
     std::unique_ptr<std::unordered_map<int, ChapterEntry>> _chapterEntries;
     std::shared_ptr<NovelFormatConfig> _novelFormatConfig;
     Platform::Subscription _fontSizeChanged;

@@ -99,18 +99,24 @@ void GetStripWithSlicesRequestController::Reset()
 
 void GetStripWithSlicesRequestController::Dispose()
 {
+    _lifetime.Cancel();
     ClearEntries();
     _stripEntries.reset();
 }
 
 Platform::Task<> GetStripWithSlicesRequestController::SendRequest(int episodeId)
 {
+    const Platform::CancellationToken token = _lifetime.Token();
     auto request = std::make_shared<Protocol::GetStripWithSlicesRequestV2>(_toonId, episodeId);
     try {
-        Platform::Task<std::shared_ptr<Protocol::GetStripWithSlicesResponseV2>> sending = request->SendAsync(_client);
+        Platform::Task<std::shared_ptr<Protocol::GetStripWithSlicesResponseV2>> sending =
+            request->SendAsync(_client, token);
         std::shared_ptr<Protocol::GetStripWithSlicesResponseV2> response = co_await sending;
+        token.ThrowIfCancellationRequested();
         ParseResponse(episodeId, *response);
     } catch (const std::exception& exception) {
+        if (token.IsCancellationRequested())
+            throw;
         Vessik::LogError(std::string("Unable to get strip resource, exception = ") + exception.what(), LogChannel);
         throw;
     }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/runtime/Cancellation.h"
 #include "src/backend/client/IGameClient.h"
 #include "src/backend/records/StripResourceV2.h"
 #include "src/reader/IReadPageRequestController.h"
@@ -64,6 +65,8 @@ private:
 
     Protocol::IGameClient& _client;
     int _toonId = 0;
+    // Ends answers still on their way when the source is disposed or destroyed.
+    Platform::CancellationTokenSource _lifetime;
     std::unique_ptr<std::unordered_map<int, StripEntry>> _stripEntries;
 };
 

@@ -5,7 +5,9 @@
 
 #include <map>
 
+#include "src/core/config/records/PlacementsConfig.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
+#include "src/engagement/IAdManager.h"
 #include "src/reader/IReadPageRequestController.h"
 #include "src/reader/IReadPageScroller.h"
 #include "src/reader/ReadPageLookAheadParamsApplier.h"
@@ -191,6 +193,36 @@ TEST_F(ReaderListModelTest, AProviderThatAddsNothingGetsNoSeparator)
     model.Init(scope);
     model.Reload();
     EXPECT_THAT(Rows(model.ViewModels()), ::testing::ElementsAre("NextToon 0:0", "Sep 0:0"));
+}
+
+class FakeAdManager final : public Engagement::IAdManager {
+public:
+    const PlacementConfig* GetPlacement(std::string_view placementId) const override
+    {
+        const auto it = placements.find(std::string(placementId));
+        return it == placements.end() ? nullptr : &it->second;
+    }
+    std::map<std::string, PlacementConfig> placements;
+};
+
+TEST_F(ReaderListModelTest, TheFreeCoinsRowNeedsAPlacementThatMayBeShownToday)
+{
+    FakeAdManager ads;
+    ads.placements["limited"].dailyViewLimit = 3;
+    ads.placements["off"].dailyViewLimit = 0;
+    ads.placements["unlimited"].dailyViewLimit = -1;
+    scope.adManager = &ads;
+    wrapper.Initialize(Testing::MakeToon(7, "comic", 1), 100);
+    for (const auto& [placement, shown] : std::vector<std::pair<std::string, bool>>{
+             {"limited", true}, {"off", false}, {"unlimited", true}, {"missing", false}}) {
+        ReadPageViewModelProviders top;
+        top.push_back(std::make_unique<ReadPageViewModelConditionalProvider>(
+            Type::FreeCoins, std::make_unique<ReadPageViewModelPlacementCondition>(placement)));
+        ReadPageViewModelProviderController model(std::move(top));
+        model.Init(scope);
+        model.Reload();
+        EXPECT_EQ(model.ViewModels().size(), shown ? 1u : 0u) << placement;
+    }
 }
 
 TEST(ReadPageViewModelTest, RowsWithDifferentValuesNeverShareAnIdentity)
