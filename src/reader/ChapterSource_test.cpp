@@ -45,6 +45,7 @@ protected:
     std::vector<std::string> Texts(int episodeId) const
     {
         std::vector<std::string> texts;
+        texts.reserve(static_cast<std::size_t>(chapter->GetItemsCount(episodeId)));
         for (int i = 0; i < chapter->GetItemsCount(episodeId); ++i)
             texts.push_back(*chapter->GetItemContent(episodeId, i));
         return texts;

@@ -69,6 +69,7 @@ std::vector<std::string> Rows(const std::vector<ReadPageViewModel>& rows)
     static const char* names[] = {"Slice",    "End",     "Sep",  "Ymal",  "Coins",   "Footer", "NextEp",
                                   "NextToon", "NextBtn", "Safe", "Title", "PrevBtn", "Line",   "Para"};
     std::vector<std::string> out;
+    out.reserve(rows.size());
     for (const auto& row : rows)
         out.push_back(std::string(names[static_cast<int>(row.Type())]) + " " + std::to_string(row.EpisodeId()) + ":" +
                       std::to_string(row.ContentIndex()));

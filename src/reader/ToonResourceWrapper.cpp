@@ -155,7 +155,7 @@ bool ToonResourceWrapper::HasNextDownloadableEpisode() const
 
 std::shared_ptr<EpisodeResource> ToonResourceWrapper::GetNextDownloadableEpisode() const
 {
-    return HasNextDownloadableEpisode() ? Episodes()[static_cast<std::size_t>(_maxLoadedEpisodeIndex + 1)] : nullptr;
+    return HasNextDownloadableEpisode() ? Episodes()[static_cast<std::size_t>(_maxLoadedEpisodeIndex) + 1] : nullptr;
 }
 
 bool ToonResourceWrapper::HasPreviousDownloadableEpisode() const
@@ -190,7 +190,7 @@ bool ToonResourceWrapper::IsEpisodeLoadable(int episodeId) const
             return true;
     }
     if (_currentEpisodeIndex == _maxLoadedEpisodeIndex && IsValidIndex(_maxLoadedEpisodeIndex + 1)) {
-        const auto& next = episodes[static_cast<std::size_t>(_maxLoadedEpisodeIndex + 1)];
+        const auto& next = episodes[static_cast<std::size_t>(_maxLoadedEpisodeIndex) + 1];
         if (next && next->id == episodeId)
             return true;
     }
@@ -204,7 +204,7 @@ bool ToonResourceWrapper::HasNextEpisode() const
 
 std::shared_ptr<EpisodeResource> ToonResourceWrapper::GetNextEpisode() const
 {
-    return HasNextEpisode() ? Episodes()[static_cast<std::size_t>(_currentEpisodeIndex + 1)] : nullptr;
+    return HasNextEpisode() ? Episodes()[static_cast<std::size_t>(_currentEpisodeIndex) + 1] : nullptr;
 }
 
 bool ToonResourceWrapper::HasPreviousEpisode() const
@@ -251,7 +251,7 @@ bool ToonResourceWrapper::TryGetNextEpisode(int episodeId, std::shared_ptr<Episo
         nextEpisode = nullptr;
         return false;
     }
-    nextEpisode = Episodes()[static_cast<std::size_t>(index + 1)];
+    nextEpisode = Episodes()[static_cast<std::size_t>(index) + 1];
     return true;
 }
 
