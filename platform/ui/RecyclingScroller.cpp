@@ -57,6 +57,9 @@ void RecyclingScroller::SetDirection(ScrollDirection direction)
         content.SetAnchorMax({0, 1});
         content.SetPivot({0, 0.5f});
     }
+    Vector2 size = content.SizeDelta();
+    size[1 - Axis()] = 0.0f;
+    content.SetSizeDelta(size);
 }
 
 float RecyclingScroller::PaddingBefore() const
