@@ -3,6 +3,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace Platform {
 
@@ -76,6 +77,13 @@ Tween TweenBindings::AnchorPosTo(RectTransform& rect, Vector2 endValue, float du
     return Bind<Vector2>(
         rect, endValue, duration, [](RectTransform& r) { return r.AnchoredPosition(); },
         [](RectTransform& r, Vector2 p) { r.SetAnchoredPosition(p); });
+}
+
+Tween TweenBindings::NormalizedPosTo(ScrollRect& scroll, Vector2 endValue, float duration)
+{
+    return Bind<Vector2>(
+        scroll, endValue, duration, [](ScrollRect& s) { return s.NormalizedPosition(); },
+        [](ScrollRect& s, Vector2 value) { s.SetNormalizedPosition(value); });
 }
 
 } // namespace Platform

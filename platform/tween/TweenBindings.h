@@ -10,6 +10,7 @@ namespace Platform {
 
 class CanvasGroup;
 class Graphic;
+class ScrollRect;
 
 // Tweens of interface objects. Each tween has the object as its target (Tweens::Kill(&object))
 // and dies unapplied once the object is destroyed.
@@ -22,6 +23,8 @@ public:
     static Tween ScaleTo(RectTransform& rect, float uniform, float duration);
     static Tween SizeDeltaTo(RectTransform& rect, Vector2 endValue, float duration);
     static Tween AnchorPosTo(RectTransform& rect, Vector2 endValue, float duration);
+    // Both normalized positions of a scroll view.
+    static Tween NormalizedPosTo(ScrollRect& scroll, Vector2 endValue, float duration);
 };
 
 } // namespace Platform
