@@ -20,6 +20,21 @@ int Depth(const Component& c)
 
 } // namespace
 
+namespace {
+
+// Hands a drained queue's storage back when nothing was queued meanwhile, so that steady
+// frames queue without allocating.
+template <class T>
+void KeepStorage(std::vector<T>& queue, std::vector<T>& drained)
+{
+    if (!queue.empty())
+        return;
+    drained.clear();
+    queue.swap(drained);
+}
+
+} // namespace
+
 void CanvasUpdateRegistry::Add(std::vector<Entry>& queue, Component& element)
 {
     auto* canvasElement = dynamic_cast<ICanvasElement*>(&element);
@@ -88,6 +103,8 @@ void CanvasUpdateRegistry::PerformUpdate()
         if (e.owner)
             e.element->LayoutComplete();
     _rebuildingLayout = false;
+    KeepStorage(_layoutQueue, layout);
+    KeepStorage(_layoutRoots, roots);
 
     _rebuildingGraphics = true;
     std::vector<Entry> graphics;
@@ -100,6 +117,7 @@ void CanvasUpdateRegistry::PerformUpdate()
         if (e.owner)
             e.element->GraphicUpdateComplete();
     _rebuildingGraphics = false;
+    KeepStorage(_graphicQueue, graphics);
 }
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "platform/scene/Node.h"
 
+#include "platform/runtime/ListPool.h"
+
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLog.h"
@@ -73,8 +75,13 @@ void Node::UpdateActiveInHierarchy()
     const bool newState = _activeSelf && parentActive;
     if (newState == _activeInHierarchy)
         return;
-    // Flags first, so a component woken here already sees its whole subtree active.
-    std::vector<Node*> changed;
+    // Flags first, so a component woken here already sees its whole subtree active. The list
+    // is pooled: lists show and hide recycled cells every few frames.
+    struct PooledList {
+        std::vector<Node*> list = ListPool<Node*>::Get();
+        ~PooledList() { ListPool<Node*>::Release(list); }
+    } pooled;
+    std::vector<Node*>& changed = pooled.list;
     CollectHierarchyChange(newState, changed);
     for (Node* node : changed) {
         for (std::size_t i = 0; i < node->_components.size(); ++i) {
