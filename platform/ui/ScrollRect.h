@@ -5,11 +5,10 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ICanvasElement.h"
 #include "platform/scene/Rect.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Vector2.h"
 
 namespace Platform {
-
-class RectTransform;
 
 // A scroll view: the content rectangle moves inside the viewport by drag, wheel and inertia,
 // springs back when pulled over its edges (elastic) and clips to the viewport.

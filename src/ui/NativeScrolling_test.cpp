@@ -25,6 +25,20 @@ TEST(OvScrollRectTest, TakesTheNativeValuesAtStart)
     EXPECT_TRUE(f.scroll->Inertia());
 }
 
+TEST(OvScrollRectTest, WithoutNativeSettingsTheTemplateValuesStay)
+{
+    ScrollViewFixture<CustomScrollRect> f;
+    auto& own = f.canvasNode.CreateChild("Own").AddComponent<CustomScrollRect>();
+    own.NativeSettings()._useNativeLikeSettings = false;
+    own.SetDecelerationRate(0.3f);
+    own.SetInertia(false);
+    f.loop.RunFrames(1);
+    EXPECT_FLOAT_EQ(own.DecelerationRate(), 0.3f);
+    EXPECT_FLOAT_EQ(own.Elasticity(), 0.1f);
+    EXPECT_FLOAT_EQ(own.ScrollSensitivity(), 1.0f);
+    EXPECT_FALSE(own.Inertia());
+}
+
 TEST(OvScrollRectTest, OnlyReleasesFasterThanTheThresholdAreBoosted)
 {
     const struct {
@@ -125,6 +139,24 @@ TEST(ScrollRectWithEventRelayTest, DragsAlongTheOtherAxisGoToTheParent)
         f.input.Drag({100, 20}, c.to, 5);
         EXPECT_EQ(parent.seen, c.kept ? std::vector<std::string>{} : relayed) << c.to.x << "," << c.to.y;
         EXPECT_EQ(f.contentNode.Transform().AnchoredPosition() != before, c.kept);
+    }
+}
+
+class WheelRecorder : public Platform::Component, public Platform::IScrollHandler {
+public:
+    int scrolls = 0;
+    void OnScroll(Platform::PointerEventData&) override { ++scrolls; }
+};
+
+TEST(ScrollRectWithEventRelayTest, WheelGoesToTheParentUnlessAskedToScrollItself)
+{
+    for (bool pass : {true, false}) {
+        ScrollViewFixture<ScrollRectWithEventRelay> f(1000.0f);
+        auto& parent = f.canvasNode.AddComponent<WheelRecorder>();
+        f.scroll->passScrollToParent = pass;
+        f.input.Wheel({100, 150}, {0, -1}, 1);
+        EXPECT_EQ(parent.scrolls, pass ? 1 : 0);
+        EXPECT_EQ(f.ContentY() != 0.0f, !pass);
     }
 }
 

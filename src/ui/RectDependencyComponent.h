@@ -1,10 +1,7 @@
 #pragma once
 #include "platform/runtime/WeakRef.h"
 #include "platform/scene/Component.h"
-
-namespace Platform {
-class RectTransform;
-}
+#include "platform/scene/RectTransform.h"
 
 namespace Orvane::UI {
 

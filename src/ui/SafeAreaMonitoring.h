@@ -4,11 +4,8 @@
 #include "platform/runtime/WeakRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Rect.h"
+#include "platform/scene/RectTransform.h"
 #include "src/ui/SafeAreaBehaviourConfig.h"
-
-namespace Platform {
-class RectTransform;
-}
 
 namespace Orvane::UI {
 

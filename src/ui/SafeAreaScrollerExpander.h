@@ -1,10 +1,7 @@
 #pragma once
 #include "platform/runtime/WeakRef.h"
+#include "platform/ui/RecyclingScroller.h"
 #include "src/ui/ConformingSafeAreaMonitoring.h"
-
-namespace Platform {
-class RecyclingScroller;
-}
 
 namespace Orvane::UI {
 

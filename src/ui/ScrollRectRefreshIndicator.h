@@ -2,12 +2,9 @@
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Subscription.h"
 #include "platform/runtime/WeakRef.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/ScrollRect.h"
 #include "src/ui/SafeAreaMonitoring.h"
-
-namespace Platform {
-class Graphic;
-class ScrollRect;
-}
 
 namespace Orvane::UI {
 

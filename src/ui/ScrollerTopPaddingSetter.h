@@ -1,11 +1,8 @@
 #pragma once
 #include "platform/runtime/WeakRef.h"
 #include "platform/scene/Component.h"
-
-namespace Platform {
-class RecyclingScroller;
-class RectTransform;
-}
+#include "platform/scene/RectTransform.h"
+#include "platform/ui/RecyclingScroller.h"
 
 namespace Orvane::UI {
 
