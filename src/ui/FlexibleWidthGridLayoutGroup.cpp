@@ -58,7 +58,8 @@ void FlexibleWidthGridLayoutGroup::CalculateLayoutInputVertical()
 {
     const int n = static_cast<int>(RectChildren().size());
     const int k = RowCapacity();
-    const float rows = static_cast<float>((n + k - 1) / k);
+    const int rowCount = (n + k - 1) / k; // whole rows: the last one may be partly filled
+    const auto rows = static_cast<float>(rowCount);
     const float height = _spacing.y * (rows - 1.0f) + CellHeight() * rows + Padding().Vertical();
     SetLayoutInputForAxis(height, height, -1.0f, 1);
 }

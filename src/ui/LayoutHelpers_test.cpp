@@ -91,6 +91,7 @@ TEST_F(LayoutTest, FlexibleGridPlacesSevenChildrenInThreeRows)
     grid.SetBaseSize({300, 450});
     grid.SetSpacing({20, 20});
     std::vector<Node*> children;
+    children.reserve(7);
     for (int i = 0; i < 7; ++i)
         children.push_back(&Box(node, "cell", {0, 0}, {1, 1}));
     Platform::Canvas::ForceUpdateCanvases();

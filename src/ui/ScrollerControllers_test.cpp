@@ -105,6 +105,7 @@ struct ControllerTest : ::testing::Test {
     std::vector<Type> CellTypes(ScrollerControllerBase& controller)
     {
         std::vector<Type> types;
+        types.reserve(static_cast<std::size_t>(scroller->NumberOfCells()));
         for (int i = 0; i < scroller->NumberOfCells(); ++i)
             types.push_back(controller.GetCellType(i).first);
         return types;
