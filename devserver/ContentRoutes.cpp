@@ -140,7 +140,6 @@ void ContentRoutes::ListToons(const httplib::Request& req, httplib::Response& re
     // One read of the counts serves the order and the answer.
     const auto likes = _context.store.MarkCounts("like");
     const auto favorites = _context.store.MarkCounts("favorite");
-    CatalogueJson writer(_context.catalogue, _context.baseUrl, likes, favorites);
     if (auto order = ToonOrder::FromRequest(req)) {
         const std::string& key = order->Key();
         std::map<int, int64_t> lastOpened;
@@ -170,8 +169,11 @@ void ContentRoutes::ListToons(const httplib::Request& req, httplib::Response& re
             less = ToonOrder::ByValue(accessExpire);
         order->Apply(toons, less);
     }
-    H::SendJson(res, window.Render(
-                         toons.size(), [&](size_t i) { return writer.Toon(*toons[i], include, metadata); },
+    H::SendJson(res, window.Write(
+                         toons.size(),
+                         [&](JsonWriter& out, size_t i) {
+                             _titles.Write(out, *toons[i], include, metadata, _context.baseUrl, likes, favorites);
+                         },
                          _context.baseUrl, req));
 }
 
@@ -289,10 +291,14 @@ void ContentRoutes::Search(const httplib::Request& req, httplib::Response& res)
         if (match)
             found.push_back(&toon);
     }
-    auto writer = _context.Json();
-    H::SendJson(res,
-                window.Render(
-                    found.size(), [&](size_t i) { return writer.Toon(*found[i], include); }, _context.baseUrl, req));
+    const auto likes = _context.store.MarkCounts("like");
+    const auto favorites = _context.store.MarkCounts("favorite");
+    H::SendJson(res, window.Write(
+                         found.size(),
+                         [&](JsonWriter& out, size_t i) {
+                             _titles.Write(out, *found[i], include, false, _context.baseUrl, likes, favorites);
+                         },
+                         _context.baseUrl, req));
 }
 
 void ContentRoutes::StoryGroup(const httplib::Request& req, httplib::Response& res, bool byToon)

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "devserver/ServerContext.h"
+#include "devserver/TitleTexts.h"
 
 namespace Quillora::DevServer {
 
@@ -10,7 +11,7 @@ namespace Quillora::DevServer {
 // localization-file address, under "/api".
 class ContentRoutes {
 public:
-    explicit ContentRoutes(ServerContext& context) : _context(context) { }
+    explicit ContentRoutes(ServerContext& context) : _context(context), _titles(context.catalogue) { }
     void Register(httplib::Server& server);
 
 private:
@@ -25,6 +26,7 @@ private:
     void Blocks(const httplib::Request& req, httplib::Response& res);
 
     ServerContext& _context;
+    TitleTexts _titles;
 };
 
 } // namespace Quillora::DevServer

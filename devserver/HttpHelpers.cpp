@@ -18,6 +18,13 @@ void HttpHelpers::SendJson(httplib::Response& res, const nlohmann::json& body, i
     res.set_content(body.dump(), "application/json");
 }
 
+void HttpHelpers::SendJson(httplib::Response& res, JsonText body, int status)
+{
+    res.status = status;
+    res.body = std::move(body.text);
+    res.set_header("Content-Type", "application/json");
+}
+
 namespace {
 
 // Below this the gzip framing eats most of what compression saves.
@@ -30,23 +37,48 @@ bool IsCompressible(const std::string& contentType)
            type == "application/xml" || type == "image/svg+xml" || type == "application/vnd.apple.mpegurl";
 }
 
+// One compressor per serving thread, reset between answers: setting one up costs more than
+// compressing a page of titles.
+class Deflater {
+public:
+    Deflater()
+    {
+        // Level 1: a page of titles compresses in a fraction of a millisecond, to about a fifth.
+        _ready = deflateInit2(&_stream, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~Deflater()
+    {
+        if (_ready)
+            deflateEnd(&_stream);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    std::string Gzip(const std::string& data)
+    {
+        if (!_ready || deflateReset(&_stream) != Z_OK)
+            throw std::runtime_error("gzip is unavailable");
+        std::string out(deflateBound(&_stream, static_cast<uLong>(data.size())), '\0');
+        _stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        _stream.avail_in = static_cast<uInt>(data.size());
+        _stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        _stream.avail_out = static_cast<uInt>(out.size());
+        const int result = deflate(&_stream, Z_FINISH);
+        out.resize(_stream.total_out);
+        if (result != Z_STREAM_END)
+            throw std::runtime_error("gzip failed");
+        return out;
+    }
+
+private:
+    z_stream _stream{};
+    bool _ready = false;
+};
+
 std::string Gzip(const std::string& data)
 {
-    z_stream stream{};
-    // Level 1: a page of titles compresses in a fraction of a millisecond, to about a fifth.
-    if (deflateInit2(&stream, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("gzip is unavailable");
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        throw std::runtime_error("gzip failed");
-    return out;
+    thread_local Deflater deflater;
+    return deflater.Gzip(data);
 }
 
 // Lower case, without surrounding blanks.
@@ -265,29 +297,58 @@ static std::string PageUrl(const std::string& baseUrl, const httplib::Request& r
     return url + "page=" + std::to_string(page);
 }
 
-nlohmann::json PageWindow::Render(size_t total, const std::function<nlohmann::json(size_t)>& item,
-                                  const std::string& baseUrl, const httplib::Request& req) const
+JsonText PageWindow::Write(size_t total, const std::function<void(JsonWriter& out, size_t i)>& item,
+                           const std::string& baseUrl, const httplib::Request& req) const
 {
     const size_t first = static_cast<size_t>(page - 1) * static_cast<size_t>(perPage);
     const size_t last = std::min(total, first + static_cast<size_t>(perPage));
-    nlohmann::json data = nlohmann::json::array();
-    for (size_t i = first; i < last; ++i)
-        data.push_back(item(i));
     const int lastPage = std::max<int>(1, static_cast<int>((total + perPage - 1) / perPage));
 
-    nlohmann::json links{
-        {"first", PageUrl(baseUrl, req, 1)},
-        {"last", PageUrl(baseUrl, req, lastPage)},
-        {"prev", page > 1 ? nlohmann::json(PageUrl(baseUrl, req, page - 1)) : nlohmann::json()},
-        {"next", page < lastPage ? nlohmann::json(PageUrl(baseUrl, req, page + 1)) : nlohmann::json()}};
-    nlohmann::json meta{{"current_page", page},
-                        {"from", first < last ? nlohmann::json(first + 1) : nlohmann::json()},
-                        {"last_page", lastPage},
-                        {"per_page", perPage},
-                        {"to", first < last ? nlohmann::json(last) : nlohmann::json()},
-                        {"total", total},
-                        {"path", baseUrl + req.path}};
-    return nlohmann::json{{"data", std::move(data)}, {"links", std::move(links)}, {"meta", std::move(meta)}};
+    JsonText text;
+    // A title with covers and tags is about 2.3 kB.
+    text.text.reserve(4096 + (first < last ? last - first : 0) * 2560);
+    JsonWriter out(text.text);
+    out.BeginObject();
+    out.Key("data").BeginArray();
+    for (size_t i = first; i < last; ++i)
+        item(out, i);
+    out.EndArray();
+    out.Key("links").BeginObject();
+    out.Key("first").String(PageUrl(baseUrl, req, 1));
+    out.Key("last").String(PageUrl(baseUrl, req, lastPage));
+    if (page < lastPage)
+        out.Key("next").String(PageUrl(baseUrl, req, page + 1));
+    else
+        out.Key("next").Null();
+    if (page > 1)
+        out.Key("prev").String(PageUrl(baseUrl, req, page - 1));
+    else
+        out.Key("prev").Null();
+    out.EndObject();
+    out.Key("meta").BeginObject();
+    out.Key("current_page").Int(page);
+    if (first < last)
+        out.Key("from").Int(static_cast<int64_t>(first + 1));
+    else
+        out.Key("from").Null();
+    out.Key("last_page").Int(lastPage);
+    out.Key("path").String(baseUrl + req.path);
+    out.Key("per_page").Int(perPage);
+    if (first < last)
+        out.Key("to").Int(static_cast<int64_t>(last));
+    else
+        out.Key("to").Null();
+    out.Key("total").Int(static_cast<int64_t>(total));
+    out.EndObject();
+    out.EndObject();
+    return text;
+}
+
+JsonText PageWindow::Render(size_t total, const std::function<nlohmann::json(size_t)>& item, const std::string& baseUrl,
+                            const httplib::Request& req) const
+{
+    return Write(
+        total, [&](JsonWriter& out, size_t i) { out.Json(item(i)); }, baseUrl, req);
 }
 
 } // namespace Quillora::DevServer

@@ -11,13 +11,20 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/ApiError.h"
+#include "devserver/JsonWriter.h"
 
 namespace Quillora::DevServer {
+
+// A JSON answer already written as text.
+struct JsonText {
+    std::string text;
+};
 
 // Small parsing and answering helpers shared by the route classes.
 class HttpHelpers {
 public:
     static void SendJson(httplib::Response& res, const nlohmann::json& body, int status = 200);
+    static void SendJson(httplib::Response& res, JsonText body, int status = 200);
     static void SendError(httplib::Response& res, int status, const std::string& message);
     // Puts the answer's body on the wire as it stands: gzip at a fast level when it is text
     // worth compressing and the client accepts gzip, else unchanged. Every answer goes through
@@ -51,10 +58,13 @@ struct PageWindow {
     int perPage = 20;
 
     static PageWindow FromRequest(const httplib::Request& req, int defaultPerPage = 20);
-    // "data", "links" and "meta" for this window of a list of `total` items; `item(i)` renders
-    // the item at overall index i, only for the items inside the window.
-    nlohmann::json Render(size_t total, const std::function<nlohmann::json(size_t)>& item, const std::string& baseUrl,
-                          const httplib::Request& req) const;
+    // "data", "links" and "meta" for this window of a list of `total` items; `item(out, i)`
+    // writes the item at overall index i, only for the items inside the window.
+    JsonText Write(size_t total, const std::function<void(JsonWriter& out, size_t i)>& item, const std::string& baseUrl,
+                   const httplib::Request& req) const;
+    // The same with items built as documents.
+    JsonText Render(size_t total, const std::function<nlohmann::json(size_t)>& item, const std::string& baseUrl,
+                    const httplib::Request& req) const;
 };
 
 } // namespace Quillora::DevServer
