@@ -70,6 +70,16 @@ std::string Trim(std::string_view text)
     return std::string(text.substr(first, last - first + 1));
 }
 
+// "HTTP/1.1 404 Not Found" -> "Not Found".
+std::string StatusMessage(std::string_view statusLine)
+{
+    const auto code = statusLine.find(' ');
+    if (code == std::string_view::npos)
+        return {};
+    const auto phrase = statusLine.find(' ', code + 1);
+    return phrase == std::string_view::npos ? std::string() : Trim(statusLine.substr(phrase + 1));
+}
+
 bool HasHttpScheme(const std::string& url)
 {
     std::string head = url.substr(0, 8);
@@ -246,6 +256,7 @@ struct HttpClient::Impl {
         if (line.rfind("HTTP/", 0) == 0) {
             // A new status line: a redirect or an interim answer came before; keep only the last.
             response.headers.Clear();
+            response.statusMessage = StatusMessage(line);
         } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
             response.headers.Add(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
         }
@@ -326,6 +337,7 @@ struct HttpClient::Impl {
         if (code != CURLE_OK || transfer->failure) {
             transfer->DiscardFile();
             response.status = HttpResponse::NoStatus;
+            response.statusMessage.clear();
             response.headers.Clear();
             response.body.clear();
             response.effectiveUrl.clear();

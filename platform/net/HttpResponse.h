@@ -24,6 +24,8 @@ struct HttpResponse {
     static constexpr long NoStatus = 0;
 
     long status = NoStatus;
+    // The reason phrase of the status line ("Not Found"); empty when the server sent none.
+    std::string statusMessage;
     HttpHeaders headers;
     std::vector<std::uint8_t> body;
     HttpResult result = HttpResult::ConnectionError;

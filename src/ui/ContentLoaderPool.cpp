@@ -4,7 +4,11 @@
 
 namespace Orvane::UI {
 
-ContentLoaderPool::ContentLoaderPool(Platform::HttpClient* httpClient) : _httpClient(httpClient) { }
+ContentLoaderPool::ContentLoaderPool(Platform::HttpClient* httpClient, std::filesystem::path temporaryCachePath)
+    : _httpClient(httpClient), _temporaryCachePath(std::move(temporaryCachePath))
+{
+    _free.reserve(InitialCapacity);
+}
 
 ContentLoaderPool::~ContentLoaderPool()
 {
@@ -24,8 +28,17 @@ ContentLoader* ContentLoaderPool::GetFromPool()
         _free.pop_back();
     }
     loader->_inPool = false;
+    ++loader->_stamp;
     loader->_cancellationTokenSource = Platform::CancellationTokenSource();
     return loader;
+}
+
+void ContentLoaderPool::Return(ContentLoader* loader)
+{
+    // Beyond the idle limit a loader is no longer handed out; it stays allocated until the pool
+    // goes, since a load of its last owner may still be in flight.
+    if (_free.size() < MaxIdleLoaders)
+        _free.push_back(loader);
 }
 
 } // namespace Orvane::UI

@@ -2,22 +2,31 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Cancellation.h"
+#include "src/ui/DecodedPictureBudget.h"
 
 namespace Orvane::UI {
 
 class ContentLoader;
 
-// The app's loaders and the transport they share; a service of the project container.
+// The app's loaders and what they share: the transport, the temporary cache folder for
+// downloads and the memory budget of decoded pictures; a service of the project container.
 // Main thread only.
 class ContentLoaderPool {
 public:
-    // Null transport: every load fails with a log line.
-    explicit ContentLoaderPool(Platform::HttpClient* httpClient);
+    static constexpr std::size_t MaxIdleLoaders = 10000;
+    static constexpr std::size_t InitialCapacity = 10;
+    // The public site root the loaders name as their referrer.
+    static constexpr std::string_view DefaultRefererHeaderValue = "https://quillora.app/";
+
+    // Null transport: every load fails with a log line. Without a folder, file downloads fail.
+    explicit ContentLoaderPool(Platform::HttpClient* httpClient, std::filesystem::path temporaryCachePath = {});
     // Cancels every load still running; their callers see a failed load.
     ~ContentLoaderPool();
 
@@ -27,7 +36,8 @@ public:
     ContentLoaderPool(const ContentLoaderPool&) = delete;
     ContentLoaderPool& operator=(const ContentLoaderPool&) = delete;
 
-    // A loader with a fresh cancellation source; hand it back with ContentLoader::Release.
+    // An idle loader or a new one, with a fresh cancellation source; hand it back with
+    // ContentLoader::Release.
     ContentLoader* GetFromPool();
     std::size_t PooledCount() const { return _free.size(); }
 
@@ -37,13 +47,22 @@ public:
     void SetRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
     std::chrono::milliseconds RequestTimeout() const { return _requestTimeout; }
 
+    void SetRefererHeaderValue(std::string value) { _refererHeaderValue = std::move(value); }
+    const std::string& RefererHeaderValue() const { return _refererHeaderValue; }
+
+    const std::filesystem::path& TemporaryCachePath() const { return _temporaryCachePath; }
+    DecodedPictureBudget& Budget() { return _budget; }
+
 private:
     friend class ContentLoader;
-    void Return(ContentLoader* loader) { _free.push_back(loader); }
+    void Return(ContentLoader* loader);
 
     Platform::HttpClient* _httpClient;
+    std::filesystem::path _temporaryCachePath;
+    std::string _refererHeaderValue{DefaultRefererHeaderValue};
     Platform::CancellationTokenSource _lifetime;
     std::chrono::milliseconds _requestTimeout = Platform::HttpClient::DefaultRequestTimeout;
+    DecodedPictureBudget _budget;
     std::vector<std::unique_ptr<ContentLoader>> _all;
     std::vector<ContentLoader*> _free;
 };

@@ -66,7 +66,7 @@ TEST_F(ContentLoaderTest, LoadsTextAndReportsFailuresWithTheirAddress)
     EXPECT_EQ(Load(*loader, refused), ContentLoader::TextResult(false, std::nullopt));
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "[ContentLoader]  Loading TextAsset From Url '" + server.Url("/missing.txt") +
-                             "' failed with error HTTP status 404");
+                             "' failed with error Network Error 404:Not Found:(binary)");
     EXPECT_EQ(errors[1].rfind("[ContentLoader]  Loading TextAsset From Url '" + refused + "' failed with error ", 0),
               0u);
     loader->Release();

@@ -138,7 +138,7 @@ TEST_F(RemoteLocalizationSourceTest, DownloadsThroughAPooledLoaderThatGoesBackWh
     loading = source.LoadTextAsync(server.Url("/file.json"), {});
     EXPECT_EQ(Wait(loading), IRemoteLocalizationSource::TextResult(false, std::nullopt));
     EXPECT_THAT(errors.Lines(), ElementsAre("[ContentLoader]  Loading TextAsset From Url '" + server.Url("/file.json") +
-                                            "' failed with error HTTP status 404"));
+                                            "' failed with error Network Error 404:Not Found:(binary)"));
 }
 
 TEST_F(RemoteLocalizationSourceTest, HungDownloadEndsAtTheLoaderTimeOut)

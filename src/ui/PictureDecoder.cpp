@@ -1,0 +1,122 @@
+#include "src/ui/PictureDecoder.h"
+
+#include <utility>
+
+#include "platform/render/ImageDecoder.h"
+#include "src/ui/WebpImporter.h"
+
+namespace Orvane::UI {
+
+namespace {
+
+// Takes decoded pixels as they are; Texture2D's own constructor would first clear a buffer of the
+// picture's size on the main thread.
+class PictureTexture final : public Platform::Texture2D {
+public:
+    explicit PictureTexture(DecodedPicture picture) : Texture2D(1, 1)
+    {
+        Reset(picture.width, picture.height, std::move(picture.rgba));
+    }
+};
+
+std::uint32_t BigEndian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t count)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        value = (value << 8) | bytes[at + i];
+    return value;
+}
+
+std::optional<std::pair<int, int>> PeekPng(std::span<const std::uint8_t> bytes)
+{
+    // Signature, then the IHDR chunk: length, type, width, height.
+    if (bytes.size() < 24 || bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R')
+        return std::nullopt;
+    const std::uint32_t width = BigEndian(bytes, 16, 4);
+    const std::uint32_t height = BigEndian(bytes, 20, 4);
+    if (width > static_cast<std::uint32_t>(PictureDecoder::MaxSide) ||
+        height > static_cast<std::uint32_t>(PictureDecoder::MaxSide))
+        return std::pair<int, int>(PictureDecoder::MaxSide + 1, PictureDecoder::MaxSide + 1);
+    return std::pair<int, int>(static_cast<int>(width), static_cast<int>(height));
+}
+
+std::optional<std::pair<int, int>> PeekJpeg(std::span<const std::uint8_t> bytes)
+{
+    std::size_t at = 2; // after the start-of-image marker
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF)
+            return std::nullopt;
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) { // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) // end of image or scan data before any frame header
+            return std::nullopt;
+        const std::uint32_t length = BigEndian(bytes, at + 2, 2);
+        if (length < 2)
+            return std::nullopt;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > bytes.size())
+                return std::nullopt;
+            return std::pair<int, int>(static_cast<int>(BigEndian(bytes, at + 7, 2)),
+                                       static_cast<int>(BigEndian(bytes, at + 5, 2)));
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void PictureDecoder::CheckSize(std::int64_t width, std::int64_t height)
+{
+    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4 > MaxBytes)
+        throw PictureDecodeError("picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                                 " is refused");
+}
+
+std::optional<std::pair<int, int>> PictureDecoder::PeekEngineSize(std::span<const std::uint8_t> bytes)
+{
+    switch (Platform::ImageDecoder::DetectFormat(bytes)) {
+    case Platform::ImageFormat::Png:
+        return PeekPng(bytes);
+    case Platform::ImageFormat::Jpeg:
+        return PeekJpeg(bytes);
+    case Platform::ImageFormat::Unknown:
+        break;
+    }
+    return std::nullopt;
+}
+
+DecodedPicture PictureDecoder::DecodeEngine(std::span<const std::uint8_t> bytes)
+{
+    const auto size = PeekEngineSize(bytes);
+    if (!size)
+        throw PictureDecodeError("not a PNG or JPEG picture");
+    CheckSize(size->first, size->second);
+    Platform::DecodedImage image = Platform::ImageDecoder::Decode(bytes);
+    if (!image.Ok())
+        throw PictureDecodeError(image.error);
+    // The decoder may read a size that differs from the header that was checked.
+    CheckSize(image.width, image.height);
+    return DecodedPicture{image.width, image.height, std::move(image.rgba)};
+}
+
+DecodedPicture PictureDecoder::Decode(PictureKind kind, std::span<const std::uint8_t> bytes)
+{
+    return kind == PictureKind::Webp ? WebpImporter::Decode(bytes) : DecodeEngine(bytes);
+}
+
+std::shared_ptr<Platform::Texture2D> PictureDecoder::MakeTexture(DecodedPicture picture)
+{
+    return std::make_shared<PictureTexture>(std::move(picture));
+}
+
+} // namespace Orvane::UI

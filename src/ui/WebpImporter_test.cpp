@@ -1,0 +1,110 @@
+#include "src/ui/WebpImporter.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "src/core/logging/ErrorLines_testsupport.h"
+#include "src/ui/PictureFiles_testsupport.h"
+
+namespace Orvane::UI {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+namespace Files = Orvane::UI::Testing;
+
+// Each decoding thread has its own buffer, so every test starts one with a fresh buffer.
+template <class F>
+void OnFreshThread(F f)
+{
+    std::thread thread(f);
+    thread.join();
+}
+
+TEST(WebpImporterTest, ALargerPictureEnlargesTheBufferOnceAndSmallerOnesReuseIt)
+{
+    const std::vector<std::uint8_t> big = Files::EncodeWebpLossy(2000, 2000, Files::Gradient(2000, 2000));
+    const std::vector<std::uint8_t> small = Files::EncodeWebpLossy(300, 200, Files::Gradient(300, 200));
+    Orvane::Testing::ErrorLines errors;
+    OnFreshThread([&] {
+        EXPECT_EQ(WebpImporter::PoolSize(), 6553600u);
+        std::shared_ptr<Platform::Texture2D> texture = WebpImporter::CreateWebpTexture2D(small);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(WebpImporter::PoolSize(), 6553600u);
+
+        texture = WebpImporter::CreateWebpTexture2D(big);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->Width(), 2000);
+        EXPECT_EQ(texture->Height(), 2000);
+        EXPECT_EQ(WebpImporter::PoolSize(), 16000000u);
+
+        texture = WebpImporter::CreateWebpTexture2D(small);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->Width(), 300);
+        EXPECT_EQ(WebpImporter::PoolSize(), 16000000u);
+    });
+    EXPECT_THAT(errors.Lines(), ElementsAre("[WebpImporter] Pool was enlarged, width = 2000, height = 2000"));
+}
+
+TEST(WebpImporterTest, HostileSizesAreRefusedWithoutGrowingTheBuffer)
+{
+    const std::vector<std::vector<std::uint8_t>> hostile = {
+        Files::WebpHeaderOnly(16384, 16384), // 1 GiB of pixels
+        Files::WebpHeaderOnly(16384, 1025), // just past 64 MiB
+        Files::WebpExtendedHeader(20000, 10), // wider than any side we take
+    };
+    Orvane::Testing::ErrorLines errors;
+    OnFreshThread([&] {
+        for (const std::vector<std::uint8_t>& bytes : hostile) {
+            EXPECT_THROW(WebpImporter::CreateWebpTexture2D(bytes), PictureDecodeError);
+            EXPECT_EQ(WebpImporter::PoolSize(), WebpImporter::InitialPoolBytes);
+        }
+    });
+    EXPECT_THAT(errors.Lines(), IsEmpty());
+}
+
+TEST(WebpImporterTest, NoBytesGiveNoTextureAndALogLine)
+{
+    Orvane::Testing::ErrorLines errors;
+    EXPECT_EQ(WebpImporter::CreateWebpTexture2D({}), nullptr);
+    EXPECT_THAT(errors.Lines(), ElementsAre("[WebpImporter] Empty or null byte array passed to WebpImporter"));
+}
+
+TEST(PictureDecoderTest, SizeLimitsCountInSixtyFourBits)
+{
+    struct Case {
+        std::int64_t width;
+        std::int64_t height;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {1, 1, true},      {16384, 1024, true}, {4096, 4096, true}, {16384, 1025, false},  {16385, 1, false},
+        {1, 16385, false}, {0, 10, false},      {10, -1, false},    {65536, 65536, false}, {INT32_MAX, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        if (c.accepted)
+            EXPECT_NO_THROW(PictureDecoder::CheckSize(c.width, c.height));
+        else
+            EXPECT_THROW(PictureDecoder::CheckSize(c.width, c.height), PictureDecodeError);
+    }
+}
+
+TEST(PictureDecoderTest, PngAndJpegHeadersAreReadBeforeDecoding)
+{
+    const std::vector<std::uint8_t> pixels = Files::Gradient(40, 30);
+    EXPECT_EQ(PictureDecoder::PeekEngineSize(Files::EncodePng(40, 30, pixels)), std::make_pair(40, 30));
+    EXPECT_EQ(PictureDecoder::PeekEngineSize(Files::EncodeJpeg(40, 30, pixels)), std::make_pair(40, 30));
+    // A PNG header announcing 20000 × 20000 is refused before libpng allocates anything.
+    std::vector<std::uint8_t> forged = Files::EncodePng(40, 30, pixels);
+    forged[16] = 0;
+    forged[17] = 0;
+    forged[18] = 0x4e;
+    forged[19] = 0x20;
+    EXPECT_THROW(PictureDecoder::DecodeEngine(forged), PictureDecodeError);
+}
+
+} // namespace
+} // namespace Orvane::UI
