@@ -32,12 +32,12 @@ struct BlurConfig final : public Config::ConfigRecord<BlurConfig> {
 
     static constexpr std::string_view LogChannel = "BlurConfig";
 
-    // The placement of the id, else the default placement.
-    const BlurPlacementConfig& GetPlacementConfig(const std::string& id) const;
+    // The placement of the id (case-sensitive), the default placement for an empty id or the
+    // default id in any case; an unknown id is logged and gives the default placement.
+    const BlurPlacementConfig& GetConfig(const std::string& id) const;
 
 private:
     mutable std::unordered_map<std::string, std::size_t> _cachedBlurPlacementConfigs;
-    mutable bool _cacheBuilt = false;
 
 public:
     static constexpr auto JsonFields()
