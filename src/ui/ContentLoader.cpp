@@ -182,12 +182,16 @@ ContentLoader::LoadTexture2dFromUrl(std::string url, Platform::CancellationToken
 
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(fetch.response.body));
     const PictureKind decoder = *kind;
-    auto decode = [bytes, decoder] { return PictureDecoder::Decode(decoder, std::span<const std::uint8_t>(*bytes)); };
+    // Handed over by pointer: a task's result is copied out to its awaiter, and a picture is
+    // megabytes the main thread should not copy.
+    auto decode = [bytes, decoder] {
+        return std::make_shared<DecodedPicture>(PictureDecoder::Decode(decoder, std::span<const std::uint8_t>(*bytes)));
+    };
     std::exception_ptr failure;
-    DecodedPicture picture;
+    std::shared_ptr<DecodedPicture> picture;
     bool cancelled = false;
     try {
-        Platform::Task<DecodedPicture> decoding = Platform::RunOnWorker(decode, linked.Token());
+        Platform::Task<std::shared_ptr<DecodedPicture>> decoding = Platform::RunOnWorker(decode, linked.Token());
         picture = co_await decoding;
     } catch (const Platform::OperationCanceledException&) {
         cancelled = true;
@@ -205,7 +209,19 @@ ContentLoader::LoadTexture2dFromUrl(std::string url, Platform::CancellationToken
         SetState(LoadingState::Error);
         co_return TextureResult{false, nullptr};
     }
-    std::shared_ptr<Platform::Texture2D> texture = PictureDecoder::MakeTexture(std::move(picture));
+    try {
+        Platform::Task<> turn = _pool.UploadTurn(picture->rgba.size(), linked.Token());
+        co_await turn;
+    } catch (const Platform::OperationCanceledException&) {
+        cancelled = true;
+    }
+    if (lifetime.IsCancellationRequested() || !IsCurrent(stamp))
+        co_return TextureResult{false, nullptr};
+    if (cancelled || linked.Token().IsCancellationRequested()) {
+        SetState(LoadingState::None);
+        co_return TextureResult{false, nullptr};
+    }
+    std::shared_ptr<Platform::Texture2D> texture = PictureDecoder::MakeTexture(std::move(*picture));
     _pool.Budget().Admit(*texture);
     SetState(LoadingState::Ready);
     co_return TextureResult{true, std::move(texture)};

@@ -9,6 +9,9 @@
 
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Cancellation.h"
+#include "platform/runtime/Subscription.h"
+#include "platform/runtime/Task.h"
+#include "platform/runtime/TaskCompletionSource.h"
 #include "src/ui/DecodedPictureBudget.h"
 
 namespace Orvane::UI {
@@ -53,9 +56,25 @@ public:
     const std::filesystem::path& TemporaryCachePath() const { return _temporaryCachePath; }
     DecodedPictureBudget& Budget() { return _budget; }
 
+    // New pictures are drawn, and so uploaded, in the frame they arrive; to keep frames short,
+    // a frame takes pictures of up to this many bytes (always at least one) and the rest wait for
+    // the next frames in arrival order.
+    static constexpr std::size_t DefaultUploadBytesPerFrame = std::size_t{4} << 20;
+    void SetUploadBytesPerFrame(std::size_t bytes) { _uploadBytesPerFrame = bytes; }
+    // Completes in the frame where a picture of that size may be shown; cancelled with the token.
+    Platform::Task<> UploadTurn(std::size_t bytes, Platform::CancellationToken token);
+
 private:
     friend class ContentLoader;
     void Return(ContentLoader* loader);
+
+    struct UploadWaiter {
+        std::size_t bytes = 0;
+        Platform::TaskCompletionSource<void> turn;
+        Platform::CancellationRegistration cancellation;
+    };
+    bool TakeTurn(std::size_t bytes);
+    void GrantTurns();
 
     Platform::HttpClient* _httpClient;
     std::filesystem::path _temporaryCachePath;
@@ -65,6 +84,11 @@ private:
     DecodedPictureBudget _budget;
     std::vector<std::unique_ptr<ContentLoader>> _all;
     std::vector<ContentLoader*> _free;
+    std::size_t _uploadBytesPerFrame = DefaultUploadBytesPerFrame;
+    std::size_t _frameUploadBytes = 0;
+    std::int64_t _uploadFrame = -1;
+    std::vector<std::shared_ptr<UploadWaiter>> _uploadQueue;
+    Platform::Subscription _uploadHandler;
 };
 
 } // namespace Orvane::UI

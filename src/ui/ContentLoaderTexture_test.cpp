@@ -291,3 +291,39 @@ TEST_F(ContentLoaderFileTest, FailedOrCancelledDownloadLeavesNoFileAndNoPath)
 
 } // namespace
 } // namespace Orvane::UI
+
+namespace Orvane::UI {
+namespace {
+
+TEST(ContentLoaderPoolUploadTest, AFrameTakesNewPicturesUpToItsAllowanceAndTheRestWaitInOrder)
+{
+    Platform::Loop loop;
+    ContentLoaderPool pool(nullptr);
+    pool.SetUploadBytesPerFrame(4 << 20);
+    const std::size_t slice = 720 * 1280 * 4;
+    const std::size_t thumb = 100 * 100 * 4;
+    Platform::CancellationTokenSource cancelled;
+    loop.RunFrames(1);
+
+    Platform::Task<> first = pool.UploadTurn(slice, {});
+    Platform::Task<> second = pool.UploadTurn(slice, {});
+    Platform::Task<> dropped = pool.UploadTurn(thumb, cancelled.Token());
+    Platform::Task<> third = pool.UploadTurn(thumb, {});
+    EXPECT_TRUE(first.IsCompleted()) << "the frame had room";
+    EXPECT_FALSE(second.IsCompleted());
+    EXPECT_FALSE(third.IsCompleted()) << "no overtaking, even when it would fit";
+    cancelled.Cancel();
+    EXPECT_TRUE(dropped.IsCanceled());
+
+    loop.RunFrames(1);
+    EXPECT_TRUE(second.IsCompletedSuccessfully());
+    EXPECT_TRUE(third.IsCompletedSuccessfully()) << "a thumbnail fits beside a slice";
+
+    Platform::Task<> later = pool.UploadTurn(slice, {});
+    EXPECT_FALSE(later.IsCompleted()) << "this frame's allowance is used up";
+    loop.RunFrames(1);
+    EXPECT_TRUE(later.IsCompletedSuccessfully());
+}
+
+} // namespace
+} // namespace Orvane::UI
