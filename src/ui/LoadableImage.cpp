@@ -8,6 +8,7 @@
 #include "src/core/time/InternetConnectionCheckManager.h"
 #include "src/ui/ContentLoader.h"
 #include "src/ui/ContentLoaderPool.h"
+#include "src/ui/widgets/LoadingAnimation.h"
 
 namespace Orvane::UI {
 
@@ -186,8 +187,13 @@ void LoadableImage::ClearSprite()
 
 void LoadableImage::ShowLoading(bool shown)
 {
-    if (_loadingAnimator)
-        _loadingAnimator->SetActive(shown);
+    if (!_loadingAnimator)
+        return;
+    // Shown at once, hidden with its fade.
+    if (shown)
+        _loadingAnimator->Show(true);
+    else
+        _loadingAnimator->Hide(false);
 }
 
 void LoadableImage::UpdateAspectRatio()

@@ -29,6 +29,7 @@ namespace Orvane::UI {
 class ContentLoader;
 class ContentLoaderPool;
 class DecodedPictureBudget;
+class LoadingAnimation;
 
 // The image view for pictures at a content address: downloads through a pooled loader, shows the
 // picture as a sprite, raises load events, shows a loading animation meanwhile, loads again when
@@ -46,8 +47,8 @@ public:
     // Settings.
     void SetImage(Platform::Image* image) { _image = image; }
     void SetChangeAlphaAfterLoad(bool value) { _changeAlphaAfterLoad = value; }
-    // The object shown while loading or without an address (active = shown).
-    void SetLoadingAnimator(Platform::Node* animator) { _loadingAnimator = animator; }
+    // Shown while loading or without an address.
+    void SetLoadingAnimator(LoadingAnimation* animator) { _loadingAnimator = animator; }
     void SetAspectRatioFitter(Platform::AspectRatioFitter* fitter) { _aspectRatioFitter = fitter; }
     void SetWrapMode(bool modify, Platform::TextureWrapMode mode)
     {
@@ -107,7 +108,7 @@ private:
 
     Platform::Image* _image = nullptr;
     bool _changeAlphaAfterLoad = false;
-    Platform::Node* _loadingAnimator = nullptr;
+    LoadingAnimation* _loadingAnimator = nullptr;
     Platform::AspectRatioFitter* _aspectRatioFitter = nullptr;
     bool _needToModifyWrapMode = false;
     Platform::TextureWrapMode _wrapMode = Platform::TextureWrapMode::Clamp;

@@ -13,12 +13,14 @@
 #include "platform/runtime/Loop.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "src/core/time/InternetConnectionCheckManager.h"
 #include "src/core/time/TimeDoubles_testsupport.h"
 #include "src/ui/ContentLoaderPool.h"
 #include "src/ui/LoadableSkeleton.h"
 #include "src/ui/PictureFiles_testsupport.h"
+#include "src/ui/widgets/LoadingAnimation.h"
 
 namespace Orvane::UI {
 namespace {
@@ -47,11 +49,15 @@ protected:
         auto v = std::make_unique<View>();
         v->node = &scene.CreateNode(name);
         v->spinner = &scene.CreateNode(name + "-spinner", v->node);
+        auto& animation = v->spinner->AddComponent<LoadingAnimation>();
+        animation.SetBlindImage(&v->spinner->AddComponent<Platform::Image>());
+        animation.SetCanvasGroup(&v->spinner->AddComponent<Platform::CanvasGroup>());
+        animation.SetSettings(&spinnerLook);
         v->image = &v->node->AddComponent<Platform::Image>();
         v->loadable = &v->node->AddComponent<LoadableImage>();
         v->loadable->Construct(pool, &connection);
         v->loadable->SetImage(v->image);
-        v->loadable->SetLoadingAnimator(v->spinner);
+        v->loadable->SetLoadingAnimator(&animation);
         View* raw = v.get();
         v->subscriptions.push_back(v->loadable->OnUrlChanged().Subscribe(
             [raw](const std::string& url) { raw->events.push_back("url " + url); }));
@@ -86,13 +92,14 @@ protected:
     }
 
     Quillora::DevServer::DevServer backEnd{Quillora::DevServer::DevServerOptions{}};
+    LoadingAnimationSettings spinnerLook{2.0f, 0.1f, Platform::Color::White(), Platform::Color::Black()};
     Platform::Loop loop;
     Platform::Scene scene{loop};
     Platform::HttpClient http{loop};
     ContentLoaderPool pool{&http};
     Orvane::Testing::TestDevice device;
     Orvane::Testing::ManualPingSender pings;
-    InternetConnectionCheckManager connection{pings, device.info};
+    InternetConnectionCheckManager connection{pings, device.info, loop};
     std::unique_ptr<View> view;
 };
 
@@ -105,6 +112,7 @@ TEST_F(LoadableImageTest, ShowsTheDownloadedPictureAtItsSizeAndHidesTheSpinner)
     EXPECT_THAT(view->events, ElementsAre("url " + url, "start", "sprite 360x640", "finish true"));
     EXPECT_TRUE(view->loadable->IsLoaded());
     EXPECT_EQ(view->loadable->Url(), url);
+    loop.Advance(200); // the spinner fades out
     EXPECT_FALSE(view->spinner->ActiveSelf());
     ASSERT_TRUE(view->loadable->Sprite());
     EXPECT_EQ(view->loadable->Sprite()->Pivot(), Platform::Vector2(0.5f, 0.5f));
