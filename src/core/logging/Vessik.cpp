@@ -6,8 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
-#include "platform/runtime/Event.h"
 #include "platform/runtime/LogText.h"
 
 namespace Orvane::Logging {
@@ -22,11 +22,17 @@ std::string FormatLine(std::string_view message, std::string_view channel)
     return line;
 }
 
-// Platform::Event is main-thread only; loggers may run on any thread, so raises and
-// (un)subscriptions share one lock. Recursive: a handler may log.
+// Loggers run on any thread (picture decoders on the workers, for one), and Platform::Event is
+// main-thread only, so the handlers are a list of their own under one lock. Recursive: a handler
+// may log. A handler added during a raise is first called on the next one; one removed before
+// its turn is skipped.
 struct MessageReceived {
+    struct Entry {
+        Vessik::MessageHandler handler;
+        bool alive = true;
+    };
     std::recursive_mutex lock;
-    Platform::Event<Platform::LogType, const std::string&, const std::string&> event;
+    std::vector<std::shared_ptr<Entry>> entries;
 };
 
 MessageReceived& Received()
@@ -104,11 +110,17 @@ Platform::Subscription Vessik::SubscribeLogMessageReceived(MessageHandler handle
 {
     auto& received = Received();
     std::lock_guard guard(received.lock);
-    auto inner = std::make_shared<Platform::Subscription>(received.event.Subscribe(std::move(handler)));
-    return Platform::Subscription([inner] {
+    auto entry = std::make_shared<MessageReceived::Entry>();
+    entry->handler = std::move(handler);
+    received.entries.push_back(entry);
+    return Platform::Subscription([weak = std::weak_ptr<MessageReceived::Entry>(entry)] {
         auto& state = Received();
         std::lock_guard innerGuard(state.lock);
-        inner->Reset();
+        const auto alive = weak.lock();
+        if (!alive)
+            return;
+        alive->alive = false;
+        std::erase(state.entries, alive);
     });
 }
 
@@ -119,10 +131,17 @@ void Vessik::Emit(Platform::LogType type, std::string_view message, std::string_
     {
         auto& received = Received();
         std::lock_guard guard(received.lock);
-        try {
-            received.event.Invoke(type, text, channelText);
-        } catch (...) {
-            // A failing listener must not turn a log call into a failure of its caller.
+        if (!received.entries.empty()) {
+            const std::vector<std::shared_ptr<MessageReceived::Entry>> raising = received.entries;
+            for (const std::shared_ptr<MessageReceived::Entry>& entry : raising) {
+                if (!entry->alive)
+                    continue;
+                try {
+                    entry->handler(type, text, channelText);
+                } catch (...) {
+                    // A failing listener must not turn a log call into a failure of its caller.
+                }
+            }
         }
     }
     Platform::EngineLog::Write(type, FormatLine(message, channel));

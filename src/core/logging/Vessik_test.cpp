@@ -1,9 +1,11 @@
 #include "src/core/logging/Vessik.h"
+#include "platform/runtime/Loop.h"
 #include "platform/runtime/ScopedSwitch.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <mutex>
 #include <regex>
 #include <set>
 #include <thread>
@@ -51,6 +53,22 @@ TEST(VessikTest, ResetSubscriptionStopsTheEvent)
     event.Reset();
     Vessik::LogError("two");
     EXPECT_EQ(calls, 1);
+}
+
+TEST(VessikTest, AnotherThreadLogsWhileTheMainThreadRunsALoop)
+{
+    auto quiet = Platform::QuietDefaultLogSink();
+    Platform::Loop loop;
+    std::mutex mutex;
+    std::vector<std::string> seen;
+    auto event = Vessik::SubscribeLogMessageReceived(
+        [&](Platform::LogType, const std::string& message, const std::string& channel) {
+            std::lock_guard lock(mutex);
+            seen.push_back(channel + " " + message);
+        });
+    std::thread worker([] { Vessik::LogError("decoded off the main thread", "Worker"); });
+    worker.join();
+    EXPECT_EQ(seen, std::vector<std::string>{"Worker decoded off the main thread"});
 }
 
 TEST(VessikTest, ColorStringsAreStableHexAndSafeForTheSmallestHash)
