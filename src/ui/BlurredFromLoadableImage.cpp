@@ -2,7 +2,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/tween/TweenBindings.h"
-#include "platform/tween/TweenManager.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -41,7 +41,7 @@ void BlurredFromLoadableImage::Apply(const std::shared_ptr<Platform::Sprite>& sp
     if (_aspectRatioFitter && shown && shown->GetRect().height > 0)
         _aspectRatioFitter->SetAspectRatio(shown->GetRect().width / shown->GetRect().height);
     if (_canvasGroup) {
-        Platform::TweenManager::Instance().KillTarget(_canvasGroup);
+        Platform::Tweens::Kill(_canvasGroup);
         if (!shown)
             _canvasGroup->SetAlpha(0.0f);
         else

@@ -2,7 +2,6 @@
 
 #include "platform/di/Container.h"
 #include "platform/tween/TweenBindings.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Image.h"
 #include "src/core/time/InternetConnectionCheckManager.h"
