@@ -184,6 +184,7 @@ ContentLoader::LoadTexture2dFromUrl(std::string url, Platform::CancellationToken
     const PictureKind decoder = *kind;
     // Handed over by pointer: a task's result is copied out to its awaiter, and a picture is
     // megabytes the main thread should not copy.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): a plain lambda, not a coroutine.
     auto decode = [bytes, decoder] {
         return std::make_shared<DecodedPicture>(PictureDecoder::Decode(decoder, std::span<const std::uint8_t>(*bytes)));
     };
@@ -257,6 +258,7 @@ ContentLoader::LoadVideoClipFromUrl(std::string prefix, std::string url, Platfor
     const std::filesystem::path folder = _pool.TemporaryCachePath();
     const std::string path = (folder / (prefix + GetExtension(url))).string();
 
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): a plain lambda, not a coroutine.
     auto fail = [&](const std::string& error) {
         Vessik::LogError(" Loading Video Clip From Url '" + url + "' failed with error: " + error, LogChannel);
         return VideoClipResult{false, std::nullopt, error};

@@ -154,7 +154,7 @@ TEST_F(ContentLoaderTextureTest, DecodesUprightWithTheCallerOwningTheTexture)
     // The file's top row is the texture's highest row.
     for (int x = 0; x < 4; ++x) {
         const Platform::Color32 top = texture->GetPixel32(x, 2);
-        EXPECT_EQ(top.r, pixels[x * 4]);
+        EXPECT_EQ(top.r, pixels[static_cast<std::size_t>(x) * 4]);
         EXPECT_EQ(top.g, pixels[x * 4 + 1]);
     }
     EXPECT_EQ(pool.Budget().UsedBytes(), 4u * 3u * 4u);
@@ -300,8 +300,8 @@ TEST(ContentLoaderPoolUploadTest, AFrameTakesNewPicturesUpToItsAllowanceAndTheRe
     Platform::Loop loop;
     ContentLoaderPool pool(nullptr);
     pool.SetUploadBytesPerFrame(4 << 20);
-    const std::size_t slice = 720 * 1280 * 4;
-    const std::size_t thumb = 100 * 100 * 4;
+    const std::size_t slice = std::size_t{720} * 1280 * 4;
+    const std::size_t thumb = std::size_t{100} * 100 * 4;
     Platform::CancellationTokenSource cancelled;
     loop.RunFrames(1);
 

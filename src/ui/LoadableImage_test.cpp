@@ -189,7 +189,7 @@ TEST_F(LoadableImageTest, WithdrawnPicturesSurviveTheViewAndCanBeHandedBack)
 TEST_F(LoadableImageTest, HiddenPicturesGiveWayToTheBudgetAndLoadAgainWhenShown)
 {
     // Room for two 100 × 100 pictures.
-    pool.Budget().SetBudgetBytes(2 * 100 * 100 * 4);
+    pool.Budget().SetBudgetBytes(std::uint64_t{2} * 100 * 100 * 4);
     std::unique_ptr<View> a = MakeView("a");
     std::unique_ptr<View> b = MakeView("b");
     a->loadable->SetupIcon(Picture("a", 100, 100));
