@@ -1,6 +1,12 @@
 #pragma once
 
 #include "platform/runtime/Task.h"
+#include <cstdint>
+#include <string>
+
+namespace Orvane::Protocol {
+enum class LegalDocumentType : std::int32_t;
+} // namespace Orvane::Protocol
 
 namespace Orvane::Analytics {
 
@@ -11,6 +17,8 @@ public:
 
     // Completes once the consent step has been applied (accepted or not required).
     virtual Platform::Task<> GdprApplyTask() const = 0;
+    // The address of a legal document received with the consent status; empty when missing.
+    virtual std::string GetDocumentUrl(Protocol::LegalDocumentType type) const = 0;
 };
 
 } // namespace Orvane::Analytics

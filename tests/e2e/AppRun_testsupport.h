@@ -70,6 +70,7 @@ class ConsentStep : public Analytics::IGdprController {
 public:
     Platform::TaskCompletionSource<> applied;
     Platform::Task<> GdprApplyTask() const override { return applied.GetTask(); }
+    std::string GetDocumentUrl(Protocol::LegalDocumentType) const override { return {}; }
 };
 
 class NoAttribution : public Analytics::IAppsFlyerManager, public Analytics::IAdvertisingIdController {

@@ -44,6 +44,7 @@ class FakeGdpr : public Analytics::IGdprController {
 public:
     Platform::TaskCompletionSource<> applied;
     Platform::Task<> GdprApplyTask() const override { return applied.GetTask(); }
+    std::string GetDocumentUrl(Protocol::LegalDocumentType) const override { return {}; }
 };
 
 class RecordingUserIdService : public IUserIdDependentService {
