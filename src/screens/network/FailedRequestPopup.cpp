@@ -47,7 +47,7 @@ void FailedRequestPopup::RegisterTemplate(Platform::TemplateRegistry& templates)
 {
     templates.Register(std::string(TemplatePath), [](Platform::Node& root) {
         root.SetName(std::string(ScreenType));
-        root.AddComponent<FailedRequestPopup>();
+        BuildView(root, root.AddComponent<FailedRequestPopup>());
     });
 }
 

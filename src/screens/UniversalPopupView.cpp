@@ -1,0 +1,173 @@
+// The app's look of the universal popup and of its element templates.
+#include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "src/screens/UniversalPopup.h"
+#include "src/screens/UniversalPopupElementsAsset.h"
+#include "src/ui/buttons/MultiGraphicsButton.h"
+#include "src/ui/helpers/BulletedListRow.h"
+#include "src/ui/helpers/TextButton.h"
+
+namespace Orvane {
+
+namespace {
+
+const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1.0f};
+const Platform::Color Accent{0.36f, 0.27f, 0.93f, 1.0f};
+
+void Stretch(Platform::Node& node)
+{
+    Platform::RectTransform& rect = node.Transform();
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({0, 0});
+}
+
+Platform::LayoutElement& Sized(Platform::Node& node, float width, float height)
+{
+    auto& element = node.AddComponent<Platform::LayoutElement>();
+    if (width > 0)
+        element.SetPreferredWidth(width);
+    if (height > 0)
+        element.SetPreferredHeight(height);
+    return element;
+}
+
+Localization::TextLocalizer& Label(Platform::Node& node, float size, Platform::Color color,
+                                   Platform::HorizontalTextAlignment alignment)
+{
+    auto& text = node.AddComponent<Platform::Text>();
+    text.SetFontSize(size);
+    text.SetColor(color);
+    text.SetAlignment(alignment, Platform::VerticalTextAlignment::Middle);
+    text.SetRaycastTarget(false);
+    auto& localizer = node.AddComponent<Localization::TextLocalizer>();
+    localizer.SetTextComponent(&text);
+    return localizer;
+}
+
+Platform::TemplateRegistry::Builder TextButtonTemplate(Platform::Color fill, Platform::Color ink)
+{
+    return [fill, ink](Platform::Node& root) {
+        root.SetName("TextButton");
+        Sized(root, 0, 44).SetFlexibleWidth(1);
+        auto& background = root.AddComponent<Platform::Image>();
+        background.SetColor(fill);
+        auto& button = root.AddComponent<UI::MultiGraphicsButton>();
+        UI::ColorTransitionSettings colors(
+            UI::OvColorBlock(fill, fill * Platform::Color(0.8f, 0.8f, 0.8f, 1.0f), fill.WithAlpha(0.5f)));
+        colors.targetGraphics.push_back(background.WeakAs<Platform::Graphic>());
+        button.Looks().colorTransitions.push_back(colors);
+        Platform::Node& labelNode = root.CreateChild("Label");
+        Stretch(labelNode);
+        auto& localizer = Label(labelNode, 16, ink, Platform::HorizontalTextAlignment::Center);
+        root.AddComponent<UI::TextButton>().SetParts(&button, &localizer, localizer.TextComponent());
+    };
+}
+
+Platform::TemplateRegistry::Builder ImageTemplate(const char* name, Platform::Color color)
+{
+    return [name, color](Platform::Node& root) {
+        root.SetName(name);
+        Sized(root, 56, 56);
+        root.AddComponent<Platform::Image>().SetColor(color);
+    };
+}
+
+} // namespace
+
+const UniversalPopupElementsAsset& UniversalPopupElementsAsset::Default()
+{
+    static const UniversalPopupElementsAsset asset{
+        TextButtonTemplate(Platform::Color(0.92f, 0.92f, 0.94f, 1.0f), Ink),
+        TextButtonTemplate(Accent, Platform::Color::White()),
+        [](Platform::Node& root) {
+            root.SetName("BulletedListRow");
+            Sized(root, 0, 22);
+            auto& localizer = Label(root, 14, Ink, Platform::HorizontalTextAlignment::Left);
+            root.AddComponent<UI::BulletedListRow>().SetTextLocalizer(&localizer);
+        },
+        ImageTemplate("WarningImage", Platform::Color(1.0f, 0.72f, 0.18f, 1.0f)),
+        ImageTemplate("LogoImage", Accent),
+    };
+    return asset;
+}
+
+void UniversalPopup::BuildView(Platform::Node& root, UniversalPopup& popup)
+{
+    Stretch(root);
+    Platform::Node& background = root.CreateChild("Background");
+    Stretch(background);
+    background.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0.6f));
+    popup.SetPopupBackground(&background.AddComponent<Platform::CanvasGroup>());
+
+    Platform::Node& panel = root.CreateChild("Panel");
+    Platform::RectTransform& rect = panel.Transform();
+    rect.SetAnchorMin({0.5f, 0.5f});
+    rect.SetAnchorMax({0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta({300, 0});
+    panel.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
+    auto& column = panel.AddComponent<Platform::VerticalLayoutGroup>();
+    column.SetPadding({20, 20, 24, 20});
+    column.SetSpacing(12);
+    column.SetChildAlignment(Platform::TextAnchor::UpperCenter);
+    column.SetChildForceExpandWidth(true);
+    column.SetChildForceExpandHeight(false);
+    panel.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
+        Platform::ContentSizeFitter::FitMode::PreferredSize);
+
+    Platform::Node& images = panel.CreateChild("Images");
+    Sized(images, 0, 56);
+    auto& imageRow = images.AddComponent<Platform::HorizontalLayoutGroup>();
+    imageRow.SetChildAlignment(Platform::TextAnchor::MiddleCenter);
+    imageRow.SetChildForceExpandWidth(false);
+    imageRow.SetSpacing(8);
+
+    Platform::Node& header = panel.CreateChild("Header");
+    auto& headerText = Label(header, 20, Ink, Platform::HorizontalTextAlignment::Center);
+    Platform::Node& body = panel.CreateChild("Body");
+    auto& bodyText =
+        Label(body, 15, Platform::Color(0.35f, 0.35f, 0.4f, 1.0f), Platform::HorizontalTextAlignment::Center);
+
+    Platform::Node& list = panel.CreateChild("BulletedList");
+    auto& rows = list.AddComponent<Platform::VerticalLayoutGroup>();
+    rows.SetChildForceExpandHeight(false);
+    rows.SetSpacing(4);
+
+    Platform::Node& buttons = panel.CreateChild("Buttons");
+    Sized(buttons, 0, 44);
+    auto& buttonRow = buttons.AddComponent<Platform::HorizontalLayoutGroup>();
+    buttonRow.SetSpacing(10);
+
+    Platform::Node& close = panel.CreateChild("Close");
+    Sized(close, 0, 0).SetIgnoreLayout(true);
+    Platform::RectTransform& closeRect = close.Transform();
+    closeRect.SetAnchorMin({1, 1});
+    closeRect.SetAnchorMax({1, 1});
+    closeRect.SetPivot({1, 1});
+    closeRect.SetSizeDelta({32, 32});
+    closeRect.SetAnchoredPosition({-6, -6});
+    close.AddComponent<Platform::Image>().SetColor(Platform::Color(0.85f, 0.85f, 0.88f, 1.0f));
+    popup.SetCloseButton(&close.AddComponent<Platform::Button>());
+
+    popup.SetSettingsAsset(&UniversalPopupElementsAsset::Default());
+    popup.SetContainers(&images, &list, &buttons);
+    popup.SetTexts(&headerText, &bodyText);
+}
+
+void UniversalPopup::RegisterTemplate(Platform::TemplateRegistry& templates)
+{
+    templates.Register(std::string(TemplatePath), [](Platform::Node& root) {
+        root.SetName(std::string(ScreenType));
+        BuildView(root, root.AddComponent<UniversalPopup>());
+    });
+}
+
+} // namespace Orvane
