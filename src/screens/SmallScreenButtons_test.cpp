@@ -1,0 +1,55 @@
+// The small buttons of the UI toolkit that act on the screen stack.
+#include "src/discovery/IMainScreenTabs.h"
+#include "src/screens/ScreenStackFixture_testsupport.h"
+#include "src/ui/helpers/HomeButton.h"
+#include "src/ui/helpers/OpenStoreButton.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvane::Testing {
+namespace {
+
+class TabbedMainScreen : public TestMainScreen, public Discovery::IMainScreenTabs {
+public:
+    void SetSelectedTab(Discovery::MainScreenTab tab) override { _tab = tab; }
+    Discovery::MainScreenTab SelectedTab() const override { return _tab; }
+
+private:
+    Discovery::MainScreenTab _tab = Discovery::MainScreenTab::MyLibrary;
+};
+
+TEST(SmallScreenButtons, HomeUnwindsToTheMainScreensHomeTabAndStoreOpensTheShop)
+{
+    ScreenStackFixture t;
+    t.Template<TabbedMainScreen>("Screens/MainScreen");
+    auto& main = t.Open<TabbedMainScreen>("main");
+    t.Open<ProfileScreen>("profile");
+    t.Open<NoAdsPopup>("popup");
+
+    Platform::Node& home = t.scene.CreateNode("Home");
+    home.SetActive(false);
+    auto& homeButton = home.AddComponent<Platform::Button>();
+    home.AddComponent<UI::HomeButton>().SetScreenManager(&t.screens);
+    home.SetActive(true);
+    homeButton.onClick.Invoke();
+    t.loop.Advance(500);
+    EXPECT_EQ(t.screens.GetTopScreen(), &main);
+    EXPECT_EQ(main.SelectedTab(), Discovery::MainScreenTab::Home);
+
+    Platform::Node& store = t.scene.CreateNode("Store");
+    store.SetActive(false);
+    auto& storeButton = store.AddComponent<Platform::Button>();
+    auto& open = store.AddComponent<UI::OpenStoreButton>();
+    open.SetScreenManager(&t.screens);
+    open.SetButton(&storeButton);
+    store.SetActive(true);
+    storeButton.onClick.Invoke();
+    ASSERT_NE(t.screens.GetTopScreen(), nullptr);
+    EXPECT_EQ(t.screens.GetTopScreen()->TypeName(), "ShopScreen");
+    store.SetActive(false);
+    storeButton.onClick.Invoke();
+    EXPECT_EQ(t.screens.Screens().size(), 2u) << "subscribed only while enabled";
+}
+
+} // namespace
+} // namespace Orvane::Testing
