@@ -80,8 +80,10 @@ struct Services : Localization::ILocalizationManager,
     std::optional<std::string> Id() const override { return std::string("42"); }
     std::string GetDeviceUniqueId() const override { return "bench-device"; }
     Platform::Event<>& OnUserChanged() override { return user; }
-    void SendEvent(const std::string&) override { }
-    void SendEvent(const std::string&, const std::vector<Analytics::EventParameter>&) override { }
+    void SendEvent(std::string_view, Analytics::AnalyticsOptions, bool,
+                   const std::vector<Analytics::EventParameter>&) override
+    {
+    }
     std::string AppsflyerId() const override { return "af"; }
     bool TryGetAdvertisingId(std::string& id) override
     {

@@ -6,11 +6,34 @@
 
 namespace Platform::Sdk {
 
-JsonLinesFile::JsonLinesFile(std::filesystem::path file) : _file(std::move(file))
+namespace {
+
+std::string ToLine(const nlohmann::json& entry)
+{
+    return entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+} // namespace
+
+JsonLinesFile::JsonLinesFile(std::filesystem::path file, JsonLinesWrite mode) : _file(std::move(file)), _mode(mode)
 {
     std::error_code ec;
     if (_file.has_parent_path())
         std::filesystem::create_directories(_file.parent_path(), ec);
+    if (_mode == JsonLinesWrite::Background)
+        _writer = std::thread([this] { WriterLoop(); });
+}
+
+JsonLinesFile::~JsonLinesFile()
+{
+    if (!_writer.joinable())
+        return;
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_one();
+    _writer.join();
 }
 
 std::string JsonLinesFile::UtcTimestamp()
@@ -29,14 +52,60 @@ std::string JsonLinesFile::UtcTimestamp()
 bool JsonLinesFile::Append(nlohmann::json entry)
 {
     entry["time"] = UtcTimestamp();
-    const std::string line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (_mode == JsonLinesWrite::Background) {
+        {
+            std::lock_guard lock(_mutex);
+            _pending.push_back(std::move(entry));
+        }
+        _wake.notify_one();
+        return true;
+    }
+    const std::string line = ToLine(entry);
     std::lock_guard lock(_mutex);
-    // Opened per entry so that the file stays complete however the process ends.
+    return WriteLines(line);
+}
+
+bool JsonLinesFile::WriteLines(const std::string& lines)
+{
+    // Opened per write so that the file stays complete however the process ends.
     std::FILE* out = std::fopen(_file.c_str(), "ab");
     if (!out)
         return false;
-    const bool written = std::fwrite(line.data(), 1, line.size(), out) == line.size();
+    const bool written = std::fwrite(lines.data(), 1, lines.size(), out) == lines.size();
     return std::fclose(out) == 0 && written;
+}
+
+void JsonLinesFile::Flush()
+{
+    if (_mode != JsonLinesWrite::Background)
+        return;
+    std::unique_lock lock(_mutex);
+    _drained.wait(lock, [this] { return _pending.empty() && !_writing; });
+}
+
+void JsonLinesFile::WriterLoop()
+{
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stopping || !_pending.empty(); });
+        if (_pending.empty()) {
+            // Stopping with nothing left: everything queued is written.
+            return;
+        }
+        std::deque<nlohmann::json> batch;
+        batch.swap(_pending);
+        _writing = true;
+        lock.unlock();
+        // Serialised here rather than by the caller, so appending stays cheap.
+        std::string lines;
+        for (const nlohmann::json& entry : batch)
+            lines += ToLine(entry);
+        WriteLines(lines);
+        lock.lock();
+        _writing = false;
+        if (_pending.empty())
+            _drained.notify_all();
+    }
 }
 
 } // namespace Platform::Sdk

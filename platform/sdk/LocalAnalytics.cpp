@@ -22,7 +22,7 @@ const char* ConsentStatusName(ConsentStatus status)
     return status == ConsentStatus::Granted ? "Granted" : "Denied";
 }
 
-LocalAnalytics::LocalAnalytics(std::filesystem::path file) : _file(std::move(file))
+LocalAnalytics::LocalAnalytics(std::filesystem::path file) : _file(std::move(file), JsonLinesWrite::Background)
 {
     for (ConsentType type : {ConsentType::AdStorage, ConsentType::AnalyticsStorage, ConsentType::AdUserData,
                              ConsentType::AdPersonalization})

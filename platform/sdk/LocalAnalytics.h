@@ -13,7 +13,8 @@ namespace Platform::Sdk {
 // Event analytics that keeps what it would send as JSON lines in a file:
 // {"time", "kind":"event", "name", "params":{...}, "consent":{...}} and lines of kind "user_id",
 // "user_property" and "consent". Every consent type starts Granted, the SDK's default.
-// Callable from any thread.
+// Lines are written by the file's own thread, as the SDK batches its uploads: logging never
+// waits for the disk; Flush waits for what was logged. Callable from any thread.
 class LocalAnalytics : public IAnalytics {
 public:
     explicit LocalAnalytics(std::filesystem::path file);
@@ -25,6 +26,7 @@ public:
 
     ConsentStatus GetConsent(ConsentType type) const;
     const std::filesystem::path& FilePath() const { return _file.FilePath(); }
+    void Flush() { _file.Flush(); }
 
 private:
     nlohmann::json ConsentJson() const;

@@ -25,6 +25,7 @@ TEST(LocalAnalytics, EventsCarryTheirParametersAndTheConsentInForce)
     analytics.LogEvent("episode_open",
                        {{"toon_id", std::int64_t{17}}, {"progress", 0.5}, {"source", std::string("home")}});
     analytics.SetUserId("u-1");
+    analytics.Flush();
 
     std::vector<json> lines;
     std::ifstream in(analytics.FilePath());

@@ -28,12 +28,13 @@ using Journal = std::vector<std::string>;
 class RecordingAnalytics : public Analytics::IAnalyticsController {
 public:
     explicit RecordingAnalytics(Journal& journal) : _journal(journal) { }
-    void SendEvent(const std::string& name) override { _journal.push_back(name); }
-    void SendEvent(const std::string& name, const std::vector<Analytics::EventParameter>& parameters) override
+    using Analytics::IAnalyticsController::SendEvent;
+    void SendEvent(std::string_view name, Analytics::AnalyticsOptions, bool,
+                   const std::vector<Analytics::EventParameter>& parameters) override
     {
-        std::string line = name;
+        std::string line(name);
         for (const auto& p : parameters)
-            line += " " + p.key + "=" + p.value;
+            line += " " + p.key + "=" + p.value.ToText().value_or("");
         _journal.push_back(line);
     }
 

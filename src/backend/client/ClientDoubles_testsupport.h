@@ -45,10 +45,11 @@ public:
 class FakeAnalytics : public Analytics::IAnalyticsController {
 public:
     std::vector<std::string> events;
-    void SendEvent(const std::string& name) override { events.push_back(name); }
-    void SendEvent(const std::string& name, const std::vector<Analytics::EventParameter>&) override
+    using Analytics::IAnalyticsController::SendEvent;
+    void SendEvent(std::string_view name, Analytics::AnalyticsOptions, bool,
+                   const std::vector<Analytics::EventParameter>&) override
     {
-        events.push_back(name);
+        events.emplace_back(name);
     }
 };
 
