@@ -73,8 +73,16 @@ AppRun::AppRun(const std::filesystem::path& dataDir, const std::string& apiRoot)
       client(http, device, localization, _authLink, analytics, _profileLink, endpoints, attribution, attribution),
       auth(Login::AuthService::Dependencies{
           client, {}, analytics, accountStorage, selector, consent, keyStore, preferences, device}),
-      profile(auth, client, nullptr)
+      profile(auth, client, nullptr),
+      appServices(http, Platform::Sdk::LocalAppServicesOptions{folders.PersistentDataPath() / "sdk",
+                                                               apiRoot + "/config/remote-config.json"}),
+      attributionSdk(folders.PersistentDataPath() / "sdk" / "attribution.jsonl"),
+      remoteConfig(firebase, appServices, preferences, device.AppVersion()),
+      analyticsController(Analytics::AnalyticsController::Dependencies{firebase, attributionSdk, &profile, client,
+                                                                       gameBalance, attribution, attribution, time,
+                                                                       device, folders, preferences, applicationFocus})
 {
+    analytics.controller = &analyticsController;
     auth.SetUserProfile(&profile);
     _profileLink.profile = &profile;
     appSettings.Initialize();
@@ -82,11 +90,17 @@ AppRun::AppRun(const std::filesystem::path& dataDir, const std::string& apiRoot)
     // Initialise callbacks in binding order: the localization manager starts its remote update.
     localization.Initialize();
     client.Initialize();
+    firebase.Initialize();
+    analyticsController.Initialize();
 }
 
 AppRun::~AppRun()
 {
     startCancellation.Cancel();
+    analyticsController.Dispose();
+    analytics.controller = nullptr;
+    gameBalance.Dispose();
+    firebase.Dispose();
     client.Dispose();
     localization.Dispose();
     Startup::ProjectPhase::UnlinkServices(localization);
@@ -97,6 +111,32 @@ void AppRun::StartIdentity()
 {
     authStart = auth.StartInitializationAsync(startCancellation.Token());
     profileStart = profile.StartInitializationAsync(startCancellation.Token());
+}
+
+void AppRun::StartAnalytics()
+{
+    const Platform::CancellationToken token = startCancellation.Token();
+    firebaseStart = firebase.StartInitializationAsync(token);
+    remoteConfigStart = remoteConfig.StartInitializationAsync(token);
+    gameBalanceStart = gameBalance.StartInitializationAsync(token);
+    attributionStart = attribution.StartInitializationAsync(token);
+    analyticsStart = analyticsController.StartInitializationAsync(token);
+}
+
+bool AppRun::WaitForAnalytics(double ms)
+{
+    return WaitUntil(
+        [this] {
+            return firebaseStart.IsCompleted() && remoteConfigStart.IsCompleted() && gameBalanceStart.IsCompleted() &&
+                   analyticsStart.IsCompleted();
+        },
+        ms);
+}
+
+std::filesystem::path AppRun::FlushedAnalyticsFile()
+{
+    appServices.LocalAnalyticsService().Flush();
+    return appServices.LocalAnalyticsService().FilePath();
 }
 
 bool AppRun::WaitForIdentity(double ms)

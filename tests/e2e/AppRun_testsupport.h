@@ -27,7 +27,17 @@
 #include "src/ui/ContentLoaderPool.h"
 #include "src/ui/RemoteLocalizationSource.h"
 #include "src/ui/UnicodeEmojiToSprites.h"
+#include "platform/sdk/LocalAppServices.h"
+#include "platform/sdk/LocalAttribution.h"
+#include "src/core/config/FirebaseController.h"
+#include "src/core/config/GameBalanceController.h"
+#include "src/core/config/RemoteConfigController.h"
+#include "src/core/startup/AsyncInitializationServiceBase.h"
+#include "src/core/time/DeviceClock.h"
+#include "src/core/time/ITimeManager.h"
+#include "src/engagement/AnalyticsController.h"
 #include "src/engagement/IAnalyticsController.h"
+#include "src/engagement/IAppsFlyerData.h"
 #include "src/engagement/IAppsFlyerManager.h"
 #include "src/engagement/IGdprController.h"
 
@@ -55,18 +65,23 @@ private:
     Platform::Subscription _subscription;
 };
 
-// Later subsystems, recorded instead of built.
-class RecordingAnalytics : public Analytics::IAnalyticsController {
+// The analytics entry the services are given: notes the name of every event raised in this
+// run and hands the event on to the app's analytics service.
+class AnalyticsEntry : public Analytics::IAnalyticsController {
 public:
-    std::vector<std::string> events;
     using Analytics::IAnalyticsController::SendEvent;
-    void SendEvent(std::string_view name, Analytics::AnalyticsOptions, bool,
-                   const std::vector<Analytics::EventParameter>&) override
+    void SendEvent(std::string_view name, Analytics::AnalyticsOptions options, bool isClear,
+                   const std::vector<Analytics::EventParameter>& parameters) override
     {
         events.emplace_back(name);
+        if (controller)
+            controller->SendEvent(name, options, isClear, parameters);
     }
+    std::vector<std::string> events;
+    Analytics::IAnalyticsController* controller = nullptr;
 };
 
+// Later subsystems, recorded instead of built.
 class ConsentStep : public Analytics::IGdprController {
 public:
     Platform::TaskCompletionSource<> applied;
@@ -74,10 +89,27 @@ public:
     std::string GetDocumentUrl(Protocol::LegalDocumentType) const override { return {}; }
 };
 
-class NoAttribution : public Analytics::IAppsFlyerManager, public Analytics::IAdvertisingIdController {
+// The attribution wrapper before the consent step exists: it starts at once and never
+// receives conversion data.
+class NoAttribution : public AsyncInitializationServiceBase,
+                      public Analytics::IAppsFlyerManager,
+                      public Analytics::IAdvertisingIdController,
+                      public Analytics::IAppsFlyerData {
 public:
     std::string AppsflyerId() const override { return {}; }
     bool TryGetAdvertisingId(std::string&) override { return false; }
+    std::shared_ptr<const DataMap> ConversionData() const override { return nullptr; }
+    Platform::Event<std::shared_ptr<const DataMap>>& OnConversionDataChanged() override { return _conversionData; }
+
+private:
+    Platform::Event<std::shared_ptr<const DataMap>> _conversionData;
+};
+
+// The app's clock before the first ping: the device's.
+class DeviceTime : public ITimeManager {
+public:
+    DateTime UtcNow() const override { return DeviceClock::System().UtcNow(); }
+    DateTime Now() const override { return DeviceClock::System().ToLocal(UtcNow()); }
 };
 
 // Remote configuration not started: the API root stays the one given at start.
@@ -113,6 +145,14 @@ public:
     void StartIdentity();
     // Both identity services finished their start (successfully or not).
     bool WaitForIdentity(double ms = 30000);
+    // Starts the app-services SDK, remote configuration, the attribution stand-in and
+    // analytics, as the start-up driver does; analytics also waits for the profile and for
+    // the attribution stand-in, which the test completes as the consent step would.
+    void StartAnalytics();
+    // Every service StartAnalytics started finished its start (successfully or not).
+    bool WaitForAnalytics(double ms = 30000);
+    // The app-services SDK's analytics file with everything logged so far written out.
+    std::filesystem::path FlushedAnalyticsFile();
 
     template <class T>
     bool WaitFor(const Platform::Task<T>& task, double ms = 30000)
@@ -131,7 +171,7 @@ public:
     StorageSystem::AppFilesUtility appFiles{folders};
     StorageSystem::LocalStorage storage{folders};
 
-    RecordingAnalytics analytics;
+    AnalyticsEntry analytics;
     ConsentStep consent;
     NoAttribution attribution;
     NoRemoteServerUrl remoteServerUrl;
@@ -170,9 +210,19 @@ public:
     UI::RemoteLocalizationSource remoteTexts{client, loaders};
     UI::UnicodeEmojiToSprites emoji;
 
+    Platform::Sdk::LocalAppServices appServices;
+    Platform::Sdk::LocalAttribution attributionSdk;
+    Config::FirebaseController firebase{appServices};
+    Config::RemoteConfigController remoteConfig;
+    Config::GameBalanceController gameBalance{remoteConfig};
+    DeviceTime time;
+    Platform::Event<bool> applicationFocus;
+    Analytics::AnalyticsController analyticsController;
+
     Platform::CancellationTokenSource startCancellation;
     Platform::Task<> authStart;
     Platform::Task<> profileStart;
+    Platform::Task<> firebaseStart, remoteConfigStart, gameBalanceStart, attributionStart, analyticsStart;
 };
 
 } // namespace Orvane::E2e

@@ -59,6 +59,11 @@ void BackEnd::AddFault(const nlohmann::json& rule) const
     Call("POST", "/_control/faults", rule.dump(), {}, 201);
 }
 
+void BackEnd::SetRemoteConfig(const nlohmann::json& values) const
+{
+    Call("PUT", "/_control/remote-config", values.dump());
+}
+
 void BackEnd::ClearFaults() const
 {
     Call("DELETE", "/_control/faults", {});

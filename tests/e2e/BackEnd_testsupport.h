@@ -30,6 +30,8 @@ public:
     void AddFault(const nlohmann::json& rule) const;
     void ClearFaults() const;
     void SetLocalization(const nlohmann::json& document) const;
+    // The remote-configuration values served from now on: key -> record as JSON text.
+    void SetRemoteConfig(const nlohmann::json& values) const;
     void AddBalances(int accountId, int coins, int adPassTokens) const;
 
     // The server's own JSON for a GET, read apart from the app's records.
