@@ -8,6 +8,8 @@ namespace Platform::Sdk {
 
 namespace {
 
+constexpr std::chrono::milliseconds WriterRest{4};
+
 std::string ToLine(const nlohmann::json& entry)
 {
     return entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -52,15 +54,21 @@ std::string JsonLinesFile::UtcTimestamp()
 bool JsonLinesFile::Append(nlohmann::json entry)
 {
     entry["time"] = UtcTimestamp();
+    // Serialised by the caller: the writer then only frees one text per entry, so the two
+    // threads never contend for the allocator over the entry's parts.
+    std::string line = ToLine(entry);
     if (_mode == JsonLinesWrite::Background) {
+        bool wake = false;
         {
             std::lock_guard lock(_mutex);
-            _pending.push_back(std::move(entry));
+            // A writer that is writing or resting comes back for the new line by itself.
+            wake = _pending.empty() && !_writing && !_resting;
+            _pending.push_back(std::move(line));
         }
-        _wake.notify_one();
+        if (wake)
+            _wake.notify_one();
         return true;
     }
-    const std::string line = ToLine(entry);
     std::lock_guard lock(_mutex);
     return WriteLines(line);
 }
@@ -80,7 +88,10 @@ void JsonLinesFile::Flush()
     if (_mode != JsonLinesWrite::Background)
         return;
     std::unique_lock lock(_mutex);
+    ++_flushWaiters;
+    _wake.notify_one();
     _drained.wait(lock, [this] { return _pending.empty() && !_writing; });
+    --_flushWaiters;
 }
 
 void JsonLinesFile::WriterLoop()
@@ -92,19 +103,23 @@ void JsonLinesFile::WriterLoop()
             // Stopping with nothing left: everything queued is written.
             return;
         }
-        std::deque<nlohmann::json> batch;
+        std::deque<std::string> batch;
         batch.swap(_pending);
         _writing = true;
         lock.unlock();
-        // Serialised here rather than by the caller, so appending stays cheap.
         std::string lines;
-        for (const nlohmann::json& entry : batch)
-            lines += ToLine(entry);
+        for (const std::string& line : batch)
+            lines += line;
         WriteLines(lines);
         lock.lock();
         _writing = false;
         if (_pending.empty())
             _drained.notify_all();
+        // A short rest lets the lines logged meanwhile go out in one write, and spares the
+        // loggers a wake-up call per line; a flush or the end cuts it short.
+        _resting = true;
+        _wake.wait_for(lock, WriterRest, [this] { return _stopping || _flushWaiters > 0; });
+        _resting = false;
     }
 }
 

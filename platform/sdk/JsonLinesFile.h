@@ -46,8 +46,10 @@ private:
     // Background mode only.
     std::condition_variable _wake;
     std::condition_variable _drained;
-    std::deque<nlohmann::json> _pending;
+    std::deque<std::string> _pending;
     bool _writing = false;
+    bool _resting = false;
+    int _flushWaiters = 0;
     bool _stopping = false;
     std::thread _writer;
 };

@@ -42,12 +42,16 @@ void LocalAnalytics::LogEvent(const std::string& name, const AnalyticsParameters
     nlohmann::json params = nlohmann::json::object();
     for (const auto& parameter : parameters)
         std::visit([&params, &parameter](const auto& v) { params[parameter.first] = v; }, parameter.second);
-    nlohmann::json consent;
+    nlohmann::json entry = nlohmann::json::object();
+    entry["kind"] = "event";
+    entry["name"] = name;
+    // Assigned, not listed in braces: an initializer list would copy the parameters.
+    entry["params"] = std::move(params);
     {
         std::lock_guard lock(_mutex);
-        consent = ConsentJson();
+        entry["consent"] = ConsentJson();
     }
-    _file.Append({{"kind", "event"}, {"name", name}, {"params", std::move(params)}, {"consent", std::move(consent)}});
+    _file.Append(std::move(entry));
 }
 
 void LocalAnalytics::SetUserId(const std::string& userId)

@@ -9,7 +9,11 @@ void LocalAttribution::SendEvent(const std::string& name, const AttributionEvent
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : values)
         json[key] = value ? nlohmann::json(*value) : nlohmann::json(nullptr);
-    _file.Append({{"kind", "event"}, {"name", name}, {"values", std::move(json)}});
+    nlohmann::json entry = nlohmann::json::object();
+    entry["kind"] = "event";
+    entry["name"] = name;
+    entry["values"] = std::move(json);
+    _file.Append(std::move(entry));
 }
 
 } // namespace Platform::Sdk
