@@ -9,7 +9,12 @@ constexpr std::size_t MaxFreeLists = 16;
 
 std::vector<std::vector<EventParameter>>& FreeLists()
 {
-    static std::vector<std::vector<EventParameter>> lists;
+    // Reserved once, so giving a list back never allocates.
+    static std::vector<std::vector<EventParameter>> lists = [] {
+        std::vector<std::vector<EventParameter>> reserved;
+        reserved.reserve(MaxFreeLists);
+        return reserved;
+    }();
     return lists;
 }
 
