@@ -2,7 +2,9 @@
 
 #include "src/core/util/DateTime.h"
 
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@ struct EnumValue {
     bool operator==(const EnumValue&) const = default;
 };
 
+// Header-only, as the analytics interface that every subsystem includes carries it.
 // One parameter value; its kind decides how each analytics service receives it.
 class EventValue {
 public:
@@ -82,5 +85,41 @@ struct EventParameter {
     }
     bool operator==(const EventParameter&) const = default;
 };
+
+namespace Detail {
+
+template <class T>
+inline std::string ShortestText(T number)
+{
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, number);
+    return std::string(text, result.ptr);
+}
+
+inline std::string GeneralDateText(DateTime dateTime)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", dateTime.Month(), dateTime.Day(), dateTime.Year(),
+                  dateTime.Hour(), dateTime.Minute(), dateTime.Second());
+    return text;
+}
+
+} // namespace Detail
+
+inline std::optional<std::string> EventValue::ToText() const
+{
+    struct Visitor {
+        std::optional<std::string> operator()(std::monostate) const { return std::nullopt; }
+        std::optional<std::string> operator()(const std::string& text) const { return text; }
+        std::optional<std::string> operator()(std::int32_t number) const { return std::to_string(number); }
+        std::optional<std::string> operator()(std::int64_t number) const { return std::to_string(number); }
+        std::optional<std::string> operator()(double number) const { return Detail::ShortestText(number); }
+        std::optional<std::string> operator()(float number) const { return Detail::ShortestText(number); }
+        std::optional<std::string> operator()(bool flag) const { return std::string(flag ? "True" : "False"); }
+        std::optional<std::string> operator()(DateTime dateTime) const { return Detail::GeneralDateText(dateTime); }
+        std::optional<std::string> operator()(const EnumValue& value) const { return value.name; }
+    };
+    return std::visit(Visitor{}, _value);
+}
 
 } // namespace Orvane::Analytics
