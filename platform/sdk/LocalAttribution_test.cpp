@@ -50,6 +50,7 @@ TEST(LocalAttribution, EveryEventSentFromSeveralThreadsIsWrittenOnceAndWhole)
     {
         LocalAttribution attribution(path);
         std::vector<std::thread> senders;
+        senders.reserve(4);
         for (int t = 0; t < 4; ++t)
             senders.emplace_back([&attribution, t] {
                 for (int i = 0; i < 250; ++i)

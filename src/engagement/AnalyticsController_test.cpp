@@ -20,6 +20,7 @@ const AnalyticsValue* Find(const SdkEvent& event, const std::string& key)
 std::vector<std::string> Names(const std::vector<SdkEvent>& events)
 {
     std::vector<std::string> names;
+    names.reserve(events.size());
     for (const SdkEvent& event : events)
         names.push_back(event.name);
     return names;
@@ -28,6 +29,7 @@ std::vector<std::string> Names(const std::vector<SdkEvent>& events)
 std::vector<EventParameter> Numbered(int count, bool withRayId)
 {
     std::vector<EventParameter> parameters;
+    parameters.reserve(static_cast<std::size_t>(count) + 1);
     for (int i = 0; i < count; ++i)
         parameters.emplace_back("p" + std::to_string(i), i);
     if (withRayId)

@@ -60,8 +60,7 @@ EventValue ValueFromJson(const nlohmann::json& json)
 CachedEventsController::CachedEventsController(IAnalyticsController& analyticsController,
                                                const ITimeManager& timeManager,
                                                std::filesystem::path persistentDataPath)
-    : _analyticsController(analyticsController), _timeManager(timeManager),
-      _folder(std::move(persistentDataPath) / FolderName)
+    : _analyticsController(analyticsController), _timeManager(timeManager), _folder(persistentDataPath / FolderName)
 {
 }
 

@@ -10,6 +10,7 @@ namespace {
 std::vector<std::string> Keys(const std::vector<EventParameter>& parameters)
 {
     std::vector<std::string> keys;
+    keys.reserve(parameters.size());
     for (const EventParameter& parameter : parameters)
         keys.push_back(parameter.key);
     return keys;
@@ -88,7 +89,7 @@ TEST(CommonParameters, NoValueCarriesTheAccountsTokenOrEmailAddress)
         const std::string text = parameter.value.ToText().value_or("");
         EXPECT_EQ(text.find("reader@example.com"), std::string::npos) << parameter.key;
         EXPECT_EQ(text.find("secret-bearer-token-1f9"), std::string::npos) << parameter.key;
-        EXPECT_EQ(text.find("@"), std::string::npos) << parameter.key;
+        EXPECT_EQ(text.find('@'), std::string::npos) << parameter.key;
     }
 }
 

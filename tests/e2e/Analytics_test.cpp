@@ -61,6 +61,7 @@ TEST_F(AnalyticsTest, AHeadlessFirstStartWritesItsEventsWithTheCommonParametersT
 
     const std::vector<json> events = EventLines(app.FlushedAnalyticsFile());
     std::vector<std::string> names;
+    names.reserve(events.size());
     for (const json& event : events)
         names.push_back(event["name"]);
     EXPECT_EQ(names, (std::vector<std::string>{"screen_open", "ghost_user_created"}))

@@ -30,6 +30,10 @@ public:
     Platform::Task<> FetchAsync(std::chrono::milliseconds cacheExpiration) override
     {
         fetchExpirations.push_back(cacheExpiration);
+        if (holdFetch) {
+            heldFetch.emplace();
+            return heldFetch->GetTask();
+        }
         if (fetchThrows)
             return Platform::Task<>::FromException(std::make_exception_ptr(std::runtime_error("no network")));
         info.LastFetchStatus = fetchStatus;
@@ -62,6 +66,9 @@ public:
     Platform::Sdk::LastFetchStatus fetchStatus = Platform::Sdk::LastFetchStatus::Success;
     Platform::Sdk::FetchFailureReason failureReason = Platform::Sdk::FetchFailureReason::Error;
     bool fetchThrows = false;
+    // Keeps the fetch pending until the test completes `heldFetch`.
+    bool holdFetch = false;
+    std::optional<Platform::TaskCompletionSource<>> heldFetch;
 
     Platform::Sdk::ConfigSettings settings;
     Platform::Sdk::ConfigInfo info;

@@ -47,9 +47,14 @@ std::vector<Platform::Task<bool>> RemoteConfigController::DependentServices() co
 Platform::Task<> RemoteConfigController::StartInitializationAsync(Platform::CancellationToken token)
 {
     // An unusable SDK (false) lets the start go on; a failed one fails it.
+    const Platform::CancellationToken lifetime = _lifetime.Token();
     co_await AsyncInitializationServiceBase::StartInitializationAsync(token);
+    if (lifetime.IsCancellationRequested())
+        co_return;
     _isDebugModeOn = false;
     co_await Load();
+    if (lifetime.IsCancellationRequested())
+        co_return;
     co_await InitializationTask();
 }
 
@@ -66,24 +71,31 @@ std::chrono::milliseconds RemoteConfigController::CacheExpiration()
 
 Platform::Task<> RemoteConfigController::Load()
 {
+    const Platform::CancellationToken lifetime = _lifetime.Token();
     std::exception_ptr failure;
     try {
         _firebaseRemoteConfig = &_appServices.RemoteConfig();
         Platform::Sdk::ConfigSettings settings = _firebaseRemoteConfig->GetConfigSettings();
         settings.FetchTimeoutInMilliseconds = PENDING_FETCH_MAX_TIME;
         co_await _firebaseRemoteConfig->SetConfigSettingsAsync(settings);
+        if (lifetime.IsCancellationRequested())
+            co_return;
 
         // The local defaults never go to the SDK: the choice rule applies them per read.
         if (_defaultsProvider)
             _defaultsProvider->CollectDefaults();
         std::map<std::string, std::string> noDefaults;
         co_await _firebaseRemoteConfig->SetDefaultsAsync(std::move(noDefaults));
+        if (lifetime.IsCancellationRequested())
+            co_return;
 
         const std::chrono::milliseconds expiration = CacheExpiration();
         co_await _firebaseRemoteConfig->FetchAsync(expiration);
     } catch (...) {
         failure = std::current_exception();
     }
+    if (lifetime.IsCancellationRequested())
+        co_return;
     if (failure) {
         Vessik::LogError("Error fetching remote config: " + MessageOf(failure), LogChannel);
         TrySetInitializationResult(true);
@@ -96,6 +108,8 @@ Platform::Task<> RemoteConfigController::Load()
         switch (info.LastFetchStatus) {
         case Platform::Sdk::LastFetchStatus::Success:
             co_await _firebaseRemoteConfig->ActivateAsync();
+            if (lifetime.IsCancellationRequested())
+                co_return;
             _preferences.SetString(std::string(LastFetchedInAppVersionKey), _appVersion);
             break;
         case Platform::Sdk::LastFetchStatus::Failure:
@@ -117,6 +131,8 @@ Platform::Task<> RemoteConfigController::Load()
     } catch (...) {
         failure = std::current_exception();
     }
+    if (lifetime.IsCancellationRequested())
+        co_return;
     if (failure)
         Vessik::LogError("Error activating remote config = " + MessageOf(failure) + " ", LogChannel);
     TrySetInitializationResult(true);

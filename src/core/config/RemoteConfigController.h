@@ -84,6 +84,8 @@ private:
     bool _isDebugModeOn = false;
     std::string _installationToken;
     std::string _installationID;
+    // Cancelled when the controller goes: an SDK call still in flight then never resumes into it.
+    Platform::CancellationTokenSource _lifetime;
 };
 
 template <class T>

@@ -268,3 +268,22 @@ TEST_F(RemoteConfigControllerTest, UsedLocalConfigKeysRoundTripThroughThePrefere
     EXPECT_EQ(lines[0].rfind("Couldn't load UsedLocalConfigs: ", 0), 0u);
     keys.clear();
 }
+
+TEST_F(RemoteConfigControllerTest, AFetchEndingAfterTheControllerIsGoneTouchesNothing)
+{
+    auto& remote = services.sdk.remoteConfig;
+    remote.holdFetch = true;
+    Platform::CancellationTokenSource source;
+    services.firebaseStart = services.firebase->StartInitializationAsync(source.Token());
+    services.remoteStart = services.remoteConfig->StartInitializationAsync(source.Token());
+    services.loop.RunUntil([&] { return remote.heldFetch.has_value(); }, 2000);
+    ASSERT_TRUE(remote.heldFetch.has_value());
+
+    services.gameBalance.reset();
+    services.remoteConfig.reset();
+    remote.heldFetch->TrySetResult();
+    services.loop.RunFrames(3);
+
+    EXPECT_EQ(remote.activations, 0) << "nothing resumed into the destroyed controller";
+    EXPECT_TRUE(errors.On("Firebase RemoteConfigController").empty());
+}
