@@ -181,6 +181,7 @@ TEST(CancellationLifetime, DestroyingOrReplacingASourceCancelsItsTokens)
 
 TEST(CancellationLifetime, WorkGuardedByAnOwnersTokenNeverTouchesTheDestroyedOwner)
 {
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): Count takes no reference.
     struct Owner {
         int frames = 0;
         CancellationTokenSource lifetime;

@@ -152,11 +152,8 @@ void ScreenManagerCore::UpdateStackVisibility()
             screen.OnScreenFocusEnter();
             if (walk != _screenStackUpdateIndex)
                 return;
-        } else if (!awake && !screen.IsSleeping()) {
-            screen.Sleep(stayVisible);
-            if (walk != _screenStackUpdateIndex)
-                return;
-        } else if (!awake && screen.IsVisible() != stayVisible) {
+        } else if (!awake && (!screen.IsSleeping() || screen.IsVisible() != stayVisible)) {
+            // Falls asleep, or stays asleep but shows or hides as the screens above now need.
             screen.Sleep(stayVisible);
             if (walk != _screenStackUpdateIndex)
                 return;
