@@ -23,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
+#include "platform/window/ReferencePicture_testsupport.h"
 #include "platform/window/Window.h"
 
 namespace Platform {
@@ -142,29 +143,9 @@ std::vector<std::uint8_t> ReadFile(const std::string& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Compares a frame (rows from the top) with the reference PNG; with QUILLORA_UPDATE_REFERENCES
-// set the reference is written instead. A mismatch leaves the frame beside the test binary.
 void ExpectMatchesReference(const std::vector<std::uint8_t>& frame, int width, int height, const char* label)
 {
-    if (std::getenv("QUILLORA_UPDATE_REFERENCES") != nullptr) {
-        ASSERT_TRUE(ImageEncoder::WritePng(ReferencePath, width, height, frame));
-        return;
-    }
-    const DecodedImage reference = ImageDecoder::Decode(ReadFile(ReferencePath));
-    ASSERT_TRUE(reference.Ok()) << reference.error;
-    ASSERT_EQ(reference.width, width);
-    ASSERT_EQ(reference.height, height);
-    // Decoded images keep the bottom row first; frames come top row first.
-    int differing = 0;
-    for (int y = 0; y < height; ++y) {
-        const std::size_t frameRow = static_cast<std::size_t>(y) * width * 4;
-        const std::size_t refRow = static_cast<std::size_t>(height - 1 - y) * width * 4;
-        for (int i = 0; i < width * 4; ++i)
-            differing += frame[frameRow + i] != reference.rgba[refRow + i];
-    }
-    if (differing != 0)
-        ImageEncoder::WritePng(std::string(label) + "-actual.png", width, height, frame);
-    EXPECT_EQ(differing, 0) << label << ": bytes differing from the reference";
+    Testing::ExpectFrameMatchesReference(frame, width, height, ReferencePath, label);
 }
 
 // Headless: the surface follows the Screen size.

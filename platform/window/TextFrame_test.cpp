@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
-#include "platform/render/ImageDecoder.h"
-#include "platform/render/ImageEncoder.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/runtime/Loop.h"
 #include "platform/scene/Screen.h"
 #include "platform/ui/TextSample_testsupport.h"
 #include "platform/window/FramePresenter.h"
+#include "platform/window/ReferencePicture_testsupport.h"
 
 namespace Platform {
 namespace {
@@ -19,38 +14,6 @@ constexpr int W = 360;
 constexpr int H = 240;
 
 const std::string ReferencePath = std::string(QUILLORA_SOURCE_DIR) + "/platform/window/TextFrame_reference.png";
-
-std::vector<std::uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Frame rows from the top; with QUILLORA_UPDATE_REFERENCES set the reference is written instead.
-int BytesDifferingFromReference(const std::vector<std::uint8_t>& frame)
-{
-    if (std::getenv("QUILLORA_UPDATE_REFERENCES") != nullptr) {
-        EXPECT_TRUE(ImageEncoder::WritePng(ReferencePath, W, H, frame));
-        return 0;
-    }
-    const DecodedImage reference = ImageDecoder::Decode(ReadFile(ReferencePath));
-    EXPECT_TRUE(reference.Ok()) << reference.error;
-    if (!reference.Ok() || reference.width != W || reference.height != H) {
-        return -1;
-    }
-    int differing = 0;
-    for (int y = 0; y < H; ++y) {
-        const std::size_t frameRow = static_cast<std::size_t>(y) * W * 4;
-        const std::size_t refRow = static_cast<std::size_t>(H - 1 - y) * W * 4;
-        for (int i = 0; i < W * 4; ++i) {
-            differing += frame[frameRow + i] != reference.rgba[refRow + i];
-        }
-    }
-    if (differing != 0) {
-        ImageEncoder::WritePng("text-actual.png", W, H, frame);
-    }
-    return differing;
-}
 
 TEST(TextFrame, ALabelInThreeLanguagesWithAnEmojiAndALinkMatchesTheReferencePicture)
 {
@@ -67,7 +30,7 @@ TEST(TextFrame, ALabelInThreeLanguagesWithAnEmojiAndALinkMatchesTheReferencePict
     const auto frame = presenter.Capture(w, h);
     ASSERT_EQ(w, W);
     ASSERT_EQ(h, H);
-    EXPECT_EQ(BytesDifferingFromReference(frame), 0);
+    Testing::ExpectFrameMatchesReference(frame, W, H, ReferencePath, "text");
 
     // What the picture holds, independent of the reference file: a yellow emoji on the first
     // line, and red link glyphs on the last.

@@ -1,11 +1,10 @@
-#include "platform/render/ImageDecoder.h"
-#include "platform/render/ImageEncoder.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Screen.h"
 #include "platform/ui/Image.h"
 #include "platform/window/FramePresenter.h"
+#include "platform/window/ReferencePicture_testsupport.h"
 #include "src/screens/ScreenStackFixture_testsupport.h"
 
 #include <gtest/gtest.h>
@@ -105,25 +104,7 @@ TEST(ScreenStackPicture, PopupOverAScreenDimsWhatLiesBelow)
     EXPECT_NEAR(stripe.g, 82, 2);
     EXPECT_NEAR(stripe.b, 0, 2);
 
-    if (std::getenv("QUILLORA_UPDATE_REFERENCES") != nullptr) {
-        ASSERT_TRUE(Platform::ImageEncoder::WritePng(ReferencePath, W, H, frame));
-        return;
-    }
-    std::ifstream in(ReferencePath, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    const Platform::DecodedImage reference = Platform::ImageDecoder::Decode(bytes);
-    ASSERT_TRUE(reference.Ok()) << reference.error;
-    ASSERT_EQ(reference.width, W);
-    ASSERT_EQ(reference.height, H);
-    // Decoded images keep the bottom row first; frames come top row first.
-    int differing = 0;
-    for (int y = 0; y < H; ++y)
-        for (int i = 0; i < W * 4; ++i)
-            differing += frame[static_cast<std::size_t>(y) * W * 4 + i] !=
-                         reference.rgba[static_cast<std::size_t>(H - 1 - y) * W * 4 + i];
-    if (differing != 0)
-        Platform::ImageEncoder::WritePng("ScreenStackPicture-actual.png", W, H, frame);
-    EXPECT_EQ(differing, 0);
+    Platform::Testing::ExpectFrameMatchesReference(frame, W, H, ReferencePath, "ScreenStackPicture");
 }
 
 } // namespace

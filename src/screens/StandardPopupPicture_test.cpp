@@ -1,10 +1,9 @@
-#include "platform/render/ImageDecoder.h"
-#include "platform/render/ImageEncoder.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Screen.h"
 #include "platform/window/FramePresenter.h"
+#include "platform/window/ReferencePicture_testsupport.h"
 #include "src/backend/client/FakeLocalizationManager_testsupport.h"
 #include "src/core/localization/LocalizationExtension.h"
 #include "src/screens/ScreenStackFixture_testsupport.h"
@@ -101,24 +100,7 @@ protected:
         ASSERT_EQ(w, W);
         ASSERT_EQ(h, H);
         const std::string path = std::string(QUILLORA_SOURCE_DIR) + "/src/screens/" + name + "_reference.png";
-        if (std::getenv("QUILLORA_UPDATE_REFERENCES") != nullptr) {
-            ASSERT_TRUE(Platform::ImageEncoder::WritePng(path, W, H, frame));
-            return;
-        }
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        const Platform::DecodedImage reference = Platform::ImageDecoder::Decode(bytes);
-        ASSERT_TRUE(reference.Ok()) << reference.error;
-        ASSERT_EQ(reference.width, W);
-        ASSERT_EQ(reference.height, H);
-        int differing = 0;
-        for (int y = 0; y < H; ++y)
-            for (int i = 0; i < W * 4; ++i)
-                differing += frame[static_cast<std::size_t>(y) * W * 4 + i] !=
-                             reference.rgba[static_cast<std::size_t>(H - 1 - y) * W * 4 + i];
-        if (differing != 0)
-            Platform::ImageEncoder::WritePng(name + "-actual.png", W, H, frame);
-        EXPECT_EQ(differing, 0);
+        Platform::Testing::ExpectFrameMatchesReference(frame, W, H, path, name);
     }
 
     PictureTexts texts;
