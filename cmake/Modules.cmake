@@ -4,6 +4,11 @@ function(quillora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(QUILLORA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # g++ 12 reports overlapping copies inside std::string's own operator+ with -O3 (a known
+    # false positive of its -Wrestrict); it stays a warning so it cannot fail the build.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    endif()
   endif()
 endfunction()
 

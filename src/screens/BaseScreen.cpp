@@ -12,6 +12,9 @@ BaseScreen::BaseScreen() = default;
 void BaseScreen::Init(std::string id, IScreenManager& screenManager)
 {
     _screenManager = &screenManager;
+    _closeThroughStack = [this, &screenManager](bool closeInstantly) {
+        screenManager.CloseScreen(*this, closeInstantly, true);
+    };
     _id = std::move(id);
     _canvasGroup = GetNode().GetComponent<Platform::CanvasGroup>();
     if (!_canvasGroup)
@@ -62,12 +65,6 @@ void BaseScreen::ShowScreenImmediately()
 {
     _canvasGroup->SetAlpha(1.0f);
     SetInputEnabled(true);
-}
-
-void BaseScreen::AskStackToClose(bool closeInstantly)
-{
-    if (_screenManager)
-        _screenManager->CloseScreen(*this, closeInstantly, true);
 }
 
 bool BaseScreen::TryCloseScreenIfOpened()

@@ -10,6 +10,7 @@
 #include "src/engagement/IAnalyticsController.h"
 #include "src/screens/IScreenAnimations.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -186,12 +187,19 @@ protected:
     void SetInputEnabled(bool enabled);
 
     IScreenManager* _screenManager = nullptr;
+    std::function<void(bool)> _closeThroughStack;
     Analytics::IAnalyticsController* _analyticsController = nullptr;
 
 private:
     void Show(bool instantly, bool fullAnimationTime);
     void DestroyScreen();
-    void AskStackToClose(bool closeInstantly);
+    // Inline, with the stack's call captured at Init, so closing a screen needs no symbol of
+    // the screens module in the modules below it.
+    void AskStackToClose(bool closeInstantly)
+    {
+        if (_closeThroughStack)
+            _closeThroughStack(closeInstantly);
+    }
 
     // Only its address is used, as the id of the extra show tweens.
     char _additionalShowAnimationTweenersId = 0;
