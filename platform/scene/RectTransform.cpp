@@ -1,5 +1,7 @@
 #include "platform/scene/RectTransform.h"
 
+#include <algorithm>
+
 #include "platform/scene/Node.h"
 
 namespace Platform {
@@ -239,6 +241,19 @@ void RectTransform::DimensionsMaybeChanged()
 void RectTransform::OnParentChangedInternal()
 {
     DimensionsMaybeChanged();
+}
+
+Rect RectTransform::GetWorldRect() const
+{
+    const auto corners = GetWorldCorners();
+    float xmin = corners[0].x, xmax = corners[0].x, ymin = corners[0].y, ymax = corners[0].y;
+    for (const auto& c : corners) {
+        xmin = std::min(xmin, c.x);
+        xmax = std::max(xmax, c.x);
+        ymin = std::min(ymin, c.y);
+        ymax = std::max(ymax, c.y);
+    }
+    return Rect::MinMax(xmin, ymin, xmax, ymax);
 }
 
 } // namespace Platform

@@ -69,6 +69,8 @@ public:
     // Bottom-left, top-left, top-right, bottom-right.
     std::array<Vector3, 4> GetLocalCorners() const;
     std::array<Vector3, 4> GetWorldCorners() const;
+    // The axis-aligned world-space box around the four world corners.
+    Rect GetWorldRect() const;
 
     // Screen pixels to the rect's local plane. Screen-space canvases map pixels straight to
     // world space. False when the rect's transform is degenerate.

@@ -18,19 +18,6 @@ namespace Platform {
 
 namespace {
 
-Rect WorldRect(const RectTransform& rect)
-{
-    const auto corners = rect.GetWorldCorners();
-    float xmin = corners[0].x, xmax = corners[0].x, ymin = corners[0].y, ymax = corners[0].y;
-    for (const auto& c : corners) {
-        xmin = std::min(xmin, c.x);
-        xmax = std::max(xmax, c.x);
-        ymin = std::min(ymin, c.y);
-        ymax = std::max(ymax, c.y);
-    }
-    return Rect::MinMax(xmin, ymin, xmax, ymax);
-}
-
 // Sibling indices from the scene root down, so canvases compare in hierarchy order.
 void HierarchyKey(const Scene& scene, const Node& node, std::vector<int>& key)
 {
@@ -100,7 +87,7 @@ void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& scree
         auto* target = root.GetComponent<CanvasRenderTarget>();
         if (target != nullptr && target->IsActiveAndEnabled()) {
             const auto& texture = target->GetTexture();
-            const Rect r = WorldRect(root.Transform());
+            const Rect r = root.Transform().GetWorldRect();
             if (!texture || texture->IsDestroyed() || r.width <= 0.0f || r.height <= 0.0f) {
                 continue;
             }
@@ -237,7 +224,7 @@ void DrawListBuilder::Visit(const Node& node, const Node& canvasRoot, float alph
                                "' is not used");
             }
         }
-        const Rect r = WorldRect(node.Transform());
+        const Rect r = node.Transform().GetWorldRect();
         childClip = clip ? Rect::Intersect(*clip, r) : r;
         if (childClip->width <= 0.0f || childClip->height <= 0.0f) {
             return; // everything below is clipped away

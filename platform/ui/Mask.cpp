@@ -10,19 +10,6 @@ namespace Platform {
 
 namespace {
 
-Rect WorldRect(const RectTransform& rect)
-{
-    const auto corners = rect.GetWorldCorners();
-    float xmin = corners[0].x, xmax = corners[0].x, ymin = corners[0].y, ymax = corners[0].y;
-    for (const auto& c : corners) {
-        xmin = std::min(xmin, c.x);
-        xmax = std::max(xmax, c.x);
-        ymin = std::min(ymin, c.y);
-        ymax = std::max(ymax, c.y);
-    }
-    return Rect::MinMax(xmin, ymin, xmax, ymax);
-}
-
 bool HasActiveClipper(const Node& node)
 {
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
@@ -49,7 +36,7 @@ std::optional<Rect> Mask::ClipRect(const Node& node)
         if (!HasActiveClipper(*n)) {
             continue;
         }
-        const Rect r = WorldRect(n->Transform());
+        const Rect r = n->Transform().GetWorldRect();
         clip = clip ? Rect::Intersect(*clip, r) : r;
     }
     return clip;
