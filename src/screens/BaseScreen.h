@@ -8,6 +8,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "src/engagement/IAnalyticsController.h"
+#include "src/screens/IBaseScreen.h"
 #include "src/screens/IScreenAnimations.h"
 
 #include <functional>
@@ -25,7 +26,7 @@ class ScreenAnimationsBehaviour;
 //
 // Every virtual step is defined in this header, so the type needs no key function and modules
 // below the screens can look screens up by type without linking them.
-class BaseScreen : public Platform::Component {
+class BaseScreen : public Platform::Component, public IBaseScreen {
 public:
     static constexpr std::string_view LogChannel = "BaseScreen";
     static constexpr float FadeTime = 0.2f;
