@@ -34,8 +34,9 @@ void HintControllerBase::ShowNextHint()
         Hint* hint = hintTemplate != nullptr ? Instantiate(*hintTemplate) : nullptr;
         if (hint == nullptr) {
             // A screen without this coach mark must not hold back the hints queued after it.
-            Vessik::LogError("Unable to show the hint " + HintService::TypeName(type) + ": the screen has no template "
-                                                                                         "for it",
+            Vessik::LogError("Unable to show the hint " + HintService::TypeName(type) +
+                                 ": the screen has no template "
+                                 "for it",
                              LogChannel);
             _hintQueue.erase(_hintQueue.begin());
             continue;

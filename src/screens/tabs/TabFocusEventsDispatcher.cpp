@@ -7,8 +7,8 @@
 
 namespace Orvane {
 
-TabFocusEventsDispatcher::TabFocusEventsDispatcher(TabSelector& tabSelector,
-                                                   std::vector<ITabFocusEventsListener*> tabs, bool parentHasFocus)
+TabFocusEventsDispatcher::TabFocusEventsDispatcher(TabSelector& tabSelector, std::vector<ITabFocusEventsListener*> tabs,
+                                                   bool parentHasFocus)
     : _tabSelector(tabSelector.WeakAs<TabSelector>()), _tabs(std::move(tabs)), _parentHasFocus(parentHasFocus)
 {
     if (tabSelector.IsInitialized() && _parentHasFocus)

@@ -21,8 +21,7 @@ public:
     static constexpr std::string_view LogChannel = "TabFocusEventsDispatcher";
 
     // One listener per tab index.
-    TabFocusEventsDispatcher(TabSelector& tabSelector, std::vector<ITabFocusEventsListener*> tabs,
-                             bool parentHasFocus);
+    TabFocusEventsDispatcher(TabSelector& tabSelector, std::vector<ITabFocusEventsListener*> tabs, bool parentHasFocus);
     TabFocusEventsDispatcher(const TabFocusEventsDispatcher&) = delete;
     TabFocusEventsDispatcher& operator=(const TabFocusEventsDispatcher&) = delete;
     ~TabFocusEventsDispatcher() override { Dispose(); }

@@ -37,25 +37,19 @@ public:
     // Selects the tab unless it is already selected.
     void SelectTab(int index, bool animate);
     template <class E>
-        requires std::is_enum_v<E>
-    void SelectTab(E tab, bool animate)
-    {
-        SelectTab(static_cast<int>(tab), animate);
-    }
+    requires std::is_enum_v<E>
+    void SelectTab(E tab, bool animate) { SelectTab(static_cast<int>(tab), animate); }
     int SelectedTabIndex() const { return _selectedTabIndex; }
     // Selects with animation when different.
     void SetSelectedTabIndex(int index) { SelectTab(index, true); }
 
     void SetTabEnabled(int index, bool enabled);
     template <class E>
-        requires std::is_enum_v<E>
-    void SetTabEnabled(E tab, bool enabled)
-    {
-        SetTabEnabled(static_cast<int>(tab), enabled);
-    }
+    requires std::is_enum_v<E>
+    void SetTabEnabled(E tab, bool enabled) { SetTabEnabled(static_cast<int>(tab), enabled); }
     void SetNewContentIndicatorActive(int index, bool isActive);
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void SetNewContentIndicatorActive(E tab, bool isActive)
     {
         SetNewContentIndicatorActive(static_cast<int>(tab), isActive);

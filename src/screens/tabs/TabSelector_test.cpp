@@ -141,8 +141,9 @@ TEST(TabSelectorTest, OrderAndStartFollowTheRecordOrFallBack)
         int selected;
         std::vector<std::string> errors;
     };
-    const std::string initialError = "[TabSelector] Initial selection index error. Index is 4. The number of buttons is "
-                                     "4. The default index value 0 will be used instead.";
+    const std::string initialError =
+        "[TabSelector] Initial selection index error. Index is 4. The number of buttons is "
+        "4. The default index value 0 will be used instead.";
     const std::vector<Case> cases{
         {"numbers out of range are skipped",
          Record(R"({"tabSelectorId":"MainScreenHomeTab","order":[3,7,-1,1],"initialSelection":1})"),
@@ -193,8 +194,7 @@ TEST(TabSelectorTest, OrderAndStartFollowTheRecordOrFallBack)
 
 TEST(TabSelectorTest, WithoutAnOrderIdTheTemplatesInitialSelectionHolds)
 {
-    TabStrip strip(3, Record(R"({"tabSelectorId":"MainScreenHomeTab","order":[2,1,0],"initialSelection":0})"), 1,
-                   "");
+    TabStrip strip(3, Record(R"({"tabSelectorId":"MainScreenHomeTab","order":[2,1,0],"initialSelection":0})"), 1, "");
     EXPECT_THAT(strip.VisualOrder(), ElementsAre(0, 1, 2));
     EXPECT_EQ(strip.selector->SelectedTabIndex(), 1);
     EXPECT_EQ(strip.changed, 1);
@@ -392,7 +392,8 @@ TEST(TabFocusEventsDispatcherTest, ADispatcherMadeBeforeSetUpWaitsForTheFirstSel
     auto& selector = root.AddComponent<TabSelector>();
     std::vector<TabSelectorButton*> buttons;
     for (int i = 0; i < 2; ++i)
-        buttons.push_back(&root.CreateChild("B" + std::to_string(i)).AddComponent<TabSelectorButtonWithColorTransition>());
+        buttons.push_back(
+            &root.CreateChild("B" + std::to_string(i)).AddComponent<TabSelectorButtonWithColorTransition>());
     selector.SetButtons(buttons);
     selector.SetTabs({&root.CreateChild("P0").AddComponent<Platform::CanvasGroup>(),
                       &root.CreateChild("P1").AddComponent<Platform::CanvasGroup>()});

@@ -29,8 +29,7 @@ namespace {
 using ::testing::ElementsAre;
 
 // Marks the root of a screen, as the screens' base class does.
-class TestScreen : public Platform::Component, public IBaseScreen {
-};
+class TestScreen : public Platform::Component, public IBaseScreen { };
 
 // A 2400 pixel high screen under a canvas 1920 units high; one screen with input fields whose
 // bottom edges sit at the given heights (canvas units above the screen's bottom).
@@ -94,10 +93,7 @@ public:
         input.Tap(rect.Center());
     }
     float ScreenY() const { return screenNode->Transform().AnchoredPosition().y; }
-    float FieldBottom(InputFieldScreenMover& mover) const
-    {
-        return mover.Transform().GetWorldCorners()[0].y / 1.25f;
-    }
+    float FieldBottom(InputFieldScreenMover& mover) const { return mover.Transform().GetWorldCorners()[0].y / 1.25f; }
 
     Platform::Loop loop;
     Platform::Scene scene{loop};
