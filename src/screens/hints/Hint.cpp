@@ -32,9 +32,8 @@ void Hint::Start()
 void Hint::Close()
 {
     // A tap that comes with the fade-in is the tap that opened the screen, not an answer to the hint.
-    if (!_shown || _closing || Now() - _showTimeStamp < _hintStaySeconds)
+    if (!_shown || Now() - _showTimeStamp < _hintStaySeconds)
         return;
-    _closing = true;
     auto finish = [this] {
         GetNode().Destroy();
         _onClose.Invoke(_hintType);

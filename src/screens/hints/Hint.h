@@ -49,7 +49,6 @@ private:
     float _hintStaySeconds = DefaultHintStaySeconds;
     HintType _hintType = HintType::ReadPageScrollHint;
     bool _shown = false;
-    bool _closing = false;
     double _showTimeStamp = 0;
     Platform::Event<HintType> _onClose;
     Platform::Subscription _click;

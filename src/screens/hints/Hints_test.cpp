@@ -71,6 +71,7 @@ public:
         controller->SetHintService(&service);
         controller->SetHintContainer(container);
         std::vector<HintTemplate> pairs;
+        pairs.reserve(templates.size());
         for (HintType type : templates)
             pairs.push_back({type, [](Platform::Node& node) {
                                  auto& hint = node.AddComponent<Hint>();

@@ -391,6 +391,7 @@ TEST(TabFocusEventsDispatcherTest, ADispatcherMadeBeforeSetUpWaitsForTheFirstSel
     Platform::Node& root = scene.CreateNode("Strip");
     auto& selector = root.AddComponent<TabSelector>();
     std::vector<TabSelectorButton*> buttons;
+    buttons.reserve(2);
     for (int i = 0; i < 2; ++i)
         buttons.push_back(
             &root.CreateChild("B" + std::to_string(i)).AddComponent<TabSelectorButtonWithColorTransition>());
