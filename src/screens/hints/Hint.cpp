@@ -48,8 +48,6 @@ void Hint::Close()
 
 double Hint::Now() const
 {
-    if (_clock != nullptr)
-        return _clock->RealtimeSinceStartup();
     const Platform::Loop* loop = Platform::Loop::Current();
     return loop != nullptr ? loop->RealtimeSinceStartup() : 0.0;
 }

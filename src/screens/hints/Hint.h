@@ -7,7 +7,6 @@
 
 namespace Platform {
 class CanvasGroup;
-class IClock;
 }
 
 namespace Orvane {
@@ -34,8 +33,6 @@ public:
     void SetPointerClickHelper(UI::PointerClickHelper* helper) { _pointerClickHelper = helper; }
     void SetFadeDuration(float seconds) { _fadeDuration = seconds; }
     void SetHintStaySeconds(float seconds) { _hintStaySeconds = seconds; }
-    // The real-time clock of the stay; the current loop's when none is given.
-    void SetClock(const Platform::IClock* clock) { _clock = clock; }
 
     void Awake() override;
     void Start() override;
@@ -52,7 +49,6 @@ private:
     double _showTimeStamp = 0;
     Platform::Event<HintType> _onClose;
     Platform::Subscription _click;
-    const Platform::IClock* _clock = nullptr;
 };
 
 } // namespace Orvane

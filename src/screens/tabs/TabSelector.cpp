@@ -31,7 +31,9 @@ void TabSelector::Start()
         Vessik::LogError("Buttons and tabs count mismatch", LogChannel);
     if (!_tabsOrderConfigId.empty())
         ReadTabsOrder();
-    _tabEnabledValues.assign(_buttons.size(), true);
+    // Tabs a screen disabled before the first frame stay disabled.
+    if (_tabEnabledValues.size() != _buttons.size())
+        _tabEnabledValues.assign(_buttons.size(), true);
     _buttonClicks.clear();
     _buttonClicks.reserve(_buttons.size());
     for (std::size_t i = 0; i < _buttons.size(); ++i) {

@@ -185,10 +185,12 @@ TEST(TabSelectorTest, OrderAndStartFollowTheRecordOrFallBack)
         EXPECT_EQ(strip.selector->SelectedTabIndex(), c.selected);
         EXPECT_EQ(strip.changed, c.selected == 0 ? 0 : 1);
         // The record's own check may log more than once; what matters is what it says.
-        for (const std::string& error : c.errors)
+        for (const std::string& error : c.errors) {
             EXPECT_THAT(strip.errors.Lines(), ::testing::Contains(error));
-        if (c.errors.empty())
+        }
+        if (c.errors.empty()) {
             EXPECT_THAT(strip.errors.Lines(), IsEmpty());
+        }
     }
 }
 

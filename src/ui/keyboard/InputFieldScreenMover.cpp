@@ -49,8 +49,6 @@ void InputFieldScreenMover::Update()
 
 double InputFieldScreenMover::Now() const
 {
-    if (_clock != nullptr)
-        return _clock->RealtimeSinceStartup();
     const Platform::Loop* loop = Platform::Loop::Current();
     return loop != nullptr ? loop->RealtimeSinceStartup() : 0.0;
 }

@@ -6,7 +6,6 @@
 #include "platform/scene/Component.h"
 
 namespace Platform {
-class IClock;
 class InputField;
 class RectTransform;
 }
@@ -28,8 +27,6 @@ public:
     void SetOffsetContainer(Platform::RectTransform* container) { _offsetContainer = container; }
     void SetCacheRootCanvas(bool value) { _cacheRootCanvas = value; }
     void SetAdditionalOffset(float units) { _additionalOffset = units; }
-    // The real-time clock; the current loop's when none is given.
-    void SetClock(const Platform::IClock* clock) { _clock = clock; }
 
     float AppliedOffset() const { return _appliedOffset; }
     float KeyboardHeight() const { return _keyboardHeight; }
@@ -59,7 +56,6 @@ private:
     bool _previousTouchScreenKeyboardVisible = false;
     double _lastKeyboardVisibleTime = 0.0;
     Platform::WeakRef<Platform::RectTransform> _rootCanvasRectTransform;
-    const Platform::IClock* _clock = nullptr;
     Platform::Subscription _endEdit;
 };
 
