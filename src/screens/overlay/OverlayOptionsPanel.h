@@ -44,7 +44,4 @@ private:
     Platform::Subscription _backgroundClick;
 };
 
-// The video player's options panel.
-class OverlayDropdownVideoScreen : public OverlayOptionsPanel { };
-
 } // namespace Orvane

@@ -3,6 +3,7 @@
 #include "src/screens/overlay/OverlayDropdownOptionsButton.h"
 #include "src/screens/overlay/OverlayMenu.h"
 #include "src/screens/overlay/OverlayMenuButton.h"
+#include "src/screens/overlay/OverlayDropdownVideoScreen.h"
 #include "src/screens/overlay/OverlayOptionsPanel.h"
 
 #include "platform/scene/RectTransform.h"
