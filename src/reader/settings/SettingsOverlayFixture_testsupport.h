@@ -7,6 +7,7 @@
 #include "platform/di/Container.h"
 #include "platform/runtime/Loop.h"
 #include "platform/scene/Canvas.h"
+#include "platform/scene/LayoutRebuilder.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TemplateRegistry.h"
@@ -45,6 +46,16 @@ public:
     std::string value;
     std::vector<std::string> sets;
     Platform::Event<> onUpdate;
+};
+
+// The panel's column follows its sections as they unfold, as the reader's template lays it out.
+class RelayoutParentOnResize : public Platform::Component {
+public:
+    void OnRectTransformDimensionsChange() override
+    {
+        if (Platform::RectTransform* parent = Transform().ParentRect())
+            Platform::LayoutRebuilder::MarkLayoutForRebuild(*parent);
+    }
 };
 
 // Options named "Option 0" .. with keys "k0" ..
@@ -229,6 +240,7 @@ private:
         PlaceTop(root, 0, HeaderHeight);
         root.AddComponent<Platform::Image>().SetColor(Platform::Color(0.2f, 0.2f, 0.22f));
         root.AddComponent<Platform::RectMask2D>();
+        root.AddComponent<RelayoutParentOnResize>();
         auto& provider = root.AddComponent<RecordingDropdownProvider>();
         provider.values = _sectionOptions[index];
         provider.value = provider.values.empty() ? std::string() : provider.values[provider.values.size() / 2].Key;
