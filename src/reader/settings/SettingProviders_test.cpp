@@ -6,6 +6,7 @@
 #include "src/reader/settings/ReadPageOverlayDropdownThemeSelector.h"
 #include "src/reader/settings/ReadPageOverlaySectionVisibilityController.h"
 #include "src/reader/settings/ReadPageThemeSelectorValueProvider.h"
+#include "src/reader/settings/SettingsOverlayFixture_testsupport.h"
 
 #include "platform/scene/TemplateRegistry.h"
 #include "src/backend/client/FakeLocalizationManager_testsupport.h"
@@ -74,16 +75,6 @@ public:
     }
     std::set<int> enabled;
     std::vector<std::string> calls;
-};
-
-class NoUser : public StorageSystem::ICurrentUserIdProvider {
-public:
-    int GetCurrentUserId() const override { return 7; }
-};
-
-class NoMail : public Analytics::ISupportEmailSender {
-public:
-    void Send(Analytics::SupportEmailSource, const std::vector<std::pair<std::string, std::string>>&) override { }
 };
 
 std::vector<std::string> Labels(const std::vector<ReadPageSettingOption>& options)

@@ -23,7 +23,12 @@
 #include "src/reader/settings/ReadPageOverlayOption.h"
 #include "src/reader/settings/ReadPageOverlayOptions.h"
 #include "src/reader/settings/ReadPageOverlaySectionFoldout.h"
+#include "src/backend/client/FakeLocalizationManager_testsupport.h"
+#include "src/engagement/ISupportEmailSender.h"
+#include "src/screens/ScreenStackFixture_testsupport.h"
 #include "src/screens/UILayers.h"
+#include "src/screens/UniversalPopup.h"
+#include "src/screens/UniversalPopupHelper.h"
 
 namespace Orvane::Reader::Testing {
 
@@ -46,6 +51,16 @@ public:
     std::string value;
     std::vector<std::string> sets;
     Platform::Event<> onUpdate;
+};
+
+class NoUser : public StorageSystem::ICurrentUserIdProvider {
+public:
+    int GetCurrentUserId() const override { return 7; }
+};
+
+class NoMail : public Analytics::ISupportEmailSender {
+public:
+    void Send(Analytics::SupportEmailSource, const std::vector<std::pair<std::string, std::string>>&) override { }
 };
 
 // The panel's column follows its sections as they unfold, as the reader's template lays it out.
@@ -113,8 +128,9 @@ public:
         ui.SetPivot({0, 0});
         ui.SetSizeDelta({Width, Height});
         uiNode.AddComponent<Platform::Canvas>();
-        layers = &UILayers::CreateUnder(uiNode);
+        UniversalPopup::RegisterTemplate(t.templates);
         services.Bind<UILayers>().FromInstance(*layers);
+        services.Bind<UniversalPopupHelper>().FromInstance(popups);
         services.Build();
         auto& templates = Platform::TemplateRegistry::Shared();
         templates.Register(std::string(RowPath), [](Platform::Node& root) { BuildRow(root); });
@@ -148,7 +164,9 @@ public:
     }
     ~SettingsOverlayFixture()
     {
-        uiNode.Destroy();
+        layers->Screens().Find("ReadPageScreen")->Destroy();
+        for (const auto& child : layers->Overlay().Children())
+            child->Destroy();
         loop.RunFrames(1);
         Platform::TemplateRegistry::Shared().Unregister(RowPath);
         Platform::TemplateRegistry::Shared().Unregister(PanelPath);
@@ -167,10 +185,14 @@ public:
     static inline const Platform::Color Inactive{1, 1, 1, 1};
     static inline const Platform::Color Active{1.0f, 0.78f, 0.2f, 1};
 
-    Platform::Loop loop;
-    Platform::Scene scene{loop};
-    Platform::Node& uiNode = scene.CreateNode("UI");
-    UILayers* layers = nullptr;
+    Orvane::Testing::FakeLocalizationManager texts;
+    Orvane::Testing::ScreenStackFixture t;
+    Platform::Loop& loop = t.loop;
+    Platform::Node& uiNode = *t.layers.Screens().Parent();
+    UILayers* layers = &t.layers;
+    NoUser user;
+    NoMail mail;
+    UniversalPopupHelper popups{t.screens, user, texts, mail};
     Platform::Container services;
     Platform::Button* button = nullptr;
     ReadPageOverlayDropdown* dropdown = nullptr;
@@ -232,6 +254,9 @@ private:
         for (std::size_t i = 0; i < _sectionOptions.size(); ++i)
             foldouts.push_back(&BuildSection(container, i));
         panel.SetSectionFoldouts(std::move(foldouts));
+        Platform::Node& info = container.CreateChild("AutoUnlockInfo");
+        PlaceTop(info, 0, 0);
+        panel.SetAutoUnlockInfoButton(&info.AddComponent<Platform::Button>());
     }
 
     ReadPageOverlaySectionFoldout& BuildSection(Platform::Node& container, std::size_t index)

@@ -98,6 +98,20 @@ TEST(SettingsPanel, ABackgroundTapOrAProvidersRequestClosesWithTheFade)
     }
 }
 
+TEST(SettingsPanel, TheAutoUnlockInfoButtonClosesThePanelWithTheFadeAndShowsTheInformation)
+{
+    SettingsOverlayFixture f({NumberedOptions(3)});
+    f.Click();
+    f.loop.Advance(350);
+    f.Panel()->GetNode().Find("Container/AutoUnlockInfo")->GetComponent<Platform::Button>()->onClick.Invoke();
+    EXPECT_FALSE(f.dropdown->IsActive());
+    auto* popup = f.t.screens.FindScreen<UniversalPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->AnalyticsScreenId(), "autounlock_info_popup");
+    f.loop.Advance(350);
+    EXPECT_FALSE(f.Panel()->GetNode().ActiveSelf());
+}
+
 TEST(SettingsPanel, CloseImmediatelyOnlyDeactivatesThePanel)
 {
     SettingsOverlayFixture f({NumberedOptions(3)});
