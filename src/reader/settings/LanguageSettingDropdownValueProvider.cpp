@@ -87,15 +87,14 @@ void LanguageSettingDropdownValueProvider::SetValue(std::string key)
         _dropdownOptionsCloseInvoker->RequestClose(false);
     if (_universalPopupHelper == nullptr)
         return;
-    // The popup can outlive the reader screen that holds this provider.
+    // The popup can outlive the reader screen: the language is the app's, the auto-scroll the screen's.
+    Localization::ILocalizationManager* localizationManager = _localizationManager;
     const Platform::WeakRef<LanguageSettingDropdownValueProvider> self = WeakAs<LanguageSettingDropdownValueProvider>();
     _universalPopupHelper->ShowChangeLanguageWarning(
-        [self, key] {
+        [localizationManager, self, key] {
+            localizationManager->SetLanguage(key);
             LanguageSettingDropdownValueProvider* provider = self.Get();
-            if (provider == nullptr)
-                return;
-            provider->_localizationManager->SetLanguage(key);
-            if (provider->_readPageAutoScrollController != nullptr)
+            if (provider != nullptr && provider->_readPageAutoScrollController != nullptr)
                 provider->_readPageAutoScrollController->StopAutoScrolling();
         },
         nullptr);
