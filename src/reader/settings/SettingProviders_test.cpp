@@ -251,6 +251,17 @@ TEST_F(ProvidersTest, ALanguageChangeClosesTheOverlayAsksFirstAndOnConfirmStopsA
     EXPECT_EQ(Labels(speeds.GetValues()).front(), "off=fr:toggle_off");
 }
 
+TEST_F(ProvidersTest, AChangeConfirmedAfterTheReaderClosedStillSetsTheLanguage)
+{
+    LanguageSettingDropdownValueProvider& provider = Language();
+    provider.SetValue("fr");
+    provider.GetNode().Destroy();
+    t.loop.RunFrames(1);
+    Confirm();
+    EXPECT_EQ(texts.code, "fr");
+    EXPECT_EQ(autoScroll.calls, std::vector<std::string>{});
+}
+
 TEST_F(ProvidersTest, SectionsFollowTheLoadedTitlesContentType)
 {
     Platform::Node& root = t.scene.CreateNode("Overlay");
