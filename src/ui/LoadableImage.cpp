@@ -159,6 +159,12 @@ void LoadableImage::Release()
         _image->SetSprite(nullptr);
         _onSpriteChanged.Invoke(nullptr);
     }
+    StopLoading();
+    _evicted = false;
+}
+
+void LoadableImage::StopLoading()
+{
     if (_contentLoader) {
         _loaderState.Reset();
         ContentLoader* loader = _contentLoader;
@@ -173,7 +179,6 @@ void LoadableImage::Release()
     }
     _isTryingToReload = false;
     _connectionChanged.Reset();
-    _evicted = false;
 }
 
 void LoadableImage::ClearSprite()
@@ -220,6 +225,8 @@ std::pair<std::shared_ptr<Platform::Texture2D>, std::shared_ptr<Platform::Sprite
 void LoadableImage::SetTextures(std::string url, std::shared_ptr<Platform::Texture2D> texture,
                                 std::shared_ptr<Platform::Sprite> sprite)
 {
+    // A load still running would replace the handed-over picture when it lands.
+    StopLoading();
     if (_texture)
         _texture->Destroy();
     if (_image && _image->GetSprite() && _image->GetSprite() != sprite)

@@ -91,6 +91,8 @@ private:
     void OnLoaderStateChanged(LoadingState state);
     void OnConnectionChanged(InternetConnectionState state);
     void Release();
+    // Ends the load in flight, if any, without touching the picture.
+    void StopLoading();
     void ClearSprite();
     void ShowLoading(bool shown);
     void UpdateAspectRatio();

@@ -58,6 +58,8 @@ private:
     bool _canLoadNewSlice = true;
     // The shown picture came from another cell and is the stored address's.
     bool _texturesHandedOver = false;
+    // The picture was given away and not replaced; the image shows nothing.
+    bool _pictureWithdrawn = false;
     State _loadingState = State::NotLoaded;
     Platform::Event<ReadPageSlice&, State> _onLoadingStateChanged;
     Platform::Subscription _loadFinished;

@@ -1,0 +1,221 @@
+#include "src/reader/cells/ReadPageCellViewFactory.h"
+
+#include <cmath>
+
+#include "platform/di/Container.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/TemplateRegistry.h"
+#include "platform/ui/RecyclingScroller.h"
+#include "src/core/logging/Vessik.h"
+#include "src/reader/IReadPageRequestController.h"
+#include "src/reader/ReadPageThemeApplier.h"
+#include "src/reader/cells/ReadPageCellTemplates.h"
+#include "src/reader/cells/ReadPageEpisodeTitleView.h"
+#include "src/reader/cells/ReadPageParagraphView.h"
+#include "src/reader/cells/ReadPageSafeAreaIndentView.h"
+#include "src/reader/cells/ReadPageSlice.h"
+
+namespace Orvane::Reader {
+
+using Logging::Vessik;
+
+namespace {
+
+constexpr float HeightTolerance = 1e-5f;
+
+std::size_t SlotOf(ReadPageViewModelType type)
+{
+    return static_cast<std::size_t>(type);
+}
+
+bool IsKnownType(ReadPageViewModelType type)
+{
+    return static_cast<std::int32_t>(type) >= 0 && SlotOf(type) < ReadPageCellViewFactory::TypesCount;
+}
+
+} // namespace
+
+void ReadPageCellViewFactory::Inject(Platform::Container& container)
+{
+    Construct(container.Resolve<IReadPageRequestController>());
+}
+
+void ReadPageCellViewFactory::Setup(Platform::RecyclingScroller& scroller, Platform::RectTransform& screenRect,
+                                    std::vector<Item> items)
+{
+    _scroller = &scroller;
+    _screenRect = &screenRect;
+    _items = std::move(items);
+}
+
+void ReadPageCellViewFactory::Awake()
+{
+    _cachedTemplates.fill({});
+    _cachedHeights.fill(0.0f);
+    for (const Item& item : _items) {
+        if (IsKnownType(item.Type))
+            _cachedTemplates[SlotOf(item.Type)] = item.ViewTemplate;
+    }
+    if (_scroller) {
+        _cellCreated = _scroller->cellViewInstantiated.Subscribe(
+            [this](Platform::RecyclingScroller&, Platform::RecyclingScrollerCellView& cell) {
+                OnCellViewInstantiated(cell);
+            });
+    }
+    // Rows may be measured before the first frame.
+    CacheRectTransformWidth();
+}
+
+void ReadPageCellViewFactory::Start()
+{
+    CacheRectTransformWidth();
+}
+
+void ReadPageCellViewFactory::PrepareForReload()
+{
+    CacheRectTransformWidth();
+}
+
+void ReadPageCellViewFactory::CacheRectTransformWidth()
+{
+    if (_screenRect)
+        _screenWidth = _screenRect->GetRect().width;
+}
+
+void ReadPageCellViewFactory::OnCellViewInstantiated(Platform::RecyclingScrollerCellView& cell)
+{
+    if (auto* slice = dynamic_cast<ReadPageSlice*>(&cell))
+        _cachedSliceViews.push_back(slice->WeakAs<ReadPageSlice>());
+}
+
+float ReadPageCellViewFactory::GetHeight(const ReadPageViewModel& viewModel)
+{
+    switch (viewModel.Type()) {
+    case ReadPageViewModelType::Paragraph:
+        return _requestController ? _requestController->GetItemSize(viewModel.EpisodeId(), viewModel.ContentIndex()).y
+                                  : 0.0f;
+    case ReadPageViewModelType::PageSlice: {
+        if (!_requestController)
+            return 0.0f;
+        const Platform::Vector2 size = _requestController->GetItemSize(viewModel.EpisodeId(), viewModel.ContentIndex());
+        // A slice without a known width has no aspect ratio to keep; it takes no room.
+        if (size.x <= 0.0f)
+            return 0.0f;
+        return size.y * _screenWidth / size.x;
+    }
+    case ReadPageViewModelType::SafeAreaIndent:
+        return ReadPageSafeAreaIndentView::GetSafeAreaIndent();
+    default:
+        break;
+    }
+    if (!IsKnownType(viewModel.Type()))
+        return 0.0f;
+    float& cached = _cachedHeights[SlotOf(viewModel.Type())];
+    if (std::fabs(cached) < HeightTolerance)
+        cached = MeasureTemplateHeight(_cachedTemplates[SlotOf(viewModel.Type())]);
+    return cached;
+}
+
+float ReadPageCellViewFactory::MeasureTemplateHeight(const std::string& templatePath) const
+{
+    Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
+    if (templatePath.empty() || !templates.Contains(templatePath))
+        return 0.0f;
+    // Built inactive and outside the list, so nothing of it wakes; only its rectangle is read.
+    Platform::Node& measured = templates.Instantiate(templatePath, &GetNode(), false);
+    const float height = measured.Transform().SizeDelta().y;
+    measured.Destroy();
+    return height;
+}
+
+const std::string& ReadPageCellViewFactory::TemplateOf(ReadPageViewModelType type) const
+{
+    static const std::string empty(ReadPageCellTemplates::Empty);
+    if (!IsKnownType(type) || _cachedTemplates[SlotOf(type)].empty())
+        return empty;
+    return _cachedTemplates[SlotOf(type)];
+}
+
+Platform::RecyclingScrollerCellView& ReadPageCellViewFactory::GetCellView(Platform::RecyclingScroller& scroller,
+                                                                          const ReadPageViewModel& viewModel,
+                                                                          bool isThemeApplicable)
+{
+    const std::string& templatePath = TemplateOf(viewModel.Type());
+    if (templatePath == ReadPageCellTemplates::Empty)
+        Vessik::LogError("Unable to find a cell template, type = " +
+                             std::to_string(static_cast<std::int32_t>(viewModel.Type())),
+                         LogChannel);
+    Platform::RecyclingScrollerCellView& cell = scroller.GetCellView(templatePath);
+    if (auto* readPageCell = dynamic_cast<ReadPageCellView*>(&cell))
+        readPageCell->SetViewModelId(viewModel.Id());
+
+    if (auto* slice = dynamic_cast<ReadPageSlice*>(&cell)) {
+        const std::string* url =
+            _requestController ? _requestController->GetItemContent(viewModel.EpisodeId(), viewModel.ContentIndex())
+                               : nullptr;
+        slice->SetData(url ? *url : std::string());
+    } else if (auto* paragraph = dynamic_cast<ReadPageParagraphView*>(&cell)) {
+        const std::string* text =
+            _requestController ? _requestController->GetItemContent(viewModel.EpisodeId(), viewModel.ContentIndex())
+                               : nullptr;
+        paragraph->SetContent(text ? *text : std::string());
+    } else if (auto* title = dynamic_cast<ReadPageEpisodeTitleView*>(&cell)) {
+        title->Refresh(viewModel.EpisodeId());
+    }
+
+    if (ReadPageThemeApplier* applier = ThemeApplierOf(cell))
+        applier->SetEnabled(isThemeApplicable);
+    return cell;
+}
+
+ReadPageThemeApplier* ReadPageCellViewFactory::ThemeApplierOf(Platform::RecyclingScrollerCellView& cell)
+{
+    auto found = _cachedThemeAppliers.find(&cell);
+    if (found == _cachedThemeAppliers.end())
+        found = _cachedThemeAppliers.emplace(&cell, cell.GetNode().GetComponent<ReadPageThemeApplier>()).first;
+    return found->second;
+}
+
+void ReadPageCellViewFactory::OnBeforeScrollerReloadForAutoUnlock()
+{
+    for (const Platform::WeakRef<ReadPageSlice>& weak : _cachedSliceViews) {
+        ReadPageSlice* slice = weak.Get();
+        if (slice == nullptr)
+            continue;
+        slice->StopHandlingNewUrls();
+        // Idle cells keep their pictures: nothing would give them back before they are shown.
+        if (!slice->GetNode().ActiveSelf() || slice->LoadingState() != ReadPageSlice::State::Success ||
+            _cachedSliceTextures.count(slice->ViewModelId()) != 0)
+            continue;
+        Picture picture = slice->WithdrawTextures();
+        if (picture.first || picture.second)
+            _cachedSliceTextures.emplace(slice->ViewModelId(), std::move(picture));
+    }
+}
+
+void ReadPageCellViewFactory::OnAfterScrollerReloadForAutoUnlock()
+{
+    for (const Platform::WeakRef<ReadPageSlice>& weak : _cachedSliceViews) {
+        ReadPageSlice* slice = weak.Get();
+        if (slice == nullptr)
+            continue;
+        auto parked = slice->GetNode().ActiveSelf() ? _cachedSliceTextures.find(slice->ViewModelId())
+                                                    : _cachedSliceTextures.end();
+        if (parked != _cachedSliceTextures.end()) {
+            slice->SetTextures(std::move(parked->second.first), std::move(parked->second.second));
+            _cachedSliceTextures.erase(parked);
+        }
+        slice->ResumeHandlingUrls();
+    }
+    // Pictures of rows no cell shows now would otherwise never be freed.
+    for (auto& [id, picture] : _cachedSliceTextures) {
+        if (picture.second)
+            picture.second->Destroy();
+        if (picture.first)
+            picture.first->Destroy();
+    }
+    _cachedSliceTextures.clear();
+}
+
+} // namespace Orvane::Reader

@@ -1,0 +1,55 @@
+#include "src/reader/cells/ReadPageEpisodeTitleView.h"
+
+#include <string>
+
+#include "platform/di/Container.h"
+#include "src/core/localization/TextLocalizer.h"
+#include "src/reader/ToonResourceWrapper.h"
+
+namespace Orvane::Reader {
+
+void ReadPageEpisodeTitleView::Inject(Platform::Container& container)
+{
+    Construct(container.Resolve<ToonResourceWrapper>());
+}
+
+void ReadPageEpisodeTitleView::OnEnable()
+{
+    if (_toonResourceWrapper) {
+        _toonResourceUpdated = _toonResourceWrapper->OnToonResourceUpdated().Subscribe([this] {
+            ResolveEpisode();
+            RefreshTitle();
+        });
+    }
+    RefreshTitle();
+}
+
+void ReadPageEpisodeTitleView::OnDisable()
+{
+    _toonResourceUpdated.Reset();
+}
+
+void ReadPageEpisodeTitleView::Refresh(int episodeId)
+{
+    _episodeId = episodeId;
+    ResolveEpisode();
+    RefreshTitle();
+}
+
+void ReadPageEpisodeTitleView::ResolveEpisode()
+{
+    if (_toonResourceWrapper == nullptr || !_toonResourceWrapper->IsEpisodeLoaded(_episodeId))
+        return;
+    _episodeResource = _toonResourceWrapper->GetEpisode(_episodeId);
+    _updateRequired = true;
+}
+
+void ReadPageEpisodeTitleView::RefreshTitle()
+{
+    if (!_episodeResource || !_updateRequired || _title == nullptr)
+        return;
+    _title->Localize(std::string(NumberSubstitutionKey), std::to_string(_episodeResource->number));
+    _updateRequired = false;
+}
+
+} // namespace Orvane::Reader

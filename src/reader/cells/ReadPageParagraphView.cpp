@@ -1,0 +1,67 @@
+#include "src/reader/cells/ReadPageParagraphView.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/di/Container.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Text.h"
+#include "src/reader/ReadPageNovelSettingsController.h"
+#include "src/reader/ReadPageThemeApplier.h"
+
+namespace Orvane::Reader {
+
+void ReadPageParagraphView::Inject(Platform::Container& container)
+{
+    Construct(container.Resolve<ReadPageNovelSettingsController>());
+}
+
+void ReadPageParagraphView::Construct(ReadPageNovelSettingsController& novelSettingsController)
+{
+    _novelSettingsController = &novelSettingsController;
+    // The text follows the reader's theme whenever the factory enables the applier.
+    if (auto* applier = GetNode().GetComponent<ReadPageThemeApplier>(); applier != nullptr && _text != nullptr) {
+        std::vector<std::unique_ptr<IReadPageThemeApplierPart>> parts;
+        parts.push_back(std::make_unique<ReadPageThemeTextColorApplier>(*_text));
+        applier->Setup(novelSettingsController, std::move(parts));
+    }
+}
+
+void ReadPageParagraphView::Awake()
+{
+    if (_novelSettingsController == nullptr)
+        return;
+    _fontSizeChanged = _novelSettingsController->OnFontSizeChanged().Subscribe([this] {
+        if (_text)
+            _text->SetFontSize(_novelSettingsController->FontSize());
+    });
+    _lineSpacingChanged = _novelSettingsController->OnLineSpacingChanged().Subscribe([this] {
+        if (_text)
+            _text->SetLineSpacing(_novelSettingsController->LineSpacing());
+    });
+}
+
+void ReadPageParagraphView::Start()
+{
+    if (_text == nullptr)
+        return;
+    if (_novelSettingsController)
+        _initialSettings.ApplyTo(*_text, TextSettings::Overrides{_novelSettingsController->FontSize(),
+                                                                 _novelSettingsController->LineSpacing()});
+    else
+        _initialSettings.ApplyTo(*_text);
+}
+
+void ReadPageParagraphView::OnDestroy()
+{
+    _fontSizeChanged.Reset();
+    _lineSpacingChanged.Reset();
+}
+
+void ReadPageParagraphView::SetContent(std::string text)
+{
+    if (_text)
+        _text->SetText(std::move(text));
+}
+
+} // namespace Orvane::Reader
