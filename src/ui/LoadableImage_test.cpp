@@ -186,6 +186,23 @@ TEST_F(LoadableImageTest, WithdrawnPicturesSurviveTheViewAndCanBeHandedBack)
     EXPECT_TRUE(texture->IsDestroyed());
 }
 
+TEST_F(LoadableImageTest, HandedOverPicturesEndTheLoadInFlight)
+{
+    const std::string url = Picture("slice", 64, 64);
+    view->loadable->SetupIcon(url);
+    WaitForFinish(*view);
+    auto [texture, sprite] = view->loadable->WithdrawTextures();
+
+    // The other view is still downloading another picture, which must not replace the handed one.
+    std::unique_ptr<View> other = MakeView("other");
+    other->loadable->SetupIcon(Picture("late", 32, 32));
+    const std::size_t idle = pool.PooledCount();
+    other->loadable->SetTextures(url, texture, sprite);
+    EXPECT_EQ(pool.PooledCount(), idle + 1) << "the loader went back to the pool";
+    EXPECT_EQ(other->loadable->Sprite(), sprite);
+    EXPECT_FALSE(other->loadable->IsTryingToReload());
+}
+
 TEST_F(LoadableImageTest, HiddenPicturesGiveWayToTheBudgetAndLoadAgainWhenShown)
 {
     // Room for two 100 × 100 pictures.

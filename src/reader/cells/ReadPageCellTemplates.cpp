@@ -84,8 +84,7 @@ void BuildEpisodeTitle(Platform::Node& root)
     text.SetRaycastTarget(false);
     auto& localizer = textNode.AddComponent<Localization::TextLocalizer>();
     localizer.SetTextComponent(&text);
-    localizer.SetLocalizationKey(std::string(ReadPageCellTemplates::EpisodeTitleKey));
-    view.SetTitle(&localizer);
+    view.SetTitle(&localizer, std::string(ReadPageCellTemplates::EpisodeTitleKey));
 }
 
 void BuildSafeAreaIndent(Platform::Node& root)

@@ -48,7 +48,7 @@ void ReadPageEpisodeTitleView::RefreshTitle()
 {
     if (!_episodeResource || !_updateRequired || _title == nullptr)
         return;
-    _title->Localize(std::string(NumberSubstitutionKey), std::to_string(_episodeResource->number));
+    _title->Localize(_titleKey, std::string(NumberSubstitutionKey), std::to_string(_episodeResource->number));
     _updateRequired = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/runtime/Subscription.h"
 #include "src/backend/records/ToonResource.h"
@@ -24,8 +25,12 @@ public:
     void Inject(Platform::Container& container) override;
     // What injection gives; for views made in code.
     void Construct(ToonResourceWrapper& toonResourceWrapper) { _toonResourceWrapper = &toonResourceWrapper; }
-    // Settings: the text's own localization key is the template's.
-    void SetTitle(Localization::TextLocalizer* title) { _title = title; }
+    // Settings: the heading's text and its localization key, whose "num" takes the episode number.
+    void SetTitle(Localization::TextLocalizer* title, std::string localizationKey)
+    {
+        _title = title;
+        _titleKey = std::move(localizationKey);
+    }
     Localization::TextLocalizer* Title() const { return _title; }
 
     void Refresh(int episodeId);
@@ -39,6 +44,7 @@ private:
     void RefreshTitle();
 
     Localization::TextLocalizer* _title = nullptr;
+    std::string _titleKey;
     ToonResourceWrapper* _toonResourceWrapper = nullptr;
     std::shared_ptr<Protocol::EpisodeResource> _episodeResource;
     int _episodeId = 0;

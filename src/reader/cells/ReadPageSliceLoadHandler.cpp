@@ -5,7 +5,6 @@
 #include "platform/di/Container.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/RecyclingScroller.h"
-#include "platform/ui/ScrollRect.h"
 #include "src/core/logging/Vessik.h"
 #include "src/screens/PopupScreen.h"
 #include "src/screens/UniversalPopupHelper.h"
@@ -40,7 +39,7 @@ void ReadPageSliceLoadHandler::Awake()
     if (_scrollerDataUpdated)
         _dataUpdated = _scrollerDataUpdated->Subscribe([this] { OnScrollerDataUpdated(); });
     // Only the user's own drag lifts the pause of the popup; the reader's jumps move the list too.
-    if (auto* scrollRect = dynamic_cast<UI::CustomScrollRect*>(&_scroller->GetScrollRect()))
+    if (auto* scrollRect = _scroller->GetNode().GetComponent<UI::CustomScrollRect>())
         _userDrag =
             scrollRect->OnBeginDragEvent.Subscribe([this](Platform::PointerEventData&) { _retriedRows.clear(); });
 }
