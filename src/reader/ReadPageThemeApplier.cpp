@@ -1,5 +1,6 @@
 #include "src/reader/ReadPageThemeApplier.h"
 
+#include "platform/di/Container.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "src/reader/ReadPageNovelSettingsController.h"
@@ -26,6 +27,12 @@ void ReadPageThemeApplier::Setup(ReadPageNovelSettingsController& settingsContro
     _parts = std::move(parts);
     if (IsActiveAndEnabled())
         OnEnable();
+}
+
+void ReadPageThemeApplier::Inject(Platform::Container& container)
+{
+    if (_settingsController == nullptr)
+        _settingsController = container.TryResolve<ReadPageNovelSettingsController>();
 }
 
 void ReadPageThemeApplier::OnEnable()

@@ -56,6 +56,9 @@ class ReadPageThemeApplier final : public Platform::Component {
 public:
     void Setup(ReadPageNovelSettingsController& settingsController,
                std::vector<std::unique_ptr<IReadPageThemeApplierPart>> parts);
+    // Template setting: the parts; the settings controller then comes from injection.
+    void SetParts(std::vector<std::unique_ptr<IReadPageThemeApplierPart>> parts) { _parts = std::move(parts); }
+    void Inject(Platform::Container& container) override;
 
     void OnEnable() override;
     void Start() override;

@@ -1,6 +1,9 @@
 #include "src/reader/cells/ReadPageCellTemplates.h"
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
@@ -42,6 +45,21 @@ void RowHeight(Platform::Node& root, float height)
     rect.SetSizeDelta({0, height});
 }
 
+// The row's backdrop, painted with the reader's theme when the row takes it.
+Platform::Image& Backdrop(Platform::Node& root)
+{
+    Platform::Node& node = root.CreateChild("Background");
+    Stretch(node);
+    auto& image = node.AddComponent<Platform::Image>();
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+void Themed(Platform::Node& root, std::vector<std::unique_ptr<IReadPageThemeApplierPart>> parts)
+{
+    root.AddComponent<ReadPageThemeApplier>().SetParts(std::move(parts));
+}
+
 void BuildSlice(Platform::Node& root)
 {
     root.SetName("PageSlice");
@@ -61,13 +79,17 @@ void BuildParagraph(Platform::Node& root)
 {
     root.SetName("Paragraph");
     auto& view = root.AddComponent<ReadPageParagraphView>();
-    root.AddComponent<ReadPageThemeApplier>();
+    Platform::Image& background = Backdrop(root);
     Platform::Node& textNode = root.CreateChild("Text");
     Stretch(textNode);
     auto& text = textNode.AddComponent<Platform::Text>();
     text.SetRaycastTarget(false);
     view.SetText(&text);
     view.SetInitialSettings(ReadPageCellTemplates::ParagraphTextSettings());
+    std::vector<std::unique_ptr<IReadPageThemeApplierPart>> parts;
+    parts.push_back(std::make_unique<ReadPageThemeBackgroundApplierPart>(background));
+    parts.push_back(std::make_unique<ReadPageThemeTextColorApplier>(text));
+    Themed(root, std::move(parts));
 }
 
 void BuildEpisodeTitle(Platform::Node& root)
@@ -75,6 +97,7 @@ void BuildEpisodeTitle(Platform::Node& root)
     root.SetName("EpisodeTitle");
     RowHeight(root, ReadPageCellTemplates::EpisodeTitleHeight);
     auto& view = root.AddComponent<ReadPageEpisodeTitleView>();
+    Platform::Image& background = Backdrop(root);
     Platform::Node& textNode = root.CreateChild("Title");
     Stretch(textNode);
     auto& text = textNode.AddComponent<Platform::Text>();
@@ -85,6 +108,10 @@ void BuildEpisodeTitle(Platform::Node& root)
     auto& localizer = textNode.AddComponent<Localization::TextLocalizer>();
     localizer.SetTextComponent(&text);
     view.SetTitle(&localizer, std::string(ReadPageCellTemplates::EpisodeTitleKey));
+    std::vector<std::unique_ptr<IReadPageThemeApplierPart>> parts;
+    parts.push_back(std::make_unique<ReadPageThemeBackgroundApplierPart>(background));
+    parts.push_back(std::make_unique<ReadPageThemeTitleColorApplier>(text));
+    Themed(root, std::move(parts));
 }
 
 void BuildSafeAreaIndent(Platform::Node& root)
@@ -105,6 +132,10 @@ Platform::TemplateRegistry::Builder Spacer(const char* name, float height, bool 
             auto& image = root.AddComponent<Platform::Image>();
             image.SetColor(LineInk);
             image.SetRaycastTarget(false);
+        } else {
+            std::vector<std::unique_ptr<IReadPageThemeApplierPart>> parts;
+            parts.push_back(std::make_unique<ReadPageThemeBackgroundApplierPart>(Backdrop(root)));
+            Themed(root, std::move(parts));
         }
     };
 }

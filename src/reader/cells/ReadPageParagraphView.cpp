@@ -1,13 +1,9 @@
 #include "src/reader/cells/ReadPageParagraphView.h"
 
-#include <memory>
-#include <vector>
-
 #include "platform/di/Container.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Text.h"
 #include "src/reader/ReadPageNovelSettingsController.h"
-#include "src/reader/ReadPageThemeApplier.h"
 
 namespace Orvane::Reader {
 
@@ -19,12 +15,6 @@ void ReadPageParagraphView::Inject(Platform::Container& container)
 void ReadPageParagraphView::Construct(ReadPageNovelSettingsController& novelSettingsController)
 {
     _novelSettingsController = &novelSettingsController;
-    // The text follows the reader's theme whenever the factory enables the applier.
-    if (auto* applier = GetNode().GetComponent<ReadPageThemeApplier>(); applier != nullptr && _text != nullptr) {
-        std::vector<std::unique_ptr<IReadPageThemeApplierPart>> parts;
-        parts.push_back(std::make_unique<ReadPageThemeTextColorApplier>(*_text));
-        applier->Setup(novelSettingsController, std::move(parts));
-    }
 }
 
 void ReadPageParagraphView::Awake()

@@ -91,6 +91,7 @@ TEST_F(ReaderCellsTest, CellsAreBoundToTheirRowsAndTheirThemeFollowsTheRow)
 {
     source.items[{100, 0}] = {"First paragraph.", Platform::Vector2(400, 100)};
     source.items[{100, 1}] = {"Second paragraph.", Platform::Vector2(400, 100)};
+    settings.SetThemeType(ReadPageThemeType::WhiteTheme);
     delegate.themed = {false, true, false};
     Reload({{Type::EpisodeTitle, 100, 0}, {Type::Paragraph, 100, 0}, {Type::Paragraph, 100, 1}});
 
@@ -110,7 +111,10 @@ TEST_F(ReaderCellsTest, CellsAreBoundToTheirRowsAndTheirThemeFollowsTheRow)
         EXPECT_EQ(paragraph->Text()->GetText(), e.text);
         EXPECT_EQ(paragraph->ViewModelId(), (ReadPageViewModelId{Type::Paragraph, 100, e.dataIndex - 1}));
         EXPECT_EQ(paragraph->GetNode().GetComponent<ReadPageThemeApplier>()->Enabled(), e.themed) << e.dataIndex;
+        EXPECT_EQ(paragraph->Text()->GetColor(), e.themed ? settings.Theme().textColor : themes.DefaultTheme.textColor)
+            << e.dataIndex;
     }
+    ASSERT_NE(settings.Theme().textColor, themes.DefaultTheme.textColor);
 
     // The same cells bound the other way round switch their appliers with the rows.
     delegate.themed = {false, false, true};
