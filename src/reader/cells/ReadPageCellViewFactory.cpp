@@ -1,6 +1,7 @@
 #include "src/reader/cells/ReadPageCellViewFactory.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/di/Container.h"
 #include "platform/scene/Node.h"
@@ -142,7 +143,8 @@ Platform::RecyclingScrollerCellView& ReadPageCellViewFactory::GetCellView(Platfo
                                                                           bool isThemeApplicable)
 {
     const std::string& templatePath = TemplateOf(viewModel.Type());
-    if (templatePath == ReadPageCellTemplates::Empty)
+    if (templatePath == ReadPageCellTemplates::Empty && IsKnownType(viewModel.Type()) &&
+        !std::exchange(_missingTemplateLogged[SlotOf(viewModel.Type())], true))
         Vessik::LogError("Unable to find a cell template, type = " +
                              std::to_string(static_cast<std::int32_t>(viewModel.Type())),
                          LogChannel);

@@ -79,6 +79,8 @@ private:
     IReadPageRequestController* _requestController = nullptr;
     std::array<std::string, TypesCount> _cachedTemplates{};
     std::array<float, TypesCount> _cachedHeights{};
+    // Row types drawn as empty rows for want of a template, each reported once.
+    std::array<bool, TypesCount> _missingTemplateLogged{};
     float _screenWidth = 0.0f;
     std::vector<Platform::WeakRef<ReadPageSlice>> _cachedSliceViews;
     std::unordered_map<ReadPageViewModelId, Picture> _cachedSliceTextures;

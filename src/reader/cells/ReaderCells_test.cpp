@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,23 @@ TEST_F(ReaderCellsTest, ASliceRowOf800By1600IsAsTallAsTheScreenIsWideTimesTwoInT
     EXPECT_EQ(first->ViewModelId(), (ReadPageViewModelId{Type::PageSlice, 100, 0}));
     EXPECT_EQ(first->Url(), SliceUrl("e100s0", 800, 1600));
     EXPECT_EQ(SliceAt(1), nullptr) << "the second slice starts below the screen";
+}
+
+TEST_F(ReaderCellsTest, ARowTypeWithoutATemplateIsAnEmptyRowAndTheListGoesOn)
+{
+    SetSlices(100, {{800, 1600}});
+    Reload({{Type::FreeCoins, 100, 0}, {Type::PageSlice, 100, 0}, {Type::FreeCoins, 100, 0}});
+    ASSERT_NE(SliceAt(1), nullptr);
+    EXPECT_FLOAT_EQ(scroller->GetScrollPositionForDataIndex(1), 0.0f);
+    for (int i = 0; i < 2; ++i) {
+        Platform::RecyclingScrollerCellView& empty = factory->GetCellView(*scroller, {Type::FreeCoins, 100, 0}, false);
+        EXPECT_EQ(empty.CellIdentifier(), ReadPageCellTemplates::Empty);
+    }
+    EXPECT_EQ(std::count_if(
+                  t.errors.begin(), t.errors.end(),
+                  [](const std::string& e) { return e.find("Unable to find a cell template") != std::string::npos; }),
+              1)
+        << "reported once, not at every binding";
 }
 
 TEST_F(ReaderCellsTest, CellsAreBoundToTheirRowsAndTheirThemeFollowsTheRow)
