@@ -39,7 +39,10 @@ bool IsKnownType(ReadPageViewModelType type)
 
 void ReadPageCellViewFactory::Inject(Platform::Container& container)
 {
-    Construct(container.Resolve<IReadPageRequestController>());
+    if (auto* requestController = container.TryResolve<IReadPageRequestController>())
+        Construct(*requestController);
+    else
+        Vessik::LogError("Unable to find the content source; rows have no content", LogChannel);
 }
 
 void ReadPageCellViewFactory::Setup(Platform::RecyclingScroller& scroller, Platform::RectTransform& screenRect,

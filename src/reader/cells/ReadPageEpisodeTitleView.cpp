@@ -10,7 +10,8 @@ namespace Orvane::Reader {
 
 void ReadPageEpisodeTitleView::Inject(Platform::Container& container)
 {
-    Construct(container.Resolve<ToonResourceWrapper>());
+    if (auto* toonResourceWrapper = container.TryResolve<ToonResourceWrapper>())
+        Construct(*toonResourceWrapper);
 }
 
 void ReadPageEpisodeTitleView::OnEnable()

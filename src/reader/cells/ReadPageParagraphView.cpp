@@ -9,7 +9,9 @@ namespace Orvane::Reader {
 
 void ReadPageParagraphView::Inject(Platform::Container& container)
 {
-    Construct(container.Resolve<ReadPageNovelSettingsController>());
+    // Without the account's settings the paragraph keeps the template's typography.
+    if (auto* settingsController = container.TryResolve<ReadPageNovelSettingsController>())
+        Construct(*settingsController);
 }
 
 void ReadPageParagraphView::Construct(ReadPageNovelSettingsController& novelSettingsController)

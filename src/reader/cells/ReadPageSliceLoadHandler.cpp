@@ -17,7 +17,10 @@ using State = ReadPageSlice::State;
 
 void ReadPageSliceLoadHandler::Inject(Platform::Container& container)
 {
-    Construct(container.Resolve<UniversalPopupHelper>());
+    if (auto* popupHelper = container.TryResolve<UniversalPopupHelper>())
+        Construct(*popupHelper);
+    else
+        Vessik::LogError("Unable to find the popup helper; failed slices will not ask to retry", LogChannel);
 }
 
 void ReadPageSliceLoadHandler::Setup(Platform::RecyclingScroller& scroller, Platform::Event<>& scrollerDataUpdated)
