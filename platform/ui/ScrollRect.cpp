@@ -9,6 +9,7 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/RectMask2D.h"
+#include "platform/ui/SmoothDamp.h"
 
 namespace Platform {
 namespace {
@@ -20,24 +21,6 @@ float RubberDelta(float overStretching, float viewSize)
         return 0.0f;
     const float sign = overStretching < 0.0f ? -1.0f : 1.0f;
     return (1.0f - (1.0f / ((std::fabs(overStretching) * 0.55f / viewSize) + 1.0f))) * viewSize * sign;
-}
-
-// Critically damped spring towards target, as the engine's SmoothDamp.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime)
-{
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * decay;
-    float output = target + (change + temp) * decay;
-    if ((target - current > 0.0f) == (output > target)) {
-        output = target;
-        velocity = 0.0f;
-    }
-    return output;
 }
 
 } // namespace
