@@ -101,7 +101,8 @@ void Carousel::SelectToggle(int page)
 {
     if (page < 0 || page >= static_cast<int>(_toggles.size())) {
         Logging::Vessik::LogError("Index out of range: you passed " + std::to_string(page) +
-                                      ", allowed values are 0.." + std::to_string(_toggles.size() - 1),
+                                      ", allowed values are 0.." +
+                                      std::to_string(static_cast<int>(_toggles.size()) - 1),
                                   LogChannel);
         return;
     }
