@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/LayoutRebuilder.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -47,6 +48,8 @@ void InfiniteCarouselIndicatorDot::ApplyState(float state)
     const float t = std::clamp(state, 0.0f, 1.0f);
     Transform().SetSizeWithCurrentAnchors(Platform::RectTransform::Axis::Horizontal,
                                           _widthOff + (_widthOn - _widthOff) * t);
+    // A row of dots reflows as one of them widens.
+    Platform::LayoutRebuilder::MarkLayoutForRebuild(Transform());
     if (_image != nullptr)
         _image->SetColor(Platform::Color::Lerp(_colorOff, _colorOn, t));
 }
