@@ -307,6 +307,47 @@ TEST(CarouselTest, ATapOnAPageToggleSelectsItsPage)
     EXPECT_NEAR(f.Position(), 1.0f, 1e-4f);
 }
 
+TEST(CarouselTest, TheTogglesViewFollowsTheSelectedToggleToItsCentre)
+{
+    // Ten toggles 20 wide in a view 100 wide: the toggle of page 4 spans 80..100.
+    const struct {
+        int togglesCount;
+        float position;
+    } cases[] = {
+        {5, 0.4f}, // its centre at the view's centre
+        {4, 0.3f}, // an even count centres the view between it and the toggle before it
+    };
+    for (const auto& c : cases) {
+        PagerFixture f(0, false);
+        Platform::Node& togglesView = f.parentNode.CreateChild("Toggles");
+        Place(togglesView, 0, 0, 100, 20);
+        togglesView.AddComponent<Platform::Image>();
+        auto& togglesScroll = togglesView.AddComponent<Platform::ScrollRect>();
+        f.paginationNode.SetParent(&togglesView, false);
+        Platform::RectTransform& strip = f.paginationNode.Transform();
+        strip.SetAnchorMin({0, 0});
+        strip.SetAnchorMax({0, 1});
+        strip.SetPivot({0, 0});
+        strip.SetAnchoredPosition({0, 0});
+        strip.SetSizeDelta({200, 0});
+        togglesScroll.SetContent(&strip);
+        togglesScroll.SetViewport(&togglesView.Transform());
+        togglesScroll.SetVertical(false);
+        f.carousel->SetRestrictVisibleToggleCount(&togglesScroll, c.togglesCount, 0.2f);
+        for (int i = 0; i < 10; ++i)
+            f.AddPanel();
+        for (std::size_t i = 0; i < 10; ++i)
+            f.carousel->Toggles()[i]->Transform().SetAnchoredPosition({20.0f * static_cast<float>(i), 0});
+        f.loop.RunFrames(30);
+        f.carousel->MoveToPanel(4, true);
+        f.loop.RunFrames(10);
+        EXPECT_GT(togglesScroll.HorizontalNormalizedPosition(), 0.0f) << c.togglesCount; // on its way
+        EXPECT_LT(togglesScroll.HorizontalNormalizedPosition(), c.position - 0.05f) << c.togglesCount;
+        f.loop.RunFrames(20);
+        EXPECT_NEAR(togglesScroll.HorizontalNormalizedPosition(), c.position, 1e-4f) << c.togglesCount;
+    }
+}
+
 TEST(CarouselAutoSwiperTest, TurnsEveryFiveSecondsAndFiveAfterTheFingerLifts)
 {
     PagerFixture f(3);
