@@ -5,6 +5,7 @@
 
 #include "platform/input/ExecuteEvents.h"
 #include "platform/ui/ScrollView_testsupport.h"
+#include "src/ui/DragRecorder_testsupport.h"
 #include "src/ui/CustomScrollRect.h"
 #include "src/ui/ScrollRectRefreshIndicator.h"
 #include "src/ui/ScrollRectWithEventRelay.h"
@@ -100,21 +101,7 @@ TEST(CustomScrollRectTest, ContentMovedDuringADragContinuesFromTheNewPlace)
     EXPECT_EQ(seen, (std::vector<std::string>{"begin", "end"}));
 }
 
-// Hears the drags that reach the parent.
-class DragRecorder : public Platform::Component,
-                     public Platform::IBeginDragHandler,
-                     public Platform::IDragHandler,
-                     public Platform::IEndDragHandler {
-public:
-    std::vector<std::string> seen;
-    void OnBeginDrag(Platform::PointerEventData&) override { seen.push_back("begin"); }
-    void OnDrag(Platform::PointerEventData&) override
-    {
-        if (seen.empty() || seen.back() != "drag")
-            seen.push_back("drag");
-    }
-    void OnEndDrag(Platform::PointerEventData&) override { seen.push_back("end"); }
-};
+using Testing::DragRecorder;
 
 TEST(ScrollRectWithEventRelayTest, DragsAlongTheOtherAxisGoToTheParent)
 {

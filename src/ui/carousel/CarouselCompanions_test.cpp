@@ -28,15 +28,7 @@ const Platform::Color DotOff(0.2f, 0.4f, 0.6f);
 struct BannerFixture : CanvasFixture {
     BannerFixture() : CanvasFixture(1080, 600)
     {
-        Platform::TemplateRegistry::Shared().Register(DotTemplate, [](Platform::Node& root) {
-            Place(root, 0, 0, 8, 8);
-            auto& image = root.AddComponent<Platform::Image>();
-            auto& dot = root.AddComponent<InfiniteCarouselIndicatorDot>();
-            dot.SetButton(&root.AddComponent<Platform::Button>());
-            dot.SetImage(&image);
-            dot.SetLooks(DotOn, DotOff, 24.0f, 8.0f);
-            dot.SetAnimationTime(0.2f);
-        });
+        RegisterDotTemplate(DotTemplate, DotOn, DotOff);
         banner.SetActive(false);
         Place(banner, 0, 0, 1080, 600);
         Place(carouselNode, 0, 100, 1080, 300);

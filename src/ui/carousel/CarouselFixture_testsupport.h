@@ -14,6 +14,11 @@
 #include "platform/scene/Screen.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
+#include "platform/render/Color.h"
+#include "platform/scene/TemplateRegistry.h"
+#include "platform/ui/Button.h"
+#include "src/ui/DragRecorder_testsupport.h"
+#include "src/ui/carousel/InfiniteCarouselIndicatorDot.h"
 #include "src/ui/carousel/InfiniteCarouselPanel.h"
 
 namespace Orvane::UI::Testing {
@@ -25,22 +30,6 @@ public:
     void SetSelected(float value) override { selected = value; }
 };
 
-// Hears the drags that reach the carousel's parent.
-class DragRecorder : public Platform::Component,
-                     public Platform::IBeginDragHandler,
-                     public Platform::IDragHandler,
-                     public Platform::IEndDragHandler {
-public:
-    std::vector<std::string> seen;
-    void OnBeginDrag(Platform::PointerEventData&) override { seen.emplace_back("begin"); }
-    void OnDrag(Platform::PointerEventData&) override
-    {
-        if (seen.empty() || seen.back() != "drag")
-            seen.emplace_back("drag");
-    }
-    void OnEndDrag(Platform::PointerEventData&) override { seen.emplace_back("end"); }
-};
-
 inline void Place(Platform::Node& node, float x, float y, float w, float h)
 {
     Platform::RectTransform& rect = node.Transform();
@@ -49,6 +38,21 @@ inline void Place(Platform::Node& node, float x, float y, float w, float h)
     rect.SetPivot({0, 0});
     rect.SetAnchoredPosition({x, y});
     rect.SetSizeDelta({w, h});
+}
+
+// Registers a page dot template: 8 x 8, 24 wide when on, a full change in 0.2 s. Unregister it
+// when done.
+inline void RegisterDotTemplate(const std::string& path, Platform::Color on, Platform::Color off)
+{
+    Platform::TemplateRegistry::Shared().Register(path, [on, off](Platform::Node& root) {
+        Place(root, 0, 0, 8, 8);
+        auto& image = root.AddComponent<Platform::Image>();
+        auto& dot = root.AddComponent<InfiniteCarouselIndicatorDot>();
+        dot.SetButton(&root.AddComponent<Platform::Button>());
+        dot.SetImage(&image);
+        dot.SetLooks(on, off, 24.0f, 8.0f);
+        dot.SetAnimationTime(0.2f);
+    });
 }
 
 // A screen of `width` x `height` pixels with a canvas taking taps, frames of 10 ms on the

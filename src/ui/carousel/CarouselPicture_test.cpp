@@ -33,15 +33,7 @@ Platform::Color32 PixelAt(const std::vector<std::uint8_t>& frame, int x, int yFr
 TEST(CarouselPicture, TheSelectedBannerIsCentredWithItsNeighboursPeekingIn)
 {
     CanvasFixture f(W, H);
-    Platform::TemplateRegistry::Shared().Register(DotTemplate, [](Platform::Node& root) {
-        Place(root, 0, 0, 8, 8);
-        auto& image = root.AddComponent<Platform::Image>();
-        auto& dot = root.AddComponent<InfiniteCarouselIndicatorDot>();
-        dot.SetButton(&root.AddComponent<Platform::Button>());
-        dot.SetImage(&image);
-        dot.SetLooks(Platform::Color(1, 1, 1), Platform::Color(0.5f, 0.5f, 0.5f), 24.0f, 8.0f);
-        dot.SetAnimationTime(0.2f);
-    });
+    RegisterDotTemplate(DotTemplate, Platform::Color(1, 1, 1), Platform::Color(0.5f, 0.5f, 0.5f));
     f.parentNode.AddComponent<Platform::Image>().SetColor(Platform::Color(0.1f, 0.1f, 0.15f));
     Platform::Node& carouselNode = f.parentNode.CreateChild("Carousel");
     Place(carouselNode, 0, 30, W, 80);
