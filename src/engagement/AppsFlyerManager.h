@@ -40,6 +40,7 @@ public:
     struct Dependencies {
         const AppSettings& appSettings;
         CmpManager& cmpManager;
+        // Keeps the legal step before the SDK in the binding order; not called.
         GdprController& gdprController;
         Platform::Sdk::IAttributionSdk& sdk;
     };
@@ -80,10 +81,10 @@ private:
 
     const AppSettings& _appSettings;
     CmpManager& _cmpManager;
-    GdprController& _gdprController;
     Platform::Sdk::IAttributionSdk& _sdk;
     std::string _customerUserId;
     Platform::Subscription _consentSubscription;
+    Platform::CancellationTokenSource _lifetime;
 };
 
 } // namespace Orvane::Analytics

@@ -21,6 +21,7 @@ public:
 
 private:
     GdprController& _gdprController;
+    Platform::CancellationTokenSource _lifetime;
 };
 
 } // namespace Orvane::Analytics

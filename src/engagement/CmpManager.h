@@ -47,6 +47,7 @@ public:
 private:
     void OnConsentInfoUpdated(const std::optional<Platform::Sdk::ConsentFormError>& error);
     void LoadAndShowConsentIfRequired();
+    void OnConsentInfoRefreshed(const std::optional<Platform::Sdk::ConsentFormError>& error);
     void OnConsentFormLoaded(const std::optional<Platform::Sdk::ConsentFormError>& error);
     void OnConsentFormDismissed(const std::optional<Platform::Sdk::ConsentFormError>& error);
     void SetConsentByDefault();
@@ -54,9 +55,9 @@ private:
     void ApplyConsent(bool personalizedAds, bool analytics, bool adStorage, bool adUserData);
     void FinishConsentFlow();
     void SendCmpAnalytics();
-    // Wraps an SDK callback so it never runs into a disposed or destroyed manager.
-    Platform::Sdk::ConsentCallback
-    Guarded(void (CmpManager::*handler)(const std::optional<Platform::Sdk::ConsentFormError>&));
+    // Wraps an SDK callback so it never runs into a destroyed manager.
+    Platform::Sdk::ConsentCallback Guarded(Platform::Sdk::ConsentCallback handler);
+    void OnPrivacyOptionsDismissed(const std::optional<Platform::Sdk::ConsentFormError>& error);
 
     bool _adConsent = false;
     bool _adStorageConsent = false;

@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace Platform {
+class DeviceInfo;
+} // namespace Platform
+
 namespace Orvane {
 class EarlyScreenManager;
 } // namespace Orvane
@@ -35,7 +39,9 @@ public:
     static constexpr std::string_view BodyKey = "mob_terms_popup_subtitle";
     static constexpr std::string_view AcceptKey = "yes_btn";
 
-    GdprController(EarlyScreenManager& earlyScreenManager, Protocol::IGameClient& client);
+    // The device opens the documents linked from the popup's body.
+    GdprController(EarlyScreenManager& earlyScreenManager, Protocol::IGameClient& client,
+                   Platform::DeviceInfo& deviceInfo);
 
     // The credentials service is built with this controller, so it is handed over once both
     // exist, before the start.
@@ -56,6 +62,7 @@ private:
 
     EarlyScreenManager& _earlyScreenManager;
     Protocol::IGameClient& _client;
+    Platform::DeviceInfo& _deviceInfo;
     Login::AuthService* _authService = nullptr;
     Platform::TaskCompletionSource<bool> _gdprApplyCompletionSource;
     std::optional<bool> _isUserSubjectToGdpr;

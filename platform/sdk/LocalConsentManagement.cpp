@@ -1,0 +1,132 @@
+#include "platform/sdk/LocalConsentManagement.h"
+
+#include "platform/device/PreferenceStore.h"
+#include "platform/runtime/Loop.h"
+
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace Platform::Sdk {
+
+namespace {
+
+constexpr const char* GdprAppliesKey = "IABTCF_gdprApplies";
+constexpr const char* PurposeConsentsKey = "IABTCF_PurposeConsents";
+constexpr const char* PurposeLegitimateInterestsKey = "IABTCF_PurposeLegitimateInterests";
+constexpr const char* TcStringKey = "IABTCF_TCString";
+
+} // namespace
+
+LocalConsentManagement::LocalConsentManagement(PreferenceStore& preferences, LocalConsentManagementOptions options)
+    : _preferences(preferences), _options(std::move(options))
+{
+}
+
+LocalConsentManagement::~LocalConsentManagement()
+{
+    _lifetime.Cancel();
+}
+
+void LocalConsentManagement::Later(std::function<void()> work)
+{
+    Loop* loop = Loop::Current();
+    if (loop == nullptr)
+        throw std::logic_error("The consent-management SDK answers on the main loop");
+    loop->Post([lifetime = _lifetime.Token(), work = std::move(work)] {
+        if (!lifetime.IsCancellationRequested())
+            work();
+    });
+}
+
+void LocalConsentManagement::RequestConsentInfoUpdate(const ConsentRequestParameters&, ConsentCallback done)
+{
+    ++_updateRequests;
+    Later([this, done = std::move(done)] {
+        if (_options.updateError) {
+            done(_options.updateError);
+            return;
+        }
+        // A user who answered keeps the answer; otherwise the region decides.
+        if (_status != ConsentInformationStatus::Obtained)
+            _status = _options.status;
+        if (_status == ConsentInformationStatus::NotRequired) {
+            _preferences.SetInt(GdprAppliesKey, 0);
+            _preferences.RequestSave();
+        }
+        done(std::nullopt);
+    });
+}
+
+void LocalConsentManagement::LoadConsentForm(ConsentCallback loaded)
+{
+    Later([this, loaded = std::move(loaded)] { loaded(_options.loadError); });
+}
+
+void LocalConsentManagement::ShowConsentForm(ConsentCallback dismissed)
+{
+    ++_consentFormsShown;
+    OpenForm(std::move(dismissed), _options.showError);
+}
+
+void LocalConsentManagement::ShowPrivacyOptionsForm(ConsentCallback dismissed)
+{
+    ++_privacyOptionsFormsShown;
+    OpenForm(std::move(dismissed), _options.privacyOptionsError);
+}
+
+void LocalConsentManagement::OpenForm(ConsentCallback dismissed, const std::optional<ConsentFormError>& error)
+{
+    auto answer = [this, dismissed = std::move(dismissed), error] {
+        if (!error)
+            StoreAnswer();
+        dismissed(error);
+    };
+    if (_options.answerFormsAtOnce)
+        Later(std::move(answer));
+    else
+        _openForms.emplace_back(std::move(answer));
+}
+
+void LocalConsentManagement::AnswerOpenForms()
+{
+    std::vector<std::function<void()>> forms = std::exchange(_openForms, {});
+    for (auto& form : forms)
+        Later(std::move(form));
+}
+
+void LocalConsentManagement::StoreAnswer()
+{
+    _status = ConsentInformationStatus::Obtained;
+    _preferences.SetInt(GdprAppliesKey, 1);
+    _preferences.SetString(PurposeConsentsKey, _options.purposeConsents);
+    _preferences.SetString(PurposeLegitimateInterestsKey, _options.purposeLegitimateInterests);
+    _preferences.SetString(TcStringKey,
+                           "local." + _options.purposeConsents + "." + _options.purposeLegitimateInterests);
+    _preferences.RequestSave();
+}
+
+std::optional<std::string> LocalConsentManagement::GetString(const std::string& key) const
+{
+    if (!_preferences.HasKey(key))
+        return std::nullopt;
+    // A sentinel tells a stored empty text from a value of another kind.
+    static const std::string Other("\x01");
+    std::string value = _preferences.GetString(key, Other);
+    if (value == Other)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> LocalConsentManagement::GetInt(const std::string& key) const
+{
+    if (!_preferences.HasKey(key))
+        return std::nullopt;
+    constexpr int Min = std::numeric_limits<int>::min();
+    const int value = _preferences.GetInt(key, Min);
+    if (value == Min)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace Platform::Sdk
