@@ -380,7 +380,17 @@ void AccountRoutes::Register(httplib::Server& server)
         H::SendJson(res, json{{"data", documents()}});
     });
     get("/api/v2/legal-documents/consent", [this, documents](const Req& req, Res& res) {
-        const StoredAccount account = _context.RequireAccount(req);
+        const std::optional<StoredAccount> known = _context.OptionalAccount(req);
+        if (!known) {
+            // A device without an account yet: nothing accepted, no user id.
+            H::SendJson(res, json{{"gdpr_applies", true},
+                                  {"should_show_consent_screen", true},
+                                  {"consents", json::array()},
+                                  {"documents", documents()},
+                                  {"country_code", "US"}});
+            return;
+        }
+        const StoredAccount& account = *known;
         json consents = json::array();
         const auto given = _context.store.Consents(account.id);
         for (const auto& [documentId, at] : given)

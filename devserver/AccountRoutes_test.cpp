@@ -298,6 +298,21 @@ TEST_F(AccountRoutesTest, CommerceLegalMailerAndCommunityAnswersUseTheWireNames)
     GetJson("/api/v2/applovin/status", Auth(token), 422);
 }
 
+TEST_F(AccountRoutesTest, ConsentStatusOfADeviceWithoutAccountAsksForTheDocuments)
+{
+    // A fresh install asks before it has a ghost account: no user id, nothing accepted.
+    const json status = GetJson("/api/v2/legal-documents/consent");
+    EXPECT_TRUE(status["gdpr_applies"].get<bool>());
+    EXPECT_TRUE(status["should_show_consent_screen"].get<bool>());
+    EXPECT_FALSE(status.contains("user_id"));
+    EXPECT_TRUE(status["consents"].empty());
+    ASSERT_EQ(status["documents"].size(), 2u);
+    EXPECT_EQ(status["documents"][1]["type"], "terms");
+    // A token that names no account is still refused, and recording a consent needs one.
+    GetJson("/api/v2/legal-documents/consent", Auth("stale"), 401);
+    PostJson("/api/v2/legal-documents/consent", {}, 401);
+}
+
 TEST_F(AccountRoutesTest, DailyPassGrantsTimedAccessThenCoolsDown)
 {
     const std::string token = CreateGhost();
