@@ -19,7 +19,8 @@ bool HasEntry(const Journal& journal, const std::string& line)
 
 long CountStarting(const std::vector<std::string>& lines, const std::string& prefix)
 {
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
 }
 
 TEST(GdprController, ThePopupShowsWhenAskedOrWhenTheRegulationAppliesToAnUnknownUser)
