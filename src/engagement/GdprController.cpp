@@ -1,6 +1,5 @@
 #include "src/engagement/GdprController.h"
 
-#include "platform/render/Color.h"
 #include "platform/scene/Node.h"
 #include "src/backend/identity/AuthService.h"
 #include "src/backend/requests/catalogue/GetLegalDocumentsConsentStatusRequest.h"
@@ -116,7 +115,8 @@ Platform::Task<> GdprController::ShowGdprPopup()
     popup->AddImage(UniversalPopupImageType::Logo)
         .EnableHeaderText(std::string(TitleKey))
         .EnableBodyText(std::string(BodyKey))
-        .SetBodyTextColor(Platform::Color(1, 1, 1, 1))
+        // The body keeps the popup's own text colour: white would vanish on its white panel,
+        // and the user would accept terms they cannot read.
         .AddTextButton(UniversalPopupButtonType::YesTextButton, std::string(AcceptKey), accept, true)
         .AddAnalyticsScreenId(std::string(AnalyticScreenIds::GdprPopup));
     // The body links the documents of the status answer.
