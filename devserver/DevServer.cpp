@@ -23,6 +23,7 @@ using H = HttpHelpers;
 namespace {
 
 const char* DefaultLocalization = R"({"timestamp": 1700000000, "localizationDictionary": {"en": {}}})";
+const char* DefaultAttributionConversion = R"({"af_status": "Organic", "is_first_launch": true})";
 
 bool IsLoopback(const std::string& address)
 {
@@ -244,6 +245,12 @@ void DevServer::RegisterFiles()
                ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
                    res.set_content(_store->Setting("remote_config").value_or("{}"), "application/json");
                }));
+    // What the local attribution SDK answers as conversion data; an organic install by default.
+    server.Get("/config/attribution-conversion.json",
+               ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
+                   res.set_content(_store->Setting("attribution_conversion").value_or(DefaultAttributionConversion),
+                                   "application/json");
+               }));
 }
 
 void DevServer::RegisterControl()
@@ -301,8 +308,17 @@ void DevServer::RegisterControl()
                     _store->Reset();
                     _store->SetSetting("localization", DefaultLocalization);
                     _store->SetSetting("remote_config", "{}");
+                    _store->SetSetting("attribution_conversion", DefaultAttributionConversion);
                     H::SendJson(res, json::object());
                 }));
+    server.Put("/_control/attribution-conversion",
+               ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
+                   json body = parse(req);
+                   if (!body.is_object())
+                       throw ApiError(400, "The conversion data must be a JSON object.");
+                   _store->SetSetting("attribution_conversion", body.dump());
+                   H::SendJson(res, json::object());
+               }));
     server.Put("/_control/remote-config",
                ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
                    json body = parse(req);

@@ -188,6 +188,13 @@ TEST_F(DevServerTest, RemoteConfigurationAndLocalizationAreReplaceable)
         200);
     EXPECT_EQ(GetJson("/api/v1/system/localization-file?timestamp=0")["data"]["timestamp"], "1800000000");
     EXPECT_EQ(put("/_control/localization", R"({"localizationDictionary": {}})")->status, 400);
+
+    EXPECT_EQ(GetJson("/config/attribution-conversion.json")["af_status"], "Organic");
+    EXPECT_EQ(
+        put("/_control/attribution-conversion", R"({"af_status": "Non-organic", "deep_link_value": "7"})")->status,
+        200);
+    EXPECT_EQ(GetJson("/config/attribution-conversion.json")["deep_link_value"], "7");
+    EXPECT_EQ(put("/_control/attribution-conversion", R"(["not", "an", "object"])")->status, 400);
 }
 
 TEST_F(DevServerTest, UnknownPathsAndBadInputGetJsonErrors)

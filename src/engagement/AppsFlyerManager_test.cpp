@@ -67,6 +67,36 @@ protected:
     Platform::CancellationTokenSource cancellation;
 };
 
+Platform::Task<> NoteCompletion(Platform::Task<bool> task, std::vector<std::string>* order, std::string name)
+{
+    co_await task;
+    order->push_back(std::move(name));
+}
+
+TEST_F(AppsFlyerFlow, TheChainEndsInItsOrderWhateverOrderItStartsIn)
+{
+    auto manager = NewManager();
+    std::vector<std::string> order;
+    std::vector<Platform::Task<>> notes;
+    notes.push_back(NoteCompletion(manager->InitializationTask(), &order, "attribution"));
+    notes.push_back(NoteCompletion(h.cmp.InitializationTask(), &order, "consent form"));
+    notes.push_back(NoteCompletion(h.att.InitializationTask(), &order, "tracking"));
+    notes.push_back(NoteCompletion(h.gdpr.InitializationTask(), &order, "legal"));
+    // Started last first, as a driver may.
+    Platform::Task<> start = manager->StartInitializationAsync(cancellation.Token());
+    h.cmpStart = h.cmp.StartInitializationAsync(cancellation.Token());
+    h.attStart = h.att.StartInitializationAsync(cancellation.Token());
+    h.gdprStart = h.gdpr.StartInitializationAsync(cancellation.Token());
+    h.StartAuth();
+    h.Frames();
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(h.cmpSdk.UpdateRequests(), 0);
+    h.AnswerStatus(ConsentHarness::Status(false, true, 41));
+    h.Frames(6);
+    EXPECT_EQ(order, (std::vector<std::string>{"legal", "tracking", "consent form", "attribution"}));
+    EXPECT_TRUE(start.IsCompleted());
+}
+
 TEST_F(AppsFlyerFlow, TheSdkStartsOnceAfterTheConsentFormWithTheConsentAndThePurchaseConnector)
 {
     auto manager = NewManager();

@@ -141,9 +141,10 @@ void CmpManager::ApplyConsentFromTcfStringOrDefault()
     const int gdprApplies = TcfReader::ReadGdprApplies(store);
     const std::optional<std::string> purposes = TcfReader::ReadPurposeConsent(store);
     if (gdprApplies == 0 || !purposes || purposes->empty()) {
-        Vessik::Log(gdprApplies == 0 ? "TCF does not apply, default consent"
-                                     : "No TCF purpose consents stored, default consent",
-                    LogChannel);
+        // After a form the SDK should have stored the purposes: say once why the default applies.
+        Vessik::LogError(gdprApplies == 0 ? "Unable to use the TCF purposes: TCF does not apply, default consent"
+                                          : "Unable to use the TCF purposes: none stored, default consent",
+                         LogChannel);
         SetConsentByDefault();
         return;
     }

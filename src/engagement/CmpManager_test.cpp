@@ -132,6 +132,8 @@ TEST(CmpManager, StoredPurposesGiveTheFlagsAndMissingOnesTheDefault)
         EXPECT_EQ(run.h.cmp.HasConsentForPersonalizedAds(), std::get<0>(c.expected));
         EXPECT_EQ(run.h.cmp.HasConsentForAnalytics(), std::get<1>(c.expected));
         EXPECT_EQ(run.h.cmpSdk.ConsentFormsShown(), 0);
+        // The default is said once, in one line.
+        EXPECT_EQ(run.h.t.errors.size(), c.subject ? 0u : 1u);
     }
 }
 

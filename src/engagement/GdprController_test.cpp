@@ -204,5 +204,19 @@ TEST(GdprController, AFailedConsentRequestAfterAcceptingFailsTheStart)
     EXPECT_EQ(CountStarting(h.t.errors, "[GdprController] Error while try to consent to GDPR "), 1);
 }
 
+TEST(GdprController, WithoutItsPopupTheStartFailsAndNoAccountIsCreated)
+{
+    ConsentHarness h;
+    h.t.templates.Unregister("Popups/UniversalPopup");
+    h.StartAuth();
+    h.StartChain();
+    h.Frames();
+    h.AnswerStatus(ConsentHarness::Status(true, true, std::nullopt));
+    EXPECT_TRUE(h.gdpr.GdprApplyTask().IsFaulted());
+    EXPECT_TRUE(h.gdprStart.IsFaulted());
+    EXPECT_TRUE(h.authStart.IsFaulted());
+    EXPECT_EQ(h.CallTo(HttpMethod::Post, ConsentHarness::GhostPath), -1);
+}
+
 } // namespace
 } // namespace Orvane::Testing

@@ -64,6 +64,11 @@ void BackEnd::SetRemoteConfig(const nlohmann::json& values) const
     Call("PUT", "/_control/remote-config", values.dump());
 }
 
+void BackEnd::SetAttributionConversion(const nlohmann::json& data) const
+{
+    Call("PUT", "/_control/attribution-conversion", data.dump());
+}
+
 void BackEnd::ClearFaults() const
 {
     Call("DELETE", "/_control/faults", {});

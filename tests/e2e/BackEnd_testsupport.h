@@ -32,6 +32,8 @@ public:
     void SetLocalization(const nlohmann::json& document) const;
     // The remote-configuration values served from now on: key -> record as JSON text.
     void SetRemoteConfig(const nlohmann::json& values) const;
+    // The conversion data the attribution stand-in fetches from now on.
+    void SetAttributionConversion(const nlohmann::json& data) const;
     void AddBalances(int accountId, int coins, int adPassTokens) const;
 
     // The server's own JSON for a GET, read apart from the app's records.

@@ -3,6 +3,7 @@
 #include "platform/di/Container.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TemplateRegistry.h"
+#include "platform/sdk/LocalAttribution.h"
 #include "platform/sdk/LocalConsentManagement.h"
 #include "src/engagement/AppsFlyerManager.h"
 #include "src/engagement/AttController.h"
@@ -70,11 +71,16 @@ struct ConsentChain {
     EarlyScreenManager earlyScreens{layers, earlyFactory, earlyRegistryManager, rules};
 
     Platform::Sdk::LocalConsentManagement cmpSdk;
+    // Fetches its conversion data from the development back end.
+    Platform::Sdk::LocalAttribution attributionSdk{
+        run.folders.PersistentDataPath() / "sdk" / "attribution-chain.jsonl",
+        Platform::Sdk::LocalAttributionOptions{{}, run.endpoints.ApiUrl() + "/config/attribution-conversion.json"},
+        &run.http};
     Analytics::GdprController gdpr{earlyScreens, run.client, run.device};
     Analytics::AttController att{gdpr};
     Analytics::CmpManager cmp{Analytics::CmpManager::Dependencies{att, run.analytics, gdpr, cmpSdk}};
     Analytics::AppsFlyerManager attribution{
-        Analytics::AppsFlyerManager::Dependencies{run.appSettings, cmp, gdpr, run.attributionSdk}};
+        Analytics::AppsFlyerManager::Dependencies{run.appSettings, cmp, gdpr, attributionSdk}};
 
     Platform::CancellationTokenSource cancellation;
     Platform::Task<> forward, gdprStart, attStart, cmpStart, attributionStart;
@@ -88,6 +94,8 @@ protected:
 
 TEST_F(ConsentChainTest, AFreshInstallAsksForTheTermsAndCreatesItsAccountOnlyAfterYes)
 {
+    backEnd.SetAttributionConversion(
+        {{"af_status", "Non-organic"}, {"deep_link_value", "toon/17"}, {"is_first_launch", true}});
     AppRun& app = Start();
     Platform::Sdk::LocalConsentManagementOptions consentForm;
     consentForm.status = Platform::Sdk::ConsentInformationStatus::Required;
@@ -136,11 +144,13 @@ TEST_F(ConsentChainTest, AFreshInstallAsksForTheTermsAndCreatesItsAccountOnlyAft
     EXPECT_EQ(appAnalytics.GetConsent(ConsentType::AnalyticsStorage), ConsentStatus::Granted);
     EXPECT_EQ(appAnalytics.GetConsent(ConsentType::AdStorage), ConsentStatus::Granted);
     EXPECT_EQ(appAnalytics.GetConsent(ConsentType::AdUserData), ConsentStatus::Denied);
-    const std::vector<nlohmann::json> sdkConsent = app.attributionSdk.SdkCallsNamed("set_consent_data");
+    const std::vector<nlohmann::json> sdkConsent = chain->attributionSdk.SdkCallsNamed("set_consent_data");
     ASSERT_EQ(sdkConsent.size(), 1u);
     EXPECT_EQ(sdkConsent[0]["is_user_subject_to_gdpr"], true);
     EXPECT_EQ(sdkConsent[0]["has_consent_for_ads_personalization"], false);
-    EXPECT_EQ(app.attributionSdk.SdkCallsNamed("start_sdk").size(), 1u);
+    EXPECT_EQ(chain->attributionSdk.SdkCallsNamed("start_sdk").size(), 1u);
+    ASSERT_TRUE(app.WaitUntil([&] { return chain->attribution.ConversionData() != nullptr; }));
+    EXPECT_EQ(chain->attribution.ConversionData()->at("deep_link_value").ToText(), "toon/17");
 }
 
 TEST_F(ConsentChainTest, ALaterStartWithTheTermsAcceptedShowsNoPopupAndCreatesNothing)
