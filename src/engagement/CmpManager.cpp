@@ -49,6 +49,11 @@ Platform::Task<> CmpManager::StartInitializationAsync(Platform::CancellationToke
     }
     _isReady = false;
     // The flow goes on in the SDK's callbacks and completes the initialisation when it ends.
+    RequestConsentInfoUpdate();
+}
+
+void CmpManager::RequestConsentInfoUpdate()
+{
     _consentRequestParameters = Platform::Sdk::ConsentRequestParameters{};
     auto updated = [this](const std::optional<ConsentFormError>& error) { OnConsentInfoUpdated(error); };
     _consentManagement.RequestConsentInfoUpdate(_consentRequestParameters, Guarded(updated));

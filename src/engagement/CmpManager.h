@@ -45,6 +45,7 @@ public:
     void Dispose() override;
 
 private:
+    void RequestConsentInfoUpdate();
     void OnConsentInfoUpdated(const std::optional<Platform::Sdk::ConsentFormError>& error);
     void LoadAndShowConsentIfRequired();
     void OnConsentInfoRefreshed(const std::optional<Platform::Sdk::ConsentFormError>& error);
