@@ -2,6 +2,7 @@
 
 #include "platform/device/PreferenceStore.h"
 #include "platform/runtime/Loop.h"
+#include "platform/sdk/INativeAlerts.h"
 
 #include <limits>
 #include <stdexcept>
@@ -18,8 +19,9 @@ constexpr const char* TcStringKey = "IABTCF_TCString";
 
 } // namespace
 
-LocalConsentManagement::LocalConsentManagement(PreferenceStore& preferences, LocalConsentManagementOptions options)
-    : _preferences(preferences), _options(std::move(options))
+LocalConsentManagement::LocalConsentManagement(PreferenceStore& preferences, LocalConsentManagementOptions options,
+                                               INativeAlerts* dialogs)
+    : _preferences(preferences), _options(std::move(options)), _dialogs(dialogs)
 {
 }
 
@@ -77,9 +79,25 @@ void LocalConsentManagement::ShowPrivacyOptionsForm(ConsentCallback dismissed)
 
 void LocalConsentManagement::OpenForm(ConsentCallback dismissed, const std::optional<ConsentFormError>& error)
 {
+    if (_dialogs != nullptr && !error) {
+        // Both buttons close the dialog; the answer goes back on a later frame, as the SDK's does.
+        auto answer = [this, dismissed](bool accepted) {
+            Later([this, dismissed, accepted] {
+                StoreAnswer(accepted);
+                dismissed(std::nullopt);
+            });
+        };
+        std::vector<INativeAlerts::Button> buttons{{"Reject all", false, [answer] { answer(false); }},
+                                                   {"Accept all", false, [answer] { answer(true); }}};
+        _dialogs->ShowAlert("Your privacy choices",
+                            "We and our partners store and read data on this device for ads, their measurement "
+                            "and the improvement of the app.",
+                            std::move(buttons));
+        return;
+    }
     auto answer = [this, dismissed = std::move(dismissed), error] {
         if (!error)
-            StoreAnswer();
+            StoreAnswer(true);
         dismissed(error);
     };
     if (_options.answerFormsAtOnce)
@@ -95,14 +113,18 @@ void LocalConsentManagement::AnswerOpenForms()
         Later(std::move(form));
 }
 
-void LocalConsentManagement::StoreAnswer()
+void LocalConsentManagement::StoreAnswer(bool accepted)
 {
+    // A refusal keeps every purpose off, at the length of the configured answer.
+    const std::string consents =
+        accepted ? _options.purposeConsents : std::string(_options.purposeConsents.size(), '0');
+    const std::string interests =
+        accepted ? _options.purposeLegitimateInterests : std::string(_options.purposeLegitimateInterests.size(), '0');
     _status = ConsentInformationStatus::Obtained;
     _preferences.SetInt(GdprAppliesKey, 1);
-    _preferences.SetString(PurposeConsentsKey, _options.purposeConsents);
-    _preferences.SetString(PurposeLegitimateInterestsKey, _options.purposeLegitimateInterests);
-    _preferences.SetString(TcStringKey,
-                           "local." + _options.purposeConsents + "." + _options.purposeLegitimateInterests);
+    _preferences.SetString(PurposeConsentsKey, consents);
+    _preferences.SetString(PurposeLegitimateInterestsKey, interests);
+    _preferences.SetString(TcStringKey, "local." + consents + "." + interests);
     _preferences.RequestSave();
 }
 

@@ -8,8 +8,9 @@
 #include <string>
 
 namespace Platform {
+class INativeAlerts;
 class PreferenceStore;
-}
+} // namespace Platform
 
 namespace Platform::Sdk {
 
@@ -24,18 +25,20 @@ struct LocalConsentManagementOptions {
     std::optional<ConsentFormError> loadError;
     std::optional<ConsentFormError> showError;
     std::optional<ConsentFormError> privacyOptionsError;
-    // Whether an open form is answered on the next frame; otherwise it stays open until
-    // AnswerOpenForms.
+    // Without a dialog in the window: whether an open form is answered on the next frame;
+    // otherwise it stays open until AnswerOpenForms.
     bool answerFormsAtOnce = true;
 };
 
 // Local stand-in for the consent-management SDK. It keeps the IAB TCF v2 values in the
 // device's preference store under their "IABTCF_" keys, where the app reads them, as the
-// SDK does in a phone's default preferences. Main thread only; callbacks run on a later
-// frame.
+// SDK does in a phone's default preferences. Given the window's dialogs, a form asks the user
+// there ("Accept all" stores the configured purposes, "Reject all" none); otherwise it
+// answers with the configured purposes. Main thread only; callbacks run on a later frame.
 class LocalConsentManagement : public IConsentManagement, private ITcfStore {
 public:
-    LocalConsentManagement(PreferenceStore& preferences, LocalConsentManagementOptions options = {});
+    LocalConsentManagement(PreferenceStore& preferences, LocalConsentManagementOptions options = {},
+                           INativeAlerts* dialogs = nullptr);
     ~LocalConsentManagement() override;
     LocalConsentManagement(const LocalConsentManagement&) = delete;
     LocalConsentManagement& operator=(const LocalConsentManagement&) = delete;
@@ -61,10 +64,11 @@ private:
 
     void Later(std::function<void()> work);
     void OpenForm(ConsentCallback dismissed, const std::optional<ConsentFormError>& error);
-    void StoreAnswer();
+    void StoreAnswer(bool accepted);
 
     PreferenceStore& _preferences;
     LocalConsentManagementOptions _options;
+    INativeAlerts* _dialogs = nullptr;
     ConsentInformationStatus _status = ConsentInformationStatus::Unknown;
     std::vector<std::function<void()>> _openForms;
     int _updateRequests = 0;

@@ -3,6 +3,8 @@
 #include "platform/device/PreferenceStore.h"
 #include "platform/device/TempFolder_testsupport.h"
 #include "platform/runtime/Loop.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdk/LocalNativeAlerts.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,38 @@ TEST(LocalConsentManagement, AFormLeftOpenAnswersWhenClosedAndErrorsStoreNothing
     ASSERT_TRUE(answers.seen[0].has_value());
     EXPECT_EQ(answers.seen[0]->message, "closed");
     EXPECT_FALSE(store.HasKey("IABTCF_PurposeConsents"));
+}
+
+TEST(LocalConsentManagement, WithTheWindowsDialogsTheUserAnswersTheForm)
+{
+    TempFolder folder;
+    Platform::Loop loop;
+    Platform::Scene scene(loop);
+    Platform::LocalNativeAlerts dialogs(scene);
+    Platform::PreferenceStore store(folder / "prefs.json");
+    LocalConsentManagementOptions options;
+    options.purposeConsents = "1111111111";
+    options.purposeLegitimateInterests = "0111111111";
+    LocalConsentManagement sdk(store, options, &dialogs);
+    Answers answers;
+    sdk.ShowConsentForm(answers.Record());
+    loop.RunFrames(3);
+    EXPECT_TRUE(answers.seen.empty()) << "answered before the user did";
+    ASSERT_NE(dialogs.OpenDialog(), nullptr);
+    ASSERT_TRUE(dialogs.Press("Reject all"));
+    loop.RunFrames(2);
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_FALSE(answers.seen[0].has_value());
+    EXPECT_EQ(store.GetString("IABTCF_PurposeConsents"), "0000000000");
+    EXPECT_EQ(store.GetString("IABTCF_PurposeLegitimateInterests"), "0000000000");
+
+    sdk.ShowPrivacyOptionsForm(answers.Record());
+    loop.RunFrames(1);
+    ASSERT_TRUE(dialogs.Press("Accept all"));
+    loop.RunFrames(2);
+    ASSERT_EQ(answers.seen.size(), 2u);
+    EXPECT_EQ(store.GetString("IABTCF_PurposeConsents"), "1111111111");
+    EXPECT_EQ(store.GetString("IABTCF_PurposeLegitimateInterests"), "0111111111");
 }
 
 TEST(LocalConsentManagement, NoAnswerRunsAfterTheSdkIsGone)
