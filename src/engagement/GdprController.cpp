@@ -43,8 +43,12 @@ Platform::Task<> GdprController::StartInitializationAsync(Platform::Cancellation
     co_await AsyncInitializationServiceBase::StartInitializationAsync(token);
     if (token.IsCancellationRequested() || lifetime.IsCancellationRequested())
         co_return;
-    if (_authService == nullptr)
-        throw std::logic_error("GdprController started without the credentials service");
+    if (_authService == nullptr) {
+        const auto failure =
+            std::make_exception_ptr(std::logic_error("GdprController started without the credentials service"));
+        TrySetInitializationException(failure);
+        std::rethrow_exception(failure);
+    }
 
     // A stored token: the credentials service checks its account first. A fresh install
     // does not wait, as its credentials service waits for this step instead.
