@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/di/IInitializable.h"
+#include "platform/runtime/Cancellation.h"
+
+#include <string_view>
+
+namespace Orvane {
+
+class DeepLinkToonLoader;
+class IDeepLinksSource;
+class IScreenManager;
+
+namespace Onboarding {
+class IOnboardingManager;
+} // namespace Onboarding
+
+namespace Reader {
+class IReadPageScreenManager;
+} // namespace Reader
+
+namespace Ugmc {
+class IUgmcFacade;
+} // namespace Ugmc
+
+// Opens the first screen once the managers container is built: the main screen and the
+// launch link's target, or the onboarding, or the main screen alone.
+class LaunchManager : public Platform::IInitializable {
+public:
+    static constexpr std::string_view LogChannel = "LaunchManager";
+
+    // `ugmcFacade` may be null until the community client is built: community links then
+    // open nothing.
+    LaunchManager(IScreenManager& screenManager, Onboarding::IOnboardingManager& onboardingManager,
+                  DeepLinkToonLoader& deepLinkToonLoader, IDeepLinksSource& deepLinksSource,
+                  Reader::IReadPageScreenManager& readPageScreenManager, Ugmc::IUgmcFacade* ugmcFacade);
+
+    void Initialize() override;
+
+    bool ShouldLaunchWithDeepLink() const;
+
+private:
+    void OpenDeepLinkTarget();
+
+    IScreenManager& _screenManager;
+    Onboarding::IOnboardingManager& _onboardingManager;
+    DeepLinkToonLoader& _deepLinkToonLoader;
+    IDeepLinksSource& _deepLinksSource;
+    Reader::IReadPageScreenManager& _readPageScreenManager;
+    Ugmc::IUgmcFacade* _ugmcFacade;
+    Platform::CancellationTokenSource _lifetime;
+};
+
+} // namespace Orvane
