@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace Orvane {
+class BaseScreen;
+} // namespace Orvane
+
 namespace Orvane::Onboarding {
 
 // What the launch routing and the deferred deep link read and write of the onboarding.
@@ -23,6 +27,8 @@ public:
     virtual bool ShouldLaunchOnboarding() const = 0;
     // Records the result once; an empty screen id sends no analytics event.
     virtual void Complete(const std::string& analyticsScreenId, OnboardingResultType result) = 0;
+    // Fills the onboarding screen, just created on the regular stack, with the loaded titles.
+    virtual void StartOnboarding(BaseScreen& onboardingScreen) = 0;
 };
 
 } // namespace Orvane::Onboarding

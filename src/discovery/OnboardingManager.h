@@ -54,6 +54,7 @@ public:
     bool IsOnboardingSkipped() const override;
     bool ShouldLaunchOnboarding() const override;
     void Complete(const std::string& analyticsScreenId, OnboardingResultType result) override;
+    void StartOnboarding(BaseScreen& onboardingScreen) override;
 
     // The configured titles found at start, in the configuration's order.
     const std::vector<std::shared_ptr<const Protocol::ToonResource>>& Toons() const { return _toons; }

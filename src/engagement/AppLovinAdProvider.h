@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/core/startup/AsyncInitializationServiceBase.h"
+#include "src/engagement/ReadyAfterDependenciesService.h"
 
 #include <vector>
 
@@ -9,11 +9,10 @@ namespace Orvane::Analytics {
 class AppLovinManager;
 
 // Stand-in of the rewarded-ads provider: ready right after the ad SDK wrapper.
-class AppLovinAdProvider final : public AsyncInitializationServiceBase {
+class AppLovinAdProvider final : public ReadyAfterDependenciesService {
 public:
     explicit AppLovinAdProvider(const AppLovinManager& appLovinManager);
 
-    Platform::Task<> StartInitializationAsync(Platform::CancellationToken token) override;
     std::vector<Platform::Task<bool>> DependentServices() const override;
 
 private:

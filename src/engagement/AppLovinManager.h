@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/core/startup/AsyncInitializationServiceBase.h"
+#include "src/engagement/ReadyAfterDependenciesService.h"
 #include "src/engagement/IUserIdDependentService.h"
 
 #include <string>
@@ -11,7 +11,7 @@ namespace Orvane::Analytics {
 
 // Stand-in of the ad SDK wrapper until ads are built: ready as soon as the tracking
 // authorisation, the legal consent and the consent form are done.
-class AppLovinManager final : public AsyncInitializationServiceBase, public IUserIdDependentService {
+class AppLovinManager final : public ReadyAfterDependenciesService, public IUserIdDependentService {
 public:
     static constexpr std::string_view LogChannel = "AppLovinManager";
 
@@ -19,7 +19,6 @@ public:
                     const AsyncInitializationServiceBase& gdprController,
                     const AsyncInitializationServiceBase& cmpManager);
 
-    Platform::Task<> StartInitializationAsync(Platform::CancellationToken token) override;
     std::vector<Platform::Task<bool>> DependentServices() const override;
 
     void SetUserId(const std::string& userId) override { _userId = userId; }

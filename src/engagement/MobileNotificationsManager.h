@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/core/startup/AsyncInitializationServiceBase.h"
+#include "src/engagement/ReadyAfterDependenciesService.h"
 
 #include <string_view>
 #include <vector>
@@ -11,14 +11,13 @@ class AppLovinManager;
 
 // Stand-in of the local-notifications service: ready once the consent form and the ad SDK
 // wrapper are.
-class MobileNotificationsManager final : public AsyncInitializationServiceBase {
+class MobileNotificationsManager final : public ReadyAfterDependenciesService {
 public:
     static constexpr std::string_view LogChannel = "MobileNotificationsManager";
 
     MobileNotificationsManager(const AsyncInitializationServiceBase& cmpManager,
                                const AppLovinManager& appLovinManager);
 
-    Platform::Task<> StartInitializationAsync(Platform::CancellationToken token) override;
     std::vector<Platform::Task<bool>> DependentServices() const override;
 
 private:

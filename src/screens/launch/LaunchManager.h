@@ -2,6 +2,8 @@
 
 #include "platform/di/IInitializable.h"
 #include "platform/runtime/Cancellation.h"
+#include "platform/runtime/Task.h"
+#include "src/screens/launch/DeepLinkPayload.h"
 
 #include <string_view>
 
@@ -41,6 +43,7 @@ public:
 
 private:
     void OpenDeepLinkTarget();
+    Platform::Task<> OpenCommunityLinkAsync(DeepLinkPayload link);
 
     IScreenManager& _screenManager;
     Onboarding::IOnboardingManager& _onboardingManager;

@@ -35,9 +35,6 @@ public:
     void Dispose() override { }
 
 private:
-    Analytics::IAppsFlyerData& _appsFlyerManager;
-    Onboarding::IOnboardingManager& _onboardingManager;
-    Analytics::IAnalyticsController& _analyticsController;
     Platform::Event<const DeepLinkPayload&> _onDeepLinkOpened;
 };
 

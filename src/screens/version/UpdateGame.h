@@ -1,8 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <string>
 #include <string_view>
+
+namespace Platform {
+class DeviceInfo;
+} // namespace Platform
 
 namespace Orvane {
 
@@ -13,17 +15,14 @@ class UpdateGame {
 public:
     static constexpr std::string_view LogChannel = "UpdateGame";
 
-    // Opens an address in the browser; the platform's open-URL operation by default.
-    using UrlOpener = std::function<void(const std::string&)>;
-
-    explicit UpdateGame(const AppSettings& appSettings, UrlOpener openUrl = {});
+    UpdateGame(const AppSettings& appSettings, Platform::DeviceInfo& deviceInfo);
 
     // Only an https address is opened; anything else is logged and left alone.
     void OpenStorePage();
 
 private:
     const AppSettings& _appSettings;
-    UrlOpener _openUrl;
+    Platform::DeviceInfo& _deviceInfo;
 };
 
 } // namespace Orvane

@@ -1,0 +1,164 @@
+#include "src/discovery/OnboardingManager.h"
+
+#include "src/backend/requests/catalogue/ListPublishedToonsRequest.h"
+#include "src/core/config/GameBalanceController.h"
+#include "src/core/config/records/OnboardingConfig.h"
+#include "src/core/logging/Vessik.h"
+#include "src/core/storage/IStorage.h"
+#include "src/core/time/ITimeManager.h"
+#include "src/core/util/DateExtensions.h"
+#include "src/discovery/OnboardingSaveData.h"
+#include "src/engagement/EventNames.h"
+#include "src/engagement/IAnalyticsController.h"
+#include "src/engagement/ParameterNames.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Orvane::Onboarding {
+
+namespace {
+
+const char* ResultName(OnboardingResultType result)
+{
+    switch (result) {
+    case OnboardingResultType::None: return "None";
+    case OnboardingResultType::OnboardingDisabled: return "OnboardingDisabled";
+    case OnboardingResultType::UserAction: return "UserAction";
+    case OnboardingResultType::Error: return "Error";
+    case OnboardingResultType::Completed: return "Completed";
+    case OnboardingResultType::SkippedByDeferredDeepLink: return "SkippedByDeferredDeepLink";
+    case OnboardingResultType::SkippedByUserRestore: return "SkippedByUserRestore";
+    }
+    return "None";
+}
+
+} // namespace
+
+OnboardingManager::OnboardingManager(Config::GameBalanceController& gameBalanceController, Protocol::IGameClient& client,
+                                     StorageSystem::IStorage& localStorage, ITimeManager& timeManager,
+                                     Analytics::IAnalyticsController& analyticsController)
+    : _gameBalanceController(gameBalanceController), _client(client), _localStorage(localStorage),
+      _timeManager(timeManager), _analyticsController(analyticsController)
+{
+}
+
+OnboardingManager::~OnboardingManager() = default;
+
+std::vector<Platform::Task<bool>> OnboardingManager::DependentServices() const
+{
+    return {_gameBalanceController.InitializationTask()};
+}
+
+Platform::Task<> OnboardingManager::StartInitializationAsync(Platform::CancellationToken token)
+{
+    co_await AsyncInitializationServiceBase::StartInitializationAsync(token);
+    if (token.IsCancellationRequested())
+        co_return;
+    // Whatever goes wrong from here stays in the own completion: a failed onboarding must
+    // never fail the start, the main screen opens instead.
+    std::exception_ptr failure;
+    try {
+        co_await LoadAsync(token);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        TrySetInitializationException(failure);
+        co_return;
+    }
+    TrySetInitializationResult(true);
+}
+
+Platform::Task<> OnboardingManager::LoadAsync(Platform::CancellationToken token)
+{
+    _config = _gameBalanceController.GetConfig<OnboardingConfig>(ConfigKey);
+    if (!_config)
+        throw std::runtime_error("Unable to read the onboarding configuration " + std::string(ConfigKey));
+    if (!ShouldLaunchOnboarding())
+        co_return;
+
+    std::vector<std::string> semanticIds;
+    semanticIds.reserve(_config->toonSelectionConfigs.size());
+    for (const OnboardingToonSelectionConfig& selection : _config->toonSelectionConfigs)
+        semanticIds.push_back(selection.semanticId);
+
+    auto request = std::make_shared<Protocol::ListPublishedToonsRequest>();
+    request->semanticIdFilter = semanticIds;
+    request->typeFilter = Protocol::ToonTypeFlags::All;
+    request->includeFlags = Protocol::ToonIncludeFlags::Media | Protocol::ToonIncludeFlags::Tags;
+    request->perPage = static_cast<std::int32_t>(std::max<std::size_t>(semanticIds.size(), 1));
+    request->showPopupOnFailure = false;
+    Platform::Task<std::shared_ptr<Protocol::ListPublishedToonsResponse>> send = request->SendAsync(_client, token);
+    std::shared_ptr<Protocol::ListPublishedToonsResponse> response = co_await send;
+
+    // Kept in the configuration's order; loaded only when every configured title came back.
+    std::vector<std::shared_ptr<const Protocol::ToonResource>> toons;
+    toons.reserve(semanticIds.size());
+    for (const std::string& semanticId : semanticIds) {
+        std::shared_ptr<const Protocol::ToonResource> found;
+        if (response && response->data) {
+            for (const std::shared_ptr<Protocol::ToonResource>& toon : *response->data)
+                if (toon && toon->semanticId == semanticId) {
+                    found = toon;
+                    break;
+                }
+        }
+        if (!found) {
+            Logging::Vessik::LogError("Unable to find the onboarding title " + semanticId, LogChannel);
+            co_return;
+        }
+        toons.push_back(std::move(found));
+    }
+    _toons = std::move(toons);
+    _isLoaded = true;
+}
+
+bool OnboardingManager::IsOnboardingEnabled() const
+{
+    return _config && _config->isOnboardingEnabled;
+}
+
+bool OnboardingManager::IsOnboardingCompleted() const
+{
+    auto stored = _localStorage.GetOrNew<OnboardingSaveData>();
+    return stored && stored->finishTime.has_value() && stored->result == OnboardingResultType::Completed;
+}
+
+bool OnboardingManager::IsOnboardingSkipped() const
+{
+    auto stored = _localStorage.GetOrNew<OnboardingSaveData>();
+    return stored && stored->finishTime.has_value() && stored->result != OnboardingResultType::Completed;
+}
+
+bool OnboardingManager::ShouldLaunchOnboarding() const
+{
+    return IsOnboardingEnabled() && !IsOnboardingCompleted() && !IsOnboardingSkipped();
+}
+
+void OnboardingManager::Complete(const std::string& analyticsScreenId, OnboardingResultType result)
+{
+    auto stored = _localStorage.GetOrNew<OnboardingSaveData>();
+    if (!stored) {
+        Logging::Vessik::LogError("Unable to record the onboarding result: " + stored.Error(), LogChannel);
+        return;
+    }
+    if (stored->result != OnboardingResultType::None || stored->finishTime.has_value())
+        return;
+    stored->finishTime = DateExtensions::ToUnixTimeSeconds(_timeManager.UtcNow());
+    stored->result = result;
+    _localStorage.Save();
+    if (!analyticsScreenId.empty())
+        _analyticsController.SendEvent(Analytics::EventNames::OnboardingFinished,
+                                       {Analytics::EventParameter(Analytics::ParameterNames::ScreenId, analyticsScreenId),
+                                        Analytics::EventParameter(Analytics::ParameterNames::OnboardingResult,
+                                                                  std::string(ResultName(result)))});
+}
+
+void OnboardingManager::StartOnboarding(BaseScreen&)
+{
+    // The onboarding screens come with the catalogue; until then no onboarding screen exists
+    // for the launch routing to hand over.
+}
+
+} // namespace Orvane::Onboarding

@@ -1,0 +1,18 @@
+#include "src/engagement/MobileNotificationsManager.h"
+
+#include "src/engagement/AppLovinManager.h"
+
+namespace Orvane::Analytics {
+
+MobileNotificationsManager::MobileNotificationsManager(const AsyncInitializationServiceBase& cmpManager,
+                                                       const AppLovinManager& appLovinManager)
+    : _cmpManager(cmpManager), _appLovinManager(appLovinManager)
+{
+}
+
+std::vector<Platform::Task<bool>> MobileNotificationsManager::DependentServices() const
+{
+    return {_cmpManager.InitializationTask(), _appLovinManager.InitializationTask()};
+}
+
+} // namespace Orvane::Analytics

@@ -1,0 +1,190 @@
+#include "src/screens/language/LanguageSelectorScreen.h"
+
+#include "platform/di/Container.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "src/core/localization/LocalizationManager.h"
+#include "src/screens/language/LanguageItem.h"
+
+namespace Orvane {
+
+namespace {
+
+const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1.0f};
+const Platform::Color Accent{0.36f, 0.27f, 0.93f, 1.0f};
+const Platform::Color Divider{0.9f, 0.9f, 0.93f, 1.0f};
+
+void Stretch(Platform::Node& node)
+{
+    Platform::RectTransform& rect = node.Transform();
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({0, 0});
+}
+
+// One row: the language's name on the left, the toggle that marks the current one on the right.
+void BuildRow(Platform::Node& root)
+{
+    root.SetName("LanguageItem");
+    root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(56);
+    auto& hit = root.AddComponent<Platform::Image>();
+    hit.SetColor(Platform::Color::White());
+    auto& button = root.AddComponent<Platform::Button>();
+    auto& row = root.AddComponent<Platform::HorizontalLayoutGroup>();
+    row.SetPadding({20, 20, 0, 0});
+    row.SetSpacing(12);
+    row.SetChildAlignment(Platform::TextAnchor::MiddleLeft);
+    row.SetChildForceExpandWidth(false);
+    row.SetChildForceExpandHeight(false);
+
+    Platform::Node& label = root.CreateChild("Label");
+    auto& labelElement = label.AddComponent<Platform::LayoutElement>();
+    labelElement.SetFlexibleWidth(1);
+    labelElement.SetPreferredHeight(56);
+    auto& text = label.AddComponent<Platform::Text>();
+    text.SetFontSize(17);
+    text.SetAlignment(Platform::HorizontalTextAlignment::Left, Platform::VerticalTextAlignment::Middle);
+    text.SetRaycastTarget(false);
+
+    Platform::Node& box = root.CreateChild("Toggle");
+    auto& boxElement = box.AddComponent<Platform::LayoutElement>();
+    boxElement.SetPreferredWidth(24);
+    boxElement.SetPreferredHeight(24);
+    auto& boxImage = box.AddComponent<Platform::Image>();
+    boxImage.SetColor(Divider);
+    boxImage.SetRaycastTarget(false);
+    auto& toggle = box.AddComponent<Platform::Toggle>();
+    // Only the row's button reacts to taps; the toggle just shows the state.
+    toggle.SetInteractable(false);
+    Platform::Node& mark = box.CreateChild("Mark");
+    Platform::RectTransform& markRect = mark.Transform();
+    markRect.SetAnchorMin({0, 0});
+    markRect.SetAnchorMax({1, 1});
+    markRect.SetOffsetMin({5, 5});
+    markRect.SetOffsetMax({-5, -5});
+    auto& markImage = mark.AddComponent<Platform::Image>();
+    markImage.SetColor(Accent);
+    markImage.SetRaycastTarget(false);
+    toggle.SetMarkGraphic(&markImage);
+
+    auto& item = root.AddComponent<LanguageItem>();
+    item.SetViews(&text, &toggle, &button);
+    item.SetTextColors(Accent, Ink);
+}
+
+} // namespace
+
+void LanguageSelectorScreen::Inject(Platform::Container& container)
+{
+    BaseScreen::Inject(container);
+    _localizationManager = container.TryResolve<Localization::LocalizationManager>();
+    _instantiator = &container;
+}
+
+void LanguageSelectorScreen::OnEnable()
+{
+    BaseScreen::OnEnable();
+    if (_backButton != nullptr)
+        _backClick = _backButton->onClick.Subscribe([this] { CloseScreen(false); });
+}
+
+void LanguageSelectorScreen::OnDisable()
+{
+    BaseScreen::OnDisable();
+    _backClick.Reset();
+}
+
+void LanguageSelectorScreen::Start()
+{
+    BaseScreen::Start();
+    if (_localizationManager == nullptr || _languageTogglesContainer == nullptr || !_languageToggleOrigin)
+        return;
+    for (const std::string& code : _localizationManager->AvailableLanguageCodes()) {
+        // Built inactive and injected before it wakes, as a stored row would be.
+        Platform::Node& rowNode = _languageTogglesContainer->CreateChild("LanguageItem");
+        rowNode.SetActive(false);
+        _languageToggleOrigin(rowNode);
+        if (_instantiator != nullptr)
+            Platform::InjectSubtree(rowNode, *_instantiator);
+        rowNode.SetActive(true);
+        if (auto* item = rowNode.GetComponent<LanguageItem>())
+            item->Setup(code);
+    }
+}
+
+void LanguageSelectorScreen::RegisterTemplate(Platform::TemplateRegistry& templates)
+{
+    templates.Register(std::string(TemplatePath), [](Platform::Node& root) {
+        root.SetName(std::string(ScreenType));
+        Stretch(root);
+        root.AddComponent<Platform::Image>().SetColor(Platform::Color(0.97f, 0.97f, 0.98f, 1.0f));
+        auto& screen = root.AddComponent<LanguageSelectorScreen>();
+
+        Platform::Node& bar = root.CreateChild("TopBar");
+        Platform::RectTransform& barRect = bar.Transform();
+        barRect.SetAnchorMin({0, 1});
+        barRect.SetAnchorMax({1, 1});
+        barRect.SetPivot({0.5f, 1});
+        barRect.SetSizeDelta({0, 56});
+        bar.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
+
+        Platform::Node& back = bar.CreateChild("BackButton");
+        Platform::RectTransform& backRect = back.Transform();
+        backRect.SetAnchorMin({0, 0});
+        backRect.SetAnchorMax({0, 1});
+        backRect.SetPivot({0, 0.5f});
+        backRect.SetSizeDelta({56, 0});
+        back.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
+        auto& backButton = back.AddComponent<Platform::Button>();
+        Platform::Node& arrow = back.CreateChild("Arrow");
+        Stretch(arrow);
+        auto& arrowText = arrow.AddComponent<Platform::Text>();
+        arrowText.SetText("<");
+        arrowText.SetFontSize(24);
+        arrowText.SetColor(Ink);
+        arrowText.SetAlignment(Platform::HorizontalTextAlignment::Center, Platform::VerticalTextAlignment::Middle);
+        arrowText.SetRaycastTarget(false);
+
+        Platform::Node& list = root.CreateChild("List");
+        Platform::RectTransform& listRect = list.Transform();
+        listRect.SetAnchorMin({0, 0});
+        listRect.SetAnchorMax({1, 1});
+        listRect.SetOffsetMin({0, 0});
+        listRect.SetOffsetMax({0, -57});
+        list.AddComponent<Platform::RectMask2D>();
+        auto& scroll = list.AddComponent<Platform::ScrollRect>();
+        scroll.SetHorizontal(false);
+        scroll.SetVertical(true);
+
+        Platform::Node& content = list.CreateChild("Content");
+        Platform::RectTransform& contentRect = content.Transform();
+        contentRect.SetAnchorMin({0, 1});
+        contentRect.SetAnchorMax({1, 1});
+        contentRect.SetPivot({0.5f, 1});
+        contentRect.SetSizeDelta({0, 0});
+        auto& column = content.AddComponent<Platform::VerticalLayoutGroup>();
+        column.SetSpacing(1);
+        column.SetChildForceExpandWidth(true);
+        column.SetChildForceExpandHeight(false);
+        content.AddComponent<Platform::Image>().SetColor(Divider);
+        content.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
+            Platform::ContentSizeFitter::FitMode::PreferredSize);
+        scroll.SetViewport(&list.Transform());
+        scroll.SetContent(&contentRect);
+
+        screen.SetViews(&content, BuildRow, &backButton);
+    });
+}
+
+} // namespace Orvane
