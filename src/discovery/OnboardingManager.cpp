@@ -22,22 +22,29 @@ namespace {
 const char* ResultName(OnboardingResultType result)
 {
     switch (result) {
-    case OnboardingResultType::None: return "None";
-    case OnboardingResultType::OnboardingDisabled: return "OnboardingDisabled";
-    case OnboardingResultType::UserAction: return "UserAction";
-    case OnboardingResultType::Error: return "Error";
-    case OnboardingResultType::Completed: return "Completed";
-    case OnboardingResultType::SkippedByDeferredDeepLink: return "SkippedByDeferredDeepLink";
-    case OnboardingResultType::SkippedByUserRestore: return "SkippedByUserRestore";
+    case OnboardingResultType::None:
+        return "None";
+    case OnboardingResultType::OnboardingDisabled:
+        return "OnboardingDisabled";
+    case OnboardingResultType::UserAction:
+        return "UserAction";
+    case OnboardingResultType::Error:
+        return "Error";
+    case OnboardingResultType::Completed:
+        return "Completed";
+    case OnboardingResultType::SkippedByDeferredDeepLink:
+        return "SkippedByDeferredDeepLink";
+    case OnboardingResultType::SkippedByUserRestore:
+        return "SkippedByUserRestore";
     }
     return "None";
 }
 
 } // namespace
 
-OnboardingManager::OnboardingManager(Config::GameBalanceController& gameBalanceController, Protocol::IGameClient& client,
-                                     StorageSystem::IStorage& localStorage, ITimeManager& timeManager,
-                                     Analytics::IAnalyticsController& analyticsController)
+OnboardingManager::OnboardingManager(Config::GameBalanceController& gameBalanceController,
+                                     Protocol::IGameClient& client, StorageSystem::IStorage& localStorage,
+                                     ITimeManager& timeManager, Analytics::IAnalyticsController& analyticsController)
     : _gameBalanceController(gameBalanceController), _client(client), _localStorage(localStorage),
       _timeManager(timeManager), _analyticsController(analyticsController)
 {
@@ -149,10 +156,10 @@ void OnboardingManager::Complete(const std::string& analyticsScreenId, Onboardin
     stored->result = result;
     _localStorage.Save();
     if (!analyticsScreenId.empty())
-        _analyticsController.SendEvent(Analytics::EventNames::OnboardingFinished,
-                                       {Analytics::EventParameter(Analytics::ParameterNames::ScreenId, analyticsScreenId),
-                                        Analytics::EventParameter(Analytics::ParameterNames::OnboardingResult,
-                                                                  std::string(ResultName(result)))});
+        _analyticsController.SendEvent(
+            Analytics::EventNames::OnboardingFinished,
+            {Analytics::EventParameter(Analytics::ParameterNames::ScreenId, analyticsScreenId),
+             Analytics::EventParameter(Analytics::ParameterNames::OnboardingResult, std::string(ResultName(result)))});
 }
 
 void OnboardingManager::StartOnboarding(BaseScreen&)

@@ -11,7 +11,8 @@ AppLovinManager::AppLovinManager(const AsyncInitializationServiceBase& attContro
 
 std::vector<Platform::Task<bool>> AppLovinManager::DependentServices() const
 {
-    return {_attController.InitializationTask(), _gdprController.InitializationTask(), _cmpManager.InitializationTask()};
+    return {_attController.InitializationTask(), _gdprController.InitializationTask(),
+            _cmpManager.InitializationTask()};
 }
 
 } // namespace Orvane::Analytics

@@ -59,12 +59,15 @@ bool LaunchManager::ShouldLaunchWithDeepLink() const
     if (!link)
         return false;
     switch (link->categoryType) {
-    case DeepLinkCategoryType::None: return false;
-    case DeepLinkCategoryType::AppContent: return _deepLinkToonLoader.LaunchDeepLinkToon() != nullptr;
-    case DeepLinkCategoryType::UGMC: return true;
+    case DeepLinkCategoryType::None:
+        return false;
+    case DeepLinkCategoryType::AppContent:
+        return _deepLinkToonLoader.LaunchDeepLinkToon() != nullptr;
+    case DeepLinkCategoryType::UGMC:
+        return true;
     }
-    Logging::Vessik::LogError(
-        "Unknown deep link payload type " + std::to_string(static_cast<int>(link->categoryType)), LogChannel);
+    Logging::Vessik::LogError("Unknown deep link payload type " + std::to_string(static_cast<int>(link->categoryType)),
+                              LogChannel);
     return false;
 }
 
@@ -78,9 +81,8 @@ void LaunchManager::OpenDeepLinkTarget()
         const Protocol::ToonResource& toon = *_deepLinkToonLoader.LaunchDeepLinkToon();
         // A title without episodes has nothing to open; the main screen stays.
         if (!toon.episodes || toon.episodes->empty() || !toon.episodes->front()) {
-            Logging::Vessik::LogError("Unable to open the linked title " + std::to_string(toon.id) +
-                                          ": it has no episodes",
-                                      LogChannel);
+            Logging::Vessik::LogError(
+                "Unable to open the linked title " + std::to_string(toon.id) + ": it has no episodes", LogChannel);
             return;
         }
         Protocol::ToonResourceExtensions::OpenScreenByContentType(
@@ -99,8 +101,8 @@ void LaunchManager::OpenDeepLinkTarget()
 Platform::Task<> LaunchManager::OpenCommunityLinkAsync(DeepLinkPayload link)
 {
     Platform::CancellationToken lifetime = _lifetime.Token();
-    Platform::Task<> open = _ugmcFacade->OpenUrl(link.payload.value_or(std::string()), {}, "deep_link", false, false,
-                                                 {}, false);
+    Platform::Task<> open =
+        _ugmcFacade->OpenUrl(link.payload.value_or(std::string()), {}, "deep_link", false, false, {}, false);
     co_await open;
     if (!lifetime.IsCancellationRequested())
         _deepLinksSource.CompleteDeferredDeeplinkProcessed(link);
