@@ -59,17 +59,24 @@ std::vector<Platform::Task<bool>> OnboardingManager::DependentServices() const
 
 Platform::Task<> OnboardingManager::StartInitializationAsync(Platform::CancellationToken token)
 {
+    const Platform::CancellationToken lifetime = _lifetime.Token();
     co_await AsyncInitializationServiceBase::StartInitializationAsync(token);
-    if (token.IsCancellationRequested())
+    if (token.IsCancellationRequested() || lifetime.IsCancellationRequested())
         co_return;
     // Whatever goes wrong from here stays in the own completion: a failed onboarding must
     // never fail the start, the main screen opens instead.
     std::exception_ptr failure;
     try {
-        co_await LoadAsync(token);
+        // The titles request ends with the start's token or with this service.
+        Platform::CancellationTokenSource linked =
+            Platform::CancellationTokenSource::CreateLinkedTokenSource(token, lifetime);
+        Platform::Task<> loading = LoadAsync(linked.Token());
+        co_await loading;
     } catch (...) {
         failure = std::current_exception();
     }
+    if (lifetime.IsCancellationRequested())
+        co_return;
     if (failure) {
         TrySetInitializationException(failure);
         co_return;
@@ -98,6 +105,8 @@ Platform::Task<> OnboardingManager::LoadAsync(Platform::CancellationToken token)
     request->showPopupOnFailure = false;
     Platform::Task<std::shared_ptr<Protocol::ListPublishedToonsResponse>> send = request->SendAsync(_client, token);
     std::shared_ptr<Protocol::ListPublishedToonsResponse> response = co_await send;
+    if (token.IsCancellationRequested())
+        co_return;
 
     // Kept in the configuration's order; loaded only when every configured title came back.
     std::vector<std::shared_ptr<const Protocol::ToonResource>> toons;

@@ -71,6 +71,8 @@ private:
     std::shared_ptr<OnboardingConfig> _config;
     std::vector<std::shared_ptr<const Protocol::ToonResource>> _toons;
     bool _isLoaded = false;
+    // Cancelled when the service goes away: nothing resumes into it afterwards.
+    Platform::CancellationTokenSource _lifetime;
 };
 
 } // namespace Onboarding
