@@ -8,9 +8,7 @@
 #include "src/core/time/ITimeManager.h"
 #include "src/core/util/DateExtensions.h"
 #include "src/discovery/OnboardingSaveData.h"
-#include "src/engagement/EventNames.h"
 #include "src/engagement/IAnalyticsController.h"
-#include "src/engagement/ParameterNames.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,6 +16,11 @@
 namespace Orvane::Onboarding {
 
 namespace {
+
+// Names of the analytics vocabulary, which lives with analytics above this subsystem.
+constexpr std::string_view OnboardingFinishedEvent = "onboarding_finished";
+constexpr std::string_view ScreenIdParameter = "screen_id";
+constexpr std::string_view OnboardingResultParameter = "onboarding_result";
 
 const char* ResultName(OnboardingResultType result)
 {
@@ -166,9 +169,9 @@ void OnboardingManager::Complete(const std::string& analyticsScreenId, Onboardin
     _localStorage.Save();
     if (!analyticsScreenId.empty())
         _analyticsController.SendEvent(
-            Analytics::EventNames::OnboardingFinished,
-            {Analytics::EventParameter(Analytics::ParameterNames::ScreenId, analyticsScreenId),
-             Analytics::EventParameter(Analytics::ParameterNames::OnboardingResult, std::string(ResultName(result)))});
+            OnboardingFinishedEvent,
+            {Analytics::EventParameter(ScreenIdParameter, analyticsScreenId),
+             Analytics::EventParameter(OnboardingResultParameter, std::string(ResultName(result)))});
 }
 
 void OnboardingManager::StartOnboarding(BaseScreen&)
