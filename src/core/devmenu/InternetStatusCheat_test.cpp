@@ -1,5 +1,11 @@
 #include "src/core/devmenu/InternetStatusCheat.h"
 
+#include "platform/runtime/Loop.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Text.h"
+#include "src/core/time/InternetConnectionCheckManager.h"
+#include "src/core/time/TimeDoubles_testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -26,6 +32,36 @@ TEST(InternetStatusCheat, ShowsTheStateAndTheLastPingInTheStatesColour)
         EXPECT_EQ(InternetStatusCheat::StatusText(c.state, 120), c.text);
         EXPECT_EQ(InternetStatusCheat::StatusColor(c.state), c.color);
     }
+}
+
+TEST(InternetStatusCheat, RefreshesAtOnceAndThenEverySecondWhileEnabled)
+{
+    Platform::Loop loop(Platform::ClockMode::Manual);
+    loop.SetManualFrameStep(100);
+    Orvane::Testing::TestDevice device;
+    Orvane::Testing::ManualPingSender pings;
+    InternetConnectionCheckManager connection(pings, device.info, loop);
+    Platform::Scene scene(loop);
+    Platform::Node& page = scene.CreateNode("ConnectionPage");
+    page.SetActive(false);
+    auto& text = page.AddComponent<Platform::Text>();
+    auto& cheat = page.AddComponent<InternetStatusCheat>();
+    cheat.SetServices(connection);
+    cheat.SetText(&text);
+    page.SetActive(true);
+    EXPECT_EQ(text.GetText(), "Connection status: 'None' \n Response time: 0 ms");
+
+    Platform::Task<> ping = connection.CheckInternetConnection(false);
+    loop.Advance(40);
+    pings.Last().answer.TrySetResult(1'709'622'489);
+    loop.RunFrames(1);
+    ASSERT_EQ(connection.ConnectionState(), InternetConnectionState::Active);
+    // Not before the second is up.
+    EXPECT_EQ(text.GetText(), "Connection status: 'None' \n Response time: 0 ms");
+    loop.RunFrames(10);
+    EXPECT_EQ(text.GetText(),
+              "Connection status: 'Active' \n Response time: " + std::to_string(connection.LastPing()) + " ms");
+    EXPECT_EQ(text.GetColor(), Platform::Color(0, 1, 0, 1));
 }
 
 } // namespace
