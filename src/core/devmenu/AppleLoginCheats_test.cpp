@@ -3,6 +3,7 @@
 #include "platform/runtime/Loop.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TemplateRegistry.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Toggle.h"
 
 #include <gtest/gtest.h>
