@@ -1,0 +1,208 @@
+#include "src/core/startup/ManagersContainerCreator.h"
+
+#include "platform/di/TypeName.h"
+#include "platform/runtime/Awaiters.h"
+#include "platform/runtime/ListPool.h"
+#include "platform/runtime/OperationCanceledException.h"
+#include "src/core/logging/Vessik.h"
+#include "src/core/startup/ApplicationHelper.h"
+#include "src/core/startup/AsyncInitializationServiceBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Orvane {
+
+namespace {
+
+using TaskList = Platform::ListPool<Platform::Task<>>;
+
+std::string FullText(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& exception) {
+        return Platform::TypeName(typeid(exception)) + ": " + exception.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+std::string Seconds(double seconds)
+{
+    std::string text = std::to_string(seconds);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.ends_with('.'))
+        text.pop_back();
+    return text;
+}
+
+// The start task of one service, failed by the driver when it takes longer than the limit:
+// its own completion fails too, so its dependants stop waiting as well.
+Platform::Task<> WithinTimeLimit(Platform::Task<> start, AsyncInitializationServiceBase* service, std::string name,
+                                 double seconds, Platform::CancellationToken limits, Platform::CancellationToken alive)
+{
+    if (!start.IsCompleted()) {
+        std::vector<Platform::Task<>> race;
+        race.reserve(2);
+        race.push_back(start);
+        race.push_back(Platform::Delay(seconds * 1000.0, limits, Platform::DelayType::Realtime));
+        Platform::Task<std::size_t> first = Platform::WhenAny(std::move(race));
+        co_await first;
+        if (alive.IsCancellationRequested())
+            throw Platform::OperationCanceledException();
+        if (!start.IsCompleted()) {
+            const std::string message = "Start service " + name + " did not finish within " + Seconds(seconds) + " s";
+            Vessik::LogError(message, ManagersContainerCreator::LogChannel);
+            std::exception_ptr failure = std::make_exception_ptr(StartTimeoutException(message));
+            if (service)
+                service->TrySetInitializationException(failure);
+            std::rethrow_exception(failure);
+        }
+    }
+    co_await start;
+}
+
+} // namespace
+
+ManagersContainerCreator::ManagersContainerCreator() : ManagersContainerCreator(Settings{}) { }
+
+ManagersContainerCreator::~ManagersContainerCreator()
+{
+    Dispose();
+}
+
+void ManagersContainerCreator::Dispose()
+{
+    _lifetime.Cancel();
+    _timeLimits.Cancel();
+    _cancellationSource.Cancel();
+}
+
+void ManagersContainerCreator::Initialize(ManagersFacade::Factory& factory,
+                                          std::vector<IAsyncInitializationService*> asyncServices,
+                                          IInitialLoadscreen& initialLoadScreen, IStartFailurePopups& popups)
+{
+    _factory = &factory;
+    _initialLoadscreen = &initialLoadScreen;
+    _popups = &popups;
+    const Platform::CancellationToken token = _cancellationSource.Token();
+    std::vector<Platform::Task<>> tasks = TaskList::Get();
+    tasks.reserve(asyncServices.size());
+    _services.reserve(asyncServices.size());
+    _startTasks.reserve(asyncServices.size());
+    for (IAsyncInitializationService* service : asyncServices) {
+        Platform::Task<> start;
+        try {
+            start = service->StartInitializationAsync(token);
+        } catch (...) {
+            start = Platform::Task<>::FromException(std::current_exception());
+        }
+        Platform::Task<> bounded =
+            WithinTimeLimit(std::move(start), dynamic_cast<AsyncInitializationServiceBase*>(service),
+                            Platform::TypeName(typeid(*service)), _settings.startServiceTimeoutSeconds,
+                            _timeLimits.Token(), _lifetime.Token());
+        _services.push_back(service);
+        _startTasks.push_back(bounded);
+        tasks.push_back(std::move(bounded));
+    }
+    std::vector<Platform::Task<>> progressTasks = TaskList::Get();
+    progressTasks.assign(tasks.begin(), tasks.end());
+    UpdateLoadscreenProgress(std::move(progressTasks), _lifetime.Token()).Forget();
+    RunStart(std::move(tasks), _lifetime.Token()).Forget();
+}
+
+Platform::Task<> ManagersContainerCreator::StartTaskOf(const IAsyncInitializationService& service) const
+{
+    for (std::size_t i = 0; i < _services.size(); ++i)
+        if (_services[i] == &service)
+            return _startTasks[i];
+    return {};
+}
+
+Platform::Task<> ManagersContainerCreator::RunStart(std::vector<Platform::Task<>> tasks,
+                                                    Platform::CancellationToken alive)
+{
+    std::exception_ptr failure;
+    try {
+        Platform::Task<> all = Platform::WhenAll(tasks);
+        co_await all;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    TaskList::Release(tasks);
+    if (alive.IsCancellationRequested())
+        co_return;
+    _timeLimits.Cancel();
+    _startFinished = true;
+    if (!failure) {
+        try {
+            _managers = &_factory->Create();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure)
+        Fail(failure);
+}
+
+Platform::Task<> ManagersContainerCreator::UpdateLoadscreenProgress(std::vector<Platform::Task<>> tasks,
+                                                                    Platform::CancellationToken alive)
+{
+    const std::size_t total = tasks.size();
+    if (total > 0) {
+        _initialLoadscreen->SetProgress(0.0f);
+        while (!tasks.empty()) {
+            Platform::Task<std::size_t> any = Platform::WhenAny(tasks);
+            co_await any;
+            if (alive.IsCancellationRequested()) {
+                TaskList::Release(tasks);
+                co_return;
+            }
+            std::erase_if(tasks, [](const Platform::Task<>& task) { return task.IsCompleted(); });
+            _initialLoadscreen->SetProgress(static_cast<float>(total - tasks.size()) / static_cast<float>(total));
+        }
+    }
+    TaskList::Release(tasks);
+    _initialLoadscreen->SetProgress(1.0f);
+    bool frameWaited = false;
+    try {
+        Platform::Task<> frame = Platform::NextFrame(alive);
+        co_await frame;
+        frameWaited = true;
+    } catch (const Platform::OperationCanceledException&) {
+    }
+    if (frameWaited && !alive.IsCancellationRequested())
+        _initialLoadscreen->Close();
+}
+
+void ManagersContainerCreator::Fail(const std::exception_ptr& failure)
+{
+    _cancellationSource.Cancel();
+    Vessik::LogError("Exception during initialization:\n" + FullText(failure), LogChannel);
+    if (_popups && _popups->IsServiceUnavailable(failure))
+        ShowServiceUnavailablePopup();
+    else
+        ShowFailurePopup();
+    _onServicesInitializationFailed.Invoke();
+}
+
+void ManagersContainerCreator::ShowFailurePopup()
+{
+    if (_popups)
+        _popups->ShowFailurePopup([] { ApplicationHelper::ReloadApp(); });
+}
+
+void ManagersContainerCreator::ShowServiceUnavailablePopup()
+{
+    if (_popups)
+        _popups->ShowServiceUnavailablePopup([] { ApplicationHelper::ReloadApp(); });
+}
+
+void ManagersContainerCreator::Reload()
+{
+    ApplicationHelper::ReloadApp();
+}
+
+} // namespace Orvane
