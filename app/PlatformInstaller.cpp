@@ -13,7 +13,8 @@
 
 namespace Orvane {
 
-void InstallPlatformServices(Platform::Container& container, const AppOptions& options)
+void InstallPlatformServices(Platform::Container& container, const AppOptions& options,
+                             Platform::DeviceInfoOptions device)
 {
     std::optional<std::filesystem::path> dataDir;
     if (!options.dataDir.empty())
@@ -28,11 +29,9 @@ void InstallPlatformServices(Platform::Container& container, const AppOptions& o
         return std::make_unique<Platform::ProtectedKeyStore>(c.Resolve<Platform::DeviceFolders>().PersistentDataPath() /
                                                              "keystore.json");
     });
-    const bool openUrls = options.openUrls;
-    container.Bind<Platform::DeviceInfo>().FromFactory([openUrls](Platform::Container& c) {
-        Platform::DeviceInfoOptions deviceOptions;
-        deviceOptions.openUrls = openUrls;
-        return std::make_unique<Platform::DeviceInfo>(c.Resolve<Platform::DeviceFolders>(), deviceOptions);
+    device.openUrls = options.openUrls;
+    container.Bind<Platform::DeviceInfo>().FromFactory([device](Platform::Container& c) {
+        return std::make_unique<Platform::DeviceInfo>(c.Resolve<Platform::DeviceFolders>(), device);
     });
     container.Bind<Platform::HttpResponseCache>().FromFactory([](Platform::Container& c) {
         return std::make_unique<Platform::HttpResponseCache>(c.Resolve<Platform::DeviceFolders>().TemporaryCachePath() /

@@ -1,5 +1,5 @@
 #include "app/AppOptions.h"
-#include "app/PlatformInstaller.h"
+#include "app/startup/AppPhases.h"
 
 #include "platform/di/AppContext.h"
 #include "platform/input/EventSystem.h"
@@ -59,9 +59,13 @@ int main(int argc, char** argv)
         std::cout << "quillora: " << display.HeadlessReason() << ", running headless\n";
 
     // The project container lives for the process; the scene container is rebuilt on reload.
+    Orvane::Startup::AppEnvironment environment;
+    environment.options = options;
+    Orvane::Startup::RegisterAppTemplates();
     Platform::AppContext context(
-        loop, [&options](Platform::Container& project) { Orvane::InstallPlatformServices(project, options); },
-        [](Platform::Container&) {});
+        loop,
+        [&environment](Platform::Container& project) { Orvane::Startup::InstallProjectPhase(project, environment); },
+        [&environment](Platform::Container& early) { Orvane::Startup::InstallEarlyPhase(early, environment); });
     try {
         context.Start();
     } catch (const std::exception& e) {

@@ -1,0 +1,231 @@
+#include "app/startup/AppPhases.h"
+#include "app/startup/ApplicationFocusEvents.h"
+#include "app/startup/LateLinks.h"
+#include "app/startup/SceneZero.h"
+#include "app/startup/StandIns.h"
+#include "app/startup/StartFailurePopups.h"
+#include "platform/device/DeviceFolders.h"
+#include "platform/device/PreferenceStore.h"
+#include "platform/device/ProtectedKeyStore.h"
+#include "platform/net/HttpClient.h"
+#include "platform/runtime/Loop.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdk/IAppServices.h"
+#include "platform/sdk/IAttribution.h"
+#include "src/backend/client/AppSettings.h"
+#include "src/backend/client/Client.h"
+#include "src/backend/client/ServerEndpointsConfig.h"
+#include "src/backend/identity/AuthService.h"
+#include "src/backend/identity/ClientPingSender.h"
+#include "src/backend/identity/LoginServiceSelector.h"
+#include "src/backend/identity/UserProfile.h"
+#include "src/backend/resources/TagsData.h"
+#include "src/core/config/FirebaseController.h"
+#include "src/core/config/GameBalanceController.h"
+#include "src/core/config/RemoteConfigController.h"
+#include "src/core/localization/LocalizationManager.h"
+#include "src/core/startup/InitialLoadscreen.h"
+#include "src/core/startup/ManagersContainerCreator.h"
+#include "src/core/startup/ManagersFacade.h"
+#include "src/core/startup/ProjectPhase.h"
+#include "src/core/startup/TargetFramerateSetter.h"
+#include "src/core/storage/AccountSpecificStorage.h"
+#include "src/core/storage/AppFilesUtility.h"
+#include "src/core/storage/AppPreferences.h"
+#include "src/core/storage/LocalStorage.h"
+#include "src/core/time/InternetConnectionCheckManager.h"
+#include "src/core/time/TimeManager.h"
+#include "src/engagement/AnalyticsController.h"
+#include "src/screens/BackButtonHandler.h"
+#include "src/screens/EarlyScreenManager.h"
+#include "src/screens/ScreenFactory.h"
+#include "src/screens/ScreenShowRulesRegistry.h"
+#include "src/screens/ScreensRegistry.h"
+#include "src/screens/ScreensRegistryManager.h"
+#include "src/screens/UILayers.h"
+#include "src/screens/UiBlocker.h"
+#include "src/ui/BlurredSpritesManager.h"
+#include "src/ui/ContentLoaderPool.h"
+#include "src/ui/RemoteLocalizationSource.h"
+#include "src/ui/UnicodeEmojiToSprites.h"
+
+#include <memory>
+
+namespace Orvane::Startup {
+
+namespace {
+
+using Platform::Container;
+
+template <class T>
+const AsyncInitializationServiceBase* Own(Container& c)
+{
+    return &c.Resolve<T>();
+}
+
+// The start services that wait for others, until their own classes come.
+template <class T, class... Dependencies>
+void BindStandIn(Container& early)
+{
+    early.Bind<T>().template As<IAsyncInitializationService>().FromFactory([](Container& c) {
+        return std::make_unique<T>(std::vector<const AsyncInitializationServiceBase*>{Own<Dependencies>(c)...});
+    });
+}
+
+} // namespace
+
+void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
+{
+    // The scene's instances.
+    auto scene = std::make_unique<SceneZero>(*Platform::Scene::Current(), early);
+    SceneZero& zero = *scene;
+    early.Bind<SceneZero>().FromInstance(std::move(scene)).WithExecutionOrder(SceneZero::ExecutionOrder);
+    early.Bind<UILayers>().FromInstance(zero.Layers());
+    // CountersLayout: comes with the currency counters.
+    early.Bind<InitialLoadscreen>().As<IInitialLoadscreen>().FromInstance(zero.Loadscreen());
+    early.BindFactory<ManagersFacade::Factory>(InstallRegularPhase);
+    early.Bind<ScreenFactoryEarlyInitialization>();
+    early.Bind<UiBlocker>().FromInstance(zero.Blocker());
+    // VideoPreviewController and WebView: come with the media players and the community.
+
+    // Cycles are cut once, here: the localization manager gets its remote texts and emoji
+    // after both exist, the client reaches what needs it through late links.
+    Startup::ProjectPhase::BindServiceLinks(early);
+    early.Bind<AuthLink>();
+    early.Bind<ProfileLink>();
+    early.Bind<AnalyticsLink>();
+    early.Bind<AttributionLink>();
+    early.Bind<UI::ContentLoaderPool>().FromFactory([](Container& c) {
+        return std::make_unique<UI::ContentLoaderPool>(&c.Resolve<Platform::HttpClient>());
+    });
+    early.Bind<UI::RemoteLocalizationSource>().As<Localization::IRemoteLocalizationSource>().FromFactory(
+        [](Container& c) {
+            return std::make_unique<UI::RemoteLocalizationSource>(c.Resolve<Network::Client>(),
+                                                                  c.Resolve<UI::ContentLoaderPool>());
+        });
+    early.Bind<UI::UnicodeEmojiToSprites>().As<Localization::IEmojiTransform>();
+    early.Bind<StartFailurePopups>().As<IStartFailurePopups>().FromFactory(
+        [](Container& c) { return std::make_unique<StartFailurePopups>(c.Resolve<EarlyScreenManager>()); });
+
+    // The marked classes in definition order.
+    // AdvertisingIdController: the attribution stand-in below answers for it.
+    BindStandIn<AttControllerStandIn, GdprControllerStandIn>(early);
+    BindStandIn<CmpManagerStandIn, AttControllerStandIn, GdprControllerStandIn>(early);
+    early.Bind<GdprControllerStandIn>().As<Analytics::IGdprController, IAsyncInitializationService>();
+    BindStandIn<AppLovinAdProviderStandIn, AppLovinManagerStandIn>(early);
+    BindStandIn<AppLovinManagerStandIn, AttControllerStandIn, GdprControllerStandIn, CmpManagerStandIn>(early);
+    const std::string apiRoot = environment.options.apiRoot;
+    early.Bind<ServerEndpointsConfig>().FromFactory([apiRoot](Container& c) {
+        return std::make_unique<ServerEndpointsConfig>(c.Resolve<AppSettings>(),
+                                                       c.Resolve<Config::GameBalanceController>(), apiRoot);
+    });
+    early.Bind<UI::BlurredSpritesManager>().FromFactory(
+        [](Container& c) { return std::make_unique<UI::BlurredSpritesManager>(&c.Resolve<Config::GameBalanceController>()); });
+    BindStandIn<DeepLinkToonLoaderStandIn, AppsFlyerManagerStandIn>(early);
+    // PlayerDeepLinksSource: comes with the deep links.
+    early.Bind<Config::RemoteConfigController>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
+        return std::make_unique<Config::RemoteConfigController>(
+            c.Resolve<Config::FirebaseController>(), c.Resolve<Platform::Sdk::IAppServices>(),
+            c.Resolve<StorageSystem::AppPreferences>(), c.Resolve<Platform::DeviceInfo>().AppVersion());
+    });
+    // UserProfileDeletedController: comes with the login screens.
+    BindStandIn<OnboardingManagerStandIn, Config::GameBalanceController>(early);
+    // AppVersionManager: comes with the version gate.
+    early.Bind<Network::ClientPingSender>().As<IPingRequestSender>().FromFactory(
+        [](Container& c) { return std::make_unique<Network::ClientPingSender>(c.Resolve<Network::Client>()); });
+    early.Bind<InternetConnectionCheckManager>().FromFactory([](Container& c) {
+        return std::make_unique<InternetConnectionCheckManager>(c.Resolve<IPingRequestSender>(),
+                                                                c.Resolve<Platform::DeviceInfo>(),
+                                                                *Platform::Loop::Current());
+    });
+    early.Bind<TargetFramerateSetter>();
+    early.Bind<TimeManager>().As<ITimeManager, ISlowUpdate>().FromFactory([](Container& c) {
+        return std::make_unique<TimeManager>(c.Resolve<InternetConnectionCheckManager>(),
+                                             c.Resolve<StorageSystem::AppPreferences>(),
+                                             c.Resolve<Platform::PreferenceStore>(), *Platform::Loop::Current());
+    });
+    const ManagersContainerCreator::Settings driverSettings = environment.driver;
+    early.Bind<ManagersContainerCreator>().FromFactory([driverSettings](Container& c) {
+        auto driver = std::make_unique<ManagersContainerCreator>(driverSettings);
+        driver->Initialize(c.Resolve<ManagersFacade::Factory>(), c.ResolveAll<IAsyncInitializationService>(),
+                           c.Resolve<IInitialLoadscreen>(), c.Resolve<IStartFailurePopups>());
+        return driver;
+    });
+    early.Bind<Network::Client>().As<Protocol::IGameClient>().FromFactory([](Container& c) {
+        return std::make_unique<Network::Client>(
+            c.Resolve<Platform::HttpClient>(), c.Resolve<Platform::DeviceInfo>(),
+            c.Resolve<Localization::ILocalizationManager>(), c.Resolve<AuthLink>(), c.Resolve<AnalyticsLink>(),
+            c.Resolve<ProfileLink>(), c.Resolve<ServerEndpointsConfig>(), c.Resolve<AttributionLink>(),
+            c.Resolve<AttributionLink>());
+    });
+    early.Bind<Protocol::TagsData>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
+        return std::make_unique<Protocol::TagsData>(c.Resolve<Network::Client>(),
+                                                    c.Resolve<Localization::ILocalizationManager>());
+    });
+    // UgmcAuthService and UgmcClient: come with the community.
+    early.Bind<StorageSystem::AccountSpecificStorage>().FromFactory([](Container& c) {
+        return std::make_unique<StorageSystem::AccountSpecificStorage>(c.Resolve<ProfileLink>(),
+                                                                       c.Resolve<StorageSystem::LocalStorage>());
+    });
+    early.Bind<StorageSystem::LocalStorage>().As<StorageSystem::IStorage>().FromFactory([](Container& c) {
+        return std::make_unique<StorageSystem::LocalStorage>(c.Resolve<Platform::DeviceFolders>());
+    });
+    BindStandIn<MobileNotificationsManagerStandIn, CmpManagerStandIn, AppLovinManagerStandIn>(early);
+    early.Bind<Localization::LocalizationManager>().As<Localization::ILocalizationManager>().FromFactory(
+        [](Container& c) {
+            return std::make_unique<Localization::LocalizationManager>(
+                c.Resolve<StorageSystem::AppPreferences>(), c.Resolve<StorageSystem::AppFilesUtility>(),
+                c.Resolve<Platform::DeviceInfo>().GetSystemLanguage());
+        });
+    early.Bind<EarlyScreensRegistry>();
+    early.Bind<EarlyScreenManager>();
+    early.BindInterfaces<EarlyScreensBackButtonHandler>().As<Platform::ITickable>().FromFactory(
+        [](Container& c) { return std::make_unique<EarlyScreensBackButtonHandler>(c.Resolve<EarlyScreenManager>()); });
+    early.Bind<EarlyScreensRegistryManager>();
+    early.Bind<ScreenShowRulesRegistry>();
+    early.Bind<Config::GameBalanceController>()
+        .As<IAsyncInitializationService, Config::IDefaultValuesProvider, IServerUrlConfigProvider>()
+        .FromFactory([](Container& c) {
+            return std::make_unique<Config::GameBalanceController>(c.Resolve<Config::RemoteConfigController>());
+        });
+    early.Bind<Login::AuthService>().As<Login::IAuthService, IAsyncInitializationService>().FromFactory(
+        [](Container& c) {
+            return std::make_unique<Login::AuthService>(Login::AuthService::Dependencies{
+                c.Resolve<Network::Client>(), {}, c.Resolve<AnalyticsLink>(),
+                c.Resolve<StorageSystem::AccountSpecificStorage>(), c.Resolve<Login::LoginServiceSelector>(),
+                c.Resolve<Analytics::IGdprController>(), c.Resolve<Platform::ProtectedKeyStore>(),
+                c.Resolve<StorageSystem::AppPreferences>(), c.Resolve<Platform::DeviceInfo>()});
+        });
+    // AppleLoginService and GoogleLoginService: come with the login screens.
+    early.Bind<Login::LoginServiceSelector>().FromFactory(
+        [](Container&) { return std::make_unique<Login::LoginServiceSelector>(nullptr, nullptr, nullptr); });
+    early.Bind<Login::UserProfile>()
+        .As<Login::IUserProfile, StorageSystem::ICurrentUserIdProvider, IAsyncInitializationService>()
+        .FromFactory([](Container& c) {
+            auto& auth = c.Resolve<Login::AuthService>();
+            auto profile = std::make_unique<Login::UserProfile>(
+                auth, c.Resolve<Network::Client>(), &c.Resolve<Platform::Sdk::IAppServices>().Crashlytics());
+            auth.SetUserProfile(profile.get());
+            return profile;
+        });
+    early.Bind<AppsFlyerManagerStandIn>()
+        .As<Analytics::IAppsFlyerManager, Analytics::IAdvertisingIdController, Analytics::IAppsFlyerData,
+            IAsyncInitializationService>()
+        .FromFactory([](Container& c) {
+            return std::make_unique<AppsFlyerManagerStandIn>(
+                std::vector<const AsyncInitializationServiceBase*>{Own<CmpManagerStandIn>(c)});
+        });
+    early.BindInterfaces<Analytics::AnalyticsController>()
+        .As<Analytics::IAnalyticsController, IAsyncInitializationService>()
+        .FromFactory([](Container& c) {
+            auto& attribution = c.Resolve<AppsFlyerManagerStandIn>();
+            return std::make_unique<Analytics::AnalyticsController>(Analytics::AnalyticsController::Dependencies{
+                c.Resolve<Config::FirebaseController>(), c.Resolve<Platform::Sdk::IAttribution>(),
+                &c.Resolve<Login::UserProfile>(), c.Resolve<Network::Client>(),
+                c.Resolve<Config::GameBalanceController>(), attribution, attribution, c.Resolve<ITimeManager>(),
+                c.Resolve<Platform::DeviceInfo>(), c.Resolve<Platform::DeviceFolders>(),
+                c.Resolve<StorageSystem::AppPreferences>(), c.Resolve<ApplicationFocusEvents>().onAppFocusChanged});
+        });
+}
+
+} // namespace Orvane::Startup

@@ -1,0 +1,95 @@
+#include "app/PlatformInstaller.h"
+#include "app/startup/AppPhases.h"
+#include "app/startup/ApplicationFocusEvents.h"
+#include "app/startup/DataAssetInstaller.h"
+#include "platform/device/DeviceFolders.h"
+#include "platform/net/HttpClient.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdk/LocalAppServices.h"
+#include "platform/sdk/LocalAttribution.h"
+#include "platform/sdk/LocalNativeAlerts.h"
+#include "src/backend/client/AppSettings.h"
+#include "src/backend/client/ServerEndpointsConfig.h"
+#include "src/core/config/FirebaseController.h"
+#include "src/core/logging/LogsController.h"
+#include "src/core/startup/AppStatistics.h"
+#include "src/core/storage/AppFilesUtility.h"
+#include "src/core/storage/AppPreferences.h"
+#include "src/core/util/RoutineHost.h"
+
+#include <memory>
+#include <string>
+
+namespace Orvane::Startup {
+
+namespace {
+
+// Counts the launch once per process, before anything reads the counter.
+struct LaunchCounter {
+    explicit LaunchCounter(Platform::Container& container)
+    {
+        AppStatistics::CountLaunch(container.Resolve<StorageSystem::AppPreferences>());
+    }
+};
+
+std::string ApiRoot(const AppEnvironment& environment)
+{
+    return environment.options.apiRoot.empty() ? std::string(ServerEndpointsConfig::DefaultProdApiUrl)
+                                               : environment.options.apiRoot;
+}
+
+} // namespace
+
+void InstallProjectPhase(Platform::Container& project, const AppEnvironment& environment)
+{
+    InstallPlatformServices(project, environment.options, environment.device);
+    project.Bind<StorageSystem::AppPreferences>().FromFactory([](Platform::Container& c) {
+        return std::make_unique<StorageSystem::AppPreferences>(c.Resolve<Platform::PreferenceStore>());
+    });
+    project.Bind<StorageSystem::AppFilesUtility>().FromFactory([](Platform::Container& c) {
+        return std::make_unique<StorageSystem::AppFilesUtility>(c.Resolve<Platform::DeviceFolders>());
+    });
+    project.Bind<LaunchCounter>();
+
+    // The phone SDKs, one per process.
+    const std::string apiRoot = ApiRoot(environment);
+    project.Bind<Platform::Sdk::LocalAppServices>()
+        .As<Platform::Sdk::IAppServices>()
+        .FromFactory([apiRoot](Platform::Container& c) {
+            const auto folder = c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk";
+            return std::make_unique<Platform::Sdk::LocalAppServices>(
+                c.Resolve<Platform::HttpClient>(),
+                Platform::Sdk::LocalAppServicesOptions{folder, apiRoot + "/config/remote-config.json"});
+        });
+    project.Bind<Platform::Sdk::LocalAttribution>()
+        .As<Platform::Sdk::IAttribution>()
+        .FromFactory([](Platform::Container& c) {
+            return std::make_unique<Platform::Sdk::LocalAttribution>(
+                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "attribution.jsonl");
+        });
+    project.Bind<Platform::LocalNativeAlerts>()
+        .As<Platform::INativeAlerts>()
+        .FromFactory([](Platform::Container&) {
+            return std::make_unique<Platform::LocalNativeAlerts>(*Platform::Scene::Current());
+        });
+
+    // The existing instances: engine objects that live as long as the process.
+    Platform::Node& host = Platform::Scene::Current()->CreateNode("RoutineHost");
+    project.Bind<RoutineHost>().FromInstance(host.AddComponent<RoutineHost>());
+    // Until the focus dispatcher exists, its event alone.
+    project.Bind<ApplicationFocusEvents>();
+
+    project.Bind<AppSettings>();
+    // FacebookController: comes with the login screens.
+    project.Bind<Config::FirebaseController>()
+        .As<IAsyncInitializationService>()
+        .FromFactory([](Platform::Container& c) {
+            return std::make_unique<Config::FirebaseController>(c.Resolve<Platform::Sdk::IAppServices>());
+        });
+    project.Bind<Logging::LogsController>();
+    // UpdateGame: comes with the version gate.
+    DataAssetInstaller::InstallBindings(project);
+}
+
+} // namespace Orvane::Startup

@@ -1,0 +1,108 @@
+#include "app/startup/AppPhases.h"
+#include "app/startup/StandIns.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/net/HttpResponseCache.h"
+#include "platform/sdk/INativeAlerts.h"
+#include "src/backend/client/Client.h"
+#include "src/backend/identity/UserProfile.h"
+#include "src/core/config/CacheCleanupManager.h"
+#include "src/core/config/GameBalanceController.h"
+#include "src/core/localization/ILocalizationManager.h"
+#include "src/core/localization/LanguageNameService.h"
+#include "src/core/storage/AccountSpecificStorage.h"
+#include "src/core/time/ITimeManager.h"
+#include "src/core/time/SleepTimeoutManager.h"
+#include "src/core/time/SlowUpdateDispatcher.h"
+#include "src/engagement/IAnalyticsController.h"
+#include "src/reader/ReadPageNovelSettingsController.h"
+#include "src/reader/ReadPageTheme.h"
+#include "src/reader/ReadingProgressEventDispatcher.h"
+#include "src/reader/TextHeightCalculator.h"
+#include "src/reader/ToonReadingProgressService.h"
+#include "src/screens/BackButtonHandler.h"
+#include "src/screens/EarlyScreenManager.h"
+#include "src/screens/NativeUiHelper.h"
+#include "src/screens/ScreenFactory.h"
+#include "src/screens/ScreenManager.h"
+#include "src/screens/ScreenManagerHelper.h"
+#include "src/screens/ScreensRegistry.h"
+#include "src/screens/ScreensRegistryManager.h"
+#include "src/screens/UniversalPopupHelper.h"
+#include "src/screens/network/NetworkErrorsScreenManager.h"
+
+#include <memory>
+
+namespace Orvane::Startup {
+
+using Platform::Container;
+
+void InstallRegularPhase(Container& managers)
+{
+    managers.Bind<ScreenFactoryRegularInitialization>();
+    // Community, web view and support mail are not built yet.
+    managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
+    managers.Bind<NoWebViewService>().As<Ugmc::IWebViewService>();
+    managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
+
+    // The marked classes in definition order. Those of subsystems still to come are left
+    // out: AdManager, AudioClipLoader, AudioPlayer, AutoUnlockService, ComicPageScreensManager,
+    // CountersManager, CurrenciesManager, RuntimeDeepLinksManager, FakeUsersManager,
+    // HintService, FavoritesManager, LikesFavoritesCountManager, LikesManager (before
+    // LaunchManager); RateUsManager; ReadPageScreenManager, PremiumSubscriptionManager,
+    // SubscriptionManager, SupportEmailSender, ToonsAccessManager; ChatHistoryDownloader,
+    // WebViewIntentProcessor, VideoScreenManager, WebViewService; KeyboardVisibilityService;
+    // UgmcFacade, UgmcProfileService, SharingManager, PaymentValidationService, PassManager,
+    // DaysSinceLaunchNotificationsManager; StoreBadgesManager, LoginFlow, LoginController,
+    // CashierService, BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
+    // ProductAvailabilityChecker, ProductLoader.
+    managers.Bind<Config::CacheCleanupManager>().FromFactory([](Container& c) {
+        return std::make_unique<Config::CacheCleanupManager>(c.Resolve<Config::GameBalanceController>(),
+                                                             c.TryResolve<Platform::HttpResponseCache>());
+    });
+    managers.Bind<LaunchManagerStandIn>().FromFactory(
+        [](Container& c) { return std::make_unique<LaunchManagerStandIn>(c.Resolve<ScreenManager>()); });
+    managers.Bind<NativeUiHelper>().FromFactory([](Container& c) {
+        return std::make_unique<NativeUiHelper>(c.Resolve<Localization::ILocalizationManager>(),
+                                                c.Resolve<Analytics::IAnalyticsController>(),
+                                                c.Resolve<Platform::INativeAlerts>());
+    });
+    managers.Bind<Reader::ReadingProgressEventDispatcher>().FromFactory([](Container& c) {
+        return std::make_unique<Reader::ReadingProgressEventDispatcher>(c.Resolve<Login::UserProfile>());
+    });
+    managers.Bind<Reader::ReadPageNovelSettingsController>().As<ISlowUpdate>().FromFactory([](Container& c) {
+        return std::make_unique<Reader::ReadPageNovelSettingsController>(
+            c.Resolve<StorageSystem::AccountSpecificStorage>(), c.Resolve<ITimeManager>(),
+            c.Resolve<Reader::ReadPageThemeRepository>(), c.Resolve<Login::UserProfile>());
+    });
+    managers.Bind<Reader::TextHeightCalculator>();
+    managers.Bind<Reader::ToonReadingProgressService>().FromFactory([](Container& c) {
+        return std::make_unique<Reader::ToonReadingProgressService>(c.Resolve<Network::Client>(),
+                                                                    c.Resolve<Login::UserProfile>());
+    });
+    managers.Bind<SlowUpdateDispatcher>().FromFactory([](Container& c) {
+        return std::make_unique<SlowUpdateDispatcher>(c.Resolve<ITimeManager>(), c.ResolveAll<ISlowUpdate>());
+    });
+    managers.Bind<SleepTimeoutManager>().FromFactory(
+        [](Container& c) { return std::make_unique<SleepTimeoutManager>(c.Resolve<Platform::DeviceInfo>()); });
+    managers.Bind<Network::NetworkErrorsScreenManager>().FromFactory([](Container& c) {
+        return std::make_unique<Network::NetworkErrorsScreenManager>(
+            c.Resolve<Network::Client>(), c.Resolve<Ugmc::IUgmcClient>(), c.Resolve<ScreenManager>());
+    });
+    managers.Bind<Localization::LanguageNameService>();
+    managers.Bind<UniversalPopupHelper>().FromFactory([](Container& c) {
+        return std::make_unique<UniversalPopupHelper>(
+            c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(),
+            c.Resolve<Localization::ILocalizationManager>(), c.Resolve<Analytics::ISupportEmailSender>());
+    });
+    managers.Bind<BackButtonHandler>().FromFactory([](Container& c) {
+        return std::make_unique<BackButtonHandler>(c.Resolve<ScreenManager>(), c.Resolve<EarlyScreenManager>(),
+                                                   c.Resolve<Ugmc::IWebViewService>());
+    });
+    managers.Bind<ScreensRegistry>();
+    managers.Bind<ScreenManager>().As<IScreenManager>();
+    managers.Bind<ScreenManagerHelper>().FromFactory(
+        [](Container& c) { return std::make_unique<ScreenManagerHelper>(c.Resolve<ScreenManager>()); });
+    managers.Bind<ScreensRegistryManager>();
+}
+
+} // namespace Orvane::Startup

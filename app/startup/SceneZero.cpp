@@ -1,0 +1,58 @@
+#include "app/startup/SceneZero.h"
+
+#include "platform/di/Container.h"
+#include "platform/scene/Canvas.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Image.h"
+#include "src/core/localization/ILocalizationManager.h"
+#include "src/core/startup/InitialLoadscreen.h"
+#include "src/engagement/IAnalyticsController.h"
+#include "src/screens/UILayers.h"
+#include "src/screens/UiBlocker.h"
+
+namespace Orvane::Startup {
+
+SceneZero::SceneZero(Platform::Scene& scene, Platform::Container& early) : _early(early)
+{
+    _root = &scene.CreateNode("UI");
+    _root->AddComponent<Platform::Canvas>();
+    _layers = &UILayers::CreateUnder(*_root);
+    _loadscreen = &InitialLoadscreen::CreateUnder(_layers->Loadscreen());
+
+    Platform::Node& blockerNode = _layers->Overlay().CreateChild("UiBlocker");
+    Platform::Node& shade = blockerNode.CreateChild("Blocker");
+    Platform::RectTransform& rect = shade.Transform();
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
+    shade.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0.4f));
+    shade.SetActive(false);
+    _blocker = &blockerNode.AddComponent<UiBlocker>();
+    _blocker->SetBlocker(&shade);
+}
+
+SceneZero::~SceneZero()
+{
+    Dispose();
+}
+
+void SceneZero::Initialize()
+{
+    _loadscreen->SetServices(_early.TryResolve<Localization::ILocalizationManager>(),
+                             _early.TryResolve<Analytics::IAnalyticsController>());
+}
+
+void SceneZero::Dispose()
+{
+    if (!_root)
+        return;
+    // Switched off at once so no component of the old scene runs another frame; deleted at
+    // the end of the frame as every node is.
+    _root->SetActive(false);
+    _root->Destroy();
+    _root = nullptr;
+}
+
+} // namespace Orvane::Startup
