@@ -46,7 +46,7 @@ void RegisterAppTemplates()
         Stretch(title);
         auto& text = title.AddComponent<Platform::Text>();
         text.SetText("Quillora");
-        text.SetFontSize(40);
+        text.SetFontSize(96);
         text.SetAlignment(Platform::HorizontalTextAlignment::Center, Platform::VerticalTextAlignment::Middle);
         text.SetColor(Platform::Color(0.11f, 0.12f, 0.2f));
     });

@@ -95,9 +95,8 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     early.Bind<ProfileLink>();
     early.Bind<AnalyticsLink>();
     early.Bind<AttributionLink>();
-    early.Bind<UI::ContentLoaderPool>().FromFactory([](Container& c) {
-        return std::make_unique<UI::ContentLoaderPool>(&c.Resolve<Platform::HttpClient>());
-    });
+    early.Bind<UI::ContentLoaderPool>().FromFactory(
+        [](Container& c) { return std::make_unique<UI::ContentLoaderPool>(&c.Resolve<Platform::HttpClient>()); });
     early.Bind<UI::RemoteLocalizationSource>().As<Localization::IRemoteLocalizationSource>().FromFactory(
         [](Container& c) {
             return std::make_unique<UI::RemoteLocalizationSource>(c.Resolve<Network::Client>(),
@@ -119,8 +118,9 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
         return std::make_unique<ServerEndpointsConfig>(c.Resolve<AppSettings>(),
                                                        c.Resolve<Config::GameBalanceController>(), apiRoot);
     });
-    early.Bind<UI::BlurredSpritesManager>().FromFactory(
-        [](Container& c) { return std::make_unique<UI::BlurredSpritesManager>(&c.Resolve<Config::GameBalanceController>()); });
+    early.Bind<UI::BlurredSpritesManager>().FromFactory([](Container& c) {
+        return std::make_unique<UI::BlurredSpritesManager>(&c.Resolve<Config::GameBalanceController>());
+    });
     BindStandIn<DeepLinkToonLoaderStandIn, AppsFlyerManagerStandIn>(early);
     // PlayerDeepLinksSource: comes with the deep links.
     early.Bind<Config::RemoteConfigController>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
@@ -134,9 +134,8 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     early.Bind<Network::ClientPingSender>().As<IPingRequestSender>().FromFactory(
         [](Container& c) { return std::make_unique<Network::ClientPingSender>(c.Resolve<Network::Client>()); });
     early.Bind<InternetConnectionCheckManager>().FromFactory([](Container& c) {
-        return std::make_unique<InternetConnectionCheckManager>(c.Resolve<IPingRequestSender>(),
-                                                                c.Resolve<Platform::DeviceInfo>(),
-                                                                *Platform::Loop::Current());
+        return std::make_unique<InternetConnectionCheckManager>(
+            c.Resolve<IPingRequestSender>(), c.Resolve<Platform::DeviceInfo>(), *Platform::Loop::Current());
     });
     early.Bind<TargetFramerateSetter>();
     early.Bind<TimeManager>().As<ITimeManager, ISlowUpdate>().FromFactory([](Container& c) {
@@ -152,11 +151,11 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
         return driver;
     });
     early.Bind<Network::Client>().As<Protocol::IGameClient>().FromFactory([](Container& c) {
-        return std::make_unique<Network::Client>(
-            c.Resolve<Platform::HttpClient>(), c.Resolve<Platform::DeviceInfo>(),
-            c.Resolve<Localization::ILocalizationManager>(), c.Resolve<AuthLink>(), c.Resolve<AnalyticsLink>(),
-            c.Resolve<ProfileLink>(), c.Resolve<ServerEndpointsConfig>(), c.Resolve<AttributionLink>(),
-            c.Resolve<AttributionLink>());
+        return std::make_unique<Network::Client>(c.Resolve<Platform::HttpClient>(), c.Resolve<Platform::DeviceInfo>(),
+                                                 c.Resolve<Localization::ILocalizationManager>(), c.Resolve<AuthLink>(),
+                                                 c.Resolve<AnalyticsLink>(), c.Resolve<ProfileLink>(),
+                                                 c.Resolve<ServerEndpointsConfig>(), c.Resolve<AttributionLink>(),
+                                                 c.Resolve<AttributionLink>());
     });
     early.Bind<Protocol::TagsData>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
         return std::make_unique<Protocol::TagsData>(c.Resolve<Network::Client>(),
@@ -190,11 +189,16 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
         });
     early.Bind<Login::AuthService>().As<Login::IAuthService, IAsyncInitializationService>().FromFactory(
         [](Container& c) {
-            return std::make_unique<Login::AuthService>(Login::AuthService::Dependencies{
-                c.Resolve<Network::Client>(), {}, c.Resolve<AnalyticsLink>(),
-                c.Resolve<StorageSystem::AccountSpecificStorage>(), c.Resolve<Login::LoginServiceSelector>(),
-                c.Resolve<Analytics::IGdprController>(), c.Resolve<Platform::ProtectedKeyStore>(),
-                c.Resolve<StorageSystem::AppPreferences>(), c.Resolve<Platform::DeviceInfo>()});
+            return std::make_unique<Login::AuthService>(
+                Login::AuthService::Dependencies{c.Resolve<Network::Client>(),
+                                                 {},
+                                                 c.Resolve<AnalyticsLink>(),
+                                                 c.Resolve<StorageSystem::AccountSpecificStorage>(),
+                                                 c.Resolve<Login::LoginServiceSelector>(),
+                                                 c.Resolve<Analytics::IGdprController>(),
+                                                 c.Resolve<Platform::ProtectedKeyStore>(),
+                                                 c.Resolve<StorageSystem::AppPreferences>(),
+                                                 c.Resolve<Platform::DeviceInfo>()});
         });
     // AppleLoginService and GoogleLoginService: come with the login screens.
     early.Bind<Login::LoginServiceSelector>().FromFactory(

@@ -54,25 +54,21 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
 
     // The phone SDKs, one per process.
     const std::string apiRoot = ApiRoot(environment);
-    project.Bind<Platform::Sdk::LocalAppServices>()
-        .As<Platform::Sdk::IAppServices>()
-        .FromFactory([apiRoot](Platform::Container& c) {
+    project.Bind<Platform::Sdk::LocalAppServices>().As<Platform::Sdk::IAppServices>().FromFactory(
+        [apiRoot](Platform::Container& c) {
             const auto folder = c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk";
             return std::make_unique<Platform::Sdk::LocalAppServices>(
                 c.Resolve<Platform::HttpClient>(),
                 Platform::Sdk::LocalAppServicesOptions{folder, apiRoot + "/config/remote-config.json"});
         });
-    project.Bind<Platform::Sdk::LocalAttribution>()
-        .As<Platform::Sdk::IAttribution>()
-        .FromFactory([](Platform::Container& c) {
+    project.Bind<Platform::Sdk::LocalAttribution>().As<Platform::Sdk::IAttribution>().FromFactory(
+        [](Platform::Container& c) {
             return std::make_unique<Platform::Sdk::LocalAttribution>(
                 c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "attribution.jsonl");
         });
-    project.Bind<Platform::LocalNativeAlerts>()
-        .As<Platform::INativeAlerts>()
-        .FromFactory([](Platform::Container&) {
-            return std::make_unique<Platform::LocalNativeAlerts>(*Platform::Scene::Current());
-        });
+    project.Bind<Platform::LocalNativeAlerts>().As<Platform::INativeAlerts>().FromFactory([](Platform::Container&) {
+        return std::make_unique<Platform::LocalNativeAlerts>(*Platform::Scene::Current());
+    });
 
     // The existing instances: engine objects that live as long as the process.
     Platform::Node& host = Platform::Scene::Current()->CreateNode("RoutineHost");
@@ -82,9 +78,8 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
 
     project.Bind<AppSettings>();
     // FacebookController: comes with the login screens.
-    project.Bind<Config::FirebaseController>()
-        .As<IAsyncInitializationService>()
-        .FromFactory([](Platform::Container& c) {
+    project.Bind<Config::FirebaseController>().As<IAsyncInitializationService>().FromFactory(
+        [](Platform::Container& c) {
             return std::make_unique<Config::FirebaseController>(c.Resolve<Platform::Sdk::IAppServices>());
         });
     project.Bind<Logging::LogsController>();

@@ -90,9 +90,9 @@ void InstallRegularPhase(Container& managers)
     });
     managers.Bind<Localization::LanguageNameService>();
     managers.Bind<UniversalPopupHelper>().FromFactory([](Container& c) {
-        return std::make_unique<UniversalPopupHelper>(
-            c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(),
-            c.Resolve<Localization::ILocalizationManager>(), c.Resolve<Analytics::ISupportEmailSender>());
+        return std::make_unique<UniversalPopupHelper>(c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(),
+                                                      c.Resolve<Localization::ILocalizationManager>(),
+                                                      c.Resolve<Analytics::ISupportEmailSender>());
     });
     managers.Bind<BackButtonHandler>().FromFactory([](Container& c) {
         return std::make_unique<BackButtonHandler>(c.Resolve<ScreenManager>(), c.Resolve<EarlyScreenManager>(),

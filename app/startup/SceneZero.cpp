@@ -48,11 +48,14 @@ void SceneZero::Dispose()
 {
     if (!_root)
         return;
-    // Switched off at once so no component of the old scene runs another frame; deleted at
-    // the end of the frame as every node is.
+    // Destroyed at once, not at the end of the frame: this runs before the early services are
+    // disposed and deleted, and no component, tween or routine of the old scene may reach
+    // them afterwards (a bar still moving would refresh its text through a deleted manager).
+    Platform::Scene& scene = _root->GetScene();
     _root->SetActive(false);
     _root->Destroy();
     _root = nullptr;
+    scene.RunDestroy();
 }
 
 } // namespace Orvane::Startup

@@ -52,8 +52,8 @@ void StartFailurePopups::ShowServiceUnavailablePopup(std::function<void()> onBut
          std::move(onButton));
 }
 
-void StartFailurePopups::Show(const char* headerKey, const char* bodyKey, const char* buttonKey,
-                              const char* screenId, std::function<void()> onButton)
+void StartFailurePopups::Show(const char* headerKey, const char* bodyKey, const char* buttonKey, const char* screenId,
+                              std::function<void()> onButton)
 {
     auto* popup = dynamic_cast<UniversalPopup*>(_earlyScreenManager.CreateScreen(UniversalPopup::ScreenType));
     if (!popup)

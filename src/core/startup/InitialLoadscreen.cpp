@@ -46,7 +46,7 @@ InitialLoadscreen& InitialLoadscreen::CreateUnder(Platform::Node& layer)
     root.AddComponent<Platform::Image>().SetColor(Platform::Color(0.11f, 0.12f, 0.2f));
 
     Platform::Node& bar = root.CreateChild("ProgressBar");
-    Anchor(bar, {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {240, 12});
+    Anchor(bar, {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {720, 28});
     bar.AddComponent<Platform::Image>().SetColor(Platform::Color(0.25f, 0.27f, 0.38f));
     Platform::Node& fillArea = bar.CreateChild("Fill Area");
     Anchor(fillArea, {0, 0}, {1, 1}, {0, 0}, {0, 0});
@@ -58,9 +58,9 @@ InitialLoadscreen& InitialLoadscreen::CreateUnder(Platform::Node& layer)
     slider.SetInteractable(false);
 
     Platform::Node& textNode = root.CreateChild("LoadingText");
-    Anchor(textNode, {0.5f, 0.2f}, {0.5f, 0.2f}, {0, -28}, {300, 30});
+    Anchor(textNode, {0.5f, 0.2f}, {0.5f, 0.2f}, {0, -70}, {900, 80});
     auto& text = textNode.AddComponent<Platform::Text>();
-    text.SetFontSize(18);
+    text.SetFontSize(44);
     text.SetAlignment(Platform::HorizontalTextAlignment::Center, Platform::VerticalTextAlignment::Middle);
     text.SetColor(Platform::Color(0.92f, 0.92f, 0.95f));
 
