@@ -1,8 +1,6 @@
 #include "app/startup/AppPhases.h"
-#include "app/startup/ApplicationFocusEvents.h"
 #include "app/startup/LateLinks.h"
 #include "app/startup/SceneZero.h"
-#include "app/startup/StandIns.h"
 #include "app/startup/StartFailurePopups.h"
 #include "platform/device/DeviceFolders.h"
 #include "platform/device/PreferenceStore.h"
@@ -24,6 +22,7 @@
 #include "src/core/config/GameBalanceController.h"
 #include "src/core/config/RemoteConfigController.h"
 #include "src/core/localization/LocalizationManager.h"
+#include "src/core/startup/ApplicationFocusDispatcher.h"
 #include "src/core/startup/InitialLoadscreen.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 #include "src/core/startup/ManagersFacade.h"
@@ -35,7 +34,23 @@
 #include "src/core/storage/LocalStorage.h"
 #include "src/core/time/InternetConnectionCheckManager.h"
 #include "src/core/time/TimeManager.h"
+#include "platform/sdk/IAdvertisingIdSource.h"
+#include "platform/sdk/IAttributionSdk.h"
+#include "platform/sdk/IConsentManagement.h"
+#include "src/discovery/OnboardingManager.h"
+#include "src/engagement/AdvertisingIdController.h"
 #include "src/engagement/AnalyticsController.h"
+#include "src/engagement/AppLovinAdProvider.h"
+#include "src/engagement/AppLovinManager.h"
+#include "src/engagement/AppsFlyerManager.h"
+#include "src/engagement/AttController.h"
+#include "src/engagement/CmpManager.h"
+#include "src/engagement/GdprController.h"
+#include "src/engagement/MobileNotificationsManager.h"
+#include "src/screens/launch/DeepLinkToonLoader.h"
+#include "src/screens/launch/PlayerDeepLinksSource.h"
+#include "src/screens/version/AppVersionManager.h"
+#include "src/screens/version/UpdateGame.h"
 #include "src/screens/BackButtonHandler.h"
 #include "src/screens/EarlyScreenManager.h"
 #include "src/screens/ScreenFactory.h"
@@ -53,26 +68,7 @@
 
 namespace Orvane::Startup {
 
-namespace {
-
 using Platform::Container;
-
-template <class T>
-const AsyncInitializationServiceBase* Own(Container& c)
-{
-    return &c.Resolve<T>();
-}
-
-// The start services that wait for others, until their own classes come.
-template <class T, class... Dependencies>
-void BindStandIn(Container& early)
-{
-    early.Bind<T>().template As<IAsyncInitializationService>().FromFactory([](Container& c) {
-        return std::make_unique<T>(std::vector<const AsyncInitializationServiceBase*>{Own<Dependencies>(c)...});
-    });
-}
-
-} // namespace
 
 void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
 {
@@ -107,12 +103,33 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
         [](Container& c) { return std::make_unique<StartFailurePopups>(c.Resolve<EarlyScreenManager>()); });
 
     // The marked classes in definition order.
-    // AdvertisingIdController: the attribution stand-in below answers for it.
-    BindStandIn<AttControllerStandIn, GdprControllerStandIn>(early);
-    BindStandIn<CmpManagerStandIn, AttControllerStandIn, GdprControllerStandIn>(early);
-    early.Bind<GdprControllerStandIn>().As<Analytics::IGdprController, IAsyncInitializationService>();
-    BindStandIn<AppLovinAdProviderStandIn, AppLovinManagerStandIn>(early);
-    BindStandIn<AppLovinManagerStandIn, AttControllerStandIn, GdprControllerStandIn, CmpManagerStandIn>(early);
+    early.Bind<Analytics::AdvertisingIdController>().As<Analytics::IAdvertisingIdController>().FromFactory(
+        [](Container& c) {
+            return std::make_unique<Analytics::AdvertisingIdController>(
+                c.Resolve<Analytics::AttController>(), c.Resolve<Platform::Sdk::IAdvertisingIdSource>());
+        });
+    early.Bind<Analytics::AttController>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
+        return std::make_unique<Analytics::AttController>(c.Resolve<Analytics::GdprController>());
+    });
+    early.Bind<Analytics::CmpManager>().As<Analytics::ICmpManager, IAsyncInitializationService>().FromFactory(
+        [](Container& c) {
+            return std::make_unique<Analytics::CmpManager>(Analytics::CmpManager::Dependencies{
+                c.Resolve<Analytics::AttController>(), c.Resolve<AnalyticsLink>(),
+                c.Resolve<Analytics::GdprController>(), c.Resolve<Platform::Sdk::IConsentManagement>()});
+        });
+    early.Bind<Analytics::GdprController>().As<Analytics::IGdprController, IAsyncInitializationService>().FromFactory(
+        [](Container& c) {
+            return std::make_unique<Analytics::GdprController>(
+                c.Resolve<EarlyScreenManager>(), c.Resolve<Network::Client>(), c.Resolve<Platform::DeviceInfo>());
+        });
+    early.Bind<Analytics::AppLovinAdProvider>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
+        return std::make_unique<Analytics::AppLovinAdProvider>(c.Resolve<Analytics::AppLovinManager>());
+    });
+    early.Bind<Analytics::AppLovinManager>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
+        return std::make_unique<Analytics::AppLovinManager>(c.Resolve<Analytics::AttController>(),
+                                                            c.Resolve<Analytics::GdprController>(),
+                                                            c.Resolve<Analytics::CmpManager>());
+    });
     const std::string apiRoot = environment.options.apiRoot;
     early.Bind<ServerEndpointsConfig>().FromFactory([apiRoot](Container& c) {
         return std::make_unique<ServerEndpointsConfig>(c.Resolve<AppSettings>(),
@@ -121,16 +138,32 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     early.Bind<UI::BlurredSpritesManager>().FromFactory([](Container& c) {
         return std::make_unique<UI::BlurredSpritesManager>(&c.Resolve<Config::GameBalanceController>());
     });
-    BindStandIn<DeepLinkToonLoaderStandIn, AppsFlyerManagerStandIn>(early);
-    // PlayerDeepLinksSource: comes with the deep links.
+    early.Bind<DeepLinkToonLoader>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
+        return std::make_unique<DeepLinkToonLoader>(c.Resolve<IDeepLinksSource>(), c.Resolve<Network::Client>(),
+                                                    c.Resolve<Analytics::AppsFlyerManager>());
+    });
+    early.Bind<PlayerDeepLinksSource>().As<IDeepLinksSource>().FromFactory([](Container& c) {
+        return std::make_unique<PlayerDeepLinksSource>(c.Resolve<Analytics::AppsFlyerManager>(),
+                                                       c.Resolve<Onboarding::OnboardingManager>(),
+                                                       c.Resolve<AnalyticsLink>());
+    });
     early.Bind<Config::RemoteConfigController>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
         return std::make_unique<Config::RemoteConfigController>(
             c.Resolve<Config::FirebaseController>(), c.Resolve<Platform::Sdk::IAppServices>(),
             c.Resolve<StorageSystem::AppPreferences>(), c.Resolve<Platform::DeviceInfo>().AppVersion());
     });
     // UserProfileDeletedController: comes with the login screens.
-    BindStandIn<OnboardingManagerStandIn, Config::GameBalanceController>(early);
-    // AppVersionManager: comes with the version gate.
+    early.Bind<Onboarding::OnboardingManager>()
+        .As<Onboarding::IOnboardingManager, IAsyncInitializationService>()
+        .FromFactory([](Container& c) {
+            return std::make_unique<Onboarding::OnboardingManager>(
+                c.Resolve<Config::GameBalanceController>(), c.Resolve<Network::Client>(),
+                c.Resolve<StorageSystem::IStorage>(), c.Resolve<ITimeManager>(), c.Resolve<AnalyticsLink>());
+        });
+    early.Bind<AppVersionManager>().FromFactory([](Container& c) {
+        return std::make_unique<AppVersionManager>(c.Resolve<EarlyScreenManager>(), c.Resolve<Network::Client>(),
+                                                   c.Resolve<UpdateGame>());
+    });
     early.Bind<Network::ClientPingSender>().As<IPingRequestSender>().FromFactory(
         [](Container& c) { return std::make_unique<Network::ClientPingSender>(c.Resolve<Network::Client>()); });
     early.Bind<InternetConnectionCheckManager>().FromFactory([](Container& c) {
@@ -169,7 +202,10 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     early.Bind<StorageSystem::LocalStorage>().As<StorageSystem::IStorage>().FromFactory([](Container& c) {
         return std::make_unique<StorageSystem::LocalStorage>(c.Resolve<Platform::DeviceFolders>());
     });
-    BindStandIn<MobileNotificationsManagerStandIn, CmpManagerStandIn, AppLovinManagerStandIn>(early);
+    early.Bind<Analytics::MobileNotificationsManager>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
+        return std::make_unique<Analytics::MobileNotificationsManager>(c.Resolve<Analytics::CmpManager>(),
+                                                                       c.Resolve<Analytics::AppLovinManager>());
+    });
     early.Bind<Localization::LocalizationManager>().As<Localization::ILocalizationManager>().FromFactory(
         [](Container& c) {
             return std::make_unique<Localization::LocalizationManager>(
@@ -189,7 +225,7 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
         });
     early.Bind<Login::AuthService>().As<Login::IAuthService, IAsyncInitializationService>().FromFactory(
         [](Container& c) {
-            return std::make_unique<Login::AuthService>(
+            auto auth = std::make_unique<Login::AuthService>(
                 Login::AuthService::Dependencies{c.Resolve<Network::Client>(),
                                                  {},
                                                  c.Resolve<AnalyticsLink>(),
@@ -199,6 +235,8 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
                                                  c.Resolve<Platform::ProtectedKeyStore>(),
                                                  c.Resolve<StorageSystem::AppPreferences>(),
                                                  c.Resolve<Platform::DeviceInfo>()});
+            c.Resolve<Analytics::GdprController>().SetAuthService(*auth);
+            return auth;
         });
     // AppleLoginService and GoogleLoginService: come with the login screens.
     early.Bind<Login::LoginServiceSelector>().FromFactory(
@@ -212,23 +250,24 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
             auth.SetUserProfile(profile.get());
             return profile;
         });
-    early.Bind<AppsFlyerManagerStandIn>()
-        .As<Analytics::IAppsFlyerManager, Analytics::IAdvertisingIdController, Analytics::IAppsFlyerData,
-            IAsyncInitializationService>()
+    early.Bind<Analytics::AppsFlyerManager>()
+        .As<Analytics::IAppsFlyerManager, Analytics::IAppsFlyerData, IAsyncInitializationService>()
         .FromFactory([](Container& c) {
-            return std::make_unique<AppsFlyerManagerStandIn>(
-                std::vector<const AsyncInitializationServiceBase*>{Own<CmpManagerStandIn>(c)});
+            return std::make_unique<Analytics::AppsFlyerManager>(Analytics::AppsFlyerManager::Dependencies{
+                c.Resolve<AppSettings>(), c.Resolve<Analytics::CmpManager>(), c.Resolve<Analytics::GdprController>(),
+                c.Resolve<Platform::Sdk::IAttributionSdk>()});
         });
     early.BindInterfaces<Analytics::AnalyticsController>()
         .As<Analytics::IAnalyticsController, IAsyncInitializationService>()
         .FromFactory([](Container& c) {
-            auto& attribution = c.Resolve<AppsFlyerManagerStandIn>();
+            auto& attribution = c.Resolve<Analytics::AppsFlyerManager>();
             return std::make_unique<Analytics::AnalyticsController>(Analytics::AnalyticsController::Dependencies{
                 c.Resolve<Config::FirebaseController>(), c.Resolve<Platform::Sdk::IAttribution>(),
                 &c.Resolve<Login::UserProfile>(), c.Resolve<Network::Client>(),
                 c.Resolve<Config::GameBalanceController>(), attribution, attribution, c.Resolve<ITimeManager>(),
                 c.Resolve<Platform::DeviceInfo>(), c.Resolve<Platform::DeviceFolders>(),
-                c.Resolve<StorageSystem::AppPreferences>(), c.Resolve<ApplicationFocusEvents>().onAppFocusChanged});
+                c.Resolve<StorageSystem::AppPreferences>(),
+                c.Resolve<ApplicationFocusDispatcher>().OnAppFocusChanged()});
         });
 }
 

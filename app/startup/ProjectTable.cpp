@@ -1,22 +1,25 @@
 #include "app/PlatformInstaller.h"
 #include "app/startup/AppPhases.h"
-#include "app/startup/ApplicationFocusEvents.h"
 #include "app/startup/DataAssetInstaller.h"
 #include "platform/device/DeviceFolders.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/LocalAppServices.h"
+#include "platform/sdk/LocalAdvertisingId.h"
 #include "platform/sdk/LocalAttribution.h"
+#include "platform/sdk/LocalConsentManagement.h"
 #include "platform/sdk/LocalNativeAlerts.h"
 #include "src/backend/client/AppSettings.h"
 #include "src/backend/client/ServerEndpointsConfig.h"
 #include "src/core/config/FirebaseController.h"
 #include "src/core/logging/LogsController.h"
 #include "src/core/startup/AppStatistics.h"
+#include "src/core/startup/ApplicationFocusDispatcher.h"
 #include "src/core/storage/AppFilesUtility.h"
 #include "src/core/storage/AppPreferences.h"
 #include "src/core/util/RoutineHost.h"
+#include "src/screens/version/UpdateGame.h"
 
 #include <memory>
 #include <string>
@@ -61,20 +64,26 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
                 c.Resolve<Platform::HttpClient>(),
                 Platform::Sdk::LocalAppServicesOptions{folder, apiRoot + "/config/remote-config.json"});
         });
-    project.Bind<Platform::Sdk::LocalAttribution>().As<Platform::Sdk::IAttribution>().FromFactory(
-        [](Platform::Container& c) {
+    project.Bind<Platform::Sdk::LocalAttribution>()
+        .As<Platform::Sdk::IAttribution, Platform::Sdk::IAttributionSdk>()
+        .FromFactory([](Platform::Container& c) {
             return std::make_unique<Platform::Sdk::LocalAttribution>(
                 c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "attribution.jsonl");
         });
+    project.Bind<Platform::Sdk::LocalConsentManagement>().As<Platform::Sdk::IConsentManagement>().FromFactory(
+        [](Platform::Container& c) {
+            return std::make_unique<Platform::Sdk::LocalConsentManagement>(c.Resolve<Platform::PreferenceStore>());
+        });
+    project.Bind<Platform::Sdk::LocalAdvertisingId>().As<Platform::Sdk::IAdvertisingIdSource>();
     project.Bind<Platform::LocalNativeAlerts>().As<Platform::INativeAlerts>().FromFactory([](Platform::Container&) {
         return std::make_unique<Platform::LocalNativeAlerts>(*Platform::Scene::Current());
     });
 
     // The existing instances: engine objects that live as long as the process.
-    Platform::Node& host = Platform::Scene::Current()->CreateNode("RoutineHost");
-    project.Bind<RoutineHost>().FromInstance(host.AddComponent<RoutineHost>());
-    // Until the focus dispatcher exists, its event alone.
-    project.Bind<ApplicationFocusEvents>();
+    Platform::Scene& scene = *Platform::Scene::Current();
+    project.Bind<RoutineHost>().FromInstance(scene.CreateNode("RoutineHost").AddComponent<RoutineHost>());
+    project.Bind<ApplicationFocusDispatcher>().FromInstance(
+        scene.CreateNode("ApplicationFocusDispatcher").AddComponent<ApplicationFocusDispatcher>());
 
     project.Bind<AppSettings>();
     // FacebookController: comes with the login screens.
@@ -83,7 +92,9 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
             return std::make_unique<Config::FirebaseController>(c.Resolve<Platform::Sdk::IAppServices>());
         });
     project.Bind<Logging::LogsController>();
-    // UpdateGame: comes with the version gate.
+    project.Bind<UpdateGame>().FromFactory([](Platform::Container& c) {
+        return std::make_unique<UpdateGame>(c.Resolve<AppSettings>(), c.Resolve<Platform::DeviceInfo>());
+    });
     DataAssetInstaller::InstallBindings(project);
 }
 

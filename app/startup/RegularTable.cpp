@@ -28,6 +28,10 @@
 #include "src/screens/ScreensRegistry.h"
 #include "src/screens/ScreensRegistryManager.h"
 #include "src/screens/UniversalPopupHelper.h"
+#include "src/screens/launch/DeepLinkToonLoader.h"
+#include "src/screens/launch/IDeepLinksSource.h"
+#include "src/screens/launch/LaunchManager.h"
+#include "src/discovery/IOnboardingManager.h"
 #include "src/screens/network/NetworkErrorsScreenManager.h"
 
 #include <memory>
@@ -39,7 +43,8 @@ using Platform::Container;
 void InstallRegularPhase(Container& managers)
 {
     managers.Bind<ScreenFactoryRegularInitialization>();
-    // Community, web view and support mail are not built yet.
+    // Community, web view, support mail and the reader's screen manager are not built yet.
+    managers.Bind<NoReadPageScreenManager>().As<Reader::IReadPageScreenManager>();
     managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
     managers.Bind<NoWebViewService>().As<Ugmc::IWebViewService>();
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
@@ -59,8 +64,11 @@ void InstallRegularPhase(Container& managers)
         return std::make_unique<Config::CacheCleanupManager>(c.Resolve<Config::GameBalanceController>(),
                                                              c.TryResolve<Platform::HttpResponseCache>());
     });
-    managers.Bind<LaunchManagerStandIn>().FromFactory(
-        [](Container& c) { return std::make_unique<LaunchManagerStandIn>(c.Resolve<ScreenManager>()); });
+    managers.Bind<LaunchManager>().FromFactory([](Container& c) {
+        return std::make_unique<LaunchManager>(c.Resolve<ScreenManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
+                                               c.Resolve<DeepLinkToonLoader>(), c.Resolve<IDeepLinksSource>(),
+                                               c.Resolve<Reader::IReadPageScreenManager>(), nullptr);
+    });
     managers.Bind<NativeUiHelper>().FromFactory([](Container& c) {
         return std::make_unique<NativeUiHelper>(c.Resolve<Localization::ILocalizationManager>(),
                                                 c.Resolve<Analytics::IAnalyticsController>(),

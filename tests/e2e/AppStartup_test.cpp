@@ -11,6 +11,7 @@
 #include "src/core/startup/AppStatistics.h"
 #include "src/core/startup/InitialLoadscreen.h"
 #include "src/core/storage/AppPreferences.h"
+#include "src/engagement/GdprController.h"
 #include "src/engagement/IGdprController.h"
 #include "src/screens/EarlyScreenManager.h"
 #include "src/screens/IMainScreen.h"
@@ -45,6 +46,24 @@ protected:
         return dynamic_cast<UniversalPopup*>(app->Get<EarlyScreenManager>().GetTopScreen());
     }
     bool LoadscreenGone() { return app->Get<UILayers>().Loadscreen().ChildCount() == 0; }
+    UniversalPopup* TermsPopup()
+    {
+        UniversalPopup* popup = StartPopup();
+        return popup && popup->HeaderKey() == Analytics::GdprController::TitleKey ? popup : nullptr;
+    }
+    // Runs the start to its end, accepting the terms whenever they are asked for, as a user
+    // on a fresh install does.
+    bool FinishStart()
+    {
+        for (int asked = 0; asked < 3; ++asked) {
+            if (!app->WaitUntil([this] { return app->Driver().IsStartFinished() || TermsPopup(); }))
+                return false;
+            if (!TermsPopup())
+                return true;
+            TermsPopup()->PressButton(0);
+        }
+        return app->WaitForStart();
+    }
 
     BackEnd backEnd;
     Platform::Testing::TempFolder dataDir;
@@ -56,6 +75,11 @@ TEST_F(AppStartupTest, AFirstStartRunsEveryStepToTheFirstScreen)
     AppStart& a = Start();
     InitialLoadscreen& loadscreen = a.Get<InitialLoadscreen>();
     EXPECT_EQ(a.Managers(), nullptr);
+    // The terms come first; nothing is created before they are accepted.
+    ASSERT_TRUE(a.WaitUntil([&] { return TermsPopup() != nullptr; }));
+    EXPECT_TRUE(backEnd.RequestsTo("POST", CreateGhostPath).empty());
+    EXPECT_FALSE(a.Driver().IsStartFinished());
+    TermsPopup()->PressButton(0);
     ASSERT_TRUE(a.WaitForStart());
     ASSERT_NE(a.Managers(), nullptr);
     EXPECT_TRUE(a.Get<Analytics::IGdprController>().GdprApplyTask().IsCompletedSuccessfully());
@@ -102,7 +126,7 @@ TEST_F(AppStartupTest, AFailedStartShowsItsPopupWhoseButtonReloadsTheEarlyPhaseO
         Platform::Testing::TempFolder caseData;
         AppStart& a = Start({}, caseData.Path());
         const int launches = LaunchCount();
-        ASSERT_TRUE(a.WaitForStart()) << c.fault.dump();
+        ASSERT_TRUE(FinishStart()) << c.fault.dump();
         EXPECT_EQ(a.Managers(), nullptr);
         UniversalPopup* popup = StartPopup();
         ASSERT_NE(popup, nullptr) << c.fault.dump();
@@ -116,7 +140,7 @@ TEST_F(AppStartupTest, AFailedStartShowsItsPopupWhoseButtonReloadsTheEarlyPhaseO
         backEnd.ClearFaults();
         popup->PressButton(0);
         ASSERT_TRUE(a.WaitUntil([&] { return a.SceneLoads() == 2; }));
-        ASSERT_TRUE(a.WaitForStart());
+        ASSERT_TRUE(FinishStart());
         EXPECT_NE(a.Managers(), nullptr) << "a new start with new early services";
         EXPECT_EQ(StartPopup(), nullptr);
         EXPECT_EQ(&a.Project().Resolve<Config::FirebaseController>(), firebase);
@@ -129,7 +153,7 @@ TEST_F(AppStartupTest, AFailedStartShowsItsPopupWhoseButtonReloadsTheEarlyPhaseO
 TEST_F(AppStartupTest, ASecondStartWithTheStoredTokenCreatesNoGhostAndRefreshesTheAccount)
 {
     Start();
-    ASSERT_TRUE(app->WaitForStart());
+    ASSERT_TRUE(FinishStart());
     ASSERT_NE(app->Managers(), nullptr);
     const auto token = app->Get<Login::AuthService>().Token();
     ASSERT_TRUE(token.has_value());
@@ -137,7 +161,7 @@ TEST_F(AppStartupTest, ASecondStartWithTheStoredTokenCreatesNoGhostAndRefreshesT
     backEnd.ClearRequests();
 
     AppStart& second = Start();
-    ASSERT_TRUE(second.WaitForStart());
+    ASSERT_TRUE(second.WaitForStart()) << "no terms asked again";
     ASSERT_NE(second.Managers(), nullptr);
     EXPECT_TRUE(backEnd.RequestsTo("POST", CreateGhostPath).empty());
     const nlohmann::json info = backEnd.RequestsTo("GET", AccountInfoPath);
@@ -151,11 +175,11 @@ TEST_F(AppStartupTest, AReloadWithCallsInFlightDisposesEverythingOfTheOldScene)
     // The tags call hangs at the back end while the app reloads.
     backEnd.AddFault({{"path", TagsPath}, {"delay_ms", 2000}, {"times", 1}});
     AppStart& a = Start();
-    ASSERT_TRUE(a.WaitUntil([&] { return !backEnd.RequestsTo("GET", TagsPath).empty(); }));
+    ASSERT_TRUE(a.WaitUntil([&] { return !backEnd.RequestsTo("GET", TagsPath).empty() && TermsPopup(); }));
     EXPECT_FALSE(a.Driver().IsStartFinished());
     a.Driver().Reload();
     ASSERT_TRUE(a.WaitUntil([&] { return a.SceneLoads() == 2; }));
-    ASSERT_TRUE(a.WaitForStart());
+    ASSERT_TRUE(FinishStart());
     ASSERT_NE(a.Managers(), nullptr);
     // The old call's answer arrives into nothing: the new start has its own.
     ASSERT_TRUE(a.WaitUntil([&] { return backEnd.RequestsTo("GET", TagsPath).size() >= 2; }));

@@ -49,6 +49,7 @@ AuthService::AuthService(Dependencies d)
 
 Platform::Task<> AuthService::StartInitializationAsync(Platform::CancellationToken token)
 {
+    const Platform::CancellationToken alive = Lifetime();
     co_await AsyncInitializationServiceBase::StartInitializationAsync(token);
     if (token.IsCancellationRequested())
         co_return;
@@ -64,6 +65,8 @@ Platform::Task<> AuthService::StartInitializationAsync(Platform::CancellationTok
             co_await creation;
             TrySetInitializationResult(true);
         } catch (...) {
+            if (alive.IsCancellationRequested())
+                throw;
             TrySetInitializationException(std::current_exception());
         }
     }

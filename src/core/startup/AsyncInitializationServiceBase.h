@@ -19,9 +19,11 @@ public:
     AsyncInitializationServiceBase() = default;
     AsyncInitializationServiceBase(const AsyncInitializationServiceBase&) = delete;
     AsyncInitializationServiceBase& operator=(const AsyncInitializationServiceBase&) = delete;
-    ~AsyncInitializationServiceBase() override = default;
+    // A start still waiting for its dependencies ends cancelled and no longer touches this.
+    ~AsyncInitializationServiceBase() override { _lifetime.Cancel(); }
 
-    // Overrides call this first. Waits for every dependency's own completion.
+    // Overrides call this first. Waits for every dependency's own completion; ends cancelled
+    // when the service is destroyed meanwhile, so an override awaiting it stops there too.
     Platform::Task<> StartInitializationAsync(Platform::CancellationToken token) override;
 
     // The own completions of the services this one depends on, in order; none by default.
@@ -37,7 +39,14 @@ public:
     }
 
 protected:
+    // Cancelled when the service is destroyed: a start checks it after each wait on another
+    // service, which may end only because that one is being destroyed with it.
+    Platform::CancellationToken Lifetime() const { return _lifetime.Token(); }
+
     Platform::TaskCompletionSource<bool> _initializationCompletionSource;
+
+private:
+    Platform::CancellationTokenSource _lifetime;
 };
 
 } // namespace Orvane

@@ -126,3 +126,20 @@ TEST(AsyncInitializationServiceBase, OwnCompletionIsSetOnlyOnce)
     EXPECT_TRUE(service.IsInitializationCompleted());
     EXPECT_FALSE(service.InitializationTask().GetResult());
 }
+
+TEST(AsyncInitializationServiceBase, AServiceDestroyedWhileWaitingIsNeverTouchedWhenItsDependencyEnds)
+{
+    Platform::Loop loop;
+    for (bool failDependency : {false, true}) {
+        Platform::TaskCompletionSource<bool> dependency;
+        auto service = std::make_unique<Service>(std::vector<Task<bool>>{dependency.GetTask()});
+        Task<> start = service->StartInitializationAsync({});
+        service.reset();
+        if (failDependency)
+            dependency.TrySetException(std::make_exception_ptr(std::runtime_error("gone")));
+        else
+            dependency.TrySetResult(true);
+        loop.RunFrames(1);
+        EXPECT_TRUE(start.IsCanceled());
+    }
+}
