@@ -14,6 +14,7 @@
 #include "src/engagement/GdprController.h"
 #include "src/engagement/IGdprController.h"
 #include "src/screens/EarlyScreenManager.h"
+#include "src/screens/BaseScreen.h"
 #include "src/screens/IMainScreen.h"
 #include "src/screens/ScreenManager.h"
 #include "src/screens/UILayers.h"
@@ -168,6 +169,31 @@ TEST_F(AppStartupTest, ASecondStartWithTheStoredTokenCreatesNoGhostAndRefreshesT
     ASSERT_EQ(info.size(), 1u);
     EXPECT_EQ(second.Get<Login::AuthService>().Token(), token);
     EXPECT_EQ(LaunchCount(), 2);
+}
+
+TEST_F(AppStartupTest, ADemandedNewerVersionShowsTheUpdatePopupOnceAndTheAppStaysBlocked)
+{
+    backEnd.AddFault({{"path", "/api/v1/*"}, {"min_app_version", "9.0.0"}});
+    AppStart& a = Start();
+    const auto updatePopups = [&] {
+        int count = 0;
+        for (BaseScreen* screen : a.Get<EarlyScreenManager>().Screens())
+            if (auto* popup = dynamic_cast<UniversalPopup*>(screen); popup && popup->HeaderKey() == "update_need_title")
+                ++count;
+        return count;
+    };
+    ASSERT_TRUE(a.WaitUntil([&] { return updatePopups() > 0; }));
+    // Later calls meet the same demand; the popup stays the only one, and its button keeps it.
+    ASSERT_TRUE(a.WaitUntil([&] { return backEnd.Requests().size() >= 3; }));
+    a.loop.RunFrames(5);
+    EXPECT_EQ(updatePopups(), 1);
+    auto* popup = dynamic_cast<UniversalPopup*>(a.Get<EarlyScreenManager>().GetTopScreen());
+    ASSERT_NE(popup, nullptr);
+    popup->PressButton(0);
+    a.loop.RunFrames(2);
+    EXPECT_EQ(updatePopups(), 1);
+    EXPECT_EQ(a.Managers(), nullptr);
+    EXPECT_FALSE(a.Driver().IsStartFinished());
 }
 
 TEST_F(AppStartupTest, AReloadWithCallsInFlightDisposesEverythingOfTheOldScene)
