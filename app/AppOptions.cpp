@@ -69,6 +69,10 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
             if (!noValue(arg))
                 return false;
             options.headless = true;
+        } else if (arg == "--start-times") {
+            if (!noValue(arg))
+                return false;
+            options.startTimes = true;
         } else if (arg == "--open-urls") {
             if (!noValue(arg))
                 return false;
@@ -122,7 +126,8 @@ std::string AppUsage()
            "  --headless        run without a window\n"
            "  --open-urls       open links in the desktop's browser or mail program\n"
            "  --frames N        stop after N frames (default: run until quit)\n"
-           "  --screenshot FILE save the last frame shown as PNG when the run ends\n";
+           "  --screenshot FILE save the last frame shown as PNG when the run ends\n"
+           "  --start-times     print when the first frame and the first screen were shown\n";
 }
 
 } // namespace Orvane

@@ -14,6 +14,7 @@ struct AppOptions {
     std::string apiRoot; // empty: the built-in server address
     std::int64_t frames = -1; // < 0: run until quit
     std::string screenshot; // non-empty: PNG of the last frame written here at the end
+    bool startTimes = false; // print when the first frame and the first screen were shown
 };
 
 // False with a message for unknown options, missing or malformed values.

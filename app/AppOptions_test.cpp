@@ -25,8 +25,9 @@ Parsed Parse(std::vector<const char*> args)
 TEST(AppOptions, ReadsEveryOption)
 {
     Parsed p = Parse({"--data-dir", "d", "--api=http://127.0.0.1:9", "--headless", "--open-urls", "--frames", "10",
-                      "--screenshot", "frame.png"});
+                      "--screenshot", "frame.png", "--start-times"});
     ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_TRUE(p.options.startTimes);
     EXPECT_TRUE(p.options.openUrls);
     EXPECT_EQ(p.options.dataDir, "d");
     EXPECT_EQ(p.options.apiRoot, "http://127.0.0.1:9");
@@ -61,6 +62,7 @@ TEST(AppOptions, RejectsBadInputWithAMessage)
         {{"--frames", "5x"}, "5x"},
         {{"--data-dir="}, "--data-dir"},
         {{"--headless=yes"}, "--headless"},
+        {{"--start-times=1"}, "--start-times"},
         {{"--screenshot"}, "--screenshot"},
         {{"--screenshot="}, "--screenshot"},
         {{"--api", "not-a-url"}, "--api"},

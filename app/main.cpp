@@ -10,6 +10,7 @@
 #include "platform/runtime/Loop.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -27,6 +28,7 @@ void RequestStop(int)
 
 int main(int argc, char** argv)
 {
+    const auto launched = std::chrono::steady_clock::now();
     Orvane::AppOptions options;
     std::string error;
     if (!Orvane::ParseAppOptions(argc, argv, options, error)) {
@@ -72,6 +74,26 @@ int main(int argc, char** argv)
         std::cerr << "quillora: unable to start: " << e.what() << "\n";
         return 1;
     }
+
+    // For the start-up benchmark: when the first frame (the loading screen) and the first
+    // screen were shown, in milliseconds since launch.
+    bool firstFrameShown = false;
+    bool firstScreenShown = false;
+    Platform::Subscription startTimes;
+    if (options.startTimes)
+        startTimes = loop.AddPhaseHandler(Platform::FramePhase::EndOfFrame, [&] {
+            const auto since = [&] {
+                return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
+            };
+            if (!firstFrameShown) {
+                firstFrameShown = true;
+                std::cout << "first-frame " << since() << std::endl;
+            }
+            if (!firstScreenShown && Orvane::Startup::IsFirstScreenShown(context.Scene())) {
+                firstScreenShown = true;
+                std::cout << "first-screen " << since() << std::endl;
+            }
+        });
 
     loop.Run(options.frames);
     if (!options.screenshot.empty()) {

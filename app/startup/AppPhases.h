@@ -27,4 +27,8 @@ void InstallRegularPhase(Platform::Container& managers);
 // The templates of the screens and popups the app builds; once per process.
 void RegisterAppTemplates();
 
+// The managers container of this early container is built and its screen stack shows the
+// main screen.
+bool IsFirstScreenShown(Platform::Container* early);
+
 } // namespace Orvane::Startup

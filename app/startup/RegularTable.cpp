@@ -20,7 +20,9 @@
 #include "src/reader/TextHeightCalculator.h"
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/screens/BackButtonHandler.h"
+#include "src/core/startup/ManagersContainerCreator.h"
 #include "src/screens/EarlyScreenManager.h"
+#include "src/screens/IMainScreen.h"
 #include "src/screens/NativeUiHelper.h"
 #include "src/screens/ScreenFactory.h"
 #include "src/screens/ScreenManager.h"
@@ -111,6 +113,14 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<ScreenManagerHelper>().FromFactory(
         [](Container& c) { return std::make_unique<ScreenManagerHelper>(c.Resolve<ScreenManager>()); });
     managers.Bind<ScreensRegistryManager>();
+}
+
+bool IsFirstScreenShown(Container* early)
+{
+    auto* driver = early ? early->TryResolve<ManagersContainerCreator>() : nullptr;
+    ManagersFacade* managers = driver ? driver->Managers() : nullptr;
+    auto* screens = managers ? managers->Container().TryResolve<ScreenManager>() : nullptr;
+    return screens && dynamic_cast<IMainScreen*>(screens->GetTopScreen()) != nullptr;
 }
 
 } // namespace Orvane::Startup

@@ -1,0 +1,189 @@
+// Cold start of `quillora --headless` as a whole process against the development back end on
+// loopback: from the spawn to the first frame (the loading screen) and, for a returning user
+// whose terms were accepted in an earlier run, to the first screen. A fresh install stops at
+// the terms popup, so it gives the first frame only.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/startup/AppPhases.h"
+#include "devserver/DevServer.h"
+#include "platform/di/AppContext.h"
+#include "platform/runtime/Loop.h"
+#include "platform/scene/Scene.h"
+#include "src/engagement/GdprController.h"
+#include "src/screens/EarlyScreenManager.h"
+#include "src/screens/UniversalPopup.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BackEnd {
+    Quillora::DevServer::DevServer server{Quillora::DevServer::DevServerOptions{0, ":memory:", 1}};
+    std::string root = "http://127.0.0.1:" + std::to_string(server.Start());
+};
+
+BackEnd& Server()
+{
+    static BackEnd backEnd;
+    return backEnd;
+}
+
+fs::path Scratch(const std::string& name)
+{
+    const fs::path dir = fs::temp_directory_path() / ("quillora-bench-startup-" + std::to_string(::getpid())) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// A data folder of a user who accepted the terms: one start in this process, the terms
+// popup answered as a user would.
+const fs::path& ReturningUserData()
+{
+    static const fs::path dir = [] {
+        const fs::path data = Scratch("returning");
+        Platform::Loop loop(Platform::ClockMode::Manual);
+        Platform::Scene scene(loop);
+        Orvane::Startup::AppEnvironment environment;
+        environment.options.dataDir = data.string();
+        environment.options.apiRoot = Server().root;
+        Orvane::Startup::RegisterAppTemplates();
+        Platform::AppContext context(
+            loop, [&](Platform::Container& c) { Orvane::Startup::InstallProjectPhase(c, environment); },
+            [&](Platform::Container& c) { Orvane::Startup::InstallEarlyPhase(c, environment); });
+        context.Start();
+        loop.RunUntil(
+            [&] {
+                auto* top = dynamic_cast<Orvane::UniversalPopup*>(
+                    context.Scene()->Resolve<Orvane::EarlyScreenManager>().GetTopScreen());
+                if (top && top->HeaderKey() == Orvane::Analytics::GdprController::TitleKey)
+                    top->PressButton(0);
+                return Orvane::Startup::IsFirstScreenShown(context.Scene());
+            },
+            30000);
+        return data;
+    }();
+    return dir;
+}
+
+struct Times {
+    double firstFrameMs = -1;
+    double firstScreenMs = -1;
+};
+
+// Spawns the app, reads its start-time lines as they come and stops it once it has shown
+// what `waitForScreen` asks for; times are taken here, from just before the spawn.
+Times RunOnce(const fs::path& data, bool waitForScreen)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string dataDir = data.string();
+    const std::string api = Server().root;
+    std::vector<std::string> args = {QUILLORA_BIN, "--headless", "--start-times", "--data-dir", dataDir,
+                                     "--api", api};
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    Times times;
+    const auto spawned = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, QUILLORA_BIN, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (failed != 0) {
+        ::close(out[0]);
+        return times;
+    }
+    FILE* lines = ::fdopen(out[0], "r");
+    char line[256];
+    while (std::fgets(line, sizeof line, lines)) {
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - spawned).count();
+        const std::string text(line);
+        if (text.starts_with("first-frame"))
+            times.firstFrameMs = ms;
+        if (text.starts_with("first-screen"))
+            times.firstScreenMs = ms;
+        if (times.firstFrameMs >= 0 && (!waitForScreen || times.firstScreenMs >= 0))
+            break;
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::fclose(lines);
+    return times;
+}
+
+void Report(benchmark::State& state, const std::vector<double>& values, const char* name)
+{
+    double sum = 0;
+    for (double value : values)
+        sum += value;
+    state.counters[name] = values.empty() ? -1.0 : sum / static_cast<double>(values.size());
+}
+
+void BM_ColdStartFreshInstallToFirstFrame(benchmark::State& state)
+{
+    std::vector<double> firstFrame;
+    int run = 0;
+    for (auto _ : state) {
+        const Times times = RunOnce(Scratch("fresh-" + std::to_string(run++)), false);
+        if (times.firstFrameMs < 0) {
+            state.SkipWithError("the app showed no frame");
+            break;
+        }
+        firstFrame.push_back(times.firstFrameMs);
+        state.SetIterationTime(times.firstFrameMs / 1000.0);
+    }
+    Report(state, firstFrame, "first_frame_ms");
+}
+BENCHMARK(BM_ColdStartFreshInstallToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ColdStartReturningUserToFirstScreen(benchmark::State& state)
+{
+    const fs::path& prepared = ReturningUserData();
+    std::vector<double> firstFrame, firstScreen;
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path data = Scratch("returning-" + std::to_string(run++));
+        fs::copy(prepared, data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        const Times times = RunOnce(data, true);
+        if (times.firstScreenMs < 0) {
+            state.SkipWithError("the app reached no first screen");
+            break;
+        }
+        firstFrame.push_back(times.firstFrameMs);
+        firstScreen.push_back(times.firstScreenMs);
+        state.SetIterationTime(times.firstScreenMs / 1000.0);
+    }
+    Report(state, firstFrame, "first_frame_ms");
+    Report(state, firstScreen, "first_screen_ms");
+}
+BENCHMARK(BM_ColdStartReturningUserToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+BENCHMARK_MAIN();
