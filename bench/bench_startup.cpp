@@ -97,8 +97,7 @@ Times RunOnce(const fs::path& data, bool waitForScreen)
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string dataDir = data.string();
     const std::string api = Server().root;
-    std::vector<std::string> args = {QUILLORA_BIN, "--headless", "--start-times", "--data-dir", dataDir,
-                                     "--api", api};
+    std::vector<std::string> args = {QUILLORA_BIN, "--headless", "--start-times", "--data-dir", dataDir, "--api", api};
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (std::string& arg : args)
@@ -118,8 +117,7 @@ Times RunOnce(const fs::path& data, bool waitForScreen)
     FILE* lines = ::fdopen(out[0], "r");
     char line[256];
     while (std::fgets(line, sizeof line, lines)) {
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - spawned).count();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - spawned).count();
         const std::string text(line);
         if (text.starts_with("first-frame"))
             times.firstFrameMs = ms;

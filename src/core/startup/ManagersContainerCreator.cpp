@@ -160,7 +160,8 @@ Platform::Task<> ManagersContainerCreator::UpdateLoadscreenProgress(std::vector<
                 TaskList::Release(tasks);
                 co_return;
             }
-            // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): a plain predicate, not a coroutine
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): a plain predicate, not a
+            // coroutine
             std::erase_if(tasks, [](const Platform::Task<>& task) { return task.IsCompleted(); });
             _initialLoadscreen->SetProgress(static_cast<float>(total - tasks.size()) / static_cast<float>(total));
         }
