@@ -36,7 +36,7 @@ std::exception_ptr DirectInner(const std::exception_ptr& failure)
 
 } // namespace
 
-bool StartFailurePopups::IsServiceUnavailable(const std::exception_ptr& failure) const
+bool StartFailurePopups::IsStatus503(const std::exception_ptr& failure)
 {
     return Is503(failure) || (failure && Is503(DirectInner(failure)));
 }

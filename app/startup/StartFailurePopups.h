@@ -15,7 +15,9 @@ public:
 
     explicit StartFailurePopups(IScreenManager& earlyScreenManager) : _earlyScreenManager(earlyScreenManager) { }
 
-    bool IsServiceUnavailable(const std::exception_ptr& failure) const override;
+    bool IsServiceUnavailable(const std::exception_ptr& failure) const override { return IsStatus503(failure); }
+    // A 503 given directly or as the direct inner failure; one nested deeper is not.
+    static bool IsStatus503(const std::exception_ptr& failure);
     void ShowFailurePopup(std::function<void()> onButton) override;
     void ShowServiceUnavailablePopup(std::function<void()> onButton) override;
 
