@@ -29,6 +29,11 @@ std::string FullText(const std::exception_ptr& failure)
     }
 }
 
+bool IsDone(const Platform::Task<>& task)
+{
+    return task.IsCompleted();
+}
+
 std::string Seconds(double seconds)
 {
     std::string text = std::to_string(seconds);
@@ -160,9 +165,7 @@ Platform::Task<> ManagersContainerCreator::UpdateLoadscreenProgress(std::vector<
                 TaskList::Release(tasks);
                 co_return;
             }
-            // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): a plain predicate, not a
-            // coroutine
-            std::erase_if(tasks, [](const Platform::Task<>& task) { return task.IsCompleted(); });
+            std::erase_if(tasks, IsDone);
             _initialLoadscreen->SetProgress(static_cast<float>(total - tasks.size()) / static_cast<float>(total));
         }
     }
