@@ -66,6 +66,7 @@ public:
 
     void Initialize() override;
     void Dispose() override;
+    Platform::CancellationToken Lifetime() const override { return _lifetime.Token(); }
 
     Platform::Event<>& OnReloadFailedRequests() override { return _onReloadFailedRequests; }
     Platform::Event<int>& OnShowRequestErrorPopup() { return _onShowRequestErrorPopup; }

@@ -38,6 +38,10 @@ public:
                                                         std::optional<std::string> backendTokenOverride,
                                                         std::optional<std::string> body) = 0;
 
+    // Cancelled when the client goes away: a send resumed from a worker checks it before it
+    // touches the client again.
+    virtual Platform::CancellationToken Lifetime() const { return Platform::CancellationToken::None(); }
+
     template <class T>
     void InvokeGlobalRequestListeners(T& request)
     {

@@ -147,6 +147,8 @@ private:
         // Empty for a request that no shared_ptr owns.
         const std::shared_ptr<const ClientRequestBase> keepAlive = weak_from_this().lock();
         const bool listeners = !backendTokenOverride.has_value();
+        // A reload can destroy the client while the answer is parsed on a worker.
+        const Platform::CancellationToken clientLifetime = client->Lifetime();
         if (listeners)
             client->InvokeGlobalRequestListeners(*this);
 
@@ -169,6 +171,7 @@ private:
                 };
                 Platform::Task<std::shared_ptr<TResponse>> parsing = Platform::RunOnWorker(std::move(parse));
                 record = co_await parsing;
+                clientLifetime.ThrowIfCancellationRequested();
             } else {
                 record = std::make_shared<TResponse>(DeserializeResponse(response.text));
             }

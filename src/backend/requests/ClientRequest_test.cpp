@@ -238,5 +238,18 @@ TEST_F(ClientRequestSend, ASharedRequestDroppedMidSendLivesUntilItsWorkerParseIs
     EXPECT_TRUE(loop.RunUntil([&] { return watch.expired(); }, 20000)) << "released once the send is over";
 }
 
+TEST_F(ClientRequestSend, AClientDestroyedWhileTheAnswerIsParsedOnAWorkerIsNotTouchedAgain)
+{
+    auto owned = std::make_unique<FakeGameClient>();
+    SearchLikeRequest request("q");
+    request.parseResponseInASeparateThread = true;
+    auto task = request.SendAsync(*owned);
+    owned->Answer(0, 200, "{\"total\":3}");
+    owned.reset();
+    ASSERT_TRUE(loop.RunUntil([&] { return task.IsCompleted(); }, 20000));
+    // Without the check, handing the record to the gone client's listeners is a use after free.
+    EXPECT_TRUE(task.IsCanceled());
+}
+
 } // namespace
 } // namespace Orvane::Testing

@@ -21,7 +21,10 @@ public:
         Platform::TaskCompletionSource<Protocol::NetworkResponse> source;
     };
 
+    ~FakeGameClient() override { lifetime.Cancel(); }
+
     Platform::Event<>& OnReloadFailedRequests() override { return reload; }
+    Platform::CancellationToken Lifetime() const override { return lifetime.Token(); }
     Platform::Task<Protocol::NetworkResponse> SendRequest(Network::HttpMethod method, std::string url,
                                                           Protocol::RequestHeaders headers, bool,
                                                           Platform::CancellationToken token,
@@ -46,6 +49,7 @@ public:
     Platform::Event<> reload;
     std::vector<Call> calls;
     std::vector<Platform::CancellationRegistration> registrations;
+    Platform::CancellationTokenSource lifetime;
 
 protected:
     Utils::GenericListeners& GlobalRequestListeners() override { return requestListeners; }
