@@ -50,6 +50,11 @@ PopupScreen* UniversalPopupHelper::ShowNoConnectionPopup()
     return ShowErrorPopup("no_connection_popup", "error_popup");
 }
 
+PopupScreen* UniversalPopupHelper::ShowContentErrorPopup()
+{
+    return ShowErrorPopup("content_error_popup", "error_popup");
+}
+
 PopupScreen* UniversalPopupHelper::ShowStoreLoginRequiredPopup()
 {
     return ShowErrorPopup("authorization_required_google_play", "error_popup");

@@ -27,6 +27,8 @@ public:
     UniversalPopup* ShowChangeLanguageWarning(std::function<void()> changeLanguageAction,
                                               std::function<void()> cancelAction);
     PopupScreen* ShowNoConnectionPopup();
+    // For content that could not be shown although the back end answered.
+    PopupScreen* ShowContentErrorPopup();
     PopupScreen* ShowStoreLoginRequiredPopup();
     PopupScreen* ShowAdErrorPopup();
     UniversalPopup* ShowPurchaseSuccessPopup();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace Orvane::Community {
+
+// The reader's panel of community bots of a story group.
+class IBotPanelView {
+public:
+    virtual ~IBotPanelView() = default;
+    // An empty id, an empty list or a failure hides the panel.
+    virtual void Init(const std::string& storyGroupId, const std::string& analyticsScreenId) = 0;
+};
+
+} // namespace Orvane::Community

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "src/backend/records/ToonResource.h"
+
+#include <memory>
+#include <vector>
+
+namespace Orvane::Series {
+
+// The reader's panel with the same story in its other content types.
+class ITryOtherFormatsController {
+public:
+    virtual ~ITryOtherFormatsController() = default;
+    virtual void SetOtherFormatToonResources(
+        const std::shared_ptr<const std::vector<std::shared_ptr<Protocol::ToonResource>>>& toonResources) = 0;
+};
+
+} // namespace Orvane::Series
