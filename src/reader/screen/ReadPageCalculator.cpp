@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "src/reader/ReadPageViewModelProviderController.h"
-#include "src/reader/screen/IReadPageCellViewFactory.h"
+#include "src/reader/cells/ReadPageCellViewFactory.h"
 
 namespace Orvane::Reader {
 

@@ -4,14 +4,14 @@
 
 namespace Orvane::Reader {
 
-class IReadPageCellViewFactory;
+class ReadPageCellViewFactory;
 class ReadPageViewModelProviderController;
 
 // Heights along the reader's row list, as the cell factory sizes the rows (spacing and padding
 // of the list not counted).
 class ReadPageCalculator {
 public:
-    ReadPageCalculator(IReadPageCellViewFactory& cellViewFactory,
+    ReadPageCalculator(ReadPageCellViewFactory& cellViewFactory,
                        const ReadPageViewModelProviderController& viewModelProviderController)
         : _cellViewFactory(cellViewFactory), _viewModelProviderController(viewModelProviderController)
     {
@@ -26,7 +26,7 @@ public:
                                                 float viewportHeight) const;
 
 private:
-    IReadPageCellViewFactory& _cellViewFactory;
+    ReadPageCellViewFactory& _cellViewFactory;
     const ReadPageViewModelProviderController& _viewModelProviderController;
 };
 

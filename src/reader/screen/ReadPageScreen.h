@@ -49,9 +49,9 @@ class IBotPanelView;
 namespace Orvane::Reader {
 
 class IReadPageAutoUnlockController;
-class IReadPageCellViewFactory;
+class ReadPageCellViewFactory;
 class IReadPageRequestController;
-class IReadPageSliceLoadHandler;
+class ReadPageSliceLoadHandler;
 class ReadPageCalculator;
 class ReadPageNovelSettingsController;
 class ReadPageScreenManager;
@@ -82,8 +82,8 @@ public:
         _episodeNameField = episodeName;
         _episodeNumberField = episodeNumber;
     }
-    void SetCellViewFactory(IReadPageCellViewFactory* factory) { _cellViewFactory = factory; }
-    void SetSliceLoadHandler(IReadPageSliceLoadHandler* handler) { _sliceLoadHandler = handler; }
+    void SetCellViewFactory(ReadPageCellViewFactory* factory) { _cellViewFactory = factory; }
+    void SetSliceLoadHandler(ReadPageSliceLoadHandler* handler) { _sliceLoadHandler = handler; }
     void SetUniversalOverlay(UI::UniversalOverlay* overlay) { _universalOverlay = overlay; }
     void SetTryOtherFormatsController(Series::ITryOtherFormatsController* controller)
     {
@@ -162,8 +162,8 @@ private:
     Platform::Text* _toonNameField = nullptr;
     Platform::Text* _episodeNameField = nullptr;
     Localization::TextLocalizer* _episodeNumberField = nullptr;
-    IReadPageCellViewFactory* _cellViewFactory = nullptr;
-    IReadPageSliceLoadHandler* _sliceLoadHandler = nullptr;
+    ReadPageCellViewFactory* _cellViewFactory = nullptr;
+    ReadPageSliceLoadHandler* _sliceLoadHandler = nullptr;
     UI::UniversalOverlay* _universalOverlay = nullptr;
     Series::ITryOtherFormatsController* _tryOtherFormatsController = nullptr;
     Community::IBotPanelView* _botPanelView = nullptr;

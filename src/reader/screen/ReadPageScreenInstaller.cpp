@@ -5,7 +5,7 @@
 #include "src/reader/IReadPageRequestController.h"
 #include "src/reader/ReadPageViewModelProviderController.h"
 #include "src/reader/ToonResourceWrapper.h"
-#include "src/reader/screen/IReadPageCellViewFactory.h"
+#include "src/reader/cells/ReadPageCellViewFactory.h"
 #include "src/reader/screen/ReadPageCalculator.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
@@ -41,7 +41,7 @@ void ReadPageScreenInstaller::InstallBindings(Platform::Container& container)
     if (_rectSizeTracker)
         container.Bind<RectTransformSizeTracker>().FromInstance(*_rectSizeTracker);
     if (_cellViewFactory)
-        container.Bind<IReadPageCellViewFactory>().FromInstance(*_cellViewFactory);
+        container.Bind<ReadPageCellViewFactory>().FromInstance(*_cellViewFactory);
     if (_cellViewFactory && _readPageViewModelProviderController)
         container.Bind<ReadPageCalculator>().FromFactory([this](Platform::Container&) {
             return std::make_unique<ReadPageCalculator>(*_cellViewFactory, *_readPageViewModelProviderController);

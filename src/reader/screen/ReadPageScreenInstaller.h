@@ -8,7 +8,7 @@
 namespace Orvane::Reader {
 
 class IReadPageAutoUnlockController;
-class IReadPageCellViewFactory;
+class ReadPageCellViewFactory;
 class ReadPageScreen;
 class ReadPageScrollController;
 class ReadPageViewModelProviderController;
@@ -29,7 +29,7 @@ public:
 
     // Template settings.
     void SetParts(ReadPageScreen* screen, RectTransformSizeTracker* rectSizeTracker,
-                  IReadPageCellViewFactory* cellViewFactory, ReadPageScrollController* scrollController)
+                  ReadPageCellViewFactory* cellViewFactory, ReadPageScrollController* scrollController)
     {
         _readPageScreen = screen;
         _rectSizeTracker = rectSizeTracker;
@@ -43,7 +43,7 @@ public:
 private:
     ReadPageScreen* _readPageScreen = nullptr;
     RectTransformSizeTracker* _rectSizeTracker = nullptr;
-    IReadPageCellViewFactory* _cellViewFactory = nullptr;
+    ReadPageCellViewFactory* _cellViewFactory = nullptr;
     ReadPageScrollController* _readPageScrollController = nullptr;
     std::unique_ptr<ReadPageViewModelProviderController> _readPageViewModelProviderController;
 };

@@ -1,0 +1,164 @@
+#include "src/reader/screen/ReadPageScreenTemplate.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/TemplateRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RecyclingScroller.h"
+#include "platform/ui/Text.h"
+#include "src/core/localization/TextLocalizer.h"
+#include "src/reader/ReadPageViewModelConditions.h"
+#include "src/reader/ReadPageViewModelProviderController.h"
+#include "src/reader/ReadPageViewModelProviders.h"
+#include "src/reader/cells/ReadPageCellTemplates.h"
+#include "src/reader/cells/ReadPageCellViewFactory.h"
+#include "src/reader/cells/ReadPageSliceLoadHandler.h"
+#include "src/reader/screen/ReadPageScreen.h"
+#include "src/reader/screen/ReadPageScreenInstaller.h"
+#include "src/reader/screen/ReadPageScrollController.h"
+#include "src/reader/screen/RectTransformSizeTracker.h"
+#include "src/ui/CustomScrollRect.h"
+
+namespace Orvane::Reader {
+
+namespace {
+
+using Type = ReadPageViewModelType;
+
+const Platform::Color Paper{1.0f, 1.0f, 1.0f, 1.0f};
+const Platform::Color Bar{1.0f, 1.0f, 1.0f, 0.92f};
+const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1.0f};
+const Platform::Color Muted{0.45f, 0.45f, 0.5f, 1.0f};
+const Platform::Color CloseFill{0.85f, 0.85f, 0.88f, 1.0f};
+
+void Stretch(Platform::Node& node)
+{
+    Platform::RectTransform& rect = node.Transform();
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({0, 0});
+}
+
+Platform::Text& Label(Platform::Node& node, float size, Platform::Color color)
+{
+    auto& text = node.AddComponent<Platform::Text>();
+    text.SetFontSize(size);
+    text.SetColor(color);
+    text.SetAlignment(Platform::HorizontalTextAlignment::Left, Platform::VerticalTextAlignment::Middle);
+    text.SetRaycastTarget(false);
+    return text;
+}
+
+// A band of the title bar: left inset, right inset, top offset and height.
+void Band(Platform::Node& node, float left, float right, float top, float height)
+{
+    Platform::RectTransform& rect = node.Transform();
+    rect.SetAnchorMin({0, 1});
+    rect.SetAnchorMax({1, 1});
+    rect.SetPivot({0, 1});
+    rect.SetOffsetMin({left, -top - height});
+    rect.SetOffsetMax({-right, -top});
+}
+
+// The rows of the reader: the previous-episode button and the safe-area row on top, then per
+// loaded episode its heading, content, end message and next-episode button, then the teasers.
+ReadPageViewModelProviders ProviderTree()
+{
+    ReadPageViewModelProviders episode;
+    episode.push_back(std::make_unique<ReadPageViewModelProvider>(Type::EpisodeTitle));
+    episode.push_back(std::make_unique<ReadPageSliceViewModelProvider>());
+    episode.push_back(std::make_unique<ReadPageParagraphViewModelProvider>());
+    episode.push_back(std::make_unique<ReadPageViewModelProvider>(Type::EndMessage, true));
+    episode.push_back(std::make_unique<ReadPageNextEpisodeButtonViewModelProvider>());
+    ReadPageViewModelProviders top;
+    top.push_back(std::make_unique<ReadPageViewModelConditionalProvider>(
+        Type::PreviousEpisodeButton, std::make_unique<ReadPageViewModelPreviousEpisodeCondition>()));
+    top.push_back(std::make_unique<ReadPageViewModelProvider>(Type::SafeAreaIndent));
+    top.push_back(std::make_unique<ReadPageEpisodeViewModelProvider>(std::move(episode), true));
+    top.push_back(std::make_unique<ReadPageViewModelConditionalProvider>(
+        Type::NextToon, std::make_unique<ReadPageViewModelNextToonCondition>(), true));
+    top.push_back(std::make_unique<ReadPageViewModelProvider>(Type::FooterButtons));
+    return top;
+}
+
+void Build(Platform::Node& root)
+{
+    root.SetName(std::string(ReadPageScreen::ScreenType));
+    Stretch(root);
+    root.AddComponent<Platform::CanvasGroup>();
+    root.AddComponent<Platform::Image>().SetColor(Paper);
+    auto& screen = root.AddComponent<ReadPageScreen>();
+    auto& installer = root.AddComponent<ReadPageScreenInstaller>();
+    auto& sizeTracker = root.AddComponent<RectTransformSizeTracker>();
+    auto& scrollController = root.AddComponent<ReadPageScrollController>();
+    scrollController.SetScreen(&screen);
+
+    Platform::Node& list = root.CreateChild("Scroller");
+    Stretch(list);
+    list.AddComponent<Platform::Image>().SetColor(Paper); // takes the drags
+    Platform::Node& content = list.CreateChild("Content");
+    Platform::RectTransform& contentRect = content.Transform();
+    contentRect.SetAnchorMin({0, 1});
+    contentRect.SetAnchorMax({1, 1});
+    contentRect.SetPivot({0, 1});
+    contentRect.SetSizeDelta({0, 0});
+    auto& scrollRect = list.AddComponent<UI::CustomScrollRect>();
+    scrollRect.SetContent(&contentRect);
+    scrollRect.SetViewport(&list.Transform());
+    scrollRect.SetHorizontal(false);
+    auto& scroller = list.AddComponent<Platform::RecyclingScroller>();
+    screen.SetScroller(&scroller);
+
+    auto& cells = root.AddComponent<ReadPageCellViewFactory>();
+    cells.Setup(scroller, root.Transform(), ReadPageCellTemplates::Items());
+    auto& slices = root.AddComponent<ReadPageSliceLoadHandler>();
+    slices.Setup(scroller, screen.OnScrollerDataUpdated());
+    screen.SetCellViewFactory(&cells);
+    screen.SetSliceLoadHandler(&slices);
+
+    Platform::Node& bar = root.CreateChild("TitleBar");
+    Band(bar, 0, 0, 0, ReadPageScreenTemplate::TitleBarHeight);
+    bar.AddComponent<Platform::Image>().SetColor(Bar);
+    Platform::Node& toonName = bar.CreateChild("ToonName");
+    Band(toonName, 16, 56, 6, 24);
+    Platform::Text& toonText = Label(toonName, 17, Ink);
+    Platform::Node& number = bar.CreateChild("EpisodeNumber");
+    Band(number, 16, 56, 30, 20);
+    Platform::Text& numberText = Label(number, 13, Muted);
+    auto& numberLocalizer = number.AddComponent<Localization::TextLocalizer>();
+    numberLocalizer.SetTextComponent(&numberText);
+    numberLocalizer.SetLocalizationKey(std::string(ReadPageCellTemplates::EpisodeTitleKey));
+    numberLocalizer.SetAutoLocalize(false);
+    Platform::Node& episodeName = bar.CreateChild("EpisodeName");
+    Band(episodeName, 110, 56, 30, 20);
+    Platform::Text& episodeText = Label(episodeName, 13, Muted);
+    Platform::Node& close = bar.CreateChild("Close");
+    Platform::RectTransform& closeRect = close.Transform();
+    closeRect.SetAnchorMin({1, 1});
+    closeRect.SetAnchorMax({1, 1});
+    closeRect.SetPivot({1, 1});
+    closeRect.SetSizeDelta({36, 36});
+    closeRect.SetAnchoredPosition({-10, -10});
+    close.AddComponent<Platform::Image>().SetColor(CloseFill);
+    screen.SetCloseButton(&close.AddComponent<Platform::Button>());
+    screen.SetTitleFields(&toonText, &episodeText, &numberLocalizer);
+
+    installer.SetParts(&screen, &sizeTracker, &cells, &scrollController);
+    installer.SetViewModelProviderController(std::make_unique<ReadPageViewModelProviderController>(ProviderTree()));
+}
+
+} // namespace
+
+void ReadPageScreenTemplate::Register(Platform::TemplateRegistry& templates)
+{
+    ReadPageCellTemplates::Register(Platform::TemplateRegistry::Shared());
+    templates.Register(std::string(TemplatePath), [](Platform::Node& root) { Build(root); });
+}
+
+} // namespace Orvane::Reader
