@@ -15,8 +15,7 @@ class IContentScreenOpenAnalytics {
 public:
     virtual ~IContentScreenOpenAnalytics() = default;
     virtual void SendScreenOpenAnalytics(std::string_view screenId, const Protocol::EpisodeResource& episode,
-                                         const Protocol::EpisodeAccessData& episodeAccessData,
-                                         int contentVersion) = 0;
+                                         const Protocol::EpisodeAccessData& episodeAccessData, int contentVersion) = 0;
 };
 
 } // namespace Orvane::Analytics

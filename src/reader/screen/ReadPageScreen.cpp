@@ -78,9 +78,8 @@ void ReadPageScreen::Awake()
         _customScrollRect = _scroller->GetNode().GetComponent<UI::CustomScrollRect>();
     }
     if (_customScrollRect) {
-        _beginDrag = _customScrollRect->OnBeginDragEvent.Subscribe([this](Platform::PointerEventData&) {
-            _isDragging = true;
-        });
+        _beginDrag =
+            _customScrollRect->OnBeginDragEvent.Subscribe([this](Platform::PointerEventData&) { _isDragging = true; });
         _endDrag = _customScrollRect->OnEndDragEvent.Subscribe([this](Platform::PointerEventData&) { OnEndDrag(); });
     } else {
         Vessik::LogError("Custom scroll rect not found on the list, drags are not tracked", LogChannel);
@@ -126,9 +125,8 @@ void ReadPageScreen::OnEnable()
 {
     BaseScreen::OnEnable();
     if (_localizationManager)
-        _languageChanged = _localizationManager->OnLanguageChanged().Subscribe([this](const std::string&) {
-            RefreshTitleTexts();
-        });
+        _languageChanged =
+            _localizationManager->OnLanguageChanged().Subscribe([this](const std::string&) { RefreshTitleTexts(); });
     RefreshTitleTexts();
 }
 
@@ -284,7 +282,8 @@ void ReadPageScreen::ReloadKeepingReferenceRow(bool handTexturesOver)
     std::optional<ReadPageViewModelId> reference;
     float topOverflow = 0.0f;
     int firstVisible = 0;
-    if (!rowsBefore.empty() && ReadPageScrollerExtensions::TryGetFirstVisibleDataIndex(scroller, screen, firstVisible)) {
+    if (!rowsBefore.empty() &&
+        ReadPageScrollerExtensions::TryGetFirstVisibleDataIndex(scroller, screen, firstVisible)) {
         const auto [dataIndex, id] =
             ReadPageScrollerExtensions::GetFirstReadPageCellViewId(scroller, screen, rowsBefore, LogChannel);
         reference = id;
@@ -297,9 +296,10 @@ void ReadPageScreen::ReloadKeepingReferenceRow(bool handTexturesOver)
     const Platform::Vector2 velocity = _scroller->Velocity();
     _cellViewFactory->PrepareForReload();
     // Without a reader row on screen there is nothing to hold in place: stay where the list was.
-    const float position = reference && _calculator ? _calculator->CalculateScrollPositionForViewModelId(
-                                                          *reference, topOverflow, _scroller->ScrollRectSize())
-                                                    : normalizedBefore;
+    const float position =
+        reference && _calculator
+            ? _calculator->CalculateScrollPositionForViewModelId(*reference, topOverflow, _scroller->ScrollRectSize())
+            : normalizedBefore;
     _scroller->ReloadData(position);
     if (handTexturesOver)
         _cellViewFactory->OnAfterScrollerReloadForAutoUnlock();
@@ -331,8 +331,8 @@ bool ReadPageScreen::HasSliceRows() const
 
 Platform::Task<bool> ReadPageScreen::WaitForInitialLoadingAsync()
 {
-    _initializationLoadingCompletionSource =
-        std::make_unique<Platform::TaskCompletionSource<bool>>(Platform::TaskCreationOptions::RunContinuationsAsynchronously);
+    _initializationLoadingCompletionSource = std::make_unique<Platform::TaskCompletionSource<bool>>(
+        Platform::TaskCreationOptions::RunContinuationsAsynchronously);
     Platform::Task<bool> task = _initializationLoadingCompletionSource->GetTask();
     if (!_sliceLoadHandler) {
         _initializationLoadingCompletionSource->TrySetResult(true);

@@ -91,7 +91,10 @@ public:
     }
     void SetBotPanelView(Community::IBotPanelView* view) { _botPanelView = view; }
     // The settings overlay's open state; while it is open the top-right buttons are hidden.
-    void SetSettingsOverlayStateChanged(Platform::Event<bool>* stateChanged) { _settingsOverlayStateChanged = stateChanged; }
+    void SetSettingsOverlayStateChanged(Platform::Event<bool>* stateChanged)
+    {
+        _settingsOverlayStateChanged = stateChanged;
+    }
 
     // The open flow's loaded title and content source outlive its hold on them until the
     // screen is destroyed, which disposes the content source.
@@ -125,6 +128,10 @@ public:
     std::string AnalyticsScreenId() const override { return std::string(AnalyticScreenId()); }
 
     Platform::RecyclingScroller* Scroller() const { return _scroller; }
+    const ReadPageViewModelProviderController* ViewModelProviderController() const
+    {
+        return _viewModelProviderController;
+    }
     Platform::RectTransform* RectTransform() const { return _rectTransform; }
     std::string_view AnalyticScreenId() const;
     Platform::Event<>& OnScrollerDataUpdated() { return _onScrollerDataUpdated; }

@@ -46,7 +46,8 @@ void ReadPageScreenInstaller::InstallBindings(Platform::Container& container)
         container.Bind<ReadPageCalculator>().FromFactory([this](Platform::Container&) {
             return std::make_unique<ReadPageCalculator>(*_cellViewFactory, *_readPageViewModelProviderController);
         });
-    if (auto* autoUnlock = container.TryResolve<ReadPageAutoUnlockControllerFactory>(); autoUnlock && autoUnlock->create)
+    if (auto* autoUnlock = container.TryResolve<ReadPageAutoUnlockControllerFactory>();
+        autoUnlock && autoUnlock->create)
         container.Bind<IReadPageAutoUnlockController>().FromFactory(autoUnlock->create);
     if (_readPageScrollController)
         container.Bind<ReadPageScrollController>().FromInstance(*_readPageScrollController);

@@ -46,8 +46,8 @@ ReadPageScreenManager::ReadPageScreenManager(ScreenManagerCore& screenManager, U
                                              Analytics::IAppsFlyerAnalytics& appsFlyerAnalytics)
     : _screenManager(screenManager), _uiBlocker(uiBlocker), _perReaderObjects(std::move(perReaderObjects)),
       _localizationManager(localizationManager), _accountSpecificStorage(accountSpecificStorage),
-      _universalPopupHelper(universalPopupHelper), _networkClient(networkClient),
-      _autoUnlockService(autoUnlockService), _appsFlyerAnalytics(appsFlyerAnalytics)
+      _universalPopupHelper(universalPopupHelper), _networkClient(networkClient), _autoUnlockService(autoUnlockService),
+      _appsFlyerAnalytics(appsFlyerAnalytics)
 {
 }
 
@@ -292,7 +292,8 @@ ReadPageScreenManager::LoadToonsInAStoryAsync(std::shared_ptr<Protocol::ToonReso
         co_return StoryLoad{std::make_shared<const std::vector<std::shared_ptr<Protocol::ToonResource>>>(),
                             Failure::Connection};
     auto request = std::make_shared<Protocol::ShowToonsInAStoryGroupRequestV2>(toonResource->storyGroupId);
-    request->typeFilter = Protocol::ToonTypeFlags::All & ~Protocol::ToonResourceExtensions::GetToonTypeFlags(*toonResource);
+    request->typeFilter =
+        Protocol::ToonTypeFlags::All & ~Protocol::ToonResourceExtensions::GetToonTypeFlags(*toonResource);
     request->includeFlags = Protocol::ToonIncludeFlags::Media;
     request->showPopupOnFailure = false;
     try {

@@ -115,9 +115,10 @@ void Build(Platform::Node& root)
     auto& scroller = list.AddComponent<Platform::RecyclingScroller>();
     screen.SetScroller(&scroller);
 
-    auto& cells = root.AddComponent<ReadPageCellViewFactory>();
+    // Both watch the list from its own node, where they wake after it.
+    auto& cells = list.AddComponent<ReadPageCellViewFactory>();
     cells.Setup(scroller, root.Transform(), ReadPageCellTemplates::Items());
-    auto& slices = root.AddComponent<ReadPageSliceLoadHandler>();
+    auto& slices = list.AddComponent<ReadPageSliceLoadHandler>();
     slices.Setup(scroller, screen.OnScrollerDataUpdated());
     screen.SetCellViewFactory(&cells);
     screen.SetSliceLoadHandler(&slices);

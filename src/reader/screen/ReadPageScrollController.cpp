@@ -56,16 +56,15 @@ void ReadPageScrollController::ScrollToIndex(int dataIndex)
     // The way to go: from the top for the top row, from the bottom for any other.
     const float normalized = scroller.NormalizedScrollPosition();
     const float distance = dataIndex == 0 ? normalized : 1.0f - normalized;
-    const float duration =
-        _minScrollDurationSeconds + std::clamp(distance, 0.0f, 1.0f) * (_maxScrollDurationSeconds - _minScrollDurationSeconds);
+    const float duration = _minScrollDurationSeconds +
+                           std::clamp(distance, 0.0f, 1.0f) * (_maxScrollDurationSeconds - _minScrollDurationSeconds);
     SetScrollInProgress(true);
     const float from = scroller.ScrollPosition();
     // The row's top at the viewport's top, as the list places it (spacing counted), held
     // inside what the list can scroll.
     const float to = std::clamp(scroller.GetScrollPositionForDataIndex(dataIndex), 0.0f, scroller.ScrollSize());
-    _tween = Platform::Tweens::Virtual(from, to, duration, [&scroller](float position) {
-                 scroller.SetScrollPosition(position);
-             })
+    _tween = Platform::Tweens::Virtual(from, to, duration,
+                                       [&scroller](float position) { scroller.SetScrollPosition(position); })
                  .SetEase(Platform::Ease::InOutQuart)
                  .OnComplete([this] { SetScrollInProgress(false); });
 }
