@@ -278,6 +278,8 @@ Platform::Task<ReadPageScreenManager::ToonLoad> ReadPageScreenManager::LoadToonR
         co_return ToonLoad{nullptr, Failure::Content};
     } catch (const Network::NetworkException&) {
         co_return ToonLoad{nullptr, Failure::Connection};
+    } catch (const Platform::OperationCanceledException&) {
+        co_return ToonLoad{nullptr, Failure::Connection};
     } catch (const std::exception& e) {
         Vessik::LogError(std::string("Error during toon preload, message = ") + e.what(), LogChannel);
         co_return ToonLoad{nullptr, Failure::Content};
@@ -305,6 +307,8 @@ ReadPageScreenManager::LoadToonsInAStoryAsync(std::shared_ptr<Protocol::ToonReso
                 toons->push_back(toon);
         co_return StoryLoad{std::move(toons), Failure::Connection};
     } catch (const Network::NetworkException&) {
+        co_return StoryLoad{nullptr, Failure::Connection};
+    } catch (const Platform::OperationCanceledException&) {
         co_return StoryLoad{nullptr, Failure::Connection};
     } catch (const std::exception& e) {
         Vessik::LogError(std::string("Error during toons in story, message = ") + e.what(), LogChannel);
