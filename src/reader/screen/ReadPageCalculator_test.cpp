@@ -95,10 +95,10 @@ TEST_F(ReadPageCalculatorTest, TheNormalizedPositionOfARowStaysInsideTheListAndN
         float viewport;
         float position;
     };
-    for (const Case c : {Case{1, 0, 400, 0.5f}, Case{1, 100, 400, 0.75f}, Case{0, -50, 400, 0.0f},
-                         Case{2, 100, 400, 1.0f},
-                         // Content as tall as the screen, or shorter, cannot scroll: the top.
-                         Case{1, 0, 800, 0.0f}, Case{2, 30, 1000, 0.0f}}) {
+    for (const Case c :
+         {Case{1, 0, 400, 0.5f}, Case{1, 100, 400, 0.75f}, Case{0, -50, 400, 0.0f}, Case{2, 100, 400, 1.0f},
+          // Content as tall as the screen, or shorter, cannot scroll: the top.
+          Case{1, 0, 800, 0.0f}, Case{2, 30, 1000, 0.0f}}) {
         SCOPED_TRACE(std::to_string(c.row) + " " + std::to_string(c.viewport));
         const float position = calculator.CalculateScrollPositionForViewModelId(Slice(c.row), c.offset, c.viewport);
         EXPECT_FLOAT_EQ(position, c.position);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/di/Container.h"
 #include "platform/runtime/Loop.h"
+#include "platform/scene/Screen.h"
 #include "platform/runtime/OperationCanceledException.h"
 #include "src/backend/client/IGameClient.h"
 #include "src/backend/client/NetworkException.h"
@@ -13,13 +15,25 @@
 #include "src/backend/requests/catalogue/ShowToonsInAStoryGroupRequestV2.h"
 #include "src/backend/resources/ToonResourceExtensions.h"
 #include "src/commerce/IAutoUnlockService.h"
+#include "src/core/config/FirebaseNames.h"
+#include "src/core/config/GameBalanceController.h"
+#include "src/core/config/records/NovelFormatConfig.h"
+#include "src/core/localization/IEmojiTransform.h"
+#include "src/core/localization/LocalizationManager.h"
 #include "src/core/localization/ILocalizationManager.h"
 #include "src/core/logging/Vessik.h"
 #include "src/core/storage/AccountSpecificStorageExtensions.h"
 #include "src/engagement/IAppsFlyerAnalytics.h"
+#include "src/reader/GetChapterRequestController.h"
+#include "src/reader/GetStripWithSlicesRequestController.h"
 #include "src/reader/IReadPageRequestController.h"
+#include "src/reader/ReadPageNovelSettingsController.h"
+#include "src/reader/RequestControllerWrapper.h"
+#include "src/reader/TextHeightCalculator.h"
 #include "src/reader/ToonResourceWrapper.h"
+#include "src/reader/cells/ReadPageCellTemplates.h"
 #include "src/reader/screen/ReadPageScreen.h"
+#include "src/screens/ScreenManager.h"
 #include "src/screens/ScreenManagerCore.h"
 #include "src/screens/UiBlocker.h"
 #include "src/screens/UniversalPopupHelper.h"
@@ -48,6 +62,49 @@ ReadPageScreenManager::ReadPageScreenManager(ScreenManagerCore& screenManager, U
       _localizationManager(localizationManager), _accountSpecificStorage(accountSpecificStorage),
       _universalPopupHelper(universalPopupHelper), _networkClient(networkClient), _autoUnlockService(autoUnlockService),
       _appsFlyerAnalytics(appsFlyerAnalytics)
+{
+}
+
+namespace {
+
+// The title wrapper and the content source with what they need from the container; the novel
+// source measures paragraphs at the screen's width with the reader's paragraph look.
+ReadPageScreenManager::PerReaderObjects PerReaderObjectsFrom(Platform::Container& container)
+{
+    auto& localization = container.Resolve<Localization::LocalizationManager>();
+    auto& client = container.Resolve<Protocol::IGameClient>();
+    auto& novelSettings = container.Resolve<ReadPageNovelSettingsController>();
+    auto& emoji = container.Resolve<Localization::IEmojiTransform>();
+    auto* gameBalance = container.TryResolve<Config::GameBalanceController>();
+    auto textHeights = std::make_shared<TextHeightCalculator>();
+    return {[&localization] { return std::make_shared<ToonResourceWrapper>(localization); },
+            [&client, &novelSettings, &emoji, gameBalance, textHeights] {
+                RequestControllerWrapper::Instantiator sources{
+                    [&client] { return std::make_unique<GetStripWithSlicesRequestController>(client); },
+                    [&client, &novelSettings, &emoji, gameBalance, textHeights] {
+                        return std::make_unique<GetChapterRequestController>(
+                            client, *textHeights, novelSettings, ReadPageCellTemplates::ParagraphTextSettings(),
+                            [] { return static_cast<float>(Platform::Screen::Width()); },
+                            [gameBalance] {
+                                return gameBalance
+                                           ? gameBalance->GetConfig<NovelFormatConfig>(FirebaseNames::NovelFormatConfig)
+                                           : nullptr;
+                            },
+                            emoji);
+                    }};
+                return std::make_shared<RequestControllerWrapper>(std::move(sources));
+            }};
+}
+
+} // namespace
+
+ReadPageScreenManager::ReadPageScreenManager(Platform::Container& container)
+    : ReadPageScreenManager(container.Resolve<ScreenManager>(), container.Resolve<UiBlocker>(),
+                            PerReaderObjectsFrom(container), container.Resolve<Localization::ILocalizationManager>(),
+                            container.Resolve<StorageSystem::AccountSpecificStorage>(),
+                            container.Resolve<UniversalPopupHelper>(), container.Resolve<Protocol::IGameClient>(),
+                            container.Resolve<Commerce::IAutoUnlockService>(),
+                            container.Resolve<Analytics::IAppsFlyerAnalytics>())
 {
 }
 
@@ -118,15 +175,20 @@ bool ReadPageScreenManager::IsSuperseded(const LoadTicket& ticket) const
     return ticket.generation != _generation;
 }
 
-void ReadPageScreenManager::Release(LoadTicket& ticket)
+void ReadPageScreenManager::EndSafetyTimeout(LoadTicket& ticket)
 {
     ticket.onSafetyTimeout.Reset();
     ticket.safety.Dispose();
+    std::erase_if(_tickets, [&ticket](const auto& held) { return held.get() == &ticket; });
+}
+
+void ReadPageScreenManager::Release(LoadTicket& ticket)
+{
+    EndSafetyTimeout(ticket);
     if (ticket.holdsBlocker) {
         ticket.holdsBlocker = false;
         _uiBlocker.Unblock(&ticket);
     }
-    std::erase_if(_tickets, [&ticket](const auto& held) { return held.get() == &ticket; });
 }
 
 void ReadPageScreenManager::ClearReferences()
@@ -324,9 +386,7 @@ Platform::Task<> ReadPageScreenManager::TerminateAsync(std::shared_ptr<LoadTicke
     ClearReferences();
     SetIsLoading(false);
 
-    ticket->onSafetyTimeout.Reset();
-    ticket->safety.Dispose();
-    std::erase_if(_tickets, [&ticket](const auto& held) { return held == ticket; });
+    EndSafetyTimeout(*ticket);
     if (ticket->holdsBlocker) {
         ticket->holdsBlocker = false;
         try {

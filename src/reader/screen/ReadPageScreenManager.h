@@ -15,6 +15,9 @@
 #include "src/backend/records/ToonResource.h"
 #include "src/reader/IReadPageScreenManager.h"
 
+namespace Platform {
+class Container;
+}
 namespace Orvane {
 class ScreenManagerCore;
 class UiBlocker;
@@ -61,6 +64,8 @@ public:
         std::function<std::shared_ptr<IReadPageRequestController>()> requestController;
     };
 
+    // Everything from the managers container, the per-reader objects made there too.
+    explicit ReadPageScreenManager(Platform::Container& container);
     ReadPageScreenManager(ScreenManagerCore& screenManager, UiBlocker& uiBlocker, PerReaderObjects perReaderObjects,
                           Localization::ILocalizationManager& localizationManager,
                           StorageSystem::AccountSpecificStorage& accountSpecificStorage,
@@ -109,6 +114,7 @@ private:
     bool IsSuperseded(const LoadTicket& ticket) const;
     // Ends the ticket's hold on the blocker and its safety time-out.
     void Release(LoadTicket& ticket);
+    void EndSafetyTimeout(LoadTicket& ticket);
     void ClearReferences();
     void SetIsLoading(bool value);
     void OnLanguageChanged(const std::string& languageCode);
