@@ -167,8 +167,9 @@ TEST_P(FailedOpenTest, OnlyAConnectionFailureClaimsThereIsNoConnection)
     EXPECT_FALSE(rig.Manager().IsLoading());
     EXPECT_FALSE(rig.Blocked());
     EXPECT_EQ(rig.PopupBodies(), std::vector<std::string>{c.popup});
-    if (!c.errors.empty())
+    if (!c.errors.empty()) {
         EXPECT_EQ(errors.On("ReadPageScreenManager").size(), c.errors.size());
+    }
     for (const std::string& line : c.errors)
         EXPECT_THAT(errors.Lines(), ::testing::Contains(line));
 }
