@@ -98,6 +98,13 @@ public:
 class AutoUnlockSet final : public Commerce::IAutoUnlockService {
 public:
     bool IsAutoUnlockEnabled(int toonId) const override { return enabled.count(toonId) > 0; }
+    void EnableAutoUnlock(int toonId, const std::shared_ptr<Protocol::EpisodeResource>&, bool on) override
+    {
+        if (on)
+            enabled.insert(toonId);
+        else
+            enabled.erase(toonId);
+    }
     std::set<int> enabled;
 };
 
