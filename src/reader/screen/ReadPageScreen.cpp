@@ -22,6 +22,7 @@
 #include "src/reader/ReadPageNovelSettingsController.h"
 #include "src/reader/ReadPageScrollerExtensions.h"
 #include "src/reader/ReadPageViewModelProviderController.h"
+#include "src/reader/settings/ReadPageOverlayDropdown.h"
 #include "src/reader/ToonResourceWrapper.h"
 #include "src/reader/cells/ReadPageCellViewFactory.h"
 #include "src/reader/cells/ReadPageSliceLoadHandler.h"
@@ -88,8 +89,8 @@ void ReadPageScreen::Awake()
         _sizeChanged = _rectSizeTracker->OnRectTransformSizeChanged().Subscribe([this] { ReloadAtCurrentPosition(); });
     if (_closeButton)
         _closeClicked = _closeButton->onClick.Subscribe([this] { CloseScreen(false); });
-    if (_settingsOverlayStateChanged)
-        _settingsOverlayState = _settingsOverlayStateChanged->Subscribe([this](bool open) {
+    if (_settingsOverlayDropdown)
+        _settingsOverlayState = _settingsOverlayDropdown->OnStateChanged().Subscribe([this](bool open) {
             if (_universalOverlay)
                 _universalOverlay->ChangeTopRightButtonsVisibility(!open);
         });
@@ -377,6 +378,8 @@ void ReadPageScreen::OnScreenManagerReuseScreenInstance()
 void ReadPageScreen::CloseScreen(bool closeInstantly)
 {
     BaseScreen::CloseScreen(closeInstantly);
+    if (_settingsOverlayDropdown)
+        _settingsOverlayDropdown->CloseOptionsImmediately();
     if (_accountSpecificStorage && _toonResourceWrapper && _toonResourceWrapper->GetToonResource())
         StorageSystem::AccountSpecificStorageExtensions::SaveReadEpisodeId(
             *_accountSpecificStorage, _toonResourceWrapper->ToonId(), _toonResourceWrapper->CurrentEpisodeId());

@@ -54,6 +54,7 @@ class IReadPageRequestController;
 class ReadPageSliceLoadHandler;
 class ReadPageCalculator;
 class ReadPageNovelSettingsController;
+class ReadPageOverlayDropdown;
 class ReadPageScreenManager;
 class ReadPageViewModelProviderController;
 class RectTransformSizeTracker;
@@ -90,11 +91,8 @@ public:
         _tryOtherFormatsController = controller;
     }
     void SetBotPanelView(Community::IBotPanelView* view) { _botPanelView = view; }
-    // The settings overlay's open state; while it is open the top-right buttons are hidden.
-    void SetSettingsOverlayStateChanged(Platform::Event<bool>* stateChanged)
-    {
-        _settingsOverlayStateChanged = stateChanged;
-    }
+    // While the settings overlay is open the top-right buttons are hidden.
+    void SetSettingsOverlayDropdown(ReadPageOverlayDropdown* dropdown) { _settingsOverlayDropdown = dropdown; }
 
     // The open flow's loaded title and content source outlive its hold on them until the
     // screen is destroyed, which disposes the content source.
@@ -174,7 +172,7 @@ private:
     UI::UniversalOverlay* _universalOverlay = nullptr;
     Series::ITryOtherFormatsController* _tryOtherFormatsController = nullptr;
     Community::IBotPanelView* _botPanelView = nullptr;
-    Platform::Event<bool>* _settingsOverlayStateChanged = nullptr;
+    ReadPageOverlayDropdown* _settingsOverlayDropdown = nullptr;
 
     // Injected.
     ReadPageViewModelProviderController* _viewModelProviderController = nullptr;

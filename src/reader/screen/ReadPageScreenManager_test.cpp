@@ -256,3 +256,30 @@ TEST_F(ReadPageScreenManagerTest, AFailedAppendKeepsTheReaderOpenAndEndsInThePop
 
 } // namespace
 } // namespace Orvane::Reader
+
+namespace Orvane::Reader {
+namespace {
+
+TEST_F(ReadPageScreenManagerTest, TheManagersContainerMakesTheOpenFlowAndItsContentSources)
+{
+    Platform::Container& managers = rig.container.CreateChild([this](Platform::Container& c) {
+        c.Bind<ScreenManager>().FromInstance(rig.screens);
+        c.Bind<UiBlocker>().FromInstance(*rig.blocker);
+        c.Bind<Localization::LocalizationManager>().FromInstance(*localization);
+        c.Bind<Protocol::IGameClient>().FromInstance(client);
+        c.Bind<Commerce::IAutoUnlockService>().FromInstance(rig.autoUnlock);
+        c.Bind<Analytics::IAppsFlyerAnalytics>().FromInstance(rig.attribution);
+        c.Bind<Localization::IEmojiTransform>().FromInstance(rig.emoji);
+        c.Bind<ReadPageScreenManager>().As<IReadPageScreenManager>();
+    });
+    managers.Resolve<IReadPageScreenManager>().OpenOrUpdateAsync(7, 100, false);
+    Settle();
+    Answer("/toons/toons/7", Title(7, "s", {100}));
+    Answer("/stories/", NoOtherFormats());
+    // The comic's content source asks for the strip.
+    EXPECT_GE(CallTo("/toons/7/episodes/100/strip"), 0);
+    rig.container.DestroyChild(managers);
+}
+
+} // namespace
+} // namespace Orvane::Reader
