@@ -6,6 +6,8 @@
 
 #include "src/backend/requests/FakeGameClient_testsupport.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
+#include "src/reader/ReadPageViewModelProviderController.h"
+#include "src/reader/screen/ReadPageScrollController.h"
 #include "src/reader/screen/ReaderScreenRig_testsupport.h"
 
 namespace Orvane::Reader {
@@ -279,6 +281,80 @@ TEST_F(ReadPageScreenManagerTest, TheManagersContainerMakesTheOpenFlowAndItsCont
     // The comic's content source asks for the strip.
     EXPECT_GE(CallTo("/toons/7/episodes/100/strip"), 0);
     rig.container.DestroyChild(managers);
+}
+
+} // namespace
+} // namespace Orvane::Reader
+
+namespace Orvane::Reader {
+namespace {
+
+// A comic episode of ten slices, each 800 rows tall on the 400-wide screen.
+class ReadPageScrollControllerTest : public ReadPageScreenManagerTest {
+protected:
+    void SetUp() override
+    {
+        json media = json::array();
+        for (int i = 0; i < 10; ++i)
+            media.push_back({{"urls", {{"800w", "https://cdn.invalid/s" + std::to_string(i) + "_800_1600.webp"}}}});
+        rig.Manager().OpenOrUpdateAsync(7, 100, false);
+        Settle();
+        Answer("/toons/toons/7", Title(7, "s", {100}));
+        Answer("/stories/", NoOtherFormats());
+        Answer("/episodes/100/strip", json{{"data", {{"version", 1}, {"media", media}}}}.dump());
+        Settle();
+        ASSERT_TRUE(Opened(100));
+        scrolls = rig.Screen()->GetNode().GetComponent<ReadPageScrollController>();
+        ASSERT_NE(scrolls, nullptr);
+        changes = scrolls->OnScrollInProgressFlagChanged().Subscribe([this](bool on) { flags.push_back(on); });
+    }
+    Platform::RecyclingScroller& List() const { return *rig.Screen()->Scroller(); }
+    // Runs the loop for the given seconds of its clock.
+    void RunFor(float seconds) { loop.RunFrames(static_cast<int>(seconds * 1000.0f / 16.0f)); }
+
+    ReadPageScrollController* scrolls = nullptr;
+    std::vector<bool> flags;
+    Platform::Subscription changes;
+};
+
+TEST_F(ReadPageScrollControllerTest, AJumpTakesLongerTheFurtherItGoesAndIgnoresCallsWhileItRuns)
+{
+    ASSERT_GT(List().ScrollSize(), 1000.0f);
+    // From the top to the last row: the whole way, the longest duration.
+    scrolls->ScrollToBottom();
+    EXPECT_TRUE(scrolls->ScrollInProgress());
+    scrolls->ScrollToTop();
+    RunFor(1.2f);
+    EXPECT_TRUE(scrolls->ScrollInProgress());
+    RunFor(0.2f);
+    EXPECT_FALSE(scrolls->ScrollInProgress());
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), List().ScrollSize());
+    EXPECT_EQ(flags, (std::vector<bool>{true, false}));
+
+    // Back to the top from a quarter of the way: a quarter of the extra time.
+    List().SetScrollPosition(List().ScrollSize() * 0.25f);
+    scrolls->ScrollToTop();
+    RunFor(0.6f);
+    EXPECT_TRUE(scrolls->ScrollInProgress());
+    RunFor(0.2f);
+    EXPECT_FALSE(scrolls->ScrollInProgress());
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), 0.0f);
+}
+
+TEST_F(ReadPageScrollControllerTest, AnEpisodeStartIsItsFirstSliceAndAnUnknownEpisodeIsReported)
+{
+    ErrorLines errors;
+    scrolls->ScrollToEpisodeStart(999);
+    EXPECT_FALSE(scrolls->ScrollInProgress());
+    EXPECT_EQ(errors.On("ReadPageScrollController"),
+              std::vector<std::string>{"Unable to scroll to episode start, first slice not found, episodeId = 999"});
+
+    List().SetScrollPosition(List().ScrollSize());
+    scrolls->ScrollToEpisodeStart(100);
+    RunFor(1.5f);
+    const int first = rig.Screen()->ViewModelProviderController()->GetDataIndex(100, 0);
+    ASSERT_GT(first, 0);
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), List().GetScrollPositionForDataIndex(first));
 }
 
 } // namespace
