@@ -359,3 +359,32 @@ TEST_F(ReadPageScrollControllerTest, AnEpisodeStartIsItsFirstSliceAndAnUnknownEp
 
 } // namespace
 } // namespace Orvane::Reader
+
+namespace Orvane::Reader {
+namespace {
+
+TEST_F(ReadPageScreenManagerTest, TheTitleBarFollowsTheCurrentEpisode)
+{
+    rig.Manager().OpenOrUpdateAsync(7, 100, false);
+    Settle();
+    Answer("/toons/toons/7", Title(7, "s", {100, 101}));
+    Answer("/stories/", NoOtherFormats());
+    Answer("/episodes/100/strip", EmptyStrip());
+    Settle();
+    ASSERT_TRUE(Opened(100));
+    const Platform::Node& screen = rig.Screen()->GetNode();
+    auto text = [&screen](const char* path) {
+        const Platform::Node* node = screen.Find(path);
+        return node ? node->GetComponent<Platform::Text>()->GetText() : std::string("<none>");
+    };
+    EXPECT_EQ(text("TitleBar/ToonName"), "Title");
+    EXPECT_EQ(text("TitleBar/EpisodeName"), "Episode 1");
+    EXPECT_EQ(text("TitleBar/EpisodeNumber"), "Episode 1");
+    // As the reading position moves into the next episode.
+    rig.Manager().GetToonResourceWrapper()->SetCurrentEpisode(101);
+    EXPECT_EQ(text("TitleBar/EpisodeName"), "Episode 2");
+    EXPECT_EQ(text("TitleBar/EpisodeNumber"), "Episode 2");
+}
+
+} // namespace
+} // namespace Orvane::Reader
