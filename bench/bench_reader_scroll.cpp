@@ -161,6 +161,7 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
 
     std::vector<double> frames;
     double longestWhileDecoding = 0.0;
+    int decodingFrames = 0;
     bool down = true;
     for (auto _ : state) {
         // A fling over two thirds of the screen, then the glide it leaves.
@@ -174,8 +175,10 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
             loop.RunFrames(1);
             const double ms = Ms(Clock::now() - start);
             frames.push_back(ms);
-            if (decoding)
+            if (decoding) {
                 longestWhileDecoding = std::max(longestWhileDecoding, ms);
+                ++decodingFrames;
+            }
         }
         const float position = rig.Screen()->Scroller()->NormalizedScrollPosition();
         if (position > 0.95f)
@@ -193,6 +196,8 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
     state.counters["p50_over_copy"] = p50 / copyMs;
     state.counters["p99_over_copy"] = p99 / copyMs;
     state.counters["longest_frame_while_decoding_ms"] = longestWhileDecoding;
+    state.counters["longest_frame_ms"] = frames.back();
+    state.counters["decoding_frames"] = static_cast<double>(decodingFrames);
     state.counters["decoded_peak_MB"] = static_cast<double>(budget.PeakBytes()) / (1024.0 * 1024.0);
     state.counters["budget_MB"] = static_cast<double>(budget.BudgetBytes()) / (1024.0 * 1024.0);
     state.counters["within_budget"] = budget.PeakBytes() <= budget.BudgetBytes() ? 1.0 : 0.0;
