@@ -207,7 +207,7 @@ TEST_F(ReaderScreenTest, ANovelReleasesTheBlockerOnceItsRowsAreBuilt)
     // Nothing to wait for: the blocker goes in the frames that build the rows.
     rig->loop.RunFrames(2);
     EXPECT_FALSE(Rows().empty());
-    ASSERT_TRUE(run->WaitUntil([&] { return !rig->Blocked(); }, 2000));
+    ASSERT_TRUE(run->WaitUntil([&] { return !rig->Blocked(); }));
     EXPECT_EQ(rig->Screen()->AnalyticScreenId(), "novel_read");
 }
 
@@ -395,7 +395,7 @@ TEST_F(ReaderScreenTest, ASafetyTimeOutReleasesTheBlockerWhenSlicesNeverArrive)
     run->loop.RunFrames(5);
     EXPECT_TRUE(rig->Blocked());
     run->loop.Advance(Reader::ReadPageScreenManager::BlockerSafetyTimeoutMs);
-    ASSERT_TRUE(run->WaitUntil([&] { return !rig->Blocked(); }, 5000));
+    ASSERT_TRUE(run->WaitUntil([&] { return !rig->Blocked(); }));
     EXPECT_NE(rig->Screen(), nullptr);
     backEnd.ClearFaults();
 }
