@@ -1,5 +1,6 @@
 #include "app/startup/AppPhases.h"
 #include "platform/scene/TemplateRegistry.h"
+#include "src/reader/screen/ReadPageScreenTemplate.h"
 #include "src/screens/UniversalPopup.h"
 #include "src/screens/language/LanguageSelectorScreen.h"
 #include "src/screens/launch/MainScreenPlaceholder.h"
@@ -14,6 +15,7 @@ void RegisterAppTemplates()
     FailedRequestPopup::RegisterTemplate(templates);
     MainScreenPlaceholder::RegisterTemplate(templates);
     LanguageSelectorScreen::RegisterTemplate(templates);
+    Reader::ReadPageScreenTemplate::Register(templates);
 }
 
 } // namespace Orvane::Startup

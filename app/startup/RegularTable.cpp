@@ -13,12 +13,14 @@
 #include "src/core/time/ITimeManager.h"
 #include "src/core/time/SleepTimeoutManager.h"
 #include "src/core/time/SlowUpdateDispatcher.h"
+#include "src/engagement/ContentScreenOpenAnalytics.h"
 #include "src/engagement/IAnalyticsController.h"
 #include "src/reader/ReadPageNovelSettingsController.h"
 #include "src/reader/ReadPageTheme.h"
 #include "src/reader/ReadingProgressEventDispatcher.h"
 #include "src/reader/TextHeightCalculator.h"
 #include "src/reader/ToonReadingProgressService.h"
+#include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/screens/BackButtonHandler.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 #include "src/screens/EarlyScreenManager.h"
@@ -45,8 +47,9 @@ using Platform::Container;
 void InstallRegularPhase(Container& managers)
 {
     managers.Bind<ScreenFactoryRegularInitialization>();
-    // Community, web view, support mail and the reader's screen manager are not built yet.
-    managers.Bind<NoReadPageScreenManager>().As<Reader::IReadPageScreenManager>();
+    // Community, web view, support mail, auto-unlocking and attribution are not built yet.
+    managers.Bind<NoAutoUnlockService>().As<Commerce::IAutoUnlockService>();
+    managers.Bind<NoEpisodeAttribution>().As<Analytics::IAppsFlyerAnalytics>();
     managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
     managers.Bind<NoWebViewService>().As<Ugmc::IWebViewService>();
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
@@ -55,7 +58,7 @@ void InstallRegularPhase(Container& managers)
     // out: AdManager, AudioClipLoader, AudioPlayer, AutoUnlockService, ComicPageScreensManager,
     // CountersManager, CurrenciesManager, RuntimeDeepLinksManager, FakeUsersManager,
     // HintService, FavoritesManager, LikesFavoritesCountManager, LikesManager (before
-    // LaunchManager); RateUsManager; ReadPageScreenManager, PremiumSubscriptionManager,
+    // LaunchManager); RateUsManager; PremiumSubscriptionManager,
     // SubscriptionManager, SupportEmailSender, ToonsAccessManager; ChatHistoryDownloader,
     // WebViewIntentProcessor, VideoScreenManager, WebViewService; KeyboardVisibilityService;
     // UgmcFacade, UgmcProfileService, SharingManager, PaymentValidationService, PassManager,
@@ -76,6 +79,12 @@ void InstallRegularPhase(Container& managers)
                                                 c.Resolve<Analytics::IAnalyticsController>(),
                                                 c.Resolve<Platform::INativeAlerts>());
     });
+    managers.Bind<Reader::ReadPageScreenManager>().As<Reader::IReadPageScreenManager>();
+    managers.Bind<Analytics::ContentScreenOpenAnalytics>().As<Analytics::IContentScreenOpenAnalytics>().FromFactory(
+        [](Container& c) {
+            return std::make_unique<Analytics::ContentScreenOpenAnalytics>(
+                c.Resolve<Analytics::IAnalyticsController>());
+        });
     managers.Bind<Reader::ReadingProgressEventDispatcher>().FromFactory([](Container& c) {
         return std::make_unique<Reader::ReadingProgressEventDispatcher>(c.Resolve<Login::UserProfile>());
     });

@@ -4,8 +4,10 @@
 #include "src/community/IUgmcClient.h"
 #include "src/community/IWebViewService.h"
 #include "src/engagement/ISupportEmailSender.h"
-#include "src/reader/IReadPageScreenManager.h"
+#include "src/commerce/IAutoUnlockService.h"
+#include "src/engagement/IAppsFlyerAnalytics.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +15,7 @@
 namespace Orvane::Startup {
 
 // What services of the regular phase need from subsystems still to come (the community, the
-// web view, the support mail, the reader's screen manager): nothing fails, nothing is open,
+// web view, the support mail, auto-unlocking and attribution): nothing fails, nothing is open,
 // nothing opens.
 class NoUgmcClient final : public Ugmc::IUgmcClient {
 public:
@@ -35,9 +37,16 @@ public:
     void Send(Analytics::SupportEmailSource, const std::vector<std::pair<std::string, std::string>>&) override { }
 };
 
-class NoReadPageScreenManager final : public Reader::IReadPageScreenManager {
+// The reader's later neighbours: no title unlocks on its own, no attribution counts episodes.
+class NoAutoUnlockService final : public Commerce::IAutoUnlockService {
 public:
-    void OpenOrUpdateAsync(int, int, bool) override { }
+    bool IsAutoUnlockEnabled(int) const override { return false; }
+    void EnableAutoUnlock(int, const std::shared_ptr<Protocol::EpisodeResource>&, bool) override { }
+};
+
+class NoEpisodeAttribution final : public Analytics::IAppsFlyerAnalytics {
+public:
+    void SendEpisodeStartedAccumulatedEventIfRequired(int) override { }
 };
 
 } // namespace Orvane::Startup

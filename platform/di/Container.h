@@ -110,6 +110,9 @@ public:
     void DestroyChild(Container& child);
 
     Container* Parent() const { return parent_; }
+    // Cancelled as soon as the container starts being destroyed; lets an object that
+    // outlives it (a scene node holding a child scope) know not to touch it any more.
+    CancellationToken Lifetime() const { return lifetime_.Token(); }
     std::size_t ChildCount() const { return children_.size(); }
 
     // The per-frame callbacks; the loop calls them once the container is built.

@@ -25,6 +25,8 @@ private:
     BaseScreen* _screen = nullptr;
     Platform::Container* _parent = nullptr;
     Platform::Container* _scope = nullptr;
+    // The parent may go first (the app's containers end before its scene); the scope went with it.
+    Platform::CancellationToken _parentLifetime;
 };
 
 } // namespace Orvane

@@ -1,0 +1,54 @@
+#include "tests/e2e/AppStart_testsupport.h"
+#include "tests/e2e/BackEnd_testsupport.h"
+
+#include "platform/device/TempFolder_testsupport.h"
+#include "src/backend/identity/AuthService.h"
+#include "src/engagement/GdprController.h"
+#include "src/reader/IReadPageScreenManager.h"
+#include "src/reader/ToonResourceWrapper.h"
+#include "src/reader/screen/ReadPageScreen.h"
+#include "src/reader/screen/ReadPageScreenManager.h"
+#include "src/screens/EarlyScreenManager.h"
+#include "src/screens/ScreenManager.h"
+#include "src/screens/UniversalPopup.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvane::E2e {
+namespace {
+
+// The app started through its phase tables opens the reader through the entry point the
+// content-type router calls.
+TEST(ReaderInTheApp, TheAppsEntryPointOpensAComicEpisodeInTheReader)
+{
+    BackEnd backEnd;
+    Platform::Testing::TempFolder dataDir;
+    AppStart app(dataDir.Path(), backEnd.Root());
+    for (int asked = 0; asked < 3 && !app.Driver().IsStartFinished(); ++asked) {
+        ASSERT_TRUE(app.WaitUntil([&] {
+            auto* popup = dynamic_cast<UniversalPopup*>(app.Get<EarlyScreenManager>().GetTopScreen());
+            return app.Driver().IsStartFinished() ||
+                   (popup && popup->HeaderKey() == Analytics::GdprController::TitleKey);
+        }));
+        if (auto* popup = dynamic_cast<UniversalPopup*>(app.Get<EarlyScreenManager>().GetTopScreen()))
+            popup->PressButton(0);
+    }
+    ASSERT_TRUE(app.WaitForStart());
+    ASSERT_NE(app.Managers(), nullptr);
+
+    const nlohmann::json title =
+        backEnd.GetJson("/api/v2/toons/toons/1?include=episodes", *app.Get<Login::AuthService>().Token())["data"];
+    ASSERT_EQ(title.at("type").get<std::string>(), "comic");
+    const int episodeId = title.at("episodes").at(0).at("id").get<int>();
+
+    app.Managers()->Resolve<Reader::IReadPageScreenManager>().OpenOrUpdateAsync(1, episodeId, false);
+    auto& reader = app.Managers()->Resolve<Reader::ReadPageScreenManager>();
+    auto& screens = app.Managers()->Resolve<ScreenManager>();
+    ASSERT_TRUE(app.WaitUntil([&] { return reader.Screen() && !reader.IsLoading(); }));
+    EXPECT_EQ(screens.FindScreen<Reader::ReadPageScreen>(), reader.Screen());
+    EXPECT_EQ(reader.GetToonResourceWrapper()->CurrentEpisodeId(), episodeId);
+    EXPECT_EQ(reader.Screen()->AnalyticScreenId(), "toon_read_page");
+}
+
+} // namespace
+} // namespace Orvane::E2e
