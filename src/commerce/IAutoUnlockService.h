@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "src/backend/records/EpisodeAccessData.h"
 #include "src/backend/records/ToonResource.h"
 
 namespace Orvane::Commerce {
@@ -14,6 +15,10 @@ public:
     // Stores the account's choice for the title and reports a change to analytics.
     virtual void EnableAutoUnlock(int toonId, const std::shared_ptr<Protocol::EpisodeResource>& episode,
                                   bool enabled) = 0;
+    // "auto_unlock_episode" for an episode the reader bought on its own; the access entry is
+    // the one read before buying (null when the title had none for it).
+    virtual void SendAutoUnlockEpisodeEvent(const Protocol::EpisodeResource& episode,
+                                            const Protocol::EpisodeAccessData* episodeAccess, int contentVersion) = 0;
 };
 
 } // namespace Orvane::Commerce

@@ -4,10 +4,15 @@
 #include "platform/runtime/Task.h"
 #include "src/backend/records/EpisodeAccessData.h"
 #include "src/backend/records/ToonAccessData.h"
+#include "src/core/util/DateTime.h"
 
 #include <memory>
+#include <optional>
 
 namespace Orvane::Commerce {
+
+// How an episode is paid for; the reader only ever pays with coins.
+enum class AccessType { Coins = 0 };
 
 // Per-title access data of the account, cached, and the episode questions asked of it.
 class IToonsAccessManager {
@@ -20,6 +25,20 @@ public:
     // The episode's entry of the access data, or null.
     virtual const Protocol::EpisodeAccessData* GetEpisodeAccessData(const Protocol::ToonAccessData& access,
                                                                     int episodeId) const = 0;
+    // The end of the episode's time-limited access when it lies after the server's now; none
+    // otherwise, also for a missing entry or an end that is not a number.
+    virtual std::optional<DateTime> GetAccessExpiresAt(const Protocol::ToonAccessData& access,
+                                                       int episodeId) const = 0;
+    // Unlocks without any popup, stores the answer's access data and balances, and tells
+    // whether the episode is open now; fails with the request's failure.
+    virtual Platform::Task<bool> UnlockEpisodeSilently(int toonId, int episodeId, AccessType accessType) = 0;
+
+    // Only the access flag opens an episode.
+    bool HasEpisodeAccess(const Protocol::ToonAccessData* access, int episodeId) const
+    {
+        const Protocol::EpisodeAccessData* episode = access ? GetEpisodeAccessData(*access, episodeId) : nullptr;
+        return episode && episode->hasAccess;
+    }
 };
 
 } // namespace Orvane::Commerce

@@ -60,7 +60,13 @@ private:
 
 class DrawerDouble final : public Series::IAllEpisodesBottomDrawerScreen { };
 class AudioDrawerDouble final : public Series::IAllEpisodesAudioBottomDrawerScreen { };
-class UnlockPopupDouble final : public Commerce::IUnlockStripPopup { };
+class UnlockPopupDouble final : public Commerce::IUnlockStripPopup {
+public:
+    void Init(std::shared_ptr<Protocol::EpisodeResource>, std::shared_ptr<Protocol::ToonAccessData>, bool,
+              std::optional<std::string>) override
+    {
+    }
+};
 
 class ReaderDouble final : public Reader::IReadPageScreenManager {
 public:

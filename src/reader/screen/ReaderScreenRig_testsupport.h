@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +92,14 @@ public:
                 return &episode;
         return nullptr;
     }
+    std::optional<DateTime> GetAccessExpiresAt(const Protocol::ToonAccessData&, int) const override
+    {
+        return std::nullopt;
+    }
+    Platform::Task<bool> UnlockEpisodeSilently(int, int, Commerce::AccessType) override
+    {
+        return Platform::Task<bool>::FromResult(false);
+    }
     std::shared_ptr<Protocol::ToonAccessData> data;
     int requests = 0;
 };
@@ -104,6 +113,10 @@ public:
             enabled.insert(toonId);
         else
             enabled.erase(toonId);
+    }
+    void SendAutoUnlockEpisodeEvent(const Protocol::EpisodeResource&, const Protocol::EpisodeAccessData*,
+                                    int) override
+    {
     }
     std::set<int> enabled;
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "src/backend/records/EpisodeProgressData.h"
+#include "src/backend/records/ToonAccessData.h"
+#include "src/backend/records/ToonResource.h"
+#include "src/screens/BaseScreen.h"
+
+namespace Orvane::Series {
+
+// An all-episodes screen or drawer: every episode of a title with its progress and access.
+class IComicEpisodesScreenBase : public BaseScreen {
+public:
+    virtual void Setup(std::shared_ptr<Protocol::ToonResource> toon,
+                       const std::vector<Protocol::EpisodeProgressData>& progress,
+                       std::shared_ptr<Protocol::ToonAccessData> access, BaseScreen* parent) = 0;
+    // The episode number now being read.
+    virtual void SetupEpisodeNumber(int episodeNumberToRead) = 0;
+};
+
+} // namespace Orvane::Series
