@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/Event.h"
 #include "platform/runtime/Task.h"
 
 namespace Orvane::Reader {
@@ -15,6 +16,9 @@ public:
     virtual Platform::Task<> RequestAndAppendEpisode(int episodeId) = 0;
     // Stops any automatic append; a full reload follows.
     virtual void Cancel() = 0;
+    // An unlock attempt is running; the episode row buttons wait for it.
+    virtual bool IsRequestInProgress() const = 0;
+    virtual Platform::Event<bool>& OnRequestInProgressStatusChanged() = 0;
 };
 
 } // namespace Orvane::Reader

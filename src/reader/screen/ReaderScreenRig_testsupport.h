@@ -148,6 +148,9 @@ public:
     }
     void Init() override { ++inits; }
     void Cancel() override { ++cancels; }
+    bool IsRequestInProgress() const override { return false; }
+    Platform::Event<bool>& OnRequestInProgressStatusChanged() override { return requestInProgressChanged; }
+    Platform::Event<bool> requestInProgressChanged;
     Platform::Task<> RequestAndAppendEpisode(int episodeId) override
     {
         ++appends;
