@@ -27,8 +27,7 @@ public:
                                                                     int episodeId) const = 0;
     // The end of the episode's time-limited access when it lies after the server's now; none
     // otherwise, also for a missing entry or an end that is not a number.
-    virtual std::optional<DateTime> GetAccessExpiresAt(const Protocol::ToonAccessData& access,
-                                                       int episodeId) const = 0;
+    virtual std::optional<DateTime> GetAccessExpiresAt(const Protocol::ToonAccessData& access, int episodeId) const = 0;
     // Unlocks without any popup, stores the answer's access data and balances, and tells
     // whether the episode is open now; fails with the request's failure.
     virtual Platform::Task<bool> UnlockEpisodeSilently(int toonId, int episodeId, AccessType accessType) = 0;

@@ -19,8 +19,7 @@ public:
     // An episode without a horizontal cover shows its title's.
     void ShowUnlockPopup(const std::shared_ptr<Protocol::ToonResource>& toonResource,
                          const std::shared_ptr<Protocol::EpisodeResource>& episodeResource,
-                         const std::shared_ptr<Protocol::ToonAccessData>& toonAccessData,
-                         bool isAutoUnlockApplicable);
+                         const std::shared_ptr<Protocol::ToonAccessData>& toonAccessData, bool isAutoUnlockApplicable);
 
 private:
     IScreenManager& _screenManager;

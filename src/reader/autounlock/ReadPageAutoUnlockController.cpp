@@ -20,9 +20,10 @@ ReadPageAutoUnlockController::ReadPageAutoUnlockController(
     IReadPageRequestController& requestController, ToonResourceWrapper& toonResourceWrapper,
     Commerce::IToonsAccessManager& accessManager, Commerce::IAutoUnlockService& autoUnlockService,
     ReadPagePopupHelper& popupHelper, const Platform::IClock& clock, Sources sources)
-    : _ownedList(std::move(list)), _list(*_ownedList), _readingProgressEventDispatcher(progressDispatcher), _requestController(requestController),
-      _toonResourceWrapper(toonResourceWrapper), _toonsAccessManager(accessManager),
-      _autoUnlockService(autoUnlockService), _popupHelper(popupHelper), _clock(clock), _sources(std::move(sources))
+    : _ownedList(std::move(list)), _list(*_ownedList), _readingProgressEventDispatcher(progressDispatcher),
+      _requestController(requestController), _toonResourceWrapper(toonResourceWrapper),
+      _toonsAccessManager(accessManager), _autoUnlockService(autoUnlockService), _popupHelper(popupHelper),
+      _clock(clock), _sources(std::move(sources))
 {
 }
 
@@ -81,8 +82,8 @@ void ReadPageAutoUnlockController::OnScrollRectValueChanged(Platform::Vector2 po
     RunAttempt(routine, std::move(episode)).Forget();
 }
 
-ReadPageAutoUnlockController::EpisodeLoadRoutine ReadPageAutoUnlockController::SelectLoadRoutine(
-    float delta, float verticalPosition) const
+ReadPageAutoUnlockController::EpisodeLoadRoutine
+ReadPageAutoUnlockController::SelectLoadRoutine(float delta, float verticalPosition) const
 {
     if (delta > 0 && IsNextEpisodeCanBeLoaded())
         return EpisodeLoadRoutine::Next;
@@ -216,7 +217,8 @@ ReadPageAutoUnlockController::TryUnlockSilently(std::shared_ptr<Protocol::Episod
         const std::shared_ptr<Protocol::ToonAccessData> access = co_await fetching;
         if (lifetime.IsCancellationRequested() || !access || token.IsCancellationRequested())
             co_return UnlockRequestResult::Retry;
-        const Protocol::EpisodeAccessData* episodeAccess = _toonsAccessManager.GetEpisodeAccessData(*access, episode->id);
+        const Protocol::EpisodeAccessData* episodeAccess =
+            _toonsAccessManager.GetEpisodeAccessData(*access, episode->id);
         // Kept for the analytics event: the access entry goes away with the refreshed data.
         const std::optional<Protocol::EpisodeAccessData> accessBefore =
             episodeAccess ? std::optional<Protocol::EpisodeAccessData>(*episodeAccess) : std::nullopt;
@@ -231,7 +233,8 @@ ReadPageAutoUnlockController::TryUnlockSilently(std::shared_ptr<Protocol::Episod
             Platform::Task<bool> buying =
                 _toonsAccessManager.UnlockEpisodeSilently(toonId, episode->id, Commerce::AccessType::Coins);
             const bool ok = co_await buying;
-            if (lifetime.IsCancellationRequested())
+            // A reload began meanwhile: it shows the episode's new state itself.
+            if (lifetime.IsCancellationRequested() || token.IsCancellationRequested())
                 co_return UnlockRequestResult::Retry;
             if (!ok)
                 co_return UnlockRequestResult::Fail;

@@ -57,8 +57,8 @@ std::unique_ptr<IReadPageAutoUnlockController> Make(Platform::Container& scope)
     auto* autoUnlock = scope.TryResolve<Commerce::IAutoUnlockService>();
     auto* popupHelper = scope.TryResolve<ReadPagePopupHelper>();
     const Platform::IClock* clock = Platform::Loop::Current();
-    if (!screen || !progress || !requestController || !toonResourceWrapper || !access || !autoUnlock ||
-        !popupHelper || !clock) {
+    if (!screen || !progress || !requestController || !toonResourceWrapper || !access || !autoUnlock || !popupHelper ||
+        !clock) {
         Vessik::LogError("Unable to create the auto-unlock controller, a service is missing",
                          ReadPageAutoUnlockController::LogChannel);
         return nullptr;
@@ -68,9 +68,9 @@ std::unique_ptr<IReadPageAutoUnlockController> Make(Platform::Container& scope)
     auto* user = scope.TryResolve<Login::UserProfile>();
     ReadPageAutoUnlockController::Sources sources{
         [balanceController] {
-            return balanceController ? balanceController->GetConfig<ReadPageAutoUnlockConfig>(
-                                           FirebaseNames::ReadPageAutounlockConfig)
-                                     : nullptr;
+            return balanceController
+                       ? balanceController->GetConfig<ReadPageAutoUnlockConfig>(FirebaseNames::ReadPageAutounlockConfig)
+                       : nullptr;
         },
         [connection] { return connection == nullptr || connection->HasAnyConnection(); },
         [user] { return user ? user->Balance() : 0; }};

@@ -114,8 +114,7 @@ public:
         else
             enabled.erase(toonId);
     }
-    void SendAutoUnlockEpisodeEvent(const Protocol::EpisodeResource&, const Protocol::EpisodeAccessData*,
-                                    int) override
+    void SendAutoUnlockEpisodeEvent(const Protocol::EpisodeResource&, const Protocol::EpisodeAccessData*, int) override
     {
     }
     std::set<int> enabled;

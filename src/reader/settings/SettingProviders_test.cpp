@@ -73,8 +73,7 @@ public:
         calls.push_back(std::to_string(toonId) + "/" + std::to_string(episode ? episode->id : 0) +
                         (on ? " on" : " off"));
     }
-    void SendAutoUnlockEpisodeEvent(const Protocol::EpisodeResource&, const Protocol::EpisodeAccessData*,
-                                    int) override
+    void SendAutoUnlockEpisodeEvent(const Protocol::EpisodeResource&, const Protocol::EpisodeAccessData*, int) override
     {
     }
     std::set<int> enabled;
