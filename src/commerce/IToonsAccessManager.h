@@ -4,8 +4,11 @@
 #include "platform/runtime/Task.h"
 #include "src/backend/records/EpisodeAccessData.h"
 #include "src/backend/records/ToonAccessData.h"
+#include "src/core/util/DateExtensions.h"
 #include "src/core/util/DateTime.h"
 
+#include <charconv>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -37,6 +40,24 @@ public:
     {
         const Protocol::EpisodeAccessData* episode = access ? GetEpisodeAccessData(*access, episodeId) : nullptr;
         return episode && episode->hasAccess;
+    }
+
+    // The rule of GetAccessExpiresAt for one entry: its "access_expires_at" (Unix seconds) when
+    // that is a number after `now`.
+    static std::optional<DateTime> AccessExpiresAfter(const Protocol::EpisodeAccessData* episode, DateTime now)
+    {
+        if (!episode || episode->accessExpiresAt.empty())
+            return std::nullopt;
+        const std::string& text = episode->accessExpiresAt;
+        double seconds = 0.0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds < 0.0 ||
+            seconds > 253402300799.0)
+            return std::nullopt;
+        const DateTime expiresAt = DateExtensions::FromUnixTimeSeconds(static_cast<std::int64_t>(seconds));
+        if (expiresAt <= now)
+            return std::nullopt;
+        return expiresAt;
     }
 };
 
