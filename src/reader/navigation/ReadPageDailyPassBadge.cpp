@@ -29,8 +29,7 @@ void ReadPageDailyPassBadge::OnEnable()
 {
     if (!_toonResourceWrapper)
         return;
-    _toonResourceUpdated =
-        _toonResourceWrapper->OnToonResourceUpdated().Subscribe([this] { Refresh().Forget(); });
+    _toonResourceUpdated = _toonResourceWrapper->OnToonResourceUpdated().Subscribe([this] { Refresh().Forget(); });
     Refresh().Forget();
 }
 

@@ -73,8 +73,7 @@ void ReadPageEpisodeButtons::Start()
     if (_readingProgressService && _toonResourceWrapper->GetToonResource())
         _readingProgressService->GetReadingProgressAsync(_toonResourceWrapper->ToonId()).Forget();
     _toonResourceUpdated = _toonResourceWrapper->OnToonResourceUpdated().Subscribe([this] { OnEpisodesChanged(); });
-    _currentEpisodeChanged =
-        _toonResourceWrapper->OnCurrentEpisodeChanged().Subscribe([this] { OnEpisodesChanged(); });
+    _currentEpisodeChanged = _toonResourceWrapper->OnCurrentEpisodeChanged().Subscribe([this] { OnEpisodesChanged(); });
     Refresh();
 }
 
@@ -206,9 +205,9 @@ Platform::Task<> ReadPageEpisodeButtons::OnAllEpisodesTap()
                 StorageSystem::AccountSpecificStorageExtensions::SaveReadEpisodeId(*_accountSpecificStorage, toon->id,
                                                                                    current->id);
             const std::vector<Protocol::EpisodeProgressData> noProgress;
-            const auto* progress =
-                _readingProgressService ? _readingProgressService->GetEpisodeProgressDataItems(toon->id, nullptr)
-                                        : nullptr;
+            const auto* progress = _readingProgressService
+                                       ? _readingProgressService->GetEpisodeProgressDataItems(toon->id, nullptr)
+                                       : nullptr;
             drawer->Setup(toon, progress ? *progress : noProgress, access, _screen);
             drawer->SetupEpisodeNumber(current ? current->number : 0, toon->episodesCount);
         }

@@ -38,8 +38,8 @@ void ReadPageEpisodeRowButtonView::OnEnable()
 {
     RefreshInteractable();
     if (_autoUnlockController)
-        _requestInProgressChanged =
-            _autoUnlockController->OnRequestInProgressStatusChanged().Subscribe([this](bool) { RefreshInteractable(); });
+        _requestInProgressChanged = _autoUnlockController->OnRequestInProgressStatusChanged().Subscribe(
+            [this](bool) { RefreshInteractable(); });
 }
 
 void ReadPageEpisodeRowButtonView::OnDisable()
