@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "src/commerce/IToonsAccessManager.h"
 #include "src/commerce/IUnlockStripPopup.h"
+#include "src/core/json/JsonMapper.h"
 #include "src/core/localization/LocalizationHarness_testsupport.h"
 #include "src/core/localization/TextLocalizer.h"
 #include "src/core/storage/AccountSpecificStorageExtensions.h"
@@ -127,10 +128,11 @@ public:
 class UnlockPopup final : public Commerce::IUnlockStripPopup {
 public:
     void Init(std::shared_ptr<Protocol::EpisodeResource> episode, std::shared_ptr<ToonAccessData>,
-              bool isAutoUnlockApplicable, std::optional<std::string>) override
+              bool isAutoUnlockApplicable, std::optional<std::string> coverUrlOverride) override
     {
         journal->push_back("unlock popup " + std::to_string(episode->id) +
-                           (isAutoUnlockApplicable ? " auto-unlock" : " manual"));
+                           (isAutoUnlockApplicable ? " auto-unlock" : " manual") +
+                           (coverUrlOverride ? " cover " + *coverUrlOverride : ""));
     }
     std::vector<std::string>* journal = nullptr;
 };
@@ -548,6 +550,22 @@ TEST_F(NavigationTest, TheBadgeKeepsItsStateWhenNoAccessDataArrives)
     wrapper.Initialize(Testing::MakeToon(5, "comic", 4), 102);
     EXPECT_TRUE(root->ActiveSelf());
     EXPECT_EQ(access.lookups, (std::vector<std::string>{"cached", "cached"}));
+}
+
+TEST_F(NavigationTest, TheUnlockPopupShowsTheTitlesCoverForAnEpisodeWithoutOne)
+{
+    const auto horizontal = [](const char* url) {
+        return std::vector<Protocol::MediaResource>{Json::JsonMapper::FromJson<Protocol::MediaResource>(
+            std::string(R"({"collection": "cover_horizontal", "urls": {"1078w": ")") + url + R"("}})")};
+    };
+    auto toon = Testing::MakeToon(5, "comic", 2);
+    toon->media = horizontal("title-cover");
+    (*toon->episodes)[0]->media = horizontal("episode-cover");
+    for (const auto& episode : *toon->episodes)
+        popupHelper.ShowUnlockPopup(toon, episode, access.data, true);
+
+    EXPECT_EQ(journal, (std::vector<std::string>{"unlock popup 100 auto-unlock",
+                                                 "unlock popup 101 auto-unlock cover title-cover"}));
 }
 
 } // namespace
