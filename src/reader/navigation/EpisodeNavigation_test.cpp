@@ -312,10 +312,12 @@ TEST_F(NavigationTest, TheBarShowsOnlyNeighboursInTheAppLanguage)
         Open(Testing::MakeToon(5, "comic", c.locales), c.current);
         EXPECT_EQ(bar.next->GetNode().ActiveSelf(), c.next != nullptr);
         EXPECT_EQ(bar.previous->GetNode().ActiveSelf(), c.previous != nullptr);
-        if (c.next)
+        if (c.next) {
             EXPECT_EQ(bar.nextLabel->GetText(), c.next);
-        if (c.previous)
+        }
+        if (c.previous) {
             EXPECT_EQ(bar.previousLabel->GetText(), c.previous);
+        }
     }
 }
 
@@ -528,8 +530,9 @@ TEST_F(NavigationTest, TheBadgeShowsOnlyForAnAccessEndingInTheFuture)
         });
         EXPECT_EQ(root->ActiveSelf(), c.shown);
         EXPECT_EQ(timeLeft.ends.size(), c.shown ? 1U : 0U);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(timeLeft.ends.front(), DateTime(2024, 3, 5, 8, 8, 9, 0, DateTimeKind::Utc));
+        }
         root->Parent()->Destroy();
         t.loop.RunFrames(1);
     }
