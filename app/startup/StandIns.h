@@ -42,6 +42,9 @@ class NoAutoUnlockService final : public Commerce::IAutoUnlockService {
 public:
     bool IsAutoUnlockEnabled(int) const override { return false; }
     void EnableAutoUnlock(int, const std::shared_ptr<Protocol::EpisodeResource>&, bool) override { }
+    void SendAutoUnlockEpisodeEvent(const Protocol::EpisodeResource&, const Protocol::EpisodeAccessData*, int) override
+    {
+    }
 };
 
 class NoEpisodeAttribution final : public Analytics::IAppsFlyerAnalytics {
