@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/Cancellation.h"
+#include "platform/runtime/Event.h"
 #include "platform/runtime/Task.h"
 #include "src/backend/records/EpisodeAccessData.h"
 #include "src/backend/records/ToonAccessData.h"
@@ -35,6 +36,11 @@ public:
     // whether the episode is open now; fails with the request's failure.
     virtual Platform::Task<bool> UnlockEpisodeSilently(int toonId, int episodeId, AccessType accessType) = 0;
 
+    // Raised whenever fetched access data is put into the cache: title id and the data.
+    virtual Platform::Event<int, std::shared_ptr<Protocol::ToonAccessData>>& OnToonAccessDataUpdated()
+    {
+        return _onToonAccessDataUpdated;
+    }
     // Only the access flag opens an episode.
     bool HasEpisodeAccess(const Protocol::ToonAccessData* access, int episodeId) const
     {
@@ -59,6 +65,9 @@ public:
             return std::nullopt;
         return expiresAt;
     }
+
+private:
+    Platform::Event<int, std::shared_ptr<Protocol::ToonAccessData>> _onToonAccessDataUpdated;
 };
 
 } // namespace Orvane::Commerce

@@ -1,0 +1,98 @@
+#include "src/reader/endrows/ReadPageNextEpisodeView.h"
+
+#include "platform/di/Container.h"
+#include "platform/ui/Button.h"
+#include "src/commerce/IToonsAccessManager.h"
+#include "src/reader/ToonReadingProgressService.h"
+#include "src/reader/ToonResourceWrapper.h"
+#include "src/reader/screen/ReadPageScreen.h"
+#include "src/screens/IScreenManager.h"
+#include "src/series/IComicEpisodesScreen.h"
+#include "src/series/IItemCardEpisodeComic.h"
+
+namespace Orvane::Reader {
+
+void ReadPageNextEpisodeView::Inject(Platform::Container& container)
+{
+    Construct(container.Resolve<Commerce::IToonsAccessManager>(), container.Resolve<IScreenManager>(),
+              container.Resolve<ToonResourceWrapper>(), container.TryResolve<ReadPageScreen>(),
+              container.Resolve<ToonReadingProgressService>());
+}
+
+void ReadPageNextEpisodeView::Start()
+{
+    _nextEpisode = _toonResourceWrapper->GetNextDownloadableEpisode();
+    if (_episodeComic)
+        _episodeComic->SetDataOrNull(_nextEpisode);
+    _progressReceived = _readingProgressService->OnReadingProgressReceived().Subscribe(
+        [this](int toonId, const ToonReadingProgressService::Progress&) { OnReadingProgressReceived(toonId); });
+    _accessUpdated = _toonsAccessManager->OnToonAccessDataUpdated().Subscribe(
+        [this](int toonId, std::shared_ptr<Protocol::ToonAccessData> data) {
+            OnToonAccessDataUpdated(toonId, std::move(data));
+        });
+    _toonResourceUpdated = _toonResourceWrapper->OnToonResourceUpdated().Subscribe([this] { OnToonResourceUpdated(); });
+    if (_seeAllButton)
+        _seeAllClicked = _seeAllButton->onClick.Subscribe([this] { OnSeeAllClicked(); });
+    SendAccessRequest();
+}
+
+void ReadPageNextEpisodeView::OnDestroy()
+{
+    _isDestroyed = true;
+    _progressReceived.Reset();
+    _accessUpdated.Reset();
+    _toonResourceUpdated.Reset();
+    _seeAllClicked.Reset();
+}
+
+// The card is filled from the access-updated event this request raises, not from its result.
+void ReadPageNextEpisodeView::SendAccessRequest()
+{
+    _toonsAccessManager->GetToonAccess(_toonResourceWrapper->ToonId(), true, {}).Forget();
+}
+
+void ReadPageNextEpisodeView::OnToonAccessDataUpdated(int toonId, std::shared_ptr<Protocol::ToonAccessData> data)
+{
+    if (_isDestroyed || toonId != _toonResourceWrapper->ToonId())
+        return;
+    _toonAccessData = std::move(data);
+    // Only a fetch from the back end raises the progress event that fills the card.
+    _readingProgressService->GetReadingProgressAsync(toonId).Forget();
+}
+
+void ReadPageNextEpisodeView::OnReadingProgressReceived(int toonId)
+{
+    if (_isDestroyed || !_nextEpisode || toonId != _toonResourceWrapper->ToonId())
+        return;
+    if (!_episodeComic)
+        return;
+    const Protocol::EpisodeProgressData* progress = nullptr;
+    if (_readingProgressService->TryGetEpisodeReadingProgress(toonId, _nextEpisode, progress))
+        _episodeComic->SetupReadingProgressOrNull(progress, std::nullopt);
+    _episodeComic->SetToonAccessData(_toonAccessData);
+}
+
+void ReadPageNextEpisodeView::OnToonResourceUpdated()
+{
+    if (_isDestroyed || !_toonResourceWrapper->HasNextDownloadableEpisode())
+        return;
+    _nextEpisode = _toonResourceWrapper->GetNextDownloadableEpisode();
+    if (_episodeComic)
+        _episodeComic->SetDataOrNull(_nextEpisode);
+    SendAccessRequest();
+}
+
+void ReadPageNextEpisodeView::OnSeeAllClicked()
+{
+    if (auto* open = _screenManager->FindScreen<Series::IComicEpisodesScreen>())
+        open->CloseScreen();
+    auto* screen = _screenManager->CreateScreen<Series::IComicEpisodesScreen>();
+    if (!screen)
+        return;
+    const ToonReadingProgressService::EpisodeProgressList none;
+    const auto* progress = _readingProgressService->GetEpisodeProgressDataItems(_toonResourceWrapper->ToonId(), &none);
+    screen->Setup(_toonResourceWrapper->GetToonResource(), progress ? *progress : none, _toonAccessData,
+                  _readPageScreen);
+}
+
+} // namespace Orvane::Reader

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/runtime/Subscription.h"
+#include "platform/scene/Component.h"
+#include "src/backend/records/EpisodeResource.h"
+#include "src/backend/records/ToonAccessData.h"
+#include "src/reader/ToonReadingProgress.h"
+
+namespace Platform {
+class Button;
+}
+namespace Orvane {
+class IScreenManager;
+class BaseScreen;
+} // namespace Orvane
+namespace Orvane::Commerce {
+class IToonsAccessManager;
+}
+namespace Orvane::Series {
+class IItemCardEpisodeComic;
+}
+
+namespace Orvane::Reader {
+
+class ToonReadingProgressService;
+class ToonResourceWrapper;
+
+// The card of the episode after the loaded range, with its reading progress and lock state once
+// the title's access data and then its progress have arrived, and a button to all episodes.
+class ReadPageNextEpisodeView : public Platform::Component {
+public:
+    // Template settings.
+    void SetParts(Series::IItemCardEpisodeComic* episodeComic, Platform::Button* seeAllButton)
+    {
+        _episodeComic = episodeComic;
+        _seeAllButton = seeAllButton;
+    }
+
+    void Inject(Platform::Container& container) override;
+    void Construct(Commerce::IToonsAccessManager& toonsAccessManager, IScreenManager& screenManager,
+                   ToonResourceWrapper& toonResourceWrapper, BaseScreen* readPageScreen,
+                   ToonReadingProgressService& readingProgressService)
+    {
+        _toonsAccessManager = &toonsAccessManager;
+        _screenManager = &screenManager;
+        _toonResourceWrapper = &toonResourceWrapper;
+        _readPageScreen = readPageScreen;
+        _readingProgressService = &readingProgressService;
+    }
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void SendAccessRequest();
+    void OnToonAccessDataUpdated(int toonId, std::shared_ptr<Protocol::ToonAccessData> data);
+    void OnReadingProgressReceived(int toonId);
+    void OnToonResourceUpdated();
+    void OnSeeAllClicked();
+
+    Series::IItemCardEpisodeComic* _episodeComic = nullptr;
+    Platform::Button* _seeAllButton = nullptr;
+    Commerce::IToonsAccessManager* _toonsAccessManager = nullptr;
+    IScreenManager* _screenManager = nullptr;
+    ToonResourceWrapper* _toonResourceWrapper = nullptr;
+    BaseScreen* _readPageScreen = nullptr;
+    ToonReadingProgressService* _readingProgressService = nullptr;
+    bool _isDestroyed = false;
+    std::shared_ptr<Protocol::EpisodeResource> _nextEpisode;
+    std::shared_ptr<Protocol::ToonAccessData> _toonAccessData;
+
+    Platform::Subscription _progressReceived;
+    Platform::Subscription _accessUpdated;
+    Platform::Subscription _toonResourceUpdated;
+    Platform::Subscription _seeAllClicked;
+};
+
+} // namespace Orvane::Reader

@@ -1,0 +1,50 @@
+#include "src/reader/endrows/ReadPageUserActionsPanel.h"
+
+#include "platform/di/Container.h"
+#include "src/engagement/IShareButton.h"
+#include "src/engagement/ISharingManager.h"
+#include "src/reader/IReadPageRequestController.h"
+#include "src/reader/ToonResourceWrapper.h"
+#include "src/series/ILikesFavoritesToggle.h"
+
+namespace Orvane::Reader {
+
+void ReadPageUserActionsPanel::Inject(Platform::Container& container)
+{
+    Construct(container.TryResolve<Analytics::ISharingManager>(), container.Resolve<ToonResourceWrapper>(),
+              container.Resolve<IReadPageRequestController>());
+}
+
+void ReadPageUserActionsPanel::Start()
+{
+    _toonResourceUpdated = _toonResourceWrapper->OnToonResourceUpdated().Subscribe([this] { SetupToggles(); });
+    _currentEpisodeChanged = _toonResourceWrapper->OnCurrentEpisodeChanged().Subscribe([this] { SetupShareButton(); });
+    SetupToggles();
+    SetupShareButton();
+}
+
+void ReadPageUserActionsPanel::OnDestroy()
+{
+    _toonResourceUpdated.Reset();
+    _currentEpisodeChanged.Reset();
+}
+
+void ReadPageUserActionsPanel::SetupToggles()
+{
+    const auto& episode = _toonResourceWrapper->CurrentEpisodeResource();
+    for (Series::ILikesFavoritesToggle* toggle : _toggles)
+        if (toggle)
+            toggle->SetToon(episode ? episode->toon : nullptr);
+}
+
+void ReadPageUserActionsPanel::SetupShareButton()
+{
+    if (!_shareButton || !_sharingManager || !_sharingManager->IsSharingEnabled())
+        return;
+    const auto& episode = _toonResourceWrapper->CurrentEpisodeResource();
+    if (!episode)
+        return;
+    _shareButton->Init(episode, _requestController->GetContentVersion(episode->id));
+}
+
+} // namespace Orvane::Reader
