@@ -13,7 +13,10 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RecyclingScroller.h"
 #include "platform/ui/ScrollView_testsupport.h"
+#include "src/core/config/ConfigServices_testsupport.h"
 #include "src/core/storage/AppPreferences.h"
+#include "src/core/time/SleepTimeoutManager.h"
+#include "src/core/time/TimeDoubles_testsupport.h"
 #include "src/reader/IReadPageRequestController.h"
 #include "src/reader/ReadPageViewModelConditions.h"
 #include "src/reader/ReadPageViewModelProviderController.h"
@@ -28,6 +31,10 @@
 #include "src/reader/controls/ReadPageSideMask.h"
 #include "src/reader/controls/ReadPageUiVisibilityController.h"
 #include "src/reader/screen/RectTransformSizeTracker.h"
+#include "src/reader/controls/ReadPageHintController.h"
+#include "src/screens/ScreenStackFixture_testsupport.h"
+#include "src/screens/hints/Hint.h"
+#include "src/screens/hints/HintService.h"
 #include "src/screens/hints/IHintController.h"
 #include "src/ui/CustomScrollRect.h"
 #include "src/ui/helpers/PointerClickHelper.h"
@@ -424,6 +431,26 @@ TEST_F(AutoScrollTest, AReloadOfTheTitleSwitchesItOffButAnAppendedEpisodeDoesNot
     EXPECT_EQ(changes, 2);
 }
 
+TEST_F(ControlsTest, TheScreenStaysAwakeWhileScrollingAndMayDimAgainOnceTheReaderCloses)
+{
+    Orvane::Testing::TestDevice device;
+    device.info.SetSleepTimeout(30);
+    SleepTimeoutManager sleep(device.info);
+    sleep.Initialize();
+    Platform::Node& node = Inactive("AutoScroll");
+    auto& autoScroll = node.AddComponent<ReadPageAutoScrollController>();
+    autoScroll.Construct(&sleep, time, wrapper);
+    node.SetActive(true);
+    autoScroll.TrySetScrollOption("half", true);
+    EXPECT_EQ(device.info.SleepTimeout(), Platform::DeviceInfo::SleepTimeoutNeverSleep);
+    autoScroll.StopAutoScrolling();
+    EXPECT_EQ(device.info.SleepTimeout(), 30);
+    autoScroll.TrySetScrollOption("one", true);
+    node.Destroy();
+    f.loop.RunFrames(1);
+    EXPECT_EQ(device.info.SleepTimeout(), 30);
+}
+
 // --- next-episode pulse ---
 
 class PulseTest : public ControlsTest {
@@ -543,6 +570,85 @@ TEST_F(HintModesTest, TheFactoryKeepsAModeOfTheWantedKindAndGivesShowsAndAudioNo
             << "a fresh dummy each time";
     }
     EXPECT_TRUE(hints.offered.empty());
+}
+
+// The reader's hint controller over the hint service, every reader hint due from the first visit.
+class HintControllerTest : public ::testing::Test {
+protected:
+    HintControllerTest()
+    {
+        std::string hints;
+        for (const char* type :
+             {"ReadPageScrollHint", "ReadPageShowUiHint", "ReadPageOpenMenuHint", "ReadPageChangeEpisodeHint"})
+            hints += std::string(hints.empty() ? "" : ",") + R"({"type":")" + type +
+                     R"(","showLimit":5,"requiredScreenViewCount":1})";
+        services.sdk.remoteConfig.served = {
+            {"hints_config", R"({"version":{"major":1,"minor":1},"hints":[)" + hints + "]}"}};
+        EXPECT_TRUE(services.Start());
+        service.Initialize();
+        wrapper.Initialize(Testing::MakeToon(7, "comic", 1), 100);
+        Platform::Node& root = scene.CreateNode("Reader");
+        root.SetActive(false);
+        tap = &root.AddComponent<UI::PointerClickHelper>();
+        bars = &root.AddComponent<ReadPageUiVisibilityController>();
+        bars->SetParts(nullptr, tap, nullptr, nullptr, nullptr);
+        bars->Construct(wrapper);
+        controller = &root.AddComponent<ReadPageHintController>();
+        controller->SetScreenParts(
+            &screenShown, [] { return std::string("toon_read_page"); }, bars);
+        controller->Construct(wrapper, services.preferences.get());
+        controller->SetHintService(&service);
+        controller->SetHintContainer(&root.CreateChild("Hints"));
+        std::vector<HintTemplate> templates;
+        for (HintType type : {HintType::ReadPageScrollHint, HintType::ReadPageShowUiHint,
+                              HintType::ReadPageOpenMenuHint, HintType::ReadPageChangeEpisodeHint})
+            templates.push_back({type, [](Platform::Node& node) {
+                                     auto& hint = node.AddComponent<Hint>();
+                                     hint.SetCanvasGroup(&node.AddComponent<Platform::CanvasGroup>());
+                                     hint.SetPointerClickHelper(&node.AddComponent<UI::PointerClickHelper>());
+                                 }});
+        controller->SetHintTemplates(std::move(templates));
+        root.SetActive(true);
+        services.loop.RunFrames(1);
+    }
+    int Visits() const { return services.preferences->GetInt("ReadPageScreenViewCount", 0); }
+
+    Config::Testing::ConfigServices services{Config::ConfigToolHelper::CollectDefaults()};
+    Orvane::Testing::Journal journal;
+    Orvane::Testing::RecordingAnalytics analytics{journal};
+    Testing::ManualTime time;
+    HintService service{*services.gameBalance, analytics, time, *services.preferences};
+    Platform::Scene scene{services.loop};
+    Testing::ReaderLocalization localization;
+    ToonResourceWrapper wrapper{*localization.manager};
+    Platform::Event<> screenShown;
+    UI::PointerClickHelper* tap = nullptr;
+    ReadPageUiVisibilityController* bars = nullptr;
+    ReadPageHintController* controller = nullptr;
+};
+
+TEST_F(HintControllerTest, AComicsFirstShowingShowsTheScrollHintAndQueuesTheOthersAndTheBarsAddTheMenuHint)
+{
+    screenShown.Invoke();
+    EXPECT_EQ(Visits(), 1);
+    EXPECT_EQ(controller->CurrentHint(), HintType::ReadPageScrollHint);
+    EXPECT_THAT(controller->HintQueue(),
+                ::testing::ElementsAre(HintType::ReadPageShowUiHint, HintType::ReadPageChangeEpisodeHint));
+    tap->OnPointerClick().Invoke();
+    EXPECT_THAT(controller->HintQueue(),
+                ::testing::ElementsAre(HintType::ReadPageShowUiHint, HintType::ReadPageChangeEpisodeHint,
+                                       HintType::ReadPageOpenMenuHint));
+}
+
+TEST_F(HintControllerTest, AShowTitleGetsNoHintsAndItsShowingsAreNotCounted)
+{
+    auto show = Testing::MakeToon(8, "show", 1);
+    wrapper.Initialize(show, 100);
+    screenShown.Invoke();
+    tap->OnPointerClick().Invoke();
+    EXPECT_EQ(Visits(), 0);
+    EXPECT_FALSE(controller->CurrentHint().has_value());
+    EXPECT_TRUE(controller->HintQueue().empty());
 }
 
 // --- side mask ---
