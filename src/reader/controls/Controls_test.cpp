@@ -23,13 +23,14 @@
 #include "src/reader/ReadPageViewModelProviders.h"
 #include "src/reader/ReaderFixtures_testsupport.h"
 #include "src/reader/ToonResourceWrapper.h"
-#include "src/reader/controls/IReadPageNextEpisodeButtonView.h"
 #include "src/reader/controls/ReadPageAutoScrollController.h"
 #include "src/reader/controls/ReadPageHintControllerModes.h"
 #include "src/reader/controls/ReadPageNextButtonViewController.h"
 #include "src/reader/controls/ReadPageScrollButtons.h"
 #include "src/reader/controls/ReadPageSideMask.h"
 #include "src/reader/controls/ReadPageUiVisibilityController.h"
+#include "src/reader/navigation/BreathAnimation.h"
+#include "src/reader/navigation/ReadPageEpisodeRowButtonView.h"
 #include "src/reader/screen/RectTransformSizeTracker.h"
 #include "src/reader/controls/ReadPageHintController.h"
 #include "src/screens/ScreenStackFixture_testsupport.h"
@@ -49,13 +50,6 @@ using Type = ReadPageViewModelType;
 constexpr std::string_view RowPath = "Tests/ControlsRow";
 constexpr std::string_view NextButtonPath = "Tests/ControlsNextButton";
 constexpr float RowHeight = 100.0f;
-
-class PulseRecorder final : public Platform::Component, public IReadPageNextEpisodeButtonView {
-public:
-    void LaunchBreathAnimation() override { calls.emplace_back("launch"); }
-    void StopBreathAnimation() override { calls.emplace_back("stop"); }
-    std::vector<std::string> calls;
-};
 
 class CountingSource final : public IReadPageRequestController {
 public:
@@ -110,7 +104,8 @@ protected:
                            [](Platform::Node& root) { root.AddComponent<Platform::RecyclingScrollerCellView>(); });
         templates.Register(std::string(NextButtonPath), [](Platform::Node& root) {
             root.AddComponent<Platform::RecyclingScrollerCellView>();
-            root.AddComponent<PulseRecorder>();
+            root.AddComponent<ReadPageNextEpisodeButtonView>().SetBreathAnimation(
+                &root.AddComponent<BreathAnimation>());
         });
         wrapper.Initialize(Testing::MakeToon(7, "comic", 2), 100);
         model.Init(scope);
@@ -465,29 +460,53 @@ protected:
         node.SetActive(true);
         f.loop.RunFrames(1);
     }
-    PulseRecorder& Button() const
+    BreathAnimation& Breath() const
     {
         for (int i = scroller->StartDataIndex(); i <= scroller->EndDataIndex(); ++i)
-            if (auto* cell = scroller->GetCellViewAtDataIndex(i); cell && cell->GetNode().GetComponent<PulseRecorder>())
-                return *cell->GetNode().GetComponent<PulseRecorder>();
-        ADD_FAILURE() << "rows " << model.ViewModels().size() << " active " << scroller->StartDataIndex() << ".."
-                      << scroller->EndDataIndex();
+            if (auto* cell = scroller->GetCellViewAtDataIndex(i);
+                cell && cell->GetNode().GetComponent<BreathAnimation>())
+                return *cell->GetNode().GetComponent<BreathAnimation>();
         throw std::logic_error("no next-episode button on screen");
     }
+    float Scale() const { return Breath().Transform().LocalScale().x; }
     Platform::Event<> dataUpdated;
     ReadPageNextButtonViewController* pulse = nullptr;
 };
 
-TEST_F(PulseTest, TheButtonPulsesAfterFiveIdleSecondsUntilTheListDataChanges)
+TEST_F(PulseTest, AfterFiveIdleSecondsTheButtonBreathesToNinetySixPercentOverASecondEachWay)
 {
     Seconds(4.9);
-    EXPECT_TRUE(Button().calls.empty());
-    Seconds(0.15);
-    EXPECT_THAT(Button().calls, ::testing::ElementsAre("launch"));
-    Seconds(10);
-    EXPECT_THAT(Button().calls, ::testing::ElementsAre("launch")) << "launched once";
+    EXPECT_FALSE(Breath().IsRunning());
+    int frames = 0;
+    while (!Breath().IsRunning() && frames < 20) {
+        f.loop.RunFrames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(Breath().IsRunning());
+    EXPECT_NEAR(frames, 10, 1) << "five seconds of idling";
+    float lowest = 1.0f;
+    double lowestAt = 0.0;
+    for (int frame = 1; frame <= 200; ++frame) {
+        f.loop.RunFrames(1);
+        if (Scale() < lowest) {
+            lowest = Scale();
+            lowestAt = frame / 100.0;
+        }
+    }
+    EXPECT_NEAR(lowest, 0.96f, 1e-3f);
+    EXPECT_NEAR(lowestAt, 1.0, 0.02);
+    EXPECT_NEAR(Scale(), 1.0f, 2e-3f) << "back up after the second second";
+}
+
+TEST_F(PulseTest, ADataUpdateOfTheListStopsThePulseAndPutsTheScaleBack)
+{
+    Seconds(5.5);
+    ASSERT_TRUE(Breath().IsRunning());
+    ASSERT_LT(Scale(), 0.999f);
     dataUpdated.Invoke();
-    EXPECT_THAT(Button().calls, ::testing::ElementsAre("launch", "stop"));
+    EXPECT_FALSE(Breath().IsRunning());
+    EXPECT_FLOAT_EQ(Scale(), 1.0f);
+    EXPECT_FALSE(pulse->IsAnimationLaunched());
 }
 
 TEST_F(PulseTest, AFingerOnTheScreenStartsTheIdleTimeAgain)
@@ -495,9 +514,9 @@ TEST_F(PulseTest, AFingerOnTheScreenStartsTheIdleTimeAgain)
     Seconds(4.0);
     f.input.PressAndHold({100, 100}, 500);
     Seconds(4.0);
-    EXPECT_TRUE(Button().calls.empty());
+    EXPECT_FALSE(Breath().IsRunning());
     Seconds(1.1);
-    EXPECT_THAT(Button().calls, ::testing::ElementsAre("launch"));
+    EXPECT_TRUE(Breath().IsRunning());
 }
 
 TEST_F(PulseTest, AButtonOutOfViewDoesNotPulse)
@@ -505,7 +524,7 @@ TEST_F(PulseTest, AButtonOutOfViewDoesNotPulse)
     ReloadTitle(30);
     dataUpdated.Invoke();
     Seconds(6);
-    EXPECT_EQ(pulse->IsAnimationLaunched(), false);
+    EXPECT_FALSE(pulse->IsAnimationLaunched());
 }
 
 // --- hints ---

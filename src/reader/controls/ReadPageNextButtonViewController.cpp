@@ -9,7 +9,7 @@
 #include "src/core/config/records/HintsConfig.h"
 #include "src/core/util/RectTransformExtensions.h"
 #include "src/reader/ReadPageViewModelProviderController.h"
-#include "src/reader/controls/IReadPageNextEpisodeButtonView.h"
+#include "src/reader/navigation/ReadPageEpisodeRowButtonView.h"
 
 namespace Orvane::Reader {
 
@@ -71,7 +71,7 @@ bool ReadPageNextButtonViewController::FindButtonCell()
         Platform::RecyclingScrollerCellView* cell = _scroller->GetCellViewAtDataIndex(index);
         if (!cell)
             return false;
-        auto* view = cell->GetNode().GetComponentInChildren<IReadPageNextEpisodeButtonView>(true);
+        auto* view = cell->GetNode().GetComponentInChildren<ReadPageNextEpisodeButtonView>(true);
         if (!view)
             return false;
         _nextEpisodeButtonRectTransform = &cell->Transform();

@@ -11,7 +11,7 @@ class RectTransform;
 
 namespace Orvane::Reader {
 
-class IReadPageNextEpisodeButtonView;
+class ReadPageNextEpisodeButtonView;
 class ReadPageViewModelProviderController;
 
 // Starts the next-episode button's pulse once the reader has idled with the button in view;
@@ -54,7 +54,7 @@ private:
     float _idleTime = 0.0f;
     bool _animationLaunched = false;
     Platform::RectTransform* _nextEpisodeButtonRectTransform = nullptr;
-    IReadPageNextEpisodeButtonView* _nextEpisodeButtonView = nullptr;
+    ReadPageNextEpisodeButtonView* _nextEpisodeButtonView = nullptr;
     Platform::Subscription _dataUpdated;
 };
 
