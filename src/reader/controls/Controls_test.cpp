@@ -318,7 +318,7 @@ protected:
         press = &node.AddComponent<UI::PointerDownUpHelper>();
         autoScroll = &node.AddComponent<ReadPageAutoScrollController>();
         autoScroll->SetScreenParts(scroller, &model, press);
-        autoScroll->Construct(nullptr, time, wrapper);
+        autoScroll->Construct(nullptr, &time, &wrapper);
         changed = autoScroll->OnAutoScrollModeChanged().Subscribe([this] { ++changes; });
         node.SetActive(true);
     }
@@ -434,7 +434,7 @@ TEST_F(ControlsTest, TheScreenStaysAwakeWhileScrollingAndMayDimAgainOnceTheReade
     sleep.Initialize();
     Platform::Node& node = Inactive("AutoScroll");
     auto& autoScroll = node.AddComponent<ReadPageAutoScrollController>();
-    autoScroll.Construct(&sleep, time, wrapper);
+    autoScroll.Construct(&sleep, &time, &wrapper);
     node.SetActive(true);
     autoScroll.TrySetScrollOption("half", true);
     EXPECT_EQ(device.info.SleepTimeout(), Platform::DeviceInfo::SleepTimeoutNeverSleep);

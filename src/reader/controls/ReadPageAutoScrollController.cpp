@@ -26,8 +26,8 @@ ReadPageAutoScrollController::ReadPageAutoScrollController()
 
 void ReadPageAutoScrollController::Inject(Platform::Container& container)
 {
-    Construct(container.TryResolve<SleepTimeoutManager>(), container.Resolve<ITimeManager>(),
-              container.Resolve<ToonResourceWrapper>());
+    Construct(container.TryResolve<SleepTimeoutManager>(), container.TryResolve<ITimeManager>(),
+              container.TryResolve<ToonResourceWrapper>());
 }
 
 void ReadPageAutoScrollController::Awake()

@@ -56,12 +56,13 @@ public:
     void SetHoldToStopDurationSeconds(float seconds) { _holdToStopDurationSeconds = seconds; }
 
     void Inject(Platform::Container& container) override;
-    void Construct(SleepTimeoutManager* sleepTimeoutManager, const ITimeManager& timeManager,
-                   ToonResourceWrapper& toonResourceWrapper)
+    // Without a time manager a held finger is not told from a tap.
+    void Construct(SleepTimeoutManager* sleepTimeoutManager, const ITimeManager* timeManager,
+                   ToonResourceWrapper* toonResourceWrapper)
     {
         _sleepTimeoutManager = sleepTimeoutManager;
-        _timeManager = &timeManager;
-        _toonResourceWrapper = &toonResourceWrapper;
+        _timeManager = timeManager;
+        _toonResourceWrapper = toonResourceWrapper;
     }
     void Awake() override;
     void OnEnable() override;

@@ -10,7 +10,8 @@ namespace Orvane::Reader {
 
 void ReadPageEndMessageView::Inject(Platform::Container& container)
 {
-    Construct(container.Resolve<ToonResourceWrapper>());
+    if (auto* wrapper = container.TryResolve<ToonResourceWrapper>())
+        Construct(*wrapper);
 }
 
 void ReadPageEndMessageView::Start()

@@ -3,6 +3,7 @@
 #include "platform/di/Container.h"
 #include "platform/ui/Button.h"
 #include "src/commerce/IToonsAccessManager.h"
+#include "src/core/logging/Vessik.h"
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/ToonResourceWrapper.h"
 #include "src/reader/screen/ReadPageScreen.h"
@@ -14,13 +15,21 @@ namespace Orvane::Reader {
 
 void ReadPageNextEpisodeView::Inject(Platform::Container& container)
 {
-    Construct(container.Resolve<Commerce::IToonsAccessManager>(), container.Resolve<IScreenManager>(),
-              container.Resolve<ToonResourceWrapper>(), container.TryResolve<ReadPageScreen>(),
-              container.Resolve<ToonReadingProgressService>());
+    auto* access = container.TryResolve<Commerce::IToonsAccessManager>();
+    auto* screens = container.TryResolve<IScreenManager>();
+    auto* wrapper = container.TryResolve<ToonResourceWrapper>();
+    auto* progress = container.TryResolve<ToonReadingProgressService>();
+    if (!access || !screens || !wrapper || !progress) {
+        Vessik::LogError("Unable to show the next episode: the reader's services are missing", LogChannel);
+        return;
+    }
+    Construct(*access, *screens, *wrapper, container.TryResolve<ReadPageScreen>(), *progress);
 }
 
 void ReadPageNextEpisodeView::Start()
 {
+    if (!_toonResourceWrapper)
+        return;
     _nextEpisode = _toonResourceWrapper->GetNextDownloadableEpisode();
     if (_episodeComic)
         _episodeComic->SetDataOrNull(_nextEpisode);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/runtime/Subscription.h"
 #include "platform/scene/Component.h"
@@ -31,6 +32,8 @@ class ToonResourceWrapper;
 // the title's access data and then its progress have arrived, and a button to all episodes.
 class ReadPageNextEpisodeView : public Platform::Component {
 public:
+    static constexpr std::string_view LogChannel = "ReadPageNextEpisodeView";
+
     // Template settings.
     void SetParts(Series::IItemCardEpisodeComic* episodeComic, Platform::Button* seeAllButton)
     {

@@ -34,11 +34,18 @@ std::string Describe(const std::exception_ptr& failure)
 
 void ReadPageNextToonView::Inject(Platform::Container& container)
 {
-    Construct(container.TryResolve<ToonResourceWrapper>(), container.Resolve<Protocol::IGameClient>());
+    auto* client = container.TryResolve<Protocol::IGameClient>();
+    if (!client) {
+        Vessik::LogError("Unable to show the next title: no content client", LogChannel);
+        return;
+    }
+    Construct(container.TryResolve<ToonResourceWrapper>(), *client);
 }
 
 void ReadPageNextToonView::Start()
 {
+    if (!_client)
+        return;
     _started = true;
     if (_toonResourceWrapper)
         _toonResourceUpdated =

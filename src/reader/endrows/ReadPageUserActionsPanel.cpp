@@ -11,12 +11,17 @@ namespace Orvane::Reader {
 
 void ReadPageUserActionsPanel::Inject(Platform::Container& container)
 {
-    Construct(container.TryResolve<Analytics::ISharingManager>(), container.Resolve<ToonResourceWrapper>(),
-              container.Resolve<IReadPageRequestController>());
+    auto* wrapper = container.TryResolve<ToonResourceWrapper>();
+    auto* requestController = container.TryResolve<IReadPageRequestController>();
+    if (!wrapper || !requestController)
+        return;
+    Construct(container.TryResolve<Analytics::ISharingManager>(), *wrapper, *requestController);
 }
 
 void ReadPageUserActionsPanel::Start()
 {
+    if (!_toonResourceWrapper)
+        return;
     _toonResourceUpdated = _toonResourceWrapper->OnToonResourceUpdated().Subscribe([this] { SetupToggles(); });
     _currentEpisodeChanged = _toonResourceWrapper->OnCurrentEpisodeChanged().Subscribe([this] { SetupShareButton(); });
     SetupToggles();

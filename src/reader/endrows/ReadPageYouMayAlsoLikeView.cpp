@@ -9,11 +9,14 @@ namespace Orvane::Reader {
 
 void ReadPageYouMayAlsoLikeView::Inject(Platform::Container& container)
 {
-    Construct(container.Resolve<ToonResourceWrapper>());
+    if (auto* wrapper = container.TryResolve<ToonResourceWrapper>())
+        Construct(*wrapper);
 }
 
 void ReadPageYouMayAlsoLikeView::Start()
 {
+    if (!_toonResourceWrapper)
+        return;
     UpdateStrip();
     _toonResourceUpdated = _toonResourceWrapper->OnToonResourceUpdated().Subscribe([this] { UpdateStrip(); });
 }
