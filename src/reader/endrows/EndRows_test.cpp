@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/di/Container.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "src/backend/client/FakeLocalizationManager_testsupport.h"
@@ -21,7 +24,9 @@
 #include "src/reader/ReaderFixtures_testsupport.h"
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/ToonResourceWrapper.h"
+#include "src/reader/cells/ReadPageCellView.h"
 #include "src/reader/endrows/ReadPageEndMessageView.h"
+#include "src/reader/endrows/ReadPageEndRowTemplates.h"
 #include "src/reader/endrows/ReadPageNextEpisodeView.h"
 #include "src/reader/endrows/ReadPageNextToonView.h"
 #include "src/reader/endrows/ReadPageUserActionsPanel.h"
@@ -475,6 +480,44 @@ TEST_F(EndRowsTest, TheSimilarTitlesAreSetOncePerTitleWithoutTheTitleBeingRead)
     Open(Testing::MakeToon(9, "novel", 1), 100);
     Open(Testing::MakeToon(11, "podcast", 1), 100);
     EXPECT_THAT(strip.calls, ::testing::ElementsAre("0 without 7", "1 without 9", "none without 11"));
+}
+
+} // namespace
+} // namespace Orvane::Reader
+
+namespace Orvane::Reader {
+namespace {
+
+// The rows made from their templates in a reader scope that has only the loaded title and the
+// localization: each holds its view, the message row says its text, and the rest wait quietly.
+TEST_F(EndRowsTest, EveryEndRowTemplateMakesACellWithItsViewAndTheMessageIsShown)
+{
+    auto toon = Testing::MakeToon(7, "comic", 1);
+    toon->isCompleted = true;
+    Open(toon, 100);
+    Platform::TemplateRegistry registry;
+    ReadPageEndRowTemplates::Register(registry);
+    Platform::Container scope;
+    scope.Bind<ToonResourceWrapper>().FromInstance(wrapper);
+    scope.Bind<Localization::ILocalizationManager>().FromInstance(texts);
+    scope.Build();
+    Orvane::Testing::ErrorLines errors;
+    Platform::Node& list = Inactive("List");
+    list.SetActive(true);
+    for (const auto& item : ReadPageEndRowTemplates::Items()) {
+        Platform::Node& cell = registry.Instantiate(item.ViewTemplate, &list, true, &scope);
+        EXPECT_NE(cell.GetComponent<ReadPageCellView>(), nullptr) << item.ViewTemplate;
+        EXPECT_GT(cell.Transform().SizeDelta().y, 0.0f) << item.ViewTemplate;
+    }
+    loop.RunFrames(1);
+    const Platform::Node* message = list.Find("EndMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetComponentInChildren<Platform::Text>()->GetText(), "season_end");
+    EXPECT_EQ(ReadPageEndRowTemplates::Items().size(), 5u);
+    EXPECT_THAT(errors.Lines(), ::testing::ElementsAre("[ReadPageNextEpisodeView] Unable to show the next episode: "
+                                                       "the reader's services are missing",
+                                                       "[ReadPageNextToonView] Unable to show the next title: no "
+                                                       "content client"));
 }
 
 } // namespace
