@@ -265,6 +265,7 @@ TEST_F(ReaderSettingsPictureTest, ANovelChapterWithTheSettingsOverlayOpen)
     std::vector<std::string> labels;
     std::vector<Platform::Text*> texts;
     section->GetNode().GetComponentsInChildren<Platform::Text>(texts, false);
+    labels.reserve(texts.size());
     for (const Platform::Text* text : texts)
         labels.push_back(text->GetText());
     EXPECT_EQ(labels, (std::vector<std::string>{"Auto-scroll", "1", "Off", "0.5", "1", "1.5"}));

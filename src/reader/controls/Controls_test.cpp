@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -137,7 +138,7 @@ protected:
     }
     void Seconds(double seconds)
     {
-        for (int i = 0; i < static_cast<int>(seconds * 100.0 + 0.5); ++i)
+        for (long i = 0; i < std::lround(seconds * 100.0); ++i)
             f.loop.RunFrames(1);
     }
 
