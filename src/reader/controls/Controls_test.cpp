@@ -347,8 +347,9 @@ TEST_F(AutoScrollTest, EachSpeedMovesTheListAtItsRateOnceTheRampIsOver)
         // Only the first run starts from rest; a later one goes on from the elapsed run time.
         const float ramp = Moved(0.3);
         EXPECT_GT(ramp, 0.0f) << c.key;
-        if (changes == 1)
+        if (changes == 1) {
             EXPECT_LT(ramp, c.unitsPerSecond * 0.3f * 0.75f) << c.key << ": the ramp starts slowly";
+        }
         EXPECT_NEAR(Moved(1.0), c.unitsPerSecond, c.unitsPerSecond * 0.02f) << c.key;
         autoScroll->StopAutoScrolling();
     }

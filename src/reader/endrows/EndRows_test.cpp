@@ -453,11 +453,12 @@ TEST_F(EndRowsTest, TheShareButtonIsSetUpOnlyWhileSharingIsEnabledAndTheTogglesA
         Open(Testing::MakeToon(9, "novel", 3), 100);
         EXPECT_THAT(like.toons, ::testing::ElementsAre(7, 9));
         EXPECT_THAT(favourite.toons, ::testing::ElementsAre(7, 9));
-        if (enabled)
+        if (enabled) {
             EXPECT_THAT(share.calls, ::testing::ElementsAre("100 v1", "101 v2"))
                 << "the current episode and its version";
-        else
+        } else {
             EXPECT_TRUE(share.calls.empty());
+        }
         node.Destroy();
         nodes.pop_back();
         loop.RunFrames(1);
