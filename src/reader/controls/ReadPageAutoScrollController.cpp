@@ -28,6 +28,9 @@ void ReadPageAutoScrollController::Inject(Platform::Container& container)
 {
     Construct(container.TryResolve<SleepTimeoutManager>(), container.TryResolve<ITimeManager>(),
               container.TryResolve<ToonResourceWrapper>());
+    // The screen's list model only exists in its scope, after the template was built.
+    if (!_viewModelProviderController)
+        _viewModelProviderController = container.TryResolve<ReadPageViewModelProviderController>();
 }
 
 void ReadPageAutoScrollController::Awake()
