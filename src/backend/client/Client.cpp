@@ -26,6 +26,8 @@ struct Client::PendingCall {
     Platform::CancellationToken token;
     Platform::CancellationRegistration cancellation;
     bool showPopupOnFailure = true;
+    // The call carried a bearer token: only then can a 401 mean the account is gone.
+    bool sentCredentials = false;
     std::string address;
 };
 
@@ -110,8 +112,10 @@ Platform::Task<Protocol::NetworkResponse> Client::SendRequest(HttpMethod method,
     if (body && !body->empty())
         request.SetBodyText(*body);
     std::optional<std::string> bearer = backendTokenOverride ? backendTokenOverride : _authService.Token();
-    if (bearer && !bearer->empty())
+    if (bearer && !bearer->empty()) {
         request.headers.Add(std::string(AuthorizationHeaderName), "Bearer " + *bearer);
+        call->sentCredentials = true;
+    }
     request.headers.Add(std::string(AppsflyerIdHeaderName), _appsFlyerManager.AppsflyerId());
     std::string advertisingId;
     if (_advertisingIdController.TryGetAdvertisingId(advertisingId))
@@ -183,7 +187,10 @@ void Client::Complete(const std::shared_ptr<PendingCall>& call, const Platform::
 
     const int status = static_cast<int>(response->status);
     std::string text = response->BodyText();
-    if (status == 401 && text.find(UnauthenticatedMessageName) != std::string::npos) {
+    // Without credentials there is no account that could have been deleted: leaving such a
+    // call pending would hang its caller (the start's consent check waits on it), so it
+    // fails as any other status does.
+    if (status == 401 && call->sentCredentials && text.find(UnauthenticatedMessageName) != std::string::npos) {
         StopForGood(call);
         _onAccountDeleted.Invoke();
         return;

@@ -191,6 +191,44 @@ TEST(Client, ClassifiesCompletions)
     }
 }
 
+TEST(Client, AnUnauthenticatedAnswerToACallWithoutCredentialsFailsLikeAnyOtherStatus)
+{
+    // A call without a bearer token (before the first account exists, or ghost creation)
+    // has no account that could be gone: it must not stay pending.
+    struct Case {
+        const char* name;
+        std::optional<std::string> storedToken;
+        std::optional<std::string> tokenOverride;
+    };
+    const std::vector<Case> cases = {
+        {"nothing stored", std::nullopt, std::nullopt},
+        {"empty stored token", std::string(""), std::nullopt},
+        {"empty override with a stored token", std::string("tok-ghost-5b1e77d0-secret"), std::string("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientHarness h;
+        h.auth.token = c.storedToken;
+        h.SetReply([](const std::string&) { return Reply{401, R"({"message":"Unauthenticated."})", {}}; });
+        h.Start();
+        std::vector<int> popups;
+        int deleted = 0;
+        auto s1 = h.client->OnShowRequestErrorPopup().Subscribe([&](int status) { popups.push_back(status); });
+        auto s2 = h.client->OnAccountDeleted().Subscribe([&] { ++deleted; });
+        Platform::Testing::LogCapture log;
+        auto task = h.Send("/v2/legal-documents/consent", {}, c.tokenOverride);
+        ASSERT_TRUE(h.WaitFor(task));
+        EXPECT_FALSE(h.Received().at(0).Header("Authorization").has_value());
+        ASSERT_TRUE(task.IsFaulted());
+        EXPECT_EQ(StatusOf(task), 401);
+        EXPECT_EQ(popups, std::vector<int>{401});
+        EXPECT_EQ(deleted, 0);
+        EXPECT_EQ(h.client->StoppedCallCount(), 0u);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("response code: 401"), std::string::npos);
+    }
+}
+
 TEST(Client, NoResponseFailsWithMinusOneAndLogsTheMaskedAddress)
 {
     ClientHarness h;
