@@ -313,6 +313,22 @@ TEST_F(AccountRoutesTest, ConsentStatusOfADeviceWithoutAccountAsksForTheDocument
     PostJson("/api/v2/legal-documents/consent", {}, 401);
 }
 
+TEST_F(AccountRoutesTest, ConsentStatusWithoutTokenIgnoresAnAccountKnownForTheDevice)
+{
+    // A reinstall: the device's ghost account exists and accepted everything, but the call
+    // carries only the device id. The app then asks again, and ghost creation gives the
+    // account back; the call is never refused.
+    const json ghost = PostJson("/api/v2/account/mobile/create-ghost?ghost_id=dev-reinstalled");
+    const std::string token = ghost["token"];
+    PostJson("/api/v2/legal-documents/consent?type[]=privacy&type[]=terms", Auth(token));
+    EXPECT_FALSE(GetJson("/api/v2/legal-documents/consent", Auth(token))["should_show_consent_screen"].get<bool>());
+
+    const json status = GetJson("/api/v2/legal-documents/consent", {{"X-Device-ID", "dev-reinstalled"}});
+    EXPECT_TRUE(status["should_show_consent_screen"].get<bool>());
+    EXPECT_FALSE(status.contains("user_id"));
+    EXPECT_TRUE(status["consents"].empty());
+}
+
 TEST_F(AccountRoutesTest, DailyPassGrantsTimedAccessThenCoolsDown)
 {
     const std::string token = CreateGhost();
