@@ -24,8 +24,13 @@ Platform::Task<> FirebaseController::StartInitializationAsync(Platform::Cancella
 
 Platform::Task<> FirebaseController::CheckDependencies()
 {
+    // The SDK may answer (or break off its check) only after this controller is gone, as
+    // when the app quits while the start waits.
+    const Platform::CancellationToken lifetime = Lifetime();
     try {
         const Platform::Sdk::DependencyStatus status = co_await _appServices.CheckAndFixDependenciesAsync();
+        if (lifetime.IsCancellationRequested())
+            co_return;
         if (status != Platform::Sdk::DependencyStatus::Available) {
             Vessik::LogError(std::string("Could not resolve all Firebase dependencies: ") +
                                  Platform::Sdk::DependencyStatusName(status),
@@ -40,7 +45,8 @@ Platform::Task<> FirebaseController::CheckDependencies()
         TrySetInitializationResult(true);
         OnReady.Invoke();
     } catch (...) {
-        TrySetInitializationException(std::current_exception());
+        if (!lifetime.IsCancellationRequested())
+            TrySetInitializationException(std::current_exception());
     }
 }
 

@@ -102,3 +102,24 @@ TEST_F(FirebaseControllerTest, ConsentChoicesReachTheSdkFromInitializeToDispose)
     };
     EXPECT_EQ(sdk.analytics.consents, expected);
 }
+
+TEST_F(FirebaseControllerTest, ACheckAnsweringAfterTheControllerIsGoneTouchesNothing)
+{
+    // Quitting while the start waits (the terms popup open): the SDK ends its check only when
+    // it is torn down itself, after the controller.
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the check fails" : "the check answers");
+        FakeAppServices lateSdk;
+        lateSdk.answerAtOnce = false;
+        auto gone = std::make_unique<FirebaseController>(lateSdk);
+        Platform::CancellationTokenSource cancel;
+        Platform::Task<> start = gone->StartInitializationAsync(cancel.Token());
+        ASSERT_FALSE(start.IsCompleted());
+        gone.reset();
+        if (fails)
+            lateSdk.pending.TrySetException(std::make_exception_ptr(std::runtime_error("torn down")));
+        else
+            lateSdk.Answer();
+        EXPECT_FALSE(lateSdk.crashReporter.uncaughtAsFatal);
+    }
+}
