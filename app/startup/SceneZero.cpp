@@ -1,8 +1,6 @@
 #include "app/startup/SceneZero.h"
 
 #include "platform/di/Container.h"
-#include "platform/scene/Canvas.h"
-#include "platform/scene/CanvasScaler.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
@@ -18,12 +16,8 @@ namespace Orvane::Startup {
 SceneZero::SceneZero(Platform::Scene& scene, Platform::Container& early) : _early(early)
 {
     _root = &scene.CreateNode("UI");
-    _root->AddComponent<Platform::Canvas>();
     // Layouts are written for a 1080 × 1920 phone; other window sizes scale them.
-    auto& scaler = _root->AddComponent<Platform::CanvasScaler>();
-    scaler.SetUiScaleMode(Platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0.5f);
+    UILayers::AddCanvas(*_root);
     _layers = &UILayers::CreateUnder(*_root);
     _loadscreen = &InitialLoadscreen::CreateUnder(_layers->Loadscreen());
 

@@ -1,5 +1,4 @@
 #include "platform/render/SdlRenderer.h"
-#include "platform/scene/Canvas.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Screen.h"
 #include "platform/ui/Image.h"
@@ -29,7 +28,7 @@ protected:
     {
         Localization::LocalizationExtension::SetLocalizationManager(&texts);
         Platform::Screen::SetSize(W, H);
-        h.t.layers.Screens().Parent()->AddComponent<Platform::Canvas>();
+        h.t.UseAppCanvas();
         h.StartAuth();
         h.StartChain();
         h.Frames();

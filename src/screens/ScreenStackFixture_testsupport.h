@@ -149,6 +149,10 @@ public:
             });
     }
 
+    // Draws the stack on the app's canvas (1080 × 1920 units scaled to the screen), as the app
+    // does; without it the layers measure the screen in pixels.
+    void UseAppCanvas() { UILayers::AddCanvas(*layers.Screens().Parent()); }
+
     // A screen of type T named `name`.
     template <class T>
     T& Open(const std::string& name, ScreenManagerCore* stack = nullptr)

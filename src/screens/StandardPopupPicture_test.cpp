@@ -1,5 +1,4 @@
 #include "platform/render/SdlRenderer.h"
-#include "platform/scene/Canvas.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Screen.h"
 #include "platform/window/FramePresenter.h"
@@ -67,8 +66,7 @@ protected:
     {
         Localization::LocalizationExtension::SetLocalizationManager(&texts);
         Platform::Screen::SetSize(W, H);
-        Platform::Node& ui = *t.layers.Screens().Parent();
-        ui.AddComponent<Platform::Canvas>();
+        t.UseAppCanvas();
         t.templates.Register("Screens/ShopScreen", [this](Platform::Node& root) {
             root.SetName("shop");
             Platform::RectTransform& rect = root.Transform();

@@ -1,5 +1,8 @@
 #include "src/screens/UILayers.h"
 
+#include "platform/scene/Canvas.h"
+#include "platform/scene/CanvasScaler.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 
 namespace Orvane {
@@ -18,6 +21,16 @@ Platform::Node& FullSizeChild(Platform::Node& parent, const char* name)
 }
 
 } // namespace
+
+void UILayers::AddCanvas(Platform::Node& root)
+{
+    root.AddComponent<Platform::Canvas>();
+    auto& scaler = root.AddComponent<Platform::CanvasScaler>();
+    scaler.SetUiScaleMode(Platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(CanvasSize);
+    // Width and height count alike, so taller and wider windows both fit.
+    scaler.SetMatchWidthOrHeight(0.5f);
+}
 
 UILayers& UILayers::CreateUnder(Platform::Node& root)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Vector2.h"
 
 namespace Orvane {
 
@@ -17,7 +18,12 @@ public:
         Platform::Node* animationLayer = nullptr;
     };
 
+    // The canvas every layout of the app is written for, in units.
+    static constexpr Platform::Vector2 CanvasSize{1080.0f, 1920.0f};
+
     void SetLayers(const Layers& layers) { _layers = layers; }
+    // Makes `root` the app's canvas: CanvasSize units scaled to the screen, whatever its size.
+    static void AddCanvas(Platform::Node& root);
     // Builds the seven layers as full-size children of `root`, drawn in this order.
     static UILayers& CreateUnder(Platform::Node& root);
 

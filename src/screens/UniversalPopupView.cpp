@@ -1,4 +1,5 @@
-// The app's look of the universal popup and of its element templates.
+// The app's look of the universal popup and of its element templates, in canvas units
+// (1080 wide).
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -56,7 +57,7 @@ Platform::TemplateRegistry::Builder TextButtonTemplate(Platform::Color fill, Pla
 {
     return [fill, ink](Platform::Node& root) {
         root.SetName("TextButton");
-        Sized(root, 0, 44).SetFlexibleWidth(1);
+        Sized(root, 0, 132).SetFlexibleWidth(1);
         auto& background = root.AddComponent<Platform::Image>();
         background.SetColor(fill);
         auto& button = root.AddComponent<UI::MultiGraphicsButton>();
@@ -66,7 +67,7 @@ Platform::TemplateRegistry::Builder TextButtonTemplate(Platform::Color fill, Pla
         button.Looks().colorTransitions.push_back(colors);
         Platform::Node& labelNode = root.CreateChild("Label");
         Stretch(labelNode);
-        auto& localizer = Label(labelNode, 16, ink, Platform::HorizontalTextAlignment::Center);
+        auto& localizer = Label(labelNode, 48, ink, Platform::HorizontalTextAlignment::Center);
         root.AddComponent<UI::TextButton>().SetParts(&button, &localizer, localizer.TextComponent());
     };
 }
@@ -75,7 +76,7 @@ Platform::TemplateRegistry::Builder ImageTemplate(const char* name, Platform::Co
 {
     return [name, color](Platform::Node& root) {
         root.SetName(name);
-        Sized(root, 56, 56);
+        Sized(root, 168, 168);
         root.AddComponent<Platform::Image>().SetColor(color);
     };
 }
@@ -89,8 +90,8 @@ const UniversalPopupElementsAsset& UniversalPopupElementsAsset::Default()
         TextButtonTemplate(Accent, Platform::Color::White()),
         [](Platform::Node& root) {
             root.SetName("BulletedListRow");
-            Sized(root, 0, 22);
-            auto& localizer = Label(root, 14, Ink, Platform::HorizontalTextAlignment::Left);
+            Sized(root, 0, 66);
+            auto& localizer = Label(root, 42, Ink, Platform::HorizontalTextAlignment::Left);
             root.AddComponent<UI::BulletedListRow>().SetTextLocalizer(&localizer);
         },
         ImageTemplate("WarningImage", Platform::Color(1.0f, 0.72f, 0.18f, 1.0f)),
@@ -112,11 +113,11 @@ void UniversalPopup::BuildView(Platform::Node& root, UniversalPopup& popup)
     rect.SetAnchorMin({0.5f, 0.5f});
     rect.SetAnchorMax({0.5f, 0.5f});
     rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta({300, 0});
+    rect.SetSizeDelta({900, 0});
     panel.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
     auto& column = panel.AddComponent<Platform::VerticalLayoutGroup>();
-    column.SetPadding({20, 20, 24, 20});
-    column.SetSpacing(12);
+    column.SetPadding({60, 60, 72, 60});
+    column.SetSpacing(36);
     column.SetChildAlignment(Platform::TextAnchor::UpperCenter);
     column.SetChildForceExpandWidth(true);
     column.SetChildForceExpandHeight(false);
@@ -124,27 +125,27 @@ void UniversalPopup::BuildView(Platform::Node& root, UniversalPopup& popup)
         Platform::ContentSizeFitter::FitMode::PreferredSize);
 
     Platform::Node& images = panel.CreateChild("Images");
-    Sized(images, 0, 56);
+    Sized(images, 0, 168);
     auto& imageRow = images.AddComponent<Platform::HorizontalLayoutGroup>();
     imageRow.SetChildAlignment(Platform::TextAnchor::MiddleCenter);
     imageRow.SetChildForceExpandWidth(false);
-    imageRow.SetSpacing(8);
+    imageRow.SetSpacing(24);
 
     Platform::Node& header = panel.CreateChild("Header");
-    auto& headerText = Label(header, 20, Ink, Platform::HorizontalTextAlignment::Center);
+    auto& headerText = Label(header, 60, Ink, Platform::HorizontalTextAlignment::Center);
     Platform::Node& body = panel.CreateChild("Body");
     auto& bodyText =
-        Label(body, 15, Platform::Color(0.35f, 0.35f, 0.4f, 1.0f), Platform::HorizontalTextAlignment::Center);
+        Label(body, 45, Platform::Color(0.35f, 0.35f, 0.4f, 1.0f), Platform::HorizontalTextAlignment::Center);
 
     Platform::Node& list = panel.CreateChild("BulletedList");
     auto& rows = list.AddComponent<Platform::VerticalLayoutGroup>();
     rows.SetChildForceExpandHeight(false);
-    rows.SetSpacing(4);
+    rows.SetSpacing(12);
 
     Platform::Node& buttons = panel.CreateChild("Buttons");
-    Sized(buttons, 0, 44);
+    Sized(buttons, 0, 132);
     auto& buttonRow = buttons.AddComponent<Platform::HorizontalLayoutGroup>();
-    buttonRow.SetSpacing(10);
+    buttonRow.SetSpacing(30);
 
     Platform::Node& close = panel.CreateChild("Close");
     Sized(close, 0, 0).SetIgnoreLayout(true);
@@ -152,8 +153,8 @@ void UniversalPopup::BuildView(Platform::Node& root, UniversalPopup& popup)
     closeRect.SetAnchorMin({1, 1});
     closeRect.SetAnchorMax({1, 1});
     closeRect.SetPivot({1, 1});
-    closeRect.SetSizeDelta({32, 32});
-    closeRect.SetAnchoredPosition({-6, -6});
+    closeRect.SetSizeDelta({96, 96});
+    closeRect.SetAnchoredPosition({-18, -18});
     close.AddComponent<Platform::Image>().SetColor(Platform::Color(0.85f, 0.85f, 0.88f, 1.0f));
     popup.SetCloseButton(&close.AddComponent<Platform::Button>());
 

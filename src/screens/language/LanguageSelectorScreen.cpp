@@ -33,17 +33,19 @@ void Stretch(Platform::Node& node)
     rect.SetOffsetMax({0, 0});
 }
 
+// Sizes are canvas units (1080 wide).
+
 // One row: the language's name on the left, the toggle that marks the current one on the right.
 void BuildRow(Platform::Node& root)
 {
     root.SetName("LanguageItem");
-    root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(56);
+    root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(168);
     auto& hit = root.AddComponent<Platform::Image>();
     hit.SetColor(Platform::Color::White());
     auto& button = root.AddComponent<Platform::Button>();
     auto& row = root.AddComponent<Platform::HorizontalLayoutGroup>();
-    row.SetPadding({20, 20, 0, 0});
-    row.SetSpacing(12);
+    row.SetPadding({60, 60, 0, 0});
+    row.SetSpacing(36);
     row.SetChildAlignment(Platform::TextAnchor::MiddleLeft);
     row.SetChildForceExpandWidth(false);
     row.SetChildForceExpandHeight(false);
@@ -51,16 +53,16 @@ void BuildRow(Platform::Node& root)
     Platform::Node& label = root.CreateChild("Label");
     auto& labelElement = label.AddComponent<Platform::LayoutElement>();
     labelElement.SetFlexibleWidth(1);
-    labelElement.SetPreferredHeight(56);
+    labelElement.SetPreferredHeight(168);
     auto& text = label.AddComponent<Platform::Text>();
-    text.SetFontSize(17);
+    text.SetFontSize(51);
     text.SetAlignment(Platform::HorizontalTextAlignment::Left, Platform::VerticalTextAlignment::Middle);
     text.SetRaycastTarget(false);
 
     Platform::Node& box = root.CreateChild("Toggle");
     auto& boxElement = box.AddComponent<Platform::LayoutElement>();
-    boxElement.SetPreferredWidth(24);
-    boxElement.SetPreferredHeight(24);
+    boxElement.SetPreferredWidth(72);
+    boxElement.SetPreferredHeight(72);
     auto& boxImage = box.AddComponent<Platform::Image>();
     boxImage.SetColor(Divider);
     boxImage.SetRaycastTarget(false);
@@ -71,8 +73,8 @@ void BuildRow(Platform::Node& root)
     Platform::RectTransform& markRect = mark.Transform();
     markRect.SetAnchorMin({0, 0});
     markRect.SetAnchorMax({1, 1});
-    markRect.SetOffsetMin({5, 5});
-    markRect.SetOffsetMax({-5, -5});
+    markRect.SetOffsetMin({15, 15});
+    markRect.SetOffsetMax({-15, -15});
     auto& markImage = mark.AddComponent<Platform::Image>();
     markImage.SetColor(Accent);
     markImage.SetRaycastTarget(false);
@@ -136,7 +138,7 @@ void LanguageSelectorScreen::RegisterTemplate(Platform::TemplateRegistry& templa
         barRect.SetAnchorMin({0, 1});
         barRect.SetAnchorMax({1, 1});
         barRect.SetPivot({0.5f, 1});
-        barRect.SetSizeDelta({0, 56});
+        barRect.SetSizeDelta({0, 168});
         bar.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
 
         Platform::Node& back = bar.CreateChild("BackButton");
@@ -144,14 +146,14 @@ void LanguageSelectorScreen::RegisterTemplate(Platform::TemplateRegistry& templa
         backRect.SetAnchorMin({0, 0});
         backRect.SetAnchorMax({0, 1});
         backRect.SetPivot({0, 0.5f});
-        backRect.SetSizeDelta({56, 0});
+        backRect.SetSizeDelta({168, 0});
         back.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
         auto& backButton = back.AddComponent<Platform::Button>();
         Platform::Node& arrow = back.CreateChild("Arrow");
         Stretch(arrow);
         auto& arrowText = arrow.AddComponent<Platform::Text>();
         arrowText.SetText("<");
-        arrowText.SetFontSize(24);
+        arrowText.SetFontSize(72);
         arrowText.SetColor(Ink);
         arrowText.SetAlignment(Platform::HorizontalTextAlignment::Center, Platform::VerticalTextAlignment::Middle);
         arrowText.SetRaycastTarget(false);
@@ -161,7 +163,7 @@ void LanguageSelectorScreen::RegisterTemplate(Platform::TemplateRegistry& templa
         listRect.SetAnchorMin({0, 0});
         listRect.SetAnchorMax({1, 1});
         listRect.SetOffsetMin({0, 0});
-        listRect.SetOffsetMax({0, -57});
+        listRect.SetOffsetMax({0, -171});
         list.AddComponent<Platform::RectMask2D>();
         auto& scroll = list.AddComponent<Platform::ScrollRect>();
         scroll.SetHorizontal(false);
@@ -174,7 +176,7 @@ void LanguageSelectorScreen::RegisterTemplate(Platform::TemplateRegistry& templa
         contentRect.SetPivot({0.5f, 1});
         contentRect.SetSizeDelta({0, 0});
         auto& column = content.AddComponent<Platform::VerticalLayoutGroup>();
-        column.SetSpacing(1);
+        column.SetSpacing(3);
         column.SetChildForceExpandWidth(true);
         column.SetChildForceExpandHeight(false);
         content.AddComponent<Platform::Image>().SetColor(Divider);

@@ -2,7 +2,6 @@
 
 #include "platform/render/SdlRenderer.h"
 #include "platform/runtime/Loop.h"
-#include "platform/scene/Canvas.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Screen.h"
 #include "platform/ui/Button.h"
@@ -221,7 +220,7 @@ TEST_F(LanguageSelectorTest, LanguageSelectorPicture)
     constexpr int W = 360;
     constexpr int H = 640;
     Platform::Screen::SetSize(W, H);
-    layers.Screens().Parent()->AddComponent<Platform::Canvas>();
+    UILayers::AddCanvas(*layers.Screens().Parent());
     std::unique_ptr<Platform::SdlRenderer> renderer = Platform::SdlRenderer::Software(W, H);
     Platform::FramePresenter::Options options;
     options.followScreen = true;

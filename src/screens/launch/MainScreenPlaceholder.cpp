@@ -9,6 +9,7 @@ namespace Orvane {
 
 void MainScreenPlaceholder::RegisterTemplate(Platform::TemplateRegistry& templates)
 {
+    // Sizes are canvas units (1080 wide).
     templates.Register(std::string(TemplatePath), [](Platform::Node& root) {
         root.SetName(std::string(ScreenType));
         Platform::RectTransform& rect = root.Transform();
@@ -23,10 +24,10 @@ void MainScreenPlaceholder::RegisterTemplate(Platform::TemplateRegistry& templat
         Platform::RectTransform& titleRect = title.Transform();
         titleRect.SetAnchorMin({0, 0.5f});
         titleRect.SetAnchorMax({1, 0.5f});
-        titleRect.SetSizeDelta({0, 48});
+        titleRect.SetSizeDelta({0, 144});
         auto& text = title.AddComponent<Platform::Text>();
         text.SetText("Quillora");
-        text.SetFontSize(32);
+        text.SetFontSize(96);
         text.SetColor(Platform::Color(0.36f, 0.27f, 0.93f, 1.0f));
         text.SetAlignment(Platform::HorizontalTextAlignment::Center, Platform::VerticalTextAlignment::Middle);
         text.SetRaycastTarget(false);

@@ -3,7 +3,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/render/SdlRenderer.h"
-#include "platform/scene/Canvas.h"
 #include "platform/scene/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/window/FramePresenter.h"
@@ -176,7 +175,7 @@ TEST_F(VersionGateTest, UpdatePopupPicture)
     UpdateTexts texts;
     Localization::LocalizationExtension::SetLocalizationManager(&texts);
     Platform::Screen::SetSize(W, H);
-    stack->layers.LoadscreenPopups().Parent()->AddComponent<Platform::Canvas>();
+    UILayers::AddCanvas(*stack->layers.LoadscreenPopups().Parent());
     std::unique_ptr<Platform::SdlRenderer> renderer = Platform::SdlRenderer::Software(W, H);
     Platform::FramePresenter::Options options;
     options.followScreen = true;
