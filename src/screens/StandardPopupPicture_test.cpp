@@ -1,6 +1,7 @@
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Screen.h"
+#include "platform/ui/Text.h"
 #include "platform/window/FramePresenter.h"
 #include "platform/window/ReferencePicture_testsupport.h"
 #include "src/backend/client/FakeLocalizationManager_testsupport.h"
@@ -126,6 +127,33 @@ TEST_F(StandardPopupPicture, FailedValidationPopup)
     UniversalPopupHelper helper(t.screens, user, texts, mail);
     ASSERT_NE(helper.ShowFailedValidationPopup("E-402", "tx-93"), nullptr);
     ExpectPicture("FailedValidationPopupPicture");
+}
+
+// On the app's canvas a popup keeps its share of the window and its text grows with it.
+TEST(UniversalPopupOnTheAppCanvas, KeepsItsProportionsInEveryPhoneSizedWindow)
+{
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{360, 640}, Case{540, 960}, Case{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Platform::Screen::SetSize(c.width, c.height);
+        ScreenStackFixture t;
+        t.UseAppCanvas();
+        UniversalPopup::RegisterTemplate(t.templates);
+        BaseScreen& popup = t.OpenEarly("popup");
+        t.loop.RunFrames(2);
+        const Platform::Node* panel = popup.GetNode().Find("Panel");
+        ASSERT_NE(panel, nullptr);
+        const float scale = static_cast<float>(c.width) / UILayers::CanvasSize.x;
+        EXPECT_NEAR(panel->Transform().GetWorldRect().width, 900.0f * scale, 0.5f);
+        const Platform::Node* header = panel->Find("Header");
+        ASSERT_NE(header, nullptr);
+        // 20 px on a 360-wide phone.
+        EXPECT_NEAR(header->GetComponent<Platform::Text>()->FontSize() * header->Transform().LossyScale().y,
+                    60.0f * scale, 0.01f);
+        Platform::Screen::Reset();
+    }
 }
 
 } // namespace
