@@ -196,11 +196,13 @@ TEST_F(LaunchTest, ALinkThatLeadsNowhereGivesTheUsualFirstScreenAndStaysUncounte
         DeepLinkPayload link;
         std::string titles;
     };
-    for (const Case& c : std::vector<Case>{
-             {"category None", {DeepLinkCategoryType::None, "x"}, ""},
-             {"no such title", {DeepLinkCategoryType::AppContent, "nobody"}, R"({"data":[]})"},
-             {"two titles", {DeepLinkCategoryType::AppContent, "twin"}, R"({"data":[{"id":1},{"id":2}]})"},
-         }) {
+    // An array, not a vector built from a list: g++ 12 sees the copied optional as uninitialised.
+    const Case cases[] = {
+        {"category None", {DeepLinkCategoryType::None, "x"}, ""},
+        {"no such title", {DeepLinkCategoryType::AppContent, "nobody"}, R"({"data":[]})"},
+        {"two titles", {DeepLinkCategoryType::AppContent, "twin"}, R"({"data":[{"id":1},{"id":2}]})"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         client.calls.clear();
         links.launchLink = {};
