@@ -196,11 +196,17 @@ TEST_F(LaunchTest, ALinkThatLeadsNowhereGivesTheUsualFirstScreenAndStaysUncounte
         DeepLinkPayload link;
         std::string titles;
     };
-    // An array, not a vector built from a list: g++ 12 sees the copied optional as uninitialised.
-    const Case cases[] = {
-        {"category None", {DeepLinkCategoryType::None, "x"}, ""},
-        {"no such title", {DeepLinkCategoryType::AppContent, "nobody"}, R"({"data":[]})"},
-        {"two titles", {DeepLinkCategoryType::AppContent, "twin"}, R"({"data":[{"id":1},{"id":2}]})"},
+    // Links built by a function: g++ 12 takes an optional set by aggregate braces for uninitialised.
+    const auto link = [](DeepLinkCategoryType type, const char* payload) {
+        DeepLinkPayload result;
+        result.categoryType = type;
+        result.payload = payload;
+        return result;
+    };
+    const std::vector<Case> cases{
+        {"category None", link(DeepLinkCategoryType::None, "x"), ""},
+        {"no such title", link(DeepLinkCategoryType::AppContent, "nobody"), R"({"data":[]})"},
+        {"two titles", link(DeepLinkCategoryType::AppContent, "twin"), R"({"data":[{"id":1},{"id":2}]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
