@@ -18,6 +18,7 @@
 #include "src/reader/cells/ReadPageCellTemplates.h"
 #include "src/reader/cells/ReadPageCellViewFactory.h"
 #include "src/reader/cells/ReadPageSliceLoadHandler.h"
+#include "src/reader/progress/ReadPageProgressParts.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenInstaller.h"
 #include "src/reader/screen/ReadPageScrollController.h"
@@ -149,6 +150,7 @@ void Build(Platform::Node& root)
     close.AddComponent<Platform::Image>().SetColor(CloseFill);
     screen.SetCloseButton(&close.AddComponent<Platform::Button>());
     screen.SetTitleFields(&toonText, &episodeText, &numberLocalizer);
+    ReadPageProgressParts::AddTo(root, screen, scrollController);
 
     installer.SetParts(&screen, &sizeTracker, &cells, &scrollController);
     installer.SetViewModelProviderController(std::make_unique<ReadPageViewModelProviderController>(ProviderTree()));
