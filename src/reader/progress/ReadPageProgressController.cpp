@@ -5,8 +5,8 @@
 #include "src/backend/client/IGameClient.h"
 #include "src/core/logging/Vessik.h"
 #include "src/core/time/ITimeManager.h"
-#include "src/engagement/IAnalyticsController.h"
 #include "src/engagement/IEpisodeCompletedAttribution.h"
+#include "src/engagement/IProgressUpdateAnalytics.h"
 #include "src/reader/ReadingProgressEventDispatcher.h"
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/ToonResourceWrapper.h"
@@ -28,16 +28,14 @@ void ReadPageProgressController::Start()
         return;
     auto* timeManager = _container->TryResolve<ITimeManager>();
     auto* client = _container->TryResolve<Protocol::IGameClient>();
-    auto* analytics = _container->TryResolve<Analytics::IAnalyticsController>();
     auto* progressService = _container->TryResolve<ToonReadingProgressService>();
-    if (!timeManager || !client || !analytics || !progressService || !_toonResourceWrapper ||
-        !_readingProgressEventDispatcher) {
+    if (!timeManager || !client || !progressService || !_toonResourceWrapper || !_readingProgressEventDispatcher) {
         Logging::Vessik::LogError("Unable to report reading progress: the reader's scope lacks a service", LogChannel);
         return;
     }
     _reporter = std::make_shared<ReadPageProgressReporter>(
-        *timeManager, *client, *analytics, _container->TryResolve<Analytics::IEpisodeCompletedAttribution>(),
-        *progressService, _settings);
+        *timeManager, *client, _container->TryResolve<Analytics::IProgressUpdateAnalytics>(),
+        _container->TryResolve<Analytics::IEpisodeCompletedAttribution>(), *progressService, _settings);
     _reporter->SetLoadedToon(_toonResourceWrapper->GetToonResource());
     if (_screen)
         _closed = _screen->OnClose().Subscribe([this] { _reporter->SendProgress(); });

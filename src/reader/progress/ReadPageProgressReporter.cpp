@@ -9,11 +9,8 @@
 #include "src/core/logging/Vessik.h"
 #include "src/core/time/ITimeManager.h"
 #include "src/core/time/TimeFormatExtensions.h"
-#include "src/engagement/ContentEpisodeParameters.h"
-#include "src/engagement/EventNames.h"
-#include "src/engagement/EventParameterListPool.h"
-#include "src/engagement/IAnalyticsController.h"
 #include "src/engagement/IEpisodeCompletedAttribution.h"
+#include "src/engagement/IProgressUpdateAnalytics.h"
 #include "src/reader/ToonReadingProgressService.h"
 
 namespace Orvane::Reader {
@@ -32,7 +29,7 @@ bool SameEpisode(const ReadingPosition& a, const ReadingPosition& b)
 } // namespace
 
 ReadPageProgressReporter::ReadPageProgressReporter(ITimeManager& timeManager, Protocol::IGameClient& client,
-                                                   Analytics::IAnalyticsController& analytics,
+                                                   Analytics::IProgressUpdateAnalytics* analytics,
                                                    Analytics::IEpisodeCompletedAttribution* completedAttribution,
                                                    ToonReadingProgressService& readingProgressService,
                                                    Settings settings)
@@ -163,20 +160,22 @@ Platform::Task<> ReadPageProgressReporter::SendRequestAsync(std::shared_ptr<Read
 void ReadPageProgressReporter::SendProgressUpdateEvent(const Upload& upload)
 {
     const ReadingPosition& position = upload.position;
-    Analytics::EventParameterListPool::Lease lease;
-    std::vector<Analytics::EventParameter>& parameters = lease.List();
-    Analytics::ContentEpisodeParameters::CollectContentParameters(*position.episode, parameters);
-    if (upload.toon && (upload.toon->type == "comic" || upload.toon->type == "novel"))
-        parameters.emplace_back(ProgressParameter, position.progress);
-    parameters.emplace_back(ReadingTimeParameter, _timeSinceStartReadingSeconds);
-    const Protocol::EpisodeProgressData* serverProgress = nullptr;
-    if (upload.toon && !_completeDateSent && position.progress >= _settings.completeProgressThreshold &&
-        _readingProgressService.TryGetEpisodeReadingProgress(upload.toon->id, position.episode, serverProgress) &&
-        serverProgress && !serverProgress->isFinished) {
-        parameters.emplace_back(CompleteDateParameter, TimeFormatExtensions::FormatForAnalytics(_timeManager.UtcNow()));
-        _completeDateSent = true;
+    if (_analyticsController) {
+        std::vector<Analytics::EventParameter> parameters;
+        parameters.reserve(3);
+        if (upload.toon && (upload.toon->type == "comic" || upload.toon->type == "novel"))
+            parameters.emplace_back(ProgressParameter, position.progress);
+        parameters.emplace_back(ReadingTimeParameter, _timeSinceStartReadingSeconds);
+        const Protocol::EpisodeProgressData* serverProgress = nullptr;
+        if (upload.toon && !_completeDateSent && position.progress >= _settings.completeProgressThreshold &&
+            _readingProgressService.TryGetEpisodeReadingProgress(upload.toon->id, position.episode, serverProgress) &&
+            serverProgress && !serverProgress->isFinished) {
+            parameters.emplace_back(CompleteDateParameter,
+                                    TimeFormatExtensions::FormatForAnalytics(_timeManager.UtcNow()));
+            _completeDateSent = true;
+        }
+        _analyticsController->SendProgressUpdateEvent(*position.episode, parameters);
     }
-    _analyticsController.SendEvent(Analytics::EventNames::ProgressUpdateMobile, parameters);
     if (_completedAttribution)
         _completedAttribution->SendEpisodeCompletedAccumulatedEventIfRequired(position.episode->id, position.progress);
 }

@@ -16,8 +16,8 @@ namespace Orvane::Protocol {
 class IGameClient;
 }
 namespace Orvane::Analytics {
-class IAnalyticsController;
 class IEpisodeCompletedAttribution;
+class IProgressUpdateAnalytics;
 } // namespace Orvane::Analytics
 
 namespace Orvane::Reader {
@@ -52,7 +52,7 @@ public:
     };
 
     ReadPageProgressReporter(ITimeManager& timeManager, Protocol::IGameClient& client,
-                             Analytics::IAnalyticsController& analytics,
+                             Analytics::IProgressUpdateAnalytics* analytics,
                              Analytics::IEpisodeCompletedAttribution* completedAttribution,
                              ToonReadingProgressService& readingProgressService, Settings settings);
 
@@ -83,7 +83,7 @@ private:
 
     ITimeManager& _timeManager;
     Protocol::IGameClient& _networkClient;
-    Analytics::IAnalyticsController& _analyticsController;
+    Analytics::IProgressUpdateAnalytics* _analyticsController;
     Analytics::IEpisodeCompletedAttribution* _completedAttribution;
     ToonReadingProgressService& _readingProgressService;
     Settings _settings;
