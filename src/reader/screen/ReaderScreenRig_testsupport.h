@@ -181,7 +181,7 @@ public:
               StorageSystem::AccountSpecificStorage& accountStorage, Login::IUserProfile& user,
               const StorageSystem::ICurrentUserIdProvider& userId, Analytics::IAnalyticsController& analytics,
               UI::ContentLoaderPool& loaders, Analytics::IContentScreenOpenAnalytics* screenOpen = nullptr,
-              int width = 400, int height = 800)
+              int width = 400, int height = 800, const std::function<void(Platform::Container&)>& extraBindings = {})
         : loop(loop), client(client), localization(localization), accountStorage(accountStorage),
           novelSettings(accountStorage, time, themes, user), popups(screens, userId, localization, supportEmail)
     {
@@ -205,6 +205,9 @@ public:
                                                                                          : screenOpenRecord);
         container.Bind<ReadPageScreenManager>().FromInstance(*managerInstance);
         container.Bind<ReadPageAutoUnlockControllerFactory>().FromInstance(appenders);
+        // Services of the screen's parts that a test provides.
+        if (extraBindings)
+            extraBindings(container);
         // Building the container initialises the open flow; destroying it disposes it.
         container.Build();
         loop.RunFrames(1);
