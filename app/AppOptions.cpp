@@ -108,6 +108,14 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
                 return false;
             }
             options.screenshot = value;
+        } else if (arg == "--deep-link") {
+            if (!takeValue(arg))
+                return false;
+            if (!value.starts_with("quillora://")) {
+                error = "option --deep-link needs a quillora:// link, got '" + std::string(value) + "'";
+                return false;
+            }
+            options.deepLink = value;
         } else {
             error = "unknown option '" + std::string(argv[i]) + "'";
             return false;
@@ -127,7 +135,9 @@ std::string AppUsage()
            "  --open-urls       open links in the desktop's browser or mail program\n"
            "  --frames N        stop after N frames (default: run until quit)\n"
            "  --screenshot FILE save the last frame shown as PNG when the run ends\n"
-           "  --start-times     print when the first frame and the first screen were shown\n";
+           "  --start-times     print when the first frame and the first screen were shown\n"
+           "  --deep-link URL   start with a link of the app, as a phone hands it over\n"
+           "                    (quillora://open?deep_link_value=...)\n";
 }
 
 } // namespace Orvane

@@ -15,6 +15,7 @@ struct AppOptions {
     std::int64_t frames = -1; // < 0: run until quit
     std::string screenshot; // non-empty: PNG of the last frame written here at the end
     bool startTimes = false; // print when the first frame and the first screen were shown
+    std::string deepLink; // non-empty: the app was launched with this link of its scheme
 };
 
 // False with a message for unknown options, missing or malformed values.

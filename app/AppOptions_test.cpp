@@ -25,7 +25,8 @@ Parsed Parse(std::vector<const char*> args)
 TEST(AppOptions, ReadsEveryOption)
 {
     Parsed p = Parse({"--data-dir", "d", "--api=http://127.0.0.1:9", "--headless", "--open-urls", "--frames", "10",
-                      "--screenshot", "frame.png", "--start-times"});
+                      "--screenshot", "frame.png", "--start-times", "--deep-link",
+                      "quillora://open?deep_link_value=x"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_TRUE(p.options.startTimes);
     EXPECT_TRUE(p.options.openUrls);
@@ -34,6 +35,7 @@ TEST(AppOptions, ReadsEveryOption)
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.frames, 10);
     EXPECT_EQ(p.options.screenshot, "frame.png");
+    EXPECT_EQ(p.options.deepLink, "quillora://open?deep_link_value=x");
     EXPECT_FALSE(p.options.help);
 
     for (const char* address : {"https://api.example.com/v1", "http://[::1]:8080"}) {
@@ -72,6 +74,8 @@ TEST(AppOptions, RejectsBadInputWithAMessage)
         {{"--api", "https:///path"}, "--api"},
         {{"--api", "//host"}, "--api"},
         {{"--api", "HTTP-ish://x"}, "--api"},
+        {{"--deep-link"}, "--deep-link"},
+        {{"--deep-link", "https://example.com/?deep_link_value=x"}, "'https://example.com/?deep_link_value=x'"},
     };
     for (const Case& c : cases) {
         Parsed p = Parse(c.args);

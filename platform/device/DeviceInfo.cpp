@@ -202,11 +202,24 @@ const std::string& DeviceInfo::DeviceUniqueIdentifier() const
     return _deviceId;
 }
 
+void DeviceInfo::SetAppUrlHandler(std::string scheme, std::function<void(const std::string&)> handler)
+{
+    _appUrlScheme = std::move(scheme);
+    _appUrlHandler = std::move(handler);
+}
+
 void DeviceInfo::OpenUrl(const std::string& url)
 {
     {
         std::lock_guard lock(_mutex);
         _openedUrls.push_back(url);
+    }
+    if (_appUrlHandler && !_appUrlScheme.empty() && url.size() > _appUrlScheme.size() &&
+        std::equal(_appUrlScheme.begin(), _appUrlScheme.end(), url.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        })) {
+        _appUrlHandler(url);
+        return;
     }
     if (!_options.openUrls)
         return;

@@ -98,6 +98,9 @@ public:
     // Records the URL; with openUrls on, also hands http(s) and mailto URLs to xdg-open.
     void OpenUrl(const std::string& url);
     std::vector<std::string> OpenedUrls() const;
+    // URLs of the app's own scheme ("quillora:") go to this handler instead of another
+    // program, as a phone hands them back to the app. Main thread.
+    void SetAppUrlHandler(std::string scheme, std::function<void(const std::string&)> handler);
 
     // Whether any non-loopback interface is up, unless a value was forced (tests, --offline).
     // Thread-safe.
@@ -132,6 +135,8 @@ private:
     int _targetFrameRate = -1;
     std::function<void(int)> _frameRateListener;
     std::function<void()> _quitListener;
+    std::string _appUrlScheme;
+    std::function<void(const std::string&)> _appUrlHandler;
     std::atomic<bool> _quitRequested{false};
 };
 
