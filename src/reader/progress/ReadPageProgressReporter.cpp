@@ -81,6 +81,12 @@ void ReadPageProgressReporter::SendProgress()
     Pump();
 }
 
+bool ReadPageProgressReporter::HasWaiting(const ReadingPosition& position) const
+{
+    return std::any_of(_waiting.begin(), _waiting.end(),
+                       [&position](const Upload& upload) { return SameEpisode(upload.position, position); });
+}
+
 void ReadPageProgressReporter::Enqueue(const ReadingPosition& position)
 {
     // A failed upload of this episode is older than the position given now.
@@ -98,13 +104,9 @@ void ReadPageProgressReporter::Enqueue(const ReadingPosition& position)
 void ReadPageProgressReporter::Pump()
 {
     // Every trigger also carries what failed before.
-    for (Upload& failed : _failed) {
-        const bool newerWaits = std::any_of(_waiting.begin(), _waiting.end(), [&failed](const Upload& upload) {
-            return SameEpisode(upload.position, failed.position);
-        });
-        if (!newerWaits)
+    for (Upload& failed : _failed)
+        if (!HasWaiting(failed.position))
             _waiting.push_back(std::move(failed));
-    }
     _failed.clear();
     if (_inFlight || _waiting.empty())
         return;
@@ -142,10 +144,7 @@ Platform::Task<> ReadPageProgressReporter::SendRequestAsync(std::shared_ptr<Read
         self->_lastSentProgress = upload.position;
         self->_readingProgressService.InvalidateCache(toonId);
     } else {
-        const bool newerWaits =
-            std::any_of(self->_waiting.begin(), self->_waiting.end(),
-                        [&upload](const Upload& waiting) { return SameEpisode(waiting.position, upload.position); });
-        if (!newerWaits)
+        if (!self->HasWaiting(upload.position))
             self->_failed.push_back(std::move(upload));
     }
     // Pump would also resend what just failed; that waits for the next trigger.

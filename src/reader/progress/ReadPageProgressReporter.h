@@ -76,6 +76,8 @@ private:
     };
 
     bool IsKnown(const ReadingPosition& position) const;
+    // An upload of the position's episode waits.
+    bool HasWaiting(const ReadingPosition& position) const;
     void Enqueue(const ReadingPosition& position);
     void Pump();
     void SendProgressUpdateEvent(const Upload& upload);
