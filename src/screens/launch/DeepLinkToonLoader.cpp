@@ -1,5 +1,7 @@
 #include "src/screens/launch/DeepLinkToonLoader.h"
 
+#include "platform/runtime/OperationCanceledException.h"
+#include "src/backend/client/NetworkException.h"
 #include "src/backend/requests/catalogue/ListPublishedToonsRequest.h"
 #include "src/core/logging/Vessik.h"
 #include "src/screens/launch/IDeepLinksSource.h"
@@ -79,8 +81,17 @@ Platform::Task<std::shared_ptr<const Protocol::ToonResource>> DeepLinkToonLoader
     try {
         Platform::Task<std::shared_ptr<Protocol::ListPublishedToonsResponse>> send = request->SendAsync(_client);
         response = co_await send;
-    } catch (...) {
+    } catch (const Network::NetworkException&) {
         // No title, no popup: the normal first screen follows.
+        co_return nullptr;
+    } catch (const Platform::OperationCanceledException&) {
+        co_return nullptr;
+    } catch (const std::exception& exception) {
+        // Anything but a failed call is a fault of ours; still no title and no popup.
+        Logging::Vessik::LogError(std::string("Unable to load the linked title: ") + exception.what(), LogChannel);
+        co_return nullptr;
+    } catch (...) {
+        Logging::Vessik::LogError("Unable to load the linked title", LogChannel);
         co_return nullptr;
     }
     if (!response || !response->data || response->data->size() != 1)

@@ -1,7 +1,7 @@
 #include "src/screens/launch/DeepLinkPayloadParser.h"
 #include "src/screens/launch/DeepLinkTargets.h"
-#include "src/screens/launch/DeferredDeepLinkReceiver.h"
 #include "src/screens/launch/DesktopDeepLinksSource.h"
+#include "src/screens/launch/PlayerDeepLinksSource.h"
 #include "src/screens/launch/RuntimeDeepLinksManager.h"
 
 #include "platform/device/PreferenceStore.h"
@@ -59,9 +59,9 @@ constexpr const char* TitleLink = R"({"categoryType": "AppContent", "payload": "
 
 class DeferredDeepLinkTest : public ::testing::Test {
 protected:
-    std::unique_ptr<DeferredDeepLinkReceiver> Receiver()
+    std::unique_ptr<PlayerDeepLinksSource> Receiver()
     {
-        return std::make_unique<DeferredDeepLinkReceiver>(conversion, onboarding, t.analytics, preferences);
+        return std::make_unique<PlayerDeepLinksSource>(conversion, onboarding, t.analytics, preferences);
     }
     int Processed() { return preferences.GetInt("IsDeferredDeepLinkAlreadyProcessed", 0); }
     std::vector<std::string> Events() const { return t.journal; }

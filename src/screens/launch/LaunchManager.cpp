@@ -5,6 +5,7 @@
 #include "src/core/logging/Vessik.h"
 #include "src/discovery/IOnboardingManager.h"
 #include "src/screens/IScreenManager.h"
+#include "src/screens/launch/DeepLinkTargets.h"
 #include "src/screens/launch/DeepLinkToonLoader.h"
 #include "src/screens/launch/IDeepLinksSource.h"
 
@@ -21,9 +22,11 @@ constexpr std::string_view OnboardingScreenType = "OnboardingScreen";
 
 LaunchManager::LaunchManager(IScreenManager& screenManager, Onboarding::IOnboardingManager& onboardingManager,
                              DeepLinkToonLoader& deepLinkToonLoader, IDeepLinksSource& deepLinksSource,
-                             Reader::IReadPageScreenManager& readPageScreenManager, Ugmc::IUgmcFacade* ugmcFacade)
+                             Reader::IReadPageScreenManager& readPageScreenManager, Ugmc::IUgmcFacade* ugmcFacade,
+                             std::string communityRoot)
     : _screenManager(screenManager), _onboardingManager(onboardingManager), _deepLinkToonLoader(deepLinkToonLoader),
-      _deepLinksSource(deepLinksSource), _readPageScreenManager(readPageScreenManager), _ugmcFacade(ugmcFacade)
+      _deepLinksSource(deepLinksSource), _readPageScreenManager(readPageScreenManager), _ugmcFacade(ugmcFacade),
+      _communityRoot(std::move(communityRoot))
 {
 }
 
@@ -64,6 +67,11 @@ bool LaunchManager::ShouldLaunchWithDeepLink() const
     case DeepLinkCategoryType::AppContent:
         return _deepLinkToonLoader.LaunchDeepLinkToon() != nullptr;
     case DeepLinkCategoryType::UGMC:
+        // Only a page of the community service: its token must never reach another host.
+        if (!DeepLinkTargets::CommunityRedirectPath(link->payload.value_or(std::string()), _communityRoot)) {
+            Logging::Vessik::LogError("Unable to open a community link outside the community service", LogChannel);
+            return false;
+        }
         return true;
     }
     Logging::Vessik::LogError("Unknown deep link payload type " + std::to_string(static_cast<int>(link->categoryType)),
@@ -78,16 +86,9 @@ void LaunchManager::OpenDeepLinkTarget()
         _onboardingManager.Complete("app_loading", OnboardingResultType::SkippedByDeferredDeepLink);
     const std::optional<DeepLinkPayload>& link = _deepLinkToonLoader.LaunchDeepLink();
     if (link->categoryType == DeepLinkCategoryType::AppContent) {
-        const Protocol::ToonResource& toon = *_deepLinkToonLoader.LaunchDeepLinkToon();
-        // A title without episodes has nothing to open; the main screen stays.
-        if (!toon.episodes || toon.episodes->empty() || !toon.episodes->front()) {
-            Logging::Vessik::LogError(
-                "Unable to open the linked title " + std::to_string(toon.id) + ": it has no episodes", LogChannel);
-            return;
-        }
-        Protocol::ToonResourceExtensions::OpenScreenByContentType(
-            toon.id, toon.episodes->front()->id, Protocol::ToonResourceExtensions::GetToonTypeSingle(toon),
-            _screenManager, _readPageScreenManager, false);
+        // A title without episodes leaves the main screen; the link still counts as used.
+        DeepLinkTargets::OpenFirstEpisode(*_deepLinkToonLoader.LaunchDeepLinkToon(), _screenManager,
+                                          _readPageScreenManager, LogChannel);
         _deepLinksSource.CompleteDeferredDeeplinkProcessed(link);
         return;
     }
@@ -101,8 +102,10 @@ void LaunchManager::OpenDeepLinkTarget()
 Platform::Task<> LaunchManager::OpenCommunityLinkAsync(DeepLinkPayload link)
 {
     Platform::CancellationToken lifetime = _lifetime.Token();
+    const std::optional<std::string> path =
+        DeepLinkTargets::CommunityRedirectPath(link.payload.value_or(std::string()), _communityRoot);
     Platform::Task<> open =
-        _ugmcFacade->OpenUrl(link.payload.value_or(std::string()), {}, "deep_link", false, false, {}, false);
+        _ugmcFacade->OpenUrl(path.value_or(std::string()), {}, "deep_link", false, false, {}, false);
     co_await open;
     if (!lifetime.IsCancellationRequested())
         _deepLinksSource.CompleteDeferredDeeplinkProcessed(link);

@@ -3,8 +3,10 @@
 #include "platform/di/IInitializable.h"
 #include "platform/runtime/Cancellation.h"
 #include "platform/runtime/Task.h"
+#include "src/backend/client/ServerEndpointsConfig.h"
 #include "src/screens/launch/DeepLinkPayload.h"
 
+#include <string>
 #include <string_view>
 
 namespace Orvane {
@@ -32,10 +34,11 @@ public:
     static constexpr std::string_view LogChannel = "LaunchManager";
 
     // `ugmcFacade` may be null until the community client is built: community links then
-    // open nothing.
+    // open nothing. `communityRoot`: the community service, the only host a link may name.
     LaunchManager(IScreenManager& screenManager, Onboarding::IOnboardingManager& onboardingManager,
                   DeepLinkToonLoader& deepLinkToonLoader, IDeepLinksSource& deepLinksSource,
-                  Reader::IReadPageScreenManager& readPageScreenManager, Ugmc::IUgmcFacade* ugmcFacade);
+                  Reader::IReadPageScreenManager& readPageScreenManager, Ugmc::IUgmcFacade* ugmcFacade,
+                  std::string communityRoot = std::string(ServerEndpointsConfig::ProdUgmcUrl));
 
     void Initialize() override;
 
@@ -51,6 +54,7 @@ private:
     IDeepLinksSource& _deepLinksSource;
     Reader::IReadPageScreenManager& _readPageScreenManager;
     Ugmc::IUgmcFacade* _ugmcFacade;
+    std::string _communityRoot;
     Platform::CancellationTokenSource _lifetime;
 };
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -247,6 +248,57 @@ TEST_F(LaunchTest, ACommunityLinkOpensItsPageAndCountsOnceThePageHasOpened)
     facade.open.TrySetResult();
     t.loop.RunFrames(1);
     EXPECT_TRUE(links.processed.empty());
+}
+
+TEST_F(LaunchTest, ALinkedTitleWithoutEpisodesLeavesTheMainScreenAndStillCountsAsProcessed)
+{
+    const DeepLinkPayload link{DeepLinkCategoryType::AppContent, "empty"};
+    LoadLaunchLink(link, R"({"data":[{"id":8,"type":"comic","episodes":[]}]})");
+    Launch();
+    EXPECT_EQ(Stack(), std::vector<std::string>{"MainScreen"});
+    EXPECT_TRUE(reader.opened.empty());
+    EXPECT_EQ(links.processed, std::vector<std::optional<DeepLinkPayload>>{link});
+}
+
+TEST_F(LaunchTest, ACommunityLinkToAnotherHostIsRefusedAndTheUsualFirstScreenOpens)
+{
+    onboarding.loaded = true;
+    LoadLaunchLink(DeepLinkPayload{DeepLinkCategoryType::UGMC, "https://evil.example/steal"});
+    FakeUgmcFacade facade;
+    Launch(&facade);
+    EXPECT_EQ(Stack(), std::vector<std::string>{"OnboardingScreen"});
+    EXPECT_TRUE(facade.opened.empty());
+    EXPECT_TRUE(links.processed.empty());
+    EXPECT_EQ(t.errors, std::vector<std::string>{
+                            "[LaunchManager] Unable to open a community link outside the community service"});
+}
+
+TEST_F(LaunchTest, TheTitleRequestLogsWhatIsNoFailedCall)
+{
+    struct Case {
+        const char* name;
+        int status;
+        std::size_t errors;
+    };
+    for (const Case& c : {Case{"a failed call", 500, 0}, Case{"an unreadable answer", 200, 1}}) {
+        SCOPED_TRACE(c.name);
+        t.errors.clear();
+        client.calls.clear();
+        Platform::Task<std::shared_ptr<const Protocol::ToonResource>> loading =
+            loader.LoadToon({DeepLinkCategoryType::AppContent, "wild-storm"});
+        ASSERT_EQ(client.calls.size(), 1u);
+        if (c.status == 200)
+            client.Answer(0, 200, "{\"data\": [");
+        else
+            client.Fail(0, c.status);
+        t.loop.RunFrames(3);
+        ASSERT_TRUE(loading.IsCompletedSuccessfully());
+        EXPECT_EQ(loading.GetResult(), nullptr);
+        const auto own = std::count_if(t.errors.begin(), t.errors.end(), [](const std::string& line) {
+            return line.starts_with("[DeepLinkToonLoader] Unable to load the linked title");
+        });
+        EXPECT_EQ(static_cast<std::size_t>(own), c.errors) << ::testing::PrintToString(t.errors);
+    }
 }
 
 TEST_F(LaunchTest, TheLoaderWaitsForTheAttributionServiceAndSucceedsWithoutALink)

@@ -5,6 +5,7 @@
 #include "platform/runtime/Cancellation.h"
 #include "platform/runtime/Subscription.h"
 #include "platform/runtime/Task.h"
+#include "src/backend/client/ServerEndpointsConfig.h"
 #include "src/screens/launch/DeepLinkPayload.h"
 
 #include <string>
@@ -35,7 +36,8 @@ public:
     // link may name.
     RuntimeDeepLinksManager(DeepLinkToonLoader& deepLinkToonLoader, IDeepLinksSource* deepLinksSource,
                             IScreenManager& screenManager, Reader::IReadPageScreenManager& readPageScreenManager,
-                            Ugmc::IUgmcFacade* ugmcFacade, std::string communityRoot);
+                            Ugmc::IUgmcFacade* ugmcFacade,
+                            std::string communityRoot = std::string(ServerEndpointsConfig::ProdUgmcUrl));
 
     void Initialize() override;
     void Dispose() override;
