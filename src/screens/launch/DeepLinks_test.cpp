@@ -15,6 +15,7 @@
 #include "src/reader/IReadPageScreenManager.h"
 #include "src/screens/ScreenStackFixture_testsupport.h"
 #include "src/screens/launch/DeepLinkToonLoader.h"
+#include "src/screens/launch/LaunchManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -51,7 +52,11 @@ public:
     bool IsOnboardingCompleted() const override { return completed; }
     bool IsOnboardingSkipped() const override { return skipped; }
     bool ShouldLaunchOnboarding() const override { return !completed && !skipped; }
-    void Complete(const std::string&, Onboarding::OnboardingResultType) override { }
+    void Complete(const std::string& screenId, Onboarding::OnboardingResultType result) override
+    {
+        completions.push_back(screenId + " " + std::to_string(static_cast<int>(result)));
+    }
+    std::vector<std::string> completions;
     void StartOnboarding(BaseScreen&) override { }
 };
 
@@ -177,6 +182,47 @@ TEST_F(DeferredDeepLinkTest, ACompletedOrSkippedOnboardingNeverWaitsWhateverTheD
         EXPECT_FALSE(link.GetResult());
     }
     EXPECT_TRUE(Events().empty());
+}
+
+class AttributionStart final : public AsyncInitializationServiceBase { };
+
+class FakeReaderOpen final : public Reader::IReadPageScreenManager {
+public:
+    void OpenOrUpdateAsync(int toonId, int episodeId, bool) override { opened.emplace_back(toonId, episodeId); }
+    std::vector<std::pair<int, int>> opened;
+};
+
+TEST_F(DeferredDeepLinkTest, AFirstLaunchWithALinkedTitleOpensItsFirstEpisodeCountsItAndReportsBoth)
+{
+    conversion.data = std::make_shared<const Analytics::IAppsFlyerData::DataMap>(
+        Analytics::IAppsFlyerData::DataMap{{"deep_link_value", std::string(TitleLink)}});
+    auto source = Receiver();
+    FakeGameClient client;
+    AttributionStart attribution;
+    DeepLinkToonLoader loader(*source, client, attribution);
+    Platform::Task<> start = loader.StartInitializationAsync({});
+    attribution.TrySetInitializationResult(true);
+    t.loop.RunFrames(2);
+    ASSERT_EQ(client.calls.size(), 1u);
+    client.Answer(0, 200, R"({"data":[{"id":7,"type":"comic","episodes":[{"id":70},{"id":71}]}]})");
+    t.loop.RunFrames(3);
+    ASSERT_TRUE(start.IsCompletedSuccessfully());
+
+    FakeReaderOpen reader;
+    LaunchManager launch(t.screens, onboarding, loader, *source, reader, nullptr);
+    launch.Initialize();
+    t.loop.RunFrames(1);
+    EXPECT_EQ(t.screens.Screens().size(), 1u);
+    EXPECT_THAT(reader.opened, ElementsAre(std::make_pair(7, 70)));
+    EXPECT_THAT(onboarding.completions,
+                ElementsAre("app_loading " + std::to_string(static_cast<int>(
+                                                 Onboarding::OnboardingResultType::SkippedByDeferredDeepLink))));
+    EXPECT_EQ(Processed(), 1);
+    std::vector<std::string> names;
+    for (const std::string& line : Events())
+        if (line.starts_with("deferred_deep_link"))
+            names.push_back(line.substr(0, line.find(' ')));
+    EXPECT_THAT(names, ElementsAre("deferred_deep_link_received", "deferred_deep_link_processed"));
 }
 
 TEST(DeepLinkPayloadParserTest, CategoryByNameOrNumberAndDefaultsForAbsentMembers)
