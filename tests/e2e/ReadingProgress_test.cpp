@@ -5,6 +5,8 @@
 #include "src/backend/requests/catalogue/ListPublishedToonsRequest.h"
 #include "src/reader/ReadingProgressEventDispatcher.h"
 #include "src/reader/ToonReadingProgressService.h"
+#include "src/reader/progress/ReadPageProgressController.h"
+#include "src/reader/screen/ReadPageScrollController.h"
 #include "src/reader/screen/ReaderScreenRig_testsupport.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,40 @@ TEST_F(ReadingProgressTest, AFailedUploadIsRetriedAtTheNextTriggerAndTheServerKe
         "/api/v2/toons/" + std::to_string(comic->id) + "/progress?include=episodeProgress", *run->auth.Token());
     ASSERT_EQ(progress["episode_progress"].size(), 1u);
     EXPECT_EQ(std::to_string(progress["episode_progress"][0]["current_position"].get<int>()), newest);
+}
+
+TEST_F(ReadingProgressTest, AnAnimatedJumpDispatchesAndUploadsNothingUntilItEndsWhereItLanded)
+{
+    const auto comic = FirstComic();
+    ASSERT_NE(comic, nullptr);
+    const int episodeId = (*comic->episodes)[0]->id;
+    std::vector<std::pair<bool, int>> dispatches; // (jump running, position)
+    Reader::ReadPageScrollController* jumps = nullptr;
+    auto positions = dispatcher->OnReadingProgressChanged().Subscribe(
+        [&](const std::shared_ptr<Protocol::EpisodeResource>&, int position, float) {
+            dispatches.emplace_back(jumps && jumps->ScrollInProgress(), position);
+        });
+    rig->Manager().OpenOrUpdateAsync(comic->id, episodeId, false);
+    ASSERT_TRUE(run->WaitUntil([&] { return !rig->Manager().IsLoading() && rig->Screen() && !rig->Blocked(); }));
+    jumps = rig->Screen()->GetNode().GetComponent<Reader::ReadPageScrollController>();
+    ASSERT_NE(jumps, nullptr);
+    const auto* progress = rig->Screen()->GetNode().GetComponent<Reader::ReadPageProgressController>();
+    ASSERT_TRUE(progress && progress->Reporter());
+    ASSERT_TRUE(run->WaitUntil([&] { return !progress->Reporter()->RequestInProgress(); }));
+    const std::size_t uploadsBefore = Uploads(comic->id, episodeId).size();
+    dispatches.clear();
+
+    time.now = time.now + TimeSpan::FromSeconds(11);
+    jumps->ScrollToBottom();
+    ASSERT_TRUE(jumps->ScrollInProgress());
+    ASSERT_TRUE(run->WaitUntil([&] { return !jumps->ScrollInProgress(); }));
+    rig->loop.RunFrames(2);
+    ASSERT_FALSE(dispatches.empty());
+    for (const auto& [running, position] : dispatches)
+        EXPECT_FALSE(running) << "dispatched at " << position << " during the jump";
+    ASSERT_TRUE(run->WaitUntil([&] { return Uploads(comic->id, episodeId).size() == uploadsBefore + 1; }));
+    EXPECT_EQ(Uploads(comic->id, episodeId).back().second, std::to_string(dispatches.front().second))
+        << "the position where the jump ended";
 }
 
 } // namespace
