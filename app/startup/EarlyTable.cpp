@@ -48,6 +48,7 @@
 #include "src/engagement/GdprController.h"
 #include "src/engagement/MobileNotificationsManager.h"
 #include "src/screens/launch/DeepLinkToonLoader.h"
+#include "src/screens/launch/DesktopDeepLinksSource.h"
 #include "src/screens/launch/PlayerDeepLinksSource.h"
 #include "src/screens/version/AppVersionManager.h"
 #include "src/screens/version/UpdateGame.h"
@@ -142,10 +143,22 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
         return std::make_unique<DeepLinkToonLoader>(c.Resolve<IDeepLinksSource>(), c.Resolve<Network::Client>(),
                                                     c.Resolve<Analytics::AppsFlyerManager>());
     });
-    early.Bind<PlayerDeepLinksSource>().As<IDeepLinksSource>().FromFactory([](Container& c) {
-        return std::make_unique<PlayerDeepLinksSource>(c.Resolve<Analytics::AppsFlyerManager>(),
-                                                       c.Resolve<Onboarding::OnboardingManager>(),
-                                                       c.Resolve<AnalyticsLink>());
+    early.Bind<PlayerDeepLinksSource>().FromFactory([](Container& c) {
+        return std::make_unique<PlayerDeepLinksSource>(
+            c.Resolve<Analytics::AppsFlyerManager>(), c.Resolve<Onboarding::OnboardingManager>(),
+            c.Resolve<AnalyticsLink>(), c.Resolve<StorageSystem::AppPreferences>());
+    });
+    // On the desktop a link also comes from the command line or as an opened link of the app.
+    std::optional<std::string> launchLink;
+    if (!environment.options.deepLink.empty())
+        launchLink = environment.options.deepLink;
+    early.Bind<DesktopDeepLinksSource>().As<IDeepLinksSource>().FromFactory([launchLink](Container& c) {
+        auto source = std::make_unique<DesktopDeepLinksSource>(c.Resolve<PlayerDeepLinksSource>(), launchLink);
+        auto& device = c.Resolve<Platform::DeviceInfo>();
+        device.SetAppUrlHandler(std::string(DesktopDeepLinksSource::AppUrlScheme),
+                                [raw = source.get()](const std::string& url) { raw->OpenAppUrl(url); });
+        source->SetRelease([&device] { device.SetAppUrlHandler({}, {}); });
+        return source;
     });
     early.Bind<Config::RemoteConfigController>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
         return std::make_unique<Config::RemoteConfigController>(

@@ -66,9 +66,12 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
         });
     project.Bind<Platform::Sdk::LocalAttribution>()
         .As<Platform::Sdk::IAttribution, Platform::Sdk::IAttributionSdk>()
-        .FromFactory([](Platform::Container& c) {
+        .FromFactory([apiRoot](Platform::Container& c) {
+            // The conversion data, with any deferred deep link, comes from the back end's stand-in.
             return std::make_unique<Platform::Sdk::LocalAttribution>(
-                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "attribution.jsonl");
+                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "attribution.jsonl",
+                Platform::Sdk::LocalAttributionOptions{{}, apiRoot + "/config/attribution-conversion.json"},
+                &c.Resolve<Platform::HttpClient>());
         });
     project.Bind<Platform::Sdk::LocalConsentManagement>().As<Platform::Sdk::IConsentManagement>().FromFactory(
         [](Platform::Container& c) {

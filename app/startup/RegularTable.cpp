@@ -17,6 +17,7 @@
 #include "src/engagement/IAnalyticsController.h"
 #include "src/reader/ReadPageNovelSettingsController.h"
 #include "src/reader/ReadPageTheme.h"
+#include "src/engagement/ProgressUpdateAnalytics.h"
 #include "src/reader/ReadingProgressEventDispatcher.h"
 #include "src/reader/TextHeightCalculator.h"
 #include "src/reader/ToonReadingProgressService.h"
@@ -35,6 +36,7 @@
 #include "src/screens/launch/DeepLinkToonLoader.h"
 #include "src/screens/launch/IDeepLinksSource.h"
 #include "src/screens/launch/LaunchManager.h"
+#include "src/screens/launch/RuntimeDeepLinksManager.h"
 #include "src/discovery/IOnboardingManager.h"
 #include "src/screens/network/NetworkErrorsScreenManager.h"
 
@@ -56,7 +58,7 @@ void InstallRegularPhase(Container& managers)
 
     // The marked classes in definition order. Those of subsystems still to come are left
     // out: AdManager, AudioClipLoader, AudioPlayer, AutoUnlockService, ComicPageScreensManager,
-    // CountersManager, CurrenciesManager, RuntimeDeepLinksManager, FakeUsersManager,
+    // CountersManager, CurrenciesManager, FakeUsersManager,
     // HintService, FavoritesManager, LikesFavoritesCountManager, LikesManager (before
     // LaunchManager); RateUsManager; PremiumSubscriptionManager,
     // SubscriptionManager, SupportEmailSender, ToonsAccessManager; ChatHistoryDownloader,
@@ -69,11 +71,21 @@ void InstallRegularPhase(Container& managers)
         return std::make_unique<Config::CacheCleanupManager>(c.Resolve<Config::GameBalanceController>(),
                                                              c.TryResolve<Platform::HttpResponseCache>());
     });
+    managers.Bind<RuntimeDeepLinksManager>().FromFactory([](Container& c) {
+        return std::make_unique<RuntimeDeepLinksManager>(
+            c.Resolve<DeepLinkToonLoader>(), c.TryResolve<IDeepLinksSource>(), c.Resolve<ScreenManager>(),
+            c.Resolve<Reader::IReadPageScreenManager>(), nullptr, c.Resolve<ServerEndpointsConfig>().UgmcUrl());
+    });
     managers.Bind<LaunchManager>().FromFactory([](Container& c) {
         return std::make_unique<LaunchManager>(c.Resolve<ScreenManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
                                                c.Resolve<DeepLinkToonLoader>(), c.Resolve<IDeepLinksSource>(),
-                                               c.Resolve<Reader::IReadPageScreenManager>(), nullptr);
+                                               c.Resolve<Reader::IReadPageScreenManager>(), nullptr,
+                                               c.Resolve<ServerEndpointsConfig>().UgmcUrl());
     });
+    managers.Bind<Analytics::ProgressUpdateAnalytics>().As<Analytics::IProgressUpdateAnalytics>().FromFactory(
+        [](Container& c) {
+            return std::make_unique<Analytics::ProgressUpdateAnalytics>(c.Resolve<Analytics::IAnalyticsController>());
+        });
     managers.Bind<NativeUiHelper>().FromFactory([](Container& c) {
         return std::make_unique<NativeUiHelper>(c.Resolve<Localization::ILocalizationManager>(),
                                                 c.Resolve<Analytics::IAnalyticsController>(),

@@ -5,8 +5,9 @@
 namespace Orvane::E2e {
 
 AppStart::AppStart(const std::filesystem::path& dataDir, const std::string& apiRoot,
-                   ManagersContainerCreator::Settings driver)
+                   ManagersContainerCreator::Settings driver, std::string deepLink)
 {
+    environment.options.deepLink = std::move(deepLink);
     environment.options.dataDir = dataDir.string();
     environment.options.apiRoot = apiRoot;
     environment.options.headless = true;

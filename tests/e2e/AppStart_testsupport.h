@@ -17,8 +17,9 @@ namespace Orvane::E2e {
 // Every wait for real I/O goes through WaitUntil, with a generous real-time limit.
 class AppStart {
 public:
+    // `deepLink`: a link of the app's scheme on the command line (--deep-link).
     AppStart(const std::filesystem::path& dataDir, const std::string& apiRoot,
-             ManagersContainerCreator::Settings driver = {});
+             ManagersContainerCreator::Settings driver = {}, std::string deepLink = {});
     ~AppStart();
     AppStart(const AppStart&) = delete;
     AppStart& operator=(const AppStart&) = delete;

@@ -10,6 +10,12 @@ DesktopDeepLinksSource::DesktopDeepLinksSource(IDeepLinksSource& deviceSource, s
 {
 }
 
+DesktopDeepLinksSource::~DesktopDeepLinksSource()
+{
+    if (_release)
+        _release();
+}
+
 Platform::Task<std::optional<DeepLinkPayload>> DesktopDeepLinksSource::GetLaunchDeepLinkAsync()
 {
     if (_launchUrl) {

@@ -2,6 +2,7 @@
 
 #include "src/screens/launch/IDeepLinksSource.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ public:
 
     // `launchUrl`: the command line's link, if any.
     DesktopDeepLinksSource(IDeepLinksSource& deviceSource, std::optional<std::string> launchUrl);
+    // Runs `release` (unhooking the device's handler that calls OpenAppUrl) when destroyed.
+    ~DesktopDeepLinksSource() override;
+    DesktopDeepLinksSource(const DesktopDeepLinksSource&) = delete;
+    DesktopDeepLinksSource& operator=(const DesktopDeepLinksSource&) = delete;
+    void SetRelease(std::function<void()> release) { _release = std::move(release); }
 
     Platform::Event<const DeepLinkPayload&>& OnDeepLinkOpened() override { return _onDeepLinkOpened; }
     Platform::Task<std::optional<DeepLinkPayload>> GetLaunchDeepLinkAsync() override;
@@ -31,6 +37,7 @@ private:
     IDeepLinksSource& _deviceSource;
     std::optional<std::string> _launchUrl;
     bool _launchedFromCommandLine = false;
+    std::function<void()> _release;
     Platform::Event<const DeepLinkPayload&> _onDeepLinkOpened;
 };
 
