@@ -84,6 +84,23 @@ TEST(DeviceInfo, OpenUrlIsRecordedWithoutOpeningAnythingByDefault)
     EXPECT_EQ(info.OpenedUrls(), (std::vector<std::string>{"https://example.com/store", "mailto:support@example.com"}));
 }
 
+TEST(DeviceInfo, LinksOfTheAppsSchemeGoToItsHandlerEvenWhenLinksOpenOutside)
+{
+    TempFolder folder;
+    DeviceFolders folders(folder.Path());
+    DeviceInfoOptions options;
+    options.openUrls = true;
+    DeviceInfo info(folders, options);
+    std::vector<std::string> handled;
+    info.SetAppUrlHandler("quillora:", [&](const std::string& url) { handled.push_back(url); });
+    info.OpenUrl("QUILLORA://open?deep_link_value=x");
+    info.OpenUrl("quillora:");
+    EXPECT_EQ(handled, (std::vector<std::string>{"QUILLORA://open?deep_link_value=x"}));
+    info.SetAppUrlHandler({}, {});
+    info.OpenUrl("quillora://open");
+    EXPECT_EQ(handled.size(), 1u);
+}
+
 TEST(DeviceInfo, DeviceSettingsAndQuit)
 {
     TempFolder folder;
