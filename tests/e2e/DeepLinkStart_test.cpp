@@ -22,7 +22,9 @@ namespace {
 
 constexpr const char* ProcessedKey = "IsDeferredDeepLinkAlreadyProcessed";
 
-// The app started through its phase tables with a deep link to a comic of the back end.
+// The app started through its phase tables with a deep link to a comic of the back end. The
+// attribution SDK starts once per process and keeps its first conversion data, as on a phone,
+// so each test needs a process of its own (as ctest runs them).
 class DeepLinkStartTest : public ::testing::Test {
 protected:
     std::string ComicSemanticId()
