@@ -2,10 +2,18 @@
 #include "tests/e2e/BackEnd_testsupport.h"
 
 #include "platform/device/TempFolder_testsupport.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/scene/Screen.h"
+#include "platform/window/FramePresenter.h"
+#include "platform/window/ReferencePicture_testsupport.h"
 #include "src/backend/records/ToonResource.h"
 #include "src/backend/requests/ClientRequest.h"
 #include "src/core/storage/AppPreferences.h"
 #include "src/engagement/GdprController.h"
+#include "src/reader/ToonResourceWrapper.h"
+#include "src/reader/cells/ReadPageSlice.h"
+#include "src/reader/screen/ReadPageScreen.h"
+#include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/screens/EarlyScreenManager.h"
 #include "src/screens/IMainScreen.h"
 #include "src/screens/ScreenManager.h"
@@ -85,18 +93,50 @@ TEST_F(DeepLinkStartTest, AFirstStartWithADeferredLinkLoadsItsTitleAndCountsTheL
     EXPECT_EQ(Processed(), 1);
 }
 
-TEST_F(DeepLinkStartTest, ALinkOnTheCommandLineIsTheLaunchLinkAndNoDeferredOne)
+TEST_F(DeepLinkStartTest, ALinkOnTheCommandLineOpensTheReaderAtTheComicsFirstEpisode)
 {
-    const std::string semanticId = ComicSemanticId();
+    const nlohmann::json comic = backEnd.GetJson("/api/v2/toons/toons?filter[type]=comic&per_page=1&include=episodes");
+    const std::string semanticId = comic["data"][0]["semantic_id"].get<std::string>();
+    const int firstEpisode = comic["data"][0]["episodes"][0]["id"].get<int>();
     const std::string url =
         "quillora://open?deep_link_value=" + Protocol::ClientRequestBase::EscapeQueryValue(LinkJson(semanticId));
+    // A small phone keeps the picture small.
+    Platform::Screen::SetSize(360, 640);
     app = std::make_unique<AppStart>(dataDir.Path(), backEnd.Root(), ManagersContainerCreator::Settings{}, url);
+    const int width = Platform::Screen::Width();
+    const int height = Platform::Screen::Height();
+    auto renderer = Platform::SdlRenderer::Software(width, height);
+    Platform::FramePresenter::Options options;
+    options.followScreen = true;
+    Platform::FramePresenter presenter(app->loop, *renderer, options);
     ASSERT_TRUE(FinishStart());
     ASSERT_NE(app->Managers(), nullptr);
-    ASSERT_NE(app->Get<DeepLinkToonLoader>().LaunchDeepLinkToon(), nullptr);
-    EXPECT_EQ(app->Get<DeepLinkToonLoader>().LaunchDeepLinkToon()->semanticId, semanticId);
-    EXPECT_TRUE(MainScreenOnTop());
-    EXPECT_EQ(Processed(), 0);
+    EXPECT_EQ(Processed(), 0) << "a command-line link is no deferred link";
+
+    auto& reader = app->Managers()->Resolve<Reader::ReadPageScreenManager>();
+    ASSERT_TRUE(app->WaitUntil([&] {
+        if (!reader.Screen() || reader.IsLoading())
+            return false;
+        for (auto* cell : reader.Screen()->Scroller()->ActiveCellViews())
+            if (auto* slice = dynamic_cast<Reader::ReadPageSlice*>(cell);
+                slice && slice->LoadingState() != Reader::ReadPageSlice::State::Success)
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(reader.GetToonResourceWrapper()->CurrentEpisodeId(), firstEpisode);
+    EXPECT_EQ(app->Managers()->Resolve<ScreenManager>().GetTopScreen(), reader.Screen());
+    // Past every fade, the loading screen's included.
+    app->loop.Advance(1000);
+    app->loop.RunFrames(2);
+    int w = 0;
+    int h = 0;
+    const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    Platform::Testing::ExpectFrameMatchesReference(
+        frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/DeepLinkStartPicture_reference.png",
+        "DeepLinkStartPicture");
+    app.reset();
+    Platform::Screen::Reset();
 }
 
 } // namespace
