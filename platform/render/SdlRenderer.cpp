@@ -201,7 +201,55 @@ SDL_Texture* SdlRenderer::Resolve(const DrawBatch& batch)
     return upload.texture;
 }
 
-void SdlRenderer::DrawBatches(const DrawList& list)
+namespace {
+
+bool Whole(float v)
+{
+    return v == static_cast<float>(static_cast<int>(v));
+}
+
+// An untextured batch made only of opaque, single-coloured rectangles on whole pixels, two
+// triangles each in the (a b d)(b c d) form the builder sends: fills them into rects.
+bool OpaqueRectangles(const DrawList& list, const DrawBatch& batch, std::vector<DrawClip>& rects,
+                      std::vector<Color32>& colors)
+{
+    rects.clear();
+    colors.clear();
+    if (batch.indexCount % 6 != 0) {
+        return false;
+    }
+    const auto& vertices = list.Vertices();
+    const auto& indices = list.Indices();
+    for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 6) {
+        const int* q = indices.data() + i;
+        if (q[3] != q[1] || q[5] != q[2]) {
+            return false;
+        }
+        const DrawVertex& a = vertices[static_cast<std::size_t>(q[0])];
+        const DrawVertex& b = vertices[static_cast<std::size_t>(q[1])];
+        const DrawVertex& c = vertices[static_cast<std::size_t>(q[4])];
+        const DrawVertex& d = vertices[static_cast<std::size_t>(q[2])];
+        if (a.color.a != 255 || !(a.color == b.color && a.color == c.color && a.color == d.color)) {
+            return false;
+        }
+        const bool aligned = (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) ||
+                             (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
+        if (!aligned || !Whole(a.x) || !Whole(a.y) || !Whole(c.x) || !Whole(c.y)) {
+            return false;
+        }
+        const int x0 = static_cast<int>(std::min(a.x, c.x));
+        const int y0 = static_cast<int>(std::min(a.y, c.y));
+        const int x1 = static_cast<int>(std::max(a.x, c.x));
+        const int y1 = static_cast<int>(std::max(a.y, c.y));
+        rects.push_back(DrawClip{x0, y0, x1 - x0, y1 - y0});
+        colors.push_back(a.color);
+    }
+    return true;
+}
+
+} // namespace
+
+void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen)
 {
     const auto& vertices = list.Vertices();
     const auto& indices = list.Indices();
@@ -236,6 +284,18 @@ void SdlRenderer::DrawBatches(const DrawList& list)
         } else {
             SDL_RenderSetClipRect(_renderer, nullptr);
         }
+        // SDL blends even opaque geometry pixel by pixel; a plain rectangle fill is a memset.
+        if (texture == nullptr && toScreen && OpaqueRectangles(list, batch, _rects, _rectColors)) {
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            for (std::size_t i = 0; i < _rects.size(); ++i) {
+                const Color32 c = _rectColors[i];
+                SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+                const SDL_Rect rect{_rects[i].x, _rects[i].y, _rects[i].width, _rects[i].height};
+                SDL_RenderFillRect(_renderer, &rect);
+            }
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+            continue;
+        }
         SDL_RenderGeometryRaw(_renderer, texture, xy, stride, color, stride, texture ? uv : nullptr, stride,
                               static_cast<int>(vertices.size()), indices.data() + batch.firstIndex,
                               static_cast<int>(batch.indexCount), sizeof(int));
@@ -247,7 +307,7 @@ void SdlRenderer::Draw(const DrawList& list, Color32 clear)
 {
     SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(_renderer);
-    DrawBatches(list);
+    DrawBatches(list, true);
 }
 
 void SdlRenderer::DrawToTexture(const DrawList& list, RenderTexture& target)
@@ -277,7 +337,7 @@ void SdlRenderer::DrawToTexture(const DrawList& list, RenderTexture& target)
     SDL_SetRenderTarget(_renderer, texture);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
     SDL_RenderClear(_renderer);
-    DrawBatches(list);
+    DrawBatches(list, false);
     const int w = target.Width();
     const int h = target.Height();
     _scratch.resize(static_cast<std::size_t>(w) * h * 4);

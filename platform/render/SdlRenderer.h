@@ -64,12 +64,13 @@ private:
         int width = 0;
         int height = 0;
         bool point = false;
+        bool opaque = false; // every texel's alpha is 255
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void Init();
     SDL_Texture* Resolve(const DrawBatch& batch);
-    void DrawBatches(const DrawList& list);
+    void DrawBatches(const DrawList& list, bool toScreen);
     void FreeUpload(std::uint64_t id);
     static void OnTextureReleased(std::uint64_t id, void* self);
 
@@ -81,6 +82,8 @@ private:
     std::unordered_map<std::uint64_t, SDL_Texture*> _targets;
     std::unordered_set<std::uint64_t> _released;
     std::vector<std::uint8_t> _scratch;
+    std::vector<DrawClip> _rects;
+    std::vector<Color32> _rectColors;
     std::uint64_t _uploadCount = 0;
 };
 
