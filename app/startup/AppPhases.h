@@ -3,18 +3,27 @@
 #include "app/AppOptions.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/di/Container.h"
+#include "platform/sdk/LocalConsentManagement.h"
+#include "src/community/ILoginService.h"
 #include "src/core/startup/ManagersContainerCreator.h"
+#include "src/core/time/DeviceClock.h"
 
 #include <optional>
 
 namespace Orvane::Startup {
 
 // What a run of the app is given from outside: the command line and, for tests, the device's
-// identity and the driver's time limit.
+// identity, the driver's time limit and the phone SDKs' answers.
 struct AppEnvironment {
     AppOptions options;
     Platform::DeviceInfoOptions device;
     ManagersContainerCreator::Settings driver;
+    // What the phone's consent SDK answers; tests give a consent region here.
+    Platform::Sdk::LocalConsentManagementOptions consentSdk;
+    // The device's wall clock, the system's when null; not owned.
+    const DeviceClock* deviceClock = nullptr;
+    // The Google sign-in until the login screens bring the app's own; not owned.
+    Login::ILoginService* googleSignIn = nullptr;
 };
 
 // The three phases, each the classes of its container in binding order.

@@ -184,10 +184,11 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
             c.Resolve<IPingRequestSender>(), c.Resolve<Platform::DeviceInfo>(), *Platform::Loop::Current());
     });
     early.Bind<TargetFramerateSetter>();
-    early.Bind<TimeManager>().As<ITimeManager, ISlowUpdate>().FromFactory([](Container& c) {
-        return std::make_unique<TimeManager>(c.Resolve<InternetConnectionCheckManager>(),
-                                             c.Resolve<StorageSystem::AppPreferences>(),
-                                             c.Resolve<Platform::PreferenceStore>(), *Platform::Loop::Current());
+    const DeviceClock* deviceClock = environment.deviceClock ? environment.deviceClock : &DeviceClock::System();
+    early.Bind<TimeManager>().As<ITimeManager, ISlowUpdate>().FromFactory([deviceClock](Container& c) {
+        return std::make_unique<TimeManager>(
+            c.Resolve<InternetConnectionCheckManager>(), c.Resolve<StorageSystem::AppPreferences>(),
+            c.Resolve<Platform::PreferenceStore>(), *Platform::Loop::Current(), *deviceClock);
     });
     const ManagersContainerCreator::Settings driverSettings = environment.driver;
     early.Bind<ManagersContainerCreator>().FromFactory([driverSettings](Container& c) {
@@ -252,8 +253,10 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
             return auth;
         });
     // AppleLoginService and GoogleLoginService: come with the login screens.
-    early.Bind<Login::LoginServiceSelector>().FromFactory(
-        [](Container&) { return std::make_unique<Login::LoginServiceSelector>(nullptr, nullptr, nullptr); });
+    Login::ILoginService* googleSignIn = environment.googleSignIn;
+    early.Bind<Login::LoginServiceSelector>().FromFactory([googleSignIn](Container&) {
+        return std::make_unique<Login::LoginServiceSelector>(googleSignIn, nullptr, nullptr);
+    });
     early.Bind<Login::UserProfile>()
         .As<Login::IUserProfile, StorageSystem::ICurrentUserIdProvider, IAsyncInitializationService>()
         .FromFactory([](Container& c) {

@@ -73,9 +73,11 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
                 Platform::Sdk::LocalAttributionOptions{{}, apiRoot + "/config/attribution-conversion.json"},
                 &c.Resolve<Platform::HttpClient>());
         });
+    const Platform::Sdk::LocalConsentManagementOptions consentSdk = environment.consentSdk;
     project.Bind<Platform::Sdk::LocalConsentManagement>().As<Platform::Sdk::IConsentManagement>().FromFactory(
-        [](Platform::Container& c) {
-            return std::make_unique<Platform::Sdk::LocalConsentManagement>(c.Resolve<Platform::PreferenceStore>());
+        [consentSdk](Platform::Container& c) {
+            return std::make_unique<Platform::Sdk::LocalConsentManagement>(c.Resolve<Platform::PreferenceStore>(),
+                                                                           consentSdk);
         });
     project.Bind<Platform::Sdk::LocalAdvertisingId>().As<Platform::Sdk::IAdvertisingIdSource>();
     project.Bind<Platform::LocalNativeAlerts>().As<Platform::INativeAlerts>().FromFactory([](Platform::Container&) {

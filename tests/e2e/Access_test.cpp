@@ -20,11 +20,12 @@ protected:
         StartSignedIn();
         // A title with a locked episode the starting coins can pay for, chosen from the server's own data.
         const json titles = backEnd.GetJson("/api/v2/toons/toons?filter[type]=comic,novel,show,audio&per_page=100",
-                                            *run->auth.Token())["data"];
+                                            *run->Auth().Token())["data"];
         for (const json& title : titles) {
             const int id = title.at("id").get<int>();
-            const json access = backEnd.GetJson("/api/v1/toons/" + std::to_string(id) + "/access", *run->auth.Token());
-            if (access.at("episode_price").is_null() || access["episode_price"].get<int>() > run->profile.Balance())
+            const json access =
+                backEnd.GetJson("/api/v1/toons/" + std::to_string(id) + "/access", *run->Auth().Token());
+            if (access.at("episode_price").is_null() || access["episode_price"].get<int>() > run->Profile().Balance())
                 continue;
             for (const json& episode : access.at("episodes"))
                 if (!episode.at("free").get<bool>() && !episode.at("access").get<bool>()) {
@@ -63,9 +64,9 @@ protected:
 TEST_F(AccessTest, AccessDataCarriesTheServersPricesAndEpisodeStates)
 {
     Protocol::GetUserAccessRequest request(toonId);
-    const auto access = Await(request.SendAsync(run->client));
+    const auto access = Await(request.SendAsync(run->Client()));
     ASSERT_TRUE(access);
-    const json server = backEnd.GetJson("/api" + request.GetUrl(), *run->auth.Token());
+    const json server = backEnd.GetJson("/api" + request.GetUrl(), *run->Auth().Token());
 
     EXPECT_EQ(access->episodePrice, server.at("episode_price").get<int>());
     EXPECT_EQ(access->isSubscription, server.at("subscription").get<bool>());
@@ -88,33 +89,33 @@ TEST_F(AccessTest, AccessDataCarriesTheServersPricesAndEpisodeStates)
 
 TEST_F(AccessTest, CoinUnlockLowersTheServerBalanceAndTheProfileFollowsTheAnswerOnce)
 {
-    const int before = run->profile.Balance();
+    const int before = run->Profile().Balance();
     int balanceEvents = 0;
-    Platform::Subscription watch = run->profile.OnBalanceUpdated().Subscribe([&] { ++balanceEvents; });
+    Platform::Subscription watch = run->Profile().OnBalanceUpdated().Subscribe([&] { ++balanceEvents; });
 
     Protocol::UnlockAnEpisodeRequest unlock(toonId, episodeId, Protocol::AccessType::Coins);
-    const auto answer = Await(unlock.SendAsync(run->client));
+    const auto answer = Await(unlock.SendAsync(run->Client()));
     ASSERT_TRUE(answer && answer->balances && answer->toonAccessData);
-    run->profile.UpdateBalance(answer->balances.get());
+    run->Profile().UpdateBalance(answer->balances.get());
 
     const json account = ServerAccount();
     EXPECT_EQ(account.at("balances").at("coins").get<int>(), before - price);
-    EXPECT_EQ(run->profile.Balance(), before - price);
-    EXPECT_EQ(run->profile.AdPassBalance(), account.at("balances").at("ad_pass_tokens").get<int>());
+    EXPECT_EQ(run->Profile().Balance(), before - price);
+    EXPECT_EQ(run->Profile().AdPassBalance(), account.at("balances").at("ad_pass_tokens").get<int>());
     EXPECT_EQ(balanceEvents, 1);
     const auto* opened = Episode(*answer->toonAccessData);
     ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(opened->hasAccess);
 
     // Unlocking it again spends nothing.
-    const auto again = Await(unlock.SendAsync(run->client));
+    const auto again = Await(unlock.SendAsync(run->Client()));
     ASSERT_TRUE(again && again->balances);
-    run->profile.UpdateBalance(again->balances.get());
+    run->Profile().UpdateBalance(again->balances.get());
     EXPECT_EQ(ServerAccount().at("balances").at("coins").get<int>(), before - price);
-    EXPECT_EQ(run->profile.Balance(), before - price);
+    EXPECT_EQ(run->Profile().Balance(), before - price);
 
     Protocol::GetUserAccessRequest access(toonId);
-    const auto reread = Await(access.SendAsync(run->client));
+    const auto reread = Await(access.SendAsync(run->Client()));
     ASSERT_TRUE(reread);
     ASSERT_NE(Episode(*reread), nullptr);
     EXPECT_TRUE(Episode(*reread)->hasAccess);
@@ -123,19 +124,19 @@ TEST_F(AccessTest, CoinUnlockLowersTheServerBalanceAndTheProfileFollowsTheAnswer
 TEST_F(AccessTest, ProgressWrittenIsReadBack)
 {
     Protocol::UnlockAnEpisodeRequest unlock(toonId, episodeId, Protocol::AccessType::Coins);
-    ASSERT_TRUE(Await(unlock.SendAsync(run->client)));
+    ASSERT_TRUE(Await(unlock.SendAsync(run->Client())));
 
     Protocol::UpdateProgressRequestV2 update(toonId, episodeId);
     update.currentPosition = 3;
-    auto writing = update.SendAsync(run->client);
+    auto writing = update.SendAsync(run->Client());
     ASSERT_TRUE(run->WaitFor(writing));
     ASSERT_TRUE(writing.IsCompletedSuccessfully());
 
     Protocol::GetProgressRequestV2 read(toonId);
     read.includeEpisodeProgress = true;
-    const auto progress = Await(read.SendAsync(run->client));
+    const auto progress = Await(read.SendAsync(run->Client()));
     ASSERT_TRUE(progress && progress->episodeProgress);
-    const json server = backEnd.GetJson("/api" + read.GetUrl(), *run->auth.Token());
+    const json server = backEnd.GetJson("/api" + read.GetUrl(), *run->Auth().Token());
     EXPECT_EQ(progress->episodesTotal, server.at("episodes_total").get<int>());
     EXPECT_GT(progress->episodesTotal, 0);
     EXPECT_EQ(progress->finishedEpisodeCount, server.at("finished_episode_count").get<int>());

@@ -1,6 +1,13 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "platform/device/DeviceFolders.h"
+#include "platform/sdk/LocalAttribution.h"
+#include "src/backend/identity/UserProfile.h"
+#include "src/core/config/GameBalanceController.h"
+#include "src/core/startup/ApplicationFocusDispatcher.h"
 #include "src/engagement/AnalyticScreenIds.h"
+#include "src/engagement/AnalyticsController.h"
+#include "src/engagement/IAnalyticsController.h"
 #include "src/engagement/ScreenIdAnalyticsController.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +20,6 @@ namespace Orvane::E2e {
 namespace {
 
 using nlohmann::json;
-
-std::vector<json> EventLines(const std::filesystem::path& file)
-{
-    std::vector<json> events;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        json entry = json::parse(line);
-        if (entry["kind"] == "event")
-            events.push_back(std::move(entry));
-    }
-    return events;
-}
 
 const json* Event(const std::vector<json>& events, const std::string& name)
 {
@@ -41,31 +36,29 @@ const std::set<std::string> GhostCommonParameters{
     "system_language", "app_language", "app_version",        "platform", "user_id",    "ghost_id", "registered_at",
     "linked_account",  "coin_balance", "time_since_startup", "country",  "session_id", "cf_ray_id"};
 
+// The driver's start of the analytics service, which is bound under its interfaces only.
+Platform::Task<> AnalyticsStart(AppStart& app)
+{
+    return app.StartTaskOf<Analytics::AnalyticsController, Analytics::IAnalyticsController>();
+}
+
 using AnalyticsTest = E2eTest;
 
 TEST_F(AnalyticsTest, AHeadlessFirstStartWritesItsEventsWithTheCommonParametersToAnalyticsJsonl)
 {
-    AppRun& app = Start();
-    // What the loading screen reports as it opens, before anything has started.
-    Analytics::ScreenIdAnalyticsController::SendScreenOpenAnalytics(app.analytics,
-                                                                    Analytics::AnalyticScreenIds::AppLoading);
-    app.StartIdentity();
-    app.StartAnalytics();
-    app.consent.applied.TrySetResult();
-    app.attribution.TrySetInitializationResult(true);
-    ASSERT_TRUE(app.WaitForAnalytics());
-    ASSERT_TRUE(app.analyticsStart.IsCompletedSuccessfully());
-    ASSERT_TRUE(app.profileStart.IsCompletedSuccessfully());
-    if (auto token = app.auth.Token())
-        Secret(*token);
+    // The loading screen reports its opening before anything has started; the terms popup
+    // follows, the ghost after the yes.
+    AppStart& app = StartSignedIn();
+    ASSERT_TRUE(AnalyticsStart(app).IsCompletedSuccessfully());
 
     const std::vector<json> events = EventLines(app.FlushedAnalyticsFile());
     std::vector<std::string> names;
     names.reserve(events.size());
     for (const json& event : events)
         names.push_back(event["name"]);
-    EXPECT_EQ(names, (std::vector<std::string>{"screen_open", "ghost_user_created"}))
-        << "raised before the start, delivered after it in their order";
+    // The attribution report, the loading screen, the terms popup, the account after the yes.
+    const std::vector<std::string> raised{"appsflyer_att", "screen_open", "screen_open", "ghost_user_created"};
+    EXPECT_EQ(names, raised) << "raised before the start, delivered after it in their order";
 
     const json account = ServerAccount();
     for (const json& event : events) {
@@ -91,45 +84,47 @@ TEST_F(AnalyticsTest, AHeadlessFirstStartWritesItsEventsWithTheCommonParametersT
     }
     ASSERT_NE(Event(events, "screen_open"), nullptr);
     EXPECT_EQ((*Event(events, "screen_open"))["params"]["screen_id"], "app_loading");
+    ASSERT_EQ(events.size(), raised.size());
+    EXPECT_EQ(events[2]["params"]["screen_id"], "gdpr_popup");
 
     // The attribution SDK got the same events as texts.
-    app.attributionSdk.Flush();
-    const std::vector<json> attribution = EventLines(app.attributionSdk.FilePath());
-    ASSERT_EQ(attribution.size(), 2u);
-    EXPECT_EQ(attribution[1]["name"], "ghost_user_created");
-    EXPECT_EQ(attribution[1]["values"]["coin_balance"], "50");
-    EXPECT_TRUE(attribution[1]["values"]["time_since_startup"].is_string());
+    const std::vector<json> attribution = EventLines(app.FlushedAttributionFile());
+    ASSERT_EQ(attribution.size(), raised.size());
+    for (std::size_t i = 0; i < raised.size(); ++i)
+        EXPECT_EQ(attribution[i]["name"], raised[i]);
+    EXPECT_EQ(attribution[3]["values"]["coin_balance"], "50");
+    EXPECT_TRUE(attribution[3]["values"]["time_since_startup"].is_string());
 }
 
 TEST_F(AnalyticsTest, EventsQueuedWhenTheAppLostFocusBeforeStartArriveOnTheNextStart)
 {
+    // The consent is not recorded: the consent chain, and analytics after it, never start in
+    // the first run, while the ghost is created.
+    backEnd.AddFault({{"path", "/api/v2/legal-documents/consent"}, {"method", "POST"}, {"status", 500}, {"times", 1}});
     {
-        AppRun& first = Start();
-        first.StartIdentity();
-        first.consent.applied.TrySetResult();
-        ASSERT_TRUE(first.WaitForIdentity());
-        ASSERT_TRUE(first.profileStart.IsCompletedSuccessfully());
-        if (auto token = first.auth.Token())
+        AppStart& first = Start();
+        ASSERT_TRUE(first.FinishStart());
+        ASSERT_TRUE(first.StartTaskOf<Login::UserProfile>().IsCompletedSuccessfully());
+        ASSERT_FALSE(AnalyticsStart(first).IsCompletedSuccessfully());
+        if (auto token = first.Auth().Token())
             Secret(*token);
         // Analytics never started in this run: the focus loss keeps its queue on disk.
-        first.applicationFocus.Invoke(false);
-        ASSERT_TRUE(std::filesystem::exists(first.folders.PersistentDataPath() / "Analytics" / "CachedEvents.json"));
+        first.Get<ApplicationFocusDispatcher>().OnApplicationFocus(false);
+        ASSERT_TRUE(std::filesystem::exists(first.Get<Platform::DeviceFolders>().PersistentDataPath() / "Analytics" /
+                                            "CachedEvents.json"));
         EXPECT_TRUE(EventLines(first.FlushedAnalyticsFile()).empty());
     }
     run.reset();
 
-    AppRun& second = Start();
-    second.StartIdentity();
-    second.StartAnalytics();
-    second.attribution.TrySetInitializationResult(true);
-    ASSERT_TRUE(second.WaitForAnalytics());
-    ASSERT_TRUE(second.analyticsStart.IsCompletedSuccessfully());
+    AppStart& second = Start();
+    ASSERT_TRUE(second.FinishStart());
+    ASSERT_TRUE(AnalyticsStart(second).IsCompletedSuccessfully());
 
     const std::vector<json> events = EventLines(second.FlushedAnalyticsFile());
     const json* created = Event(events, "ghost_user_created");
     ASSERT_NE(created, nullptr) << "the first run's event, replayed";
-    EXPECT_EQ((*created)["params"]["user_id"], std::to_string(second.profile.Id()));
-    EXPECT_FALSE(std::filesystem::exists(second.folders.PersistentDataPath() / "Analytics"));
+    EXPECT_EQ((*created)["params"]["user_id"], std::to_string(second.Profile().Id()));
+    EXPECT_FALSE(std::filesystem::exists(second.Get<Platform::DeviceFolders>().PersistentDataPath() / "Analytics"));
 }
 
 TEST_F(AnalyticsTest, TheRemoteFilterFromTheBackEndKeepsEventsFromOneService)
@@ -140,26 +135,29 @@ TEST_F(AnalyticsTest, TheRemoteFilterFromTheBackEndKeepsEventsFromOneService)
                    {"serviceSettingsDatas",
                     json::array({{{"serviceName", "Appsflyer"}, {"filter", 2}, {"eventIds", {"screen_open"}}}})}}
                   .dump()}});
-    AppRun& app = StartSignedIn();
-    app.StartAnalytics();
     // The consent step ends after remote configuration has been read, as it does on a phone.
-    ASSERT_TRUE(app.WaitFor(app.gameBalanceStart));
-    app.attribution.TrySetInitializationResult(true);
-    ASSERT_TRUE(app.WaitForAnalytics());
-    ASSERT_TRUE(app.analyticsStart.IsCompletedSuccessfully());
-    ASSERT_TRUE(app.gameBalanceStart.IsCompletedSuccessfully());
-    Analytics::ScreenIdAnalyticsController::SendScreenOpenAnalytics(app.analytics,
+    AppStart& app = Start();
+    ASSERT_TRUE(app.WaitUntil([&] { return app.TermsPopup() != nullptr; }));
+    const Platform::Task<> gameBalanceStart = app.StartTaskOf<Config::GameBalanceController>();
+    ASSERT_TRUE(app.WaitFor(gameBalanceStart));
+    ASSERT_TRUE(app.FinishStart());
+    if (auto token = app.Auth().Token())
+        Secret(*token);
+    ASSERT_TRUE(AnalyticsStart(app).IsCompletedSuccessfully());
+    ASSERT_TRUE(gameBalanceStart.IsCompletedSuccessfully());
+    Analytics::ScreenIdAnalyticsController::SendScreenOpenAnalytics(app.Get<Analytics::IAnalyticsController>(),
                                                                     Analytics::AnalyticScreenIds::Newsletter);
 
     std::vector<std::string> firebase;
     for (const json& event : EventLines(app.FlushedAnalyticsFile()))
         firebase.push_back(event["name"]);
-    EXPECT_EQ(firebase, (std::vector<std::string>{"ghost_user_created", "screen_open"}));
-    app.attributionSdk.Flush();
+    // Every event reaches the app-services analytics; the attribution SDK only the one kept.
+    EXPECT_EQ(firebase, (std::vector<std::string>{"appsflyer_att", "screen_open", "screen_open", "ghost_user_created",
+                                                  "screen_open"}));
     std::vector<std::string> attribution;
-    for (const json& event : EventLines(app.attributionSdk.FilePath()))
+    for (const json& event : EventLines(app.FlushedAttributionFile()))
         attribution.push_back(event["name"]);
-    EXPECT_EQ(attribution, (std::vector<std::string>{"screen_open"}));
+    EXPECT_EQ(attribution, (std::vector<std::string>{"screen_open", "screen_open", "screen_open"}));
 }
 
 } // namespace

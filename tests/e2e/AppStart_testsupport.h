@@ -3,6 +3,7 @@
 #include "app/startup/AppPhases.h"
 #include "platform/di/AppContext.h"
 #include "platform/runtime/Loop.h"
+#include "platform/runtime/Task.h"
 #include "platform/scene/Scene.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 
@@ -10,16 +11,32 @@
 #include <functional>
 #include <string>
 
+namespace Orvane {
+class UniversalPopup;
+namespace Login {
+class AuthService;
+class UserProfile;
+} // namespace Login
+namespace Network {
+class Client;
+} // namespace Network
+} // namespace Orvane
+
 namespace Orvane::E2e {
 
 // The app as main() builds it, through its phase tables, on the manual clock: only the
-// clock, the data folder, the server address and the device's identity are the test's.
+// clock, the data folder, the server address, the device's identity and the answers of the
+// phone SDK stand-ins are the test's.
 // Every wait for real I/O goes through WaitUntil, with a generous real-time limit.
 class AppStart {
 public:
+    // The environment of a test start: headless, a fixed app version and an English device.
+    static Startup::AppEnvironment Environment(const std::filesystem::path& dataDir, const std::string& apiRoot);
+
     // `deepLink`: a link of the app's scheme on the command line (--deep-link).
     AppStart(const std::filesystem::path& dataDir, const std::string& apiRoot,
              ManagersContainerCreator::Settings driver = {}, std::string deepLink = {});
+    explicit AppStart(Startup::AppEnvironment environment);
     ~AppStart();
     AppStart(const AppStart&) = delete;
     AppStart& operator=(const AppStart&) = delete;
@@ -37,7 +54,38 @@ public:
     Platform::Container* Managers();
     int SceneLoads() const { return context->SceneLoadCount(); }
 
+    Network::Client& Client();
+    Login::AuthService& Auth();
+    Login::UserProfile& Profile();
+    // The driver's start task of a start service of the current scene load; Bound is the type
+    // the service is bound under when it is bound only under its interfaces.
+    template <class T, class Bound = T>
+    Platform::Task<> StartTaskOf()
+    {
+        return Driver().StartTaskOf(dynamic_cast<T&>(Get<Bound>()));
+    }
+
+    // The top popup of the start-up stack, or null.
+    UniversalPopup* StartPopup();
+    // The terms popup while it is on top of the start-up stack, or null.
+    UniversalPopup* TermsPopup();
+    // Taps the terms popup's "yes_btn"; false when there is no such popup or button.
+    bool AcceptTerms();
+    // Runs the start to its end, accepting the terms whenever they are asked for, as a user
+    // on a fresh install does.
+    bool FinishStart(double ms = 30000);
+
+    // The app-services SDK's analytics file with everything logged so far written out.
+    std::filesystem::path FlushedAnalyticsFile();
+    // The attribution SDK's file with everything sent so far written out.
+    std::filesystem::path FlushedAttributionFile();
+
     bool WaitUntil(const std::function<bool()>& pred, double ms = 30000) { return loop.RunUntil(pred, ms); }
+    template <class T>
+    bool WaitFor(const Platform::Task<T>& task, double ms = 30000)
+    {
+        return loop.RunUntil([&] { return task.IsCompleted(); }, ms);
+    }
     // Every start task has completed.
     bool WaitForStart(double ms = 30000);
 

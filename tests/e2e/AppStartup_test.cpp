@@ -41,30 +41,10 @@ protected:
         return *app;
     }
     int LaunchCount() { return AppStatistics::AppLaunchCount(app->Project().Resolve<StorageSystem::AppPreferences>()); }
-    // The top popup of the start-up stack, or null.
-    UniversalPopup* StartPopup()
-    {
-        return dynamic_cast<UniversalPopup*>(app->Get<EarlyScreenManager>().GetTopScreen());
-    }
+    UniversalPopup* StartPopup() { return app->StartPopup(); }
     bool LoadscreenGone() { return app->Get<UILayers>().Loadscreen().ChildCount() == 0; }
-    UniversalPopup* TermsPopup()
-    {
-        UniversalPopup* popup = StartPopup();
-        return popup && popup->HeaderKey() == Analytics::GdprController::TitleKey ? popup : nullptr;
-    }
-    // Runs the start to its end, accepting the terms whenever they are asked for, as a user
-    // on a fresh install does.
-    bool FinishStart()
-    {
-        for (int asked = 0; asked < 3; ++asked) {
-            if (!app->WaitUntil([this] { return app->Driver().IsStartFinished() || TermsPopup(); }))
-                return false;
-            if (!TermsPopup())
-                return true;
-            TermsPopup()->PressButton(0);
-        }
-        return app->WaitForStart();
-    }
+    UniversalPopup* TermsPopup() { return app->TermsPopup(); }
+    bool FinishStart() { return app->FinishStart(); }
 
     BackEnd backEnd;
     Platform::Testing::TempFolder dataDir;

@@ -1,6 +1,7 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
-#include "src/backend/identity/ClientPingSender.h"
+#include "src/core/localization/LocalizationManager.h"
+#include "src/core/storage/AppFilesUtility.h"
 #include "src/core/time/DeviceClock.h"
 #include "src/core/time/InternetConnectionCheckManager.h"
 #include "src/core/time/TimeManager.h"
@@ -31,22 +32,20 @@ using ClockAndTextsTest = E2eTest;
 
 TEST_F(ClockAndTextsTest, FirstPingSetsTheClockFromTheServersTimestamp)
 {
-    AppRun& app = StartSignedIn();
-    app.device.ForceInternetReachability(Platform::NetworkReachability::ReachableViaLocalAreaNetwork);
     StaleDeviceClock deviceClock;
-    Network::ClientPingSender pinger(app.client);
-    InternetConnectionCheckManager connectivity(pinger, app.device, app.loop);
-    TimeManager time(connectivity, app.preferences, app.preferenceStore, app.loop, deviceClock);
+    Startup::AppEnvironment environment = AppStart::Environment(dataDir.Path(), backEnd.Root());
+    environment.deviceClock = &deviceClock;
+    AppStart& app = Start(environment);
+    auto& time = app.Get<TimeManager>();
     EXPECT_EQ(time.UtcNow().Year(), 2001);
 
-    connectivity.Initialize();
     ASSERT_TRUE(app.WaitUntil([&] { return time.IsSynchronized(); }));
     const std::int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     EXPECT_NEAR(static_cast<double>(UnixSeconds(time.UtcNow())), static_cast<double>(now), 5.0);
-    EXPECT_TRUE(connectivity.HasAnyConnection());
+    EXPECT_TRUE(app.Get<InternetConnectionCheckManager>().HasAnyConnection());
     EXPECT_EQ(backEnd.RequestsTo("GET", "/api/v1/system/ping").size(), 1u);
-    connectivity.Dispose();
+    EXPECT_TRUE(app.FinishStart());
 }
 
 TEST_F(ClockAndTextsTest, NewerRemoteTextsAreDownloadedAppliedAndSaved)
@@ -55,22 +54,23 @@ TEST_F(ClockAndTextsTest, NewerRemoteTextsAreDownloadedAppliedAndSaved)
     backEnd.SetLocalization({{"timestamp", remoteTimestamp},
                              {"localizationDictionary", {{"en", {{"e2e_greeting", "Hello from the back end"}}}}}});
 
-    AppRun& app = Start();
+    AppStart& app = Start();
+    auto& localization = app.Get<Localization::LocalizationManager>();
     int languageChanges = 0;
     Platform::Subscription watch =
-        app.localization.OnLanguageChanged().Subscribe([&](const std::string&) { ++languageChanges; });
-    ASSERT_TRUE(app.WaitUntil([&] { return app.localization.IsRemoteSynchronized(); }));
+        localization.OnLanguageChanged().Subscribe([&](const std::string&) { ++languageChanges; });
+    ASSERT_TRUE(app.WaitUntil([&] { return localization.IsRemoteSynchronized(); }));
 
-    EXPECT_EQ(app.localization.GetStringByKey("e2e_greeting"), "Hello from the back end");
+    EXPECT_EQ(localization.GetStringByKey("e2e_greeting"), "Hello from the back end");
     EXPECT_GE(languageChanges, 1);
     // The built-in texts still answer the keys the file lacks.
-    EXPECT_NE(app.localization.GetStringByKey("ok_btn"), "[ok_btn]");
+    EXPECT_NE(localization.GetStringByKey("ok_btn"), "[ok_btn]");
     const json asked = backEnd.RequestsTo("GET", "/api/v1/system/localization-file");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0]["query"], "timestamp=" + std::to_string(app.localization.CurrentLocData()->timestamp));
+    EXPECT_EQ(asked[0]["query"], "timestamp=" + std::to_string(localization.CurrentLocData()->timestamp));
     ASSERT_EQ(backEnd.RequestsTo("GET", "/files/localization.json").size(), 1u);
 
-    std::ifstream saved(app.appFiles.GetAppDataPathForFile("localization.json"));
+    std::ifstream saved(app.Get<StorageSystem::AppFilesUtility>().GetAppDataPathForFile("localization.json"));
     ASSERT_TRUE(saved.good());
     const json copy = json::parse(saved);
     EXPECT_EQ(copy.at("timestamp").get<std::int64_t>(), remoteTimestamp);

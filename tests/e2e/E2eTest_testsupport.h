@@ -1,12 +1,18 @@
 #pragma once
 
 #include "platform/device/TempFolder_testsupport.h"
-#include "tests/e2e/AppRun_testsupport.h"
+#include "platform/net/HttpClient.h"
+#include "src/backend/client/Client.h"
+#include "src/backend/identity/AuthService.h"
+#include "src/backend/identity/UserProfile.h"
+#include "tests/e2e/AppStart_testsupport.h"
 #include "tests/e2e/BackEnd_testsupport.h"
+#include "tests/e2e/RunLog_testsupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,24 +32,24 @@ protected:
                 EXPECT_EQ(entry.find(secret), std::string::npos) << "in clear in the log: " << entry;
     }
 
-    AppRun& Start()
+    AppStart& Start() { return Start(AppStart::Environment(dataDir.Path(), backEnd.Root())); }
+    AppStart& Start(Startup::AppEnvironment environment)
     {
         run.reset();
-        run = std::make_unique<AppRun>(dataDir.Path(), backEnd.Root());
-        Secret(run->auth.GetDeviceUniqueId());
+        run = std::make_unique<AppStart>(std::move(environment));
+        Secret(run->Auth().GetDeviceUniqueId());
         return *run;
     }
 
-    // A start whose consent step is applied at once; ends with a ghost account in place.
-    AppRun& StartSignedIn()
+    // A start run to the first screen, the terms accepted; ends with a ghost account in place.
+    AppStart& StartSignedIn()
     {
-        AppRun& app = Start();
-        app.StartIdentity();
-        app.consent.applied.TrySetResult();
-        EXPECT_TRUE(app.WaitForIdentity());
-        EXPECT_TRUE(app.authStart.IsCompletedSuccessfully());
-        EXPECT_TRUE(app.profileStart.IsCompletedSuccessfully());
-        if (auto token = app.auth.Token())
+        AppStart& app = Start();
+        EXPECT_TRUE(app.FinishStart());
+        EXPECT_NE(app.Managers(), nullptr);
+        EXPECT_TRUE(app.StartTaskOf<Login::AuthService>().IsCompletedSuccessfully());
+        EXPECT_TRUE(app.StartTaskOf<Login::UserProfile>().IsCompletedSuccessfully());
+        if (auto token = app.Auth().Token())
             Secret(*token);
         return app;
     }
@@ -78,19 +84,43 @@ protected:
         marker.method = "GET";
         marker.url = backEnd.Root() + BarrierPath;
         const std::size_t before = backEnd.RequestsTo("GET", BarrierPath).size();
-        Platform::Task<Platform::HttpResponse> answered = run->http.Send(std::move(marker));
+        Platform::Task<Platform::HttpResponse> answered = run->Get<Platform::HttpClient>().Send(std::move(marker));
         ASSERT_TRUE(run->WaitFor(answered));
         ASSERT_EQ(backEnd.RequestsTo("GET", BarrierPath).size(), before + 1);
     }
     static constexpr const char* BarrierPath = "/api/v1/system/ping";
 
-    nlohmann::json ServerAccount() const { return backEnd.GetJson("/api/v2/account/info", *run->auth.Token())["data"]; }
+    // The "event" lines of a JSON-lines file an SDK stand-in writes.
+    static std::vector<nlohmann::json> EventLines(const std::filesystem::path& file)
+    {
+        std::vector<nlohmann::json> events;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json entry = nlohmann::json::parse(line);
+            if (entry["kind"] == "event")
+                events.push_back(std::move(entry));
+        }
+        return events;
+    }
+    // The names of the events the app's analytics delivered so far, in their order.
+    std::vector<std::string> AnalyticsEvents() const
+    {
+        std::vector<std::string> names;
+        for (const nlohmann::json& event : EventLines(run->FlushedAnalyticsFile()))
+            names.push_back(event["name"]);
+        return names;
+    }
+
+    nlohmann::json ServerAccount() const
+    {
+        return backEnd.GetJson("/api/v2/account/info", *run->Auth().Token())["data"];
+    }
 
     BackEnd backEnd;
     Platform::Testing::TempFolder dataDir;
     RunLog log;
     std::vector<std::string> secrets;
-    std::unique_ptr<AppRun> run;
+    std::unique_ptr<AppStart> run;
 };
 
 } // namespace Orvane::E2e

@@ -1,14 +1,12 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
 #include "src/screens/network/FailedRequestPopup.h"
-#include "src/screens/network/FailedRequestPopupStack_testsupport.h"
-#include "src/screens/network/NetworkErrorsScreenManager.h"
 #include "src/backend/client/NetworkException.h"
 #include "src/backend/requests/RequestWrapper.h"
 #include "src/backend/requests/catalogue/GetPingRequest.h"
 #include "src/backend/requests/catalogue/GetToonByIdRequest.h"
-#include "src/community/IUgmcClient.h"
-#include "src/screens/IScreenManager.h"
+#include "src/screens/BaseScreen.h"
+#include "src/screens/ScreenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +16,6 @@ namespace Orvane::E2e {
 namespace {
 
 using nlohmann::json;
-
-class NoCommunityClient : public Ugmc::IUgmcClient {
-public:
-    Platform::Event<int>& OnShowRequestErrorPopup() override { return _popup; }
-    void InvokeOnReloadFailedRequests() override { }
-
-private:
-    Platform::Event<int> _popup;
-};
-
-using PopupStack = Testing::FailedRequestPopupStack;
 
 int StatusOf(const std::exception_ptr& failure)
 {
@@ -46,30 +33,32 @@ protected:
     void SetUp() override
     {
         StartSignedIn();
+        ASSERT_NE(run->Managers(), nullptr);
         backEnd.ClearRequests();
-        screens.Open(run->loop);
-        errors = std::make_unique<Network::NetworkErrorsScreenManager>(run->client, community, screens.Manager());
-        errors->Initialize();
+        // The app's own error screens service shows its popups on the regular stack.
+        subscriptions.push_back(Screens().OnScreenActivated().Subscribe([this](BaseScreen& screen) {
+            if (dynamic_cast<FailedRequestPopup*>(&screen))
+                ++created;
+        }));
         subscriptions.push_back(
-            run->client.OnShowRequestErrorPopup().Subscribe([this](int status) { popups.push_back(status); }));
+            run->Client().OnShowRequestErrorPopup().Subscribe([this](int status) { popups.push_back(status); }));
         subscriptions.push_back(
-            run->client.OnShowUnsupportedVersionPopup().Subscribe([this](Version v) { versions.push_back(v); }));
-        subscriptions.push_back(run->client.OnAccountDeleted().Subscribe([this] { ++accountDeleted; }));
+            run->Client().OnShowUnsupportedVersionPopup().Subscribe([this](Version v) { versions.push_back(v); }));
+        subscriptions.push_back(run->Client().OnAccountDeleted().Subscribe([this] { ++accountDeleted; }));
     }
     void TearDown() override
     {
         subscriptions.clear();
-        screens.Clear();
-        errors->Dispose();
         E2eTest::TearDown();
     }
 
-    NoCommunityClient community;
-    PopupStack screens;
-    std::unique_ptr<Network::NetworkErrorsScreenManager> errors;
+    ScreenManager& Screens() { return run->Managers()->Resolve<ScreenManager>(); }
+    FailedRequestPopup* Popup() { return dynamic_cast<FailedRequestPopup*>(Screens().GetTopScreen()); }
+
     std::vector<Platform::Subscription> subscriptions;
     std::vector<int> popups;
     std::vector<Version> versions;
+    int created = 0;
     int accountDeleted = 0;
 };
 
@@ -79,26 +68,26 @@ TEST_F(FailuresTest, ServerErrorFailsTheCallOpensThePopupAndItsButtonResendsTheH
     backEnd.AddFault({{"path", path}, {"status", 500}, {"times", 2}});
 
     Protocol::GetToonByIdRequest direct(3);
-    auto failing = direct.SendAsync(run->client);
+    auto failing = direct.SendAsync(run->Client());
     ASSERT_TRUE(run->WaitFor(failing));
     ASSERT_TRUE(failing.IsFaulted());
     EXPECT_EQ(StatusOf(failing.Exception()), 500);
 
     std::vector<std::shared_ptr<Protocol::GetToonByIdResponse>> outcomes;
     Protocol::RequestWrapper<Protocol::GetToonByIdResponse> held(std::make_shared<Protocol::GetToonByIdRequest>(3),
-                                                                 run->client);
+                                                                 run->Client());
     Platform::Subscription watch = held.OnResponseOrNull().Subscribe(
         [&](std::shared_ptr<Protocol::GetToonByIdResponse> response) { outcomes.push_back(std::move(response)); });
     ASSERT_TRUE(run->WaitUntil([&] { return !outcomes.empty(); }));
     EXPECT_EQ(outcomes.back(), nullptr);
     EXPECT_EQ(popups, (std::vector<int>{500, 500}));
     // One popup for both failures.
-    EXPECT_EQ(screens.created, 1);
-    ASSERT_NE(screens.Popup(), nullptr);
-    EXPECT_EQ(screens.Popup()->StatusCode(), 500);
+    EXPECT_EQ(created, 1);
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_EQ(Popup()->StatusCode(), 500);
 
-    screens.Popup()->PressButton(0);
-    EXPECT_EQ(screens.Popup(), nullptr);
+    Popup()->PressButton(0);
+    EXPECT_EQ(Popup(), nullptr);
     ASSERT_TRUE(run->WaitUntil([&] { return outcomes.size() == 2; }));
     ASSERT_NE(outcomes.back(), nullptr);
     ASSERT_TRUE(outcomes.back()->data);
@@ -114,33 +103,32 @@ TEST_F(FailuresTest, DemandedNewerVersionKeepsCallsPendingAndRaisesTheEventOnce)
 {
     backEnd.AddFault({{"path", "/api/v1/system/ping"}, {"min_app_version", "9.0.0"}, {"times", 2}});
     Protocol::GetPingRequest first, second;
-    auto a = first.SendAsync(run->client);
-    auto b = second.SendAsync(run->client);
+    auto a = first.SendAsync(run->Client());
+    auto b = second.SendAsync(run->Client());
     ASSERT_TRUE(run->WaitUntil([&] { return backEnd.RequestsTo("GET", "/api/v1/system/ping").size() == 2; }));
-    run->WaitUntil([&] { return run->client.StoppedCallCount() == 2; });
+    run->WaitUntil([&] { return run->Client().StoppedCallCount() == 2; });
 
-    EXPECT_EQ(run->client.StoppedCallCount(), 2u);
+    EXPECT_EQ(run->Client().StoppedCallCount(), 2u);
     EXPECT_FALSE(a.IsCompleted());
     EXPECT_FALSE(b.IsCompleted());
     ASSERT_EQ(versions.size(), 1u);
     EXPECT_EQ(versions[0], Version(9, 0, 0));
-    EXPECT_EQ(std::count(run->analytics.events.begin(), run->analytics.events.end(),
-                         "critical_client_version_update_warning"),
-              1);
+    const std::vector<std::string> events = AnalyticsEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "critical_client_version_update_warning"), 1);
     EXPECT_TRUE(popups.empty());
 
     // Later answers without the demand pass.
     Protocol::GetPingRequest third;
-    auto c = third.SendAsync(run->client);
+    auto c = third.SendAsync(run->Client());
     ASSERT_TRUE(run->WaitFor(c));
     EXPECT_TRUE(c.IsCompletedSuccessfully());
 }
 
 TEST_F(FailuresTest, AccountDeletedElsewhereRaisesOnAccountDeletedAndLeavesTheCallPending)
 {
-    backEnd.PostJson("/api/v1/account/self-destroy", *run->auth.Token());
+    backEnd.PostJson("/api/v1/account/self-destroy", *run->Auth().Token());
 
-    auto refresh = run->profile.UpdateAccountInfoAsync();
+    auto refresh = run->Profile().UpdateAccountInfoAsync();
     ASSERT_TRUE(run->WaitUntil([&] { return accountDeleted > 0; }));
     Barrier();
 

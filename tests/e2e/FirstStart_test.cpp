@@ -1,6 +1,11 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "platform/device/PreferenceStore.h"
+#include "platform/device/ProtectedKeyStore.h"
 #include "src/backend/client/NetworkException.h"
+#include "src/backend/identity/UserProfile.h"
+#include "src/core/storage/LocalStorage.h"
+#include "src/screens/UniversalPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -32,101 +37,112 @@ using FirstStartTest = E2eTest;
 
 TEST_F(FirstStartTest, GhostIsCreatedOnlyAfterConsentAndItsTokenLivesInTheProtectedStoreAlone)
 {
-    AppRun& app = Start();
-    app.StartIdentity();
+    AppStart& app = Start();
+    ASSERT_TRUE(app.WaitUntil([&] { return app.TermsPopup() != nullptr; }));
     Barrier();
     EXPECT_TRUE(backEnd.RequestsTo("POST", CreateGhostPath).empty());
-    EXPECT_FALSE(app.profileStart.IsCompleted());
+    EXPECT_FALSE(app.StartTaskOf<Login::UserProfile>().IsCompleted());
 
-    app.consent.applied.TrySetResult();
-    ASSERT_TRUE(app.WaitForIdentity());
-    ASSERT_TRUE(app.authStart.IsCompletedSuccessfully());
-    ASSERT_TRUE(app.profileStart.IsCompletedSuccessfully());
-    const std::optional<std::string> token = app.auth.GhostToken();
+    ASSERT_TRUE(app.AcceptTerms());
+    ASSERT_TRUE(app.WaitForStart());
+    ASSERT_TRUE(app.StartTaskOf<Login::AuthService>().IsCompletedSuccessfully());
+    ASSERT_TRUE(app.StartTaskOf<Login::UserProfile>().IsCompletedSuccessfully());
+    const std::optional<std::string> token = app.Auth().GhostToken();
     ASSERT_TRUE(token.has_value());
     Secret(*token);
 
     const nlohmann::json ghostCalls = backEnd.RequestsTo("POST", CreateGhostPath);
     ASSERT_EQ(ghostCalls.size(), 1u);
     EXPECT_FALSE(HasHeader(ghostCalls[0], "Authorization"));
-    EXPECT_EQ(Header(ghostCalls[0], "X-Device-ID"), app.auth.GetDeviceUniqueId());
+    EXPECT_EQ(Header(ghostCalls[0], "X-Device-ID"), app.Auth().GetDeviceUniqueId());
     // The ghost creation delivered the account: no separate info call.
     EXPECT_TRUE(backEnd.RequestsTo("GET", AccountInfoPath).empty());
 
     const nlohmann::json account = ServerAccount();
-    EXPECT_EQ(app.profile.Id(), account.at("id").get<int>());
-    EXPECT_EQ(app.auth.Id(), std::to_string(account.at("id").get<int>()));
-    EXPECT_TRUE(app.profile.IsGhost());
-    EXPECT_EQ(app.profile.GhostId(), account.at("ghost_id").get<std::string>());
-    EXPECT_EQ(app.profile.Balance(), account.at("balances").at("coins").get<int>());
-    EXPECT_EQ(app.profile.AdPassBalance(), account.at("balances").at("ad_pass_tokens").get<int>());
-    EXPECT_EQ(app.profile.Balance(), 50);
-    EXPECT_EQ(app.profile.AdPassBalance(), 3);
-    EXPECT_TRUE(Contains(app.analytics.events, "ghost_user_created"));
+    Login::UserProfile& profile = app.Profile();
+    EXPECT_EQ(profile.Id(), account.at("id").get<int>());
+    EXPECT_EQ(app.Auth().Id(), std::to_string(account.at("id").get<int>()));
+    EXPECT_TRUE(profile.IsGhost());
+    EXPECT_EQ(profile.GhostId(), account.at("ghost_id").get<std::string>());
+    EXPECT_EQ(profile.Balance(), account.at("balances").at("coins").get<int>());
+    EXPECT_EQ(profile.AdPassBalance(), account.at("balances").at("ad_pass_tokens").get<int>());
+    EXPECT_EQ(profile.Balance(), 50);
+    EXPECT_EQ(profile.AdPassBalance(), 3);
+    EXPECT_TRUE(Contains(AnalyticsEvents(), "ghost_user_created"));
 
-    EXPECT_EQ(app.keyStore.Read(Login::AuthService::AuthServiceGhostTokenKey), token);
-    const auto permissions = std::filesystem::status(app.keyStore.FilePath()).permissions();
+    auto& keyStore = app.Get<Platform::ProtectedKeyStore>();
+    auto& preferenceStore = app.Get<Platform::PreferenceStore>();
+    EXPECT_EQ(keyStore.Read(Login::AuthService::AuthServiceGhostTokenKey), token);
+    const auto permissions = std::filesystem::status(keyStore.FilePath()).permissions();
     EXPECT_EQ(permissions & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     // No other file of the data folder holds the token.
-    app.preferenceStore.Save();
-    app.storage.Save();
+    preferenceStore.Save();
+    app.Get<StorageSystem::LocalStorage>().Save();
+    app.FlushedAttributionFile();
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir.Path())) {
-        if (!entry.is_regular_file() || entry.path() == app.keyStore.FilePath())
+        if (!entry.is_regular_file() || entry.path() == keyStore.FilePath())
             continue;
         ++files;
         EXPECT_EQ(ReadFile(entry.path()).find(*token), std::string::npos) << entry.path().filename();
     }
     EXPECT_GT(files, 0);
-    EXPECT_TRUE(std::filesystem::exists(app.preferenceStore.FilePath()));
+    EXPECT_TRUE(std::filesystem::exists(preferenceStore.FilePath()));
 }
 
 TEST_F(FirstStartTest, SecondStartOnTheSameDataReusesTheTokenAndCreatesNothing)
 {
-    AppRun& first = StartSignedIn();
-    const std::optional<std::string> token = first.auth.Token();
-    const int accountId = first.profile.Id();
-    const std::string deviceId = first.auth.GetDeviceUniqueId();
+    AppStart& first = StartSignedIn();
+    const std::optional<std::string> token = first.Auth().Token();
+    const int accountId = first.Profile().Id();
+    const std::string deviceId = first.Auth().GetDeviceUniqueId();
     ASSERT_TRUE(token.has_value());
+    const auto created = [this] {
+        const std::vector<std::string> events = AnalyticsEvents();
+        return std::count(events.begin(), events.end(), "ghost_user_created");
+    };
+    const auto createdInFirstRun = created();
     run.reset();
     backEnd.ClearRequests();
 
-    // The consent step is never applied: a stored token does not wait for it.
-    AppRun& second = Start();
-    second.StartIdentity();
-    ASSERT_TRUE(second.WaitForIdentity());
-    ASSERT_TRUE(second.authStart.IsCompletedSuccessfully());
-    ASSERT_TRUE(second.profileStart.IsCompletedSuccessfully());
+    // The terms are not asked again: a stored token does not wait for them.
+    AppStart& second = Start();
+    ASSERT_TRUE(second.WaitForStart());
+    ASSERT_TRUE(second.StartTaskOf<Login::AuthService>().IsCompletedSuccessfully());
+    ASSERT_TRUE(second.StartTaskOf<Login::UserProfile>().IsCompletedSuccessfully());
 
     EXPECT_TRUE(backEnd.RequestsTo("POST", CreateGhostPath).empty());
     const nlohmann::json infoCalls = backEnd.RequestsTo("GET", AccountInfoPath);
     ASSERT_EQ(infoCalls.size(), 1u);
     EXPECT_EQ(Header(infoCalls[0], "Authorization"), "Bearer " + *token);
     EXPECT_EQ(Header(infoCalls[0], "X-Device-ID"), deviceId);
-    EXPECT_EQ(second.auth.Token(), token);
-    EXPECT_EQ(second.profile.Id(), accountId);
-    EXPECT_EQ(second.profile.Balance(), 50);
-    EXPECT_FALSE(Contains(second.analytics.events, "ghost_user_created"));
+    EXPECT_EQ(second.Auth().Token(), token);
+    EXPECT_EQ(second.Profile().Id(), accountId);
+    EXPECT_EQ(second.Profile().Balance(), 50);
+    // The analytics file of the data folder holds the first run's events; this run adds none.
+    EXPECT_EQ(created(), createdInFirstRun);
 }
 
 TEST_F(FirstStartTest, FailedGhostCreationFailsTheStartAndStoresNothing)
 {
     backEnd.AddFault({{"path", CreateGhostPath}, {"status", 503}, {"times", 1}});
-    AppRun& app = Start();
-    app.StartIdentity();
-    app.consent.applied.TrySetResult();
-    ASSERT_TRUE(app.WaitForIdentity());
+    AppStart& app = Start();
+    ASSERT_TRUE(app.FinishStart());
 
-    ASSERT_TRUE(app.authStart.IsFaulted());
-    EXPECT_TRUE(app.profileStart.IsFaulted());
+    const Platform::Task<> authStart = app.StartTaskOf<Login::AuthService>();
+    ASSERT_TRUE(authStart.IsFaulted());
+    EXPECT_TRUE(app.StartTaskOf<Login::UserProfile>().IsFaulted());
     try {
-        std::rethrow_exception(app.authStart.Exception());
+        std::rethrow_exception(authStart.Exception());
     } catch (const Network::NetworkException& e) {
         EXPECT_EQ(e.statusCode, 503);
     }
-    EXPECT_FALSE(app.auth.Token().has_value());
-    EXPECT_FALSE(app.profile.IsInitialized());
+    EXPECT_FALSE(app.Auth().Token().has_value());
+    EXPECT_FALSE(app.Profile().IsInitialized());
+    EXPECT_EQ(app.Managers(), nullptr);
+    ASSERT_NE(app.StartPopup(), nullptr);
+    EXPECT_EQ(app.StartPopup()->AnalyticsScreenId(), "service_unavailable_popup");
 }
 
 } // namespace

@@ -34,7 +34,7 @@ protected:
         request->typeFilter = Protocol::ToonTypeFlags::All;
         request->includeFlags = Protocol::ToonIncludeFlags::Episodes;
         request->perPage = 50;
-        auto sending = request->SendAsync(run->client);
+        auto sending = request->SendAsync(run->Client());
         if (!run->WaitFor(sending) || !sending.IsCompletedSuccessfully() || !sending.GetResult()->data)
             return nullptr;
         for (const auto& toon : *sending.GetResult()->data)
@@ -49,7 +49,7 @@ TEST_F(ReaderContentTest, TheStripSourceReadsTheServersSlicesAndSizes)
     const auto toon = FirstTitle("comic");
     ASSERT_NE(toon, nullptr);
     const int episodeId = toon->episodes->front()->id;
-    Reader::GetStripWithSlicesRequestController strip(run->client);
+    Reader::GetStripWithSlicesRequestController strip(run->Client());
     strip.Initialize(toon);
     auto request = strip.SendRequest(episodeId);
     ASSERT_TRUE(run->WaitFor(request));
@@ -57,7 +57,7 @@ TEST_F(ReaderContentTest, TheStripSourceReadsTheServersSlicesAndSizes)
 
     const json server = backEnd.GetJson("/api/v2/toons/" + std::to_string(toon->id) + "/episodes/" +
                                             std::to_string(episodeId) + "/strip",
-                                        *run->auth.Token())["data"];
+                                        *run->Auth().Token())["data"];
     const json& media = server.at("media");
     ASSERT_GT(media.size(), 0u);
     ASSERT_EQ(strip.GetItemsCount(episodeId), static_cast<int>(media.size()));
@@ -87,7 +87,7 @@ TEST_F(ReaderContentTest, TheChapterSourceReadsTheServersTextAsMeasuredParagraph
     Reader::TextSettings look;
     SameText emoji;
     Reader::GetChapterRequestController chapter(
-        run->client, calculator, settings, look, [] { return 360.0f; },
+        run->Client(), calculator, settings, look, [] { return 360.0f; },
         [] { return std::shared_ptr<NovelFormatConfig>(); }, emoji);
     chapter.Initialize(toon);
     auto request = chapter.SendRequest(episodeId);
@@ -96,7 +96,7 @@ TEST_F(ReaderContentTest, TheChapterSourceReadsTheServersTextAsMeasuredParagraph
 
     const json server = backEnd.GetJson("/api/v2/toons/" + std::to_string(toon->id) + "/episodes/" +
                                             std::to_string(episodeId) + "/chapter?includeTextMesh=1",
-                                        *run->auth.Token())["data"];
+                                        *run->Auth().Token())["data"];
     const std::string text = server.at("text_mesh_pro").get<std::string>();
     int lines = 0;
     std::size_t start = 0;

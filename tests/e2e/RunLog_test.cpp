@@ -1,54 +1,84 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
 #include "src/backend/identity/LoginMethod.h"
+#include "src/backend/requests/catalogue/LoginGoogleRequest.h"
 #include "src/backend/requests/catalogue/MailerSubscribeRequest.h"
+#include "src/community/ILoginService.h"
 
 #include <gtest/gtest.h>
 
 namespace Orvane::E2e {
 namespace {
 
-using RunLogTest = E2eTest;
+// The Google sign-in stand-in: its id token goes to the back end's Google login.
+class GoogleSignIn : public Login::ILoginService {
+public:
+    void LogOut() override { }
+    std::unique_ptr<Protocol::ClientRequest<Protocol::LoginResponse>> GetLinkRequest(const std::string& token) override
+    {
+        auto request = std::make_unique<Protocol::LoginGoogleRequest>();
+        request->idToken = token;
+        return request;
+    }
+};
+
+class RunLogTest : public E2eTest {
+protected:
+    // A start through the terms with the Google sign-in in place.
+    AppStart& StartWithGoogle()
+    {
+        Startup::AppEnvironment environment = AppStart::Environment(dataDir.Path(), backEnd.Root());
+        environment.googleSignIn = &google;
+        AppStart& app = Start(environment);
+        EXPECT_TRUE(app.FinishStart());
+        EXPECT_NE(app.Managers(), nullptr);
+        if (auto token = app.Auth().Token())
+            Secret(*token);
+        return app;
+    }
+
+    GoogleSignIn google;
+};
 
 // The fixture checks every entry against the registered secrets; this run makes the app log
 // failures of exactly the calls that carry them.
 TEST_F(RunLogTest, FailuresOfCallsCarryingCredentialsAreLoggedWithoutThem)
 {
-    AppRun& app = StartSignedIn();
+    AppStart& app = StartWithGoogle();
     const std::string providerToken = "google-user-e2e-4411";
     const std::string email = "reader.e2e@example.org";
     Secret(providerToken);
     Secret(email);
 
     backEnd.AddFault({{"path", "/api/v2/account/mobile/login/google"}, {"status", 500}, {"times", 1}});
-    auto failedLink = app.auth.LinkAccountAsync(Login::LoginMethod::Google, providerToken);
+    auto failedLink = app.Auth().LinkAccountAsync(Login::LoginMethod::Google, providerToken);
     ASSERT_TRUE(app.WaitFor(failedLink));
     EXPECT_TRUE(failedLink.IsFaulted());
-    auto link = app.auth.LinkAccountAsync(Login::LoginMethod::Google, providerToken);
+    auto link = app.Auth().LinkAccountAsync(Login::LoginMethod::Google, providerToken);
     ASSERT_TRUE(app.WaitFor(link));
     ASSERT_TRUE(link.IsCompletedSuccessfully());
-    ASSERT_TRUE(app.auth.BackendToken().has_value());
-    Secret(*app.auth.BackendToken());
+    ASSERT_TRUE(app.Auth().BackendToken().has_value());
+    Secret(*app.Auth().BackendToken());
 
     backEnd.AddFault({{"path", "/api/v1/mailer/account/subscribe"}, {"status", 500}, {"times", 1}});
     Protocol::MailerSubscribeRequest subscribe;
     subscribe.email = email;
-    auto failedSubscribe = subscribe.SendAsync(app.client);
+    auto failedSubscribe = subscribe.SendAsync(app.Client());
     ASSERT_TRUE(app.WaitFor(failedSubscribe));
     EXPECT_TRUE(failedSubscribe.IsFaulted());
-    auto subscribed = subscribe.SendAsync(app.client);
+    auto subscribed = subscribe.SendAsync(app.Client());
     ASSERT_TRUE(app.WaitFor(subscribed));
     ASSERT_TRUE(subscribed.IsCompletedSuccessfully());
 
-    auto refresh = app.profile.UpdateAccountInfoAsync();
+    auto refresh = app.Profile().UpdateAccountInfoAsync();
     ASSERT_TRUE(app.WaitFor(refresh));
     ASSERT_TRUE(refresh.GetResult());
-    EXPECT_EQ(app.profile.Email(), email);
-    EXPECT_FALSE(app.profile.IsGhost());
+    EXPECT_EQ(app.Profile().Email(), email);
+    EXPECT_FALSE(app.Profile().IsGhost());
 
     // An answer that cannot be read is logged too.
     backEnd.AddFault({{"path", "/api/v2/account/info"}, {"malformed", true}, {"times", 1}});
-    auto unreadable = app.profile.UpdateAccountInfoAsync();
+    auto unreadable = app.Profile().UpdateAccountInfoAsync();
     ASSERT_TRUE(app.WaitFor(unreadable));
     EXPECT_FALSE(unreadable.GetResult());
 

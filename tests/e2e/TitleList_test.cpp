@@ -118,7 +118,7 @@ TEST_F(TitleListTest, DragsAndFlingsLoadThePagesOfTheRowsShown)
     settings.spacing = 16;
     settings.containerPadding = {32, 32, 10, 10};
     controller = std::make_unique<UI::MultipageRequestScrollerController<ListPublishedToonsResponse, ToonResource>>(
-        settings, Protocol::MultipageRequest<ListPublishedToonsResponse, ToonResource>::Create(request, run->client),
+        settings, Protocol::MultipageRequest<ListPublishedToonsResponse, ToonResource>::Create(request, run->Client()),
         nullptr, *scroller);
 
     ASSERT_TRUE(run->WaitUntil([&] { return controller->MultipageRequest()->Total() > 0 && VisibleCardsFilled(); }));

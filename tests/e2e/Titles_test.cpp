@@ -94,12 +94,12 @@ TEST_F(TitlesTest, PageOfTitlesCarriesEveryMemberTheServerWrote)
 {
     auto request = AllTitles(7);
     request->page = 2;
-    auto sending = request->SendAsync(run->client);
+    auto sending = request->SendAsync(run->Client());
     ASSERT_TRUE(run->WaitFor(sending));
     ASSERT_TRUE(sending.IsCompletedSuccessfully());
     const std::shared_ptr<ListPublishedToonsResponse>& page = sending.GetResult();
 
-    const json server = backEnd.GetJson("/api" + request->GetUrl(), *run->auth.Token());
+    const json server = backEnd.GetJson("/api" + request->GetUrl(), *run->Auth().Token());
     ASSERT_TRUE(page->data.has_value());
     ASSERT_EQ(page->data->size(), server.at("data").size());
     ASSERT_EQ(page->data->size(), 7u);
@@ -130,15 +130,20 @@ TEST_F(TitlesTest, PageOfTitlesCarriesEveryMemberTheServerWrote)
 TEST_F(TitlesTest, LoadingAllPagesGivesTheWholeListInServerOrder)
 {
     auto loading = Protocol::PaginationRequestExtensions::LoadAllPagesAsync<ListPublishedToonsResponse, ToonResource>(
-        AllTitles(5), run->client);
+        AllTitles(5), run->Client());
     ASSERT_TRUE(run->WaitFor(loading, 30000));
     ASSERT_TRUE(loading.IsCompletedSuccessfully());
     const auto& titles = loading.GetResult();
     // Every page went out once, with the page size asked for.
-    const json pages = backEnd.RequestsTo("GET", "/api/v2/toons/toons");
+    // (The app's own start may have listed titles too, with its own page size.)
+    json pages = json::array();
+    for (const json& call : backEnd.RequestsTo("GET", "/api/v2/toons/toons"))
+        if (("&" + call["query"].get<std::string>() + "&").find("&per_page=5&") != std::string::npos)
+            pages.push_back(call);
 
-    const json server = backEnd.GetJson(
-        "/api/v2/toons/toons?filter[type]=comic,novel,show,audio&include=media,tags&per_page=100", *run->auth.Token());
+    const json server =
+        backEnd.GetJson("/api/v2/toons/toons?filter[type]=comic,novel,show,audio&include=media,tags&per_page=100",
+                        *run->Auth().Token());
     ASSERT_EQ(titles.size(), server.at("data").size());
     EXPECT_EQ(static_cast<int>(titles.size()), server.at("meta").at("total").get<int>());
     for (std::size_t i = 0; i < titles.size(); ++i)
@@ -148,12 +153,13 @@ TEST_F(TitlesTest, LoadingAllPagesGivesTheWholeListInServerOrder)
 
 TEST_F(TitlesTest, TagsCacheHoldsEveryTagAndLearnsTheTagsOfTitlePages)
 {
-    Protocol::TagsData tags(run->client, run->localization);
-    auto start = tags.StartInitializationAsync(run->startCancellation.Token());
+    // The app's own cache, filled during the start.
+    Protocol::TagsData& tags = run->Get<Protocol::TagsData>();
+    auto start = run->StartTaskOf<Protocol::TagsData>();
     ASSERT_TRUE(run->WaitFor(start, 30000));
     ASSERT_TRUE(start.IsCompletedSuccessfully());
 
-    const json server = backEnd.GetJson("/api/v1/tags?per_page=100", *run->auth.Token());
+    const json server = backEnd.GetJson("/api/v1/tags?per_page=100", *run->Auth().Token());
     const auto cached = tags.GetTags();
     ASSERT_EQ(cached->size(), server.at("data").size());
     EXPECT_EQ(static_cast<int>(cached->size()), server.at("meta").at("total").get<int>());
@@ -168,7 +174,7 @@ TEST_F(TitlesTest, TagsCacheHoldsEveryTagAndLearnsTheTagsOfTitlePages)
 
     // Tags of a page of titles are known to the cache.
     auto request = AllTitles(10);
-    auto sending = request->SendAsync(run->client);
+    auto sending = request->SendAsync(run->Client());
     ASSERT_TRUE(run->WaitFor(sending));
     ASSERT_TRUE(sending.IsCompletedSuccessfully());
     for (const auto& toon : *sending.GetResult()->data)
@@ -176,7 +182,6 @@ TEST_F(TitlesTest, TagsCacheHoldsEveryTagAndLearnsTheTagsOfTitlePages)
             std::shared_ptr<TagResource> known;
             EXPECT_TRUE(tags.TryGetTagBySemanticId(tag->semanticId, known)) << tag->semanticId;
         }
-    tags.Dispose();
 }
 
 } // namespace
