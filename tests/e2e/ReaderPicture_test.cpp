@@ -1,5 +1,9 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "src/core/localization/LocalizationManager.h"
+#include "src/core/storage/AccountSpecificStorage.h"
+#include "src/ui/ContentLoaderPool.h"
+
 #include "platform/render/SdlRenderer.h"
 #include "platform/window/FramePresenter.h"
 #include "platform/window/ReferencePicture_testsupport.h"
@@ -32,9 +36,10 @@ protected:
     void SetUp() override
     {
         StartSignedIn();
-        rig = std::make_unique<Reader::Testing::ReaderRig>(run->loop, run->client, run->localization,
-                                                           run->accountStorage, run->profile, run->profile, events,
-                                                           run->loaders, nullptr, W, H);
+        rig = std::make_unique<Reader::Testing::ReaderRig>(
+            run->loop, run->Client(), run->Get<Localization::LocalizationManager>(),
+            run->Get<StorageSystem::AccountSpecificStorage>(), run->Profile(), run->Profile(), events,
+            run->Get<UI::ContentLoaderPool>(), nullptr, W, H);
     }
     void TearDown() override
     {
@@ -49,7 +54,7 @@ protected:
         request->typeFilter = Protocol::ToonTypeFlags::All;
         request->includeFlags = Protocol::ToonIncludeFlags::Episodes;
         request->perPage = 50;
-        auto sending = request->SendAsync(run->client);
+        auto sending = request->SendAsync(run->Client());
         EXPECT_TRUE(run->WaitFor(sending) && sending.IsCompletedSuccessfully());
         std::shared_ptr<Protocol::ToonResource> toon;
         for (const auto& t : *sending.GetResult()->data)

@@ -1,5 +1,9 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "src/core/localization/LocalizationManager.h"
+#include "src/core/storage/AccountSpecificStorage.h"
+#include "src/ui/ContentLoaderPool.h"
+
 #include "platform/input/PointerEventData.h"
 #include "src/backend/records/ToonIncludeFlags.h"
 #include "src/backend/records/ToonTypeFlags.h"
@@ -53,9 +57,10 @@ protected:
     void SetUp() override
     {
         StartSignedIn();
-        rig =
-            std::make_unique<Reader::Testing::ReaderRig>(run->loop, run->client, run->localization, run->accountStorage,
-                                                         run->profile, run->profile, events, run->loaders, &screenOpen);
+        rig = std::make_unique<Reader::Testing::ReaderRig>(
+            run->loop, run->Client(), run->Get<Localization::LocalizationManager>(),
+            run->Get<StorageSystem::AccountSpecificStorage>(), run->Profile(), run->Profile(), events,
+            run->Get<UI::ContentLoaderPool>(), &screenOpen);
     }
     void TearDown() override
     {
@@ -70,7 +75,7 @@ protected:
         request->typeFilter = Protocol::ToonTypeFlags::All;
         request->includeFlags = Protocol::ToonIncludeFlags::Episodes;
         request->perPage = 50;
-        auto sending = request->SendAsync(run->client);
+        auto sending = request->SendAsync(run->Client());
         if (!run->WaitFor(sending) || !sending.IsCompletedSuccessfully() || !sending.GetResult()->data)
             return nullptr;
         for (const auto& toon : *sending.GetResult()->data)
@@ -90,7 +95,7 @@ protected:
     {
         backEnd.PostJson("/api/v2/toons/" + std::to_string(toonId) + "/episodes/" + std::to_string(episodeId) +
                              "/progress?current_position=" + std::to_string(position),
-                         *run->auth.Token());
+                         *run->Auth().Token());
     }
 
     Platform::RecyclingScroller& List() const { return *rig->Screen()->Scroller(); }
@@ -268,7 +273,7 @@ TEST_F(ReaderScreenTest, ALanguageChangeReloadsTheEpisodeOnlyWhenItIsInThatLangu
     for (const Case c : {Case{"ru", 0}, Case{"en", 1}}) {
         SCOPED_TRACE(c.language);
         backEnd.ClearRequests();
-        run->localization.OnLanguageChanged().Invoke(c.language);
+        run->Get<Localization::LocalizationManager>().OnLanguageChanged().Invoke(c.language);
         run->loop.RunFrames(1);
         ASSERT_TRUE(run->WaitUntil([&] { return !rig->Manager().IsLoading() && !rig->Blocked(); }));
         Barrier();
