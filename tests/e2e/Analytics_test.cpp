@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,6 +21,11 @@ namespace Orvane::E2e {
 namespace {
 
 using nlohmann::json;
+
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 const json* Event(const std::vector<json>& events, const std::string& name)
 {
@@ -50,15 +56,27 @@ TEST_F(AnalyticsTest, AHeadlessFirstStartWritesItsEventsWithTheCommonParametersT
     // follows, the ghost after the yes.
     AppStart& app = StartSignedIn();
     ASSERT_TRUE(AnalyticsStart(app).IsCompletedSuccessfully());
+    // The attribution report comes when the SDK's conversion data does, before or after the start.
+    ASSERT_TRUE(app.WaitUntil([&] { return Contains(AnalyticsEvents(), "appsflyer_att"); }));
 
     const std::vector<json> events = EventLines(app.FlushedAnalyticsFile());
     std::vector<std::string> names;
+    std::vector<std::string> raisedBeforeStart;
+    std::vector<std::string> screens;
     names.reserve(events.size());
-    for (const json& event : events)
+    for (const json& event : events) {
         names.push_back(event["name"]);
-    // The attribution report, the loading screen, the terms popup, the account after the yes.
-    const std::vector<std::string> raised{"appsflyer_att", "screen_open", "screen_open", "ghost_user_created"};
-    EXPECT_EQ(names, raised) << "raised before the start, delivered after it in their order";
+        if (event["name"] == "appsflyer_att")
+            continue;
+        raisedBeforeStart.push_back(event["name"]);
+        if (event["name"] == "screen_open")
+            screens.push_back(event.at("params").value("screen_id", ""));
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), "appsflyer_att"), 1);
+    // The loading screen, the terms popup, the account after the yes.
+    EXPECT_EQ(raisedBeforeStart, (std::vector<std::string>{"screen_open", "screen_open", "ghost_user_created"}))
+        << "raised before the start, delivered after it in their order";
+    EXPECT_EQ(screens, (std::vector<std::string>{"app_loading", "gdpr_popup"}));
 
     const json account = ServerAccount();
     for (const json& event : events) {
@@ -67,7 +85,8 @@ TEST_F(AnalyticsTest, AHeadlessFirstStartWritesItsEventsWithTheCommonParametersT
             keys.insert(key);
         for (const std::string& key : GhostCommonParameters)
             EXPECT_TRUE(keys.count(key)) << event["name"] << " lacks " << key;
-        const json& params = event["params"];
+        // A copy: a missing member reads as null and fails its check instead of aborting.
+        json params = event.at("params");
         // The values of the moment of delivery: the account exists by then.
         EXPECT_EQ(params["user_id"], std::to_string(account.at("id").get<int>()));
         EXPECT_EQ(params["ghost_id"], account.at("ghost_id"));
@@ -82,18 +101,18 @@ TEST_F(AnalyticsTest, AHeadlessFirstStartWritesItsEventsWithTheCommonParametersT
         EXPECT_TRUE(params["time_since_startup"].is_number());
         EXPECT_EQ(params["registered_at"].get<std::string>().size(), std::string("2025-01-01 00:00:00 UTC").size());
     }
-    ASSERT_NE(Event(events, "screen_open"), nullptr);
-    EXPECT_EQ((*Event(events, "screen_open"))["params"]["screen_id"], "app_loading");
-    ASSERT_EQ(events.size(), raised.size());
-    EXPECT_EQ(events[2]["params"]["screen_id"], "gdpr_popup");
 
     // The attribution SDK got the same events as texts.
-    const std::vector<json> attribution = EventLines(app.FlushedAttributionFile());
-    ASSERT_EQ(attribution.size(), raised.size());
-    for (std::size_t i = 0; i < raised.size(); ++i)
-        EXPECT_EQ(attribution[i]["name"], raised[i]);
-    EXPECT_EQ(attribution[3]["values"]["coin_balance"], "50");
-    EXPECT_TRUE(attribution[3]["values"]["time_since_startup"].is_string());
+    std::vector<json> attribution = EventLines(app.FlushedAttributionFile());
+    std::vector<std::string> attributionNames;
+    for (const json& event : attribution)
+        attributionNames.push_back(event["name"]);
+    EXPECT_EQ(attributionNames, names);
+    const auto ghost = std::find(attributionNames.begin(), attributionNames.end(), "ghost_user_created");
+    ASSERT_NE(ghost, attributionNames.end());
+    json& created = attribution[static_cast<std::size_t>(ghost - attributionNames.begin())];
+    EXPECT_EQ(created["values"]["coin_balance"], "50");
+    EXPECT_TRUE(created["values"]["time_since_startup"].is_string());
 }
 
 TEST_F(AnalyticsTest, EventsQueuedWhenTheAppLostFocusBeforeStartArriveOnTheNextStart)
@@ -145,15 +164,21 @@ TEST_F(AnalyticsTest, TheRemoteFilterFromTheBackEndKeepsEventsFromOneService)
         Secret(*token);
     ASSERT_TRUE(AnalyticsStart(app).IsCompletedSuccessfully());
     ASSERT_TRUE(gameBalanceStart.IsCompletedSuccessfully());
+    ASSERT_TRUE(app.WaitUntil([&] { return Contains(AnalyticsEvents(), "appsflyer_att"); }));
     Analytics::ScreenIdAnalyticsController::SendScreenOpenAnalytics(app.Get<Analytics::IAnalyticsController>(),
                                                                     Analytics::AnalyticScreenIds::Newsletter);
 
+    // Every event reaches the app-services analytics (the attribution report at its own moment);
+    // the attribution SDK only the one kept.
     std::vector<std::string> firebase;
+    int attributionReports = 0;
     for (const json& event : EventLines(app.FlushedAnalyticsFile()))
-        firebase.push_back(event["name"]);
-    // Every event reaches the app-services analytics; the attribution SDK only the one kept.
-    EXPECT_EQ(firebase, (std::vector<std::string>{"appsflyer_att", "screen_open", "screen_open", "ghost_user_created",
-                                                  "screen_open"}));
+        if (event["name"] == "appsflyer_att")
+            ++attributionReports;
+        else
+            firebase.push_back(event["name"]);
+    EXPECT_EQ(attributionReports, 1);
+    EXPECT_EQ(firebase, (std::vector<std::string>{"screen_open", "screen_open", "ghost_user_created", "screen_open"}));
     std::vector<std::string> attribution;
     for (const json& event : EventLines(app.FlushedAttributionFile()))
         attribution.push_back(event["name"]);
