@@ -105,6 +105,7 @@ TEST_F(AnalyticsTest, AHeadlessFirstStartWritesItsEventsWithTheCommonParametersT
     // The attribution SDK got the same events as texts.
     std::vector<json> attribution = EventLines(app.FlushedAttributionFile());
     std::vector<std::string> attributionNames;
+    attributionNames.reserve(attribution.size());
     for (const json& event : attribution)
         attributionNames.push_back(event["name"]);
     EXPECT_EQ(attributionNames, names);

@@ -105,8 +105,10 @@ protected:
     // The names of the events the app's analytics delivered so far, in their order.
     std::vector<std::string> AnalyticsEvents() const
     {
+        const std::vector<nlohmann::json> events = EventLines(run->FlushedAnalyticsFile());
         std::vector<std::string> names;
-        for (const nlohmann::json& event : EventLines(run->FlushedAnalyticsFile()))
+        names.reserve(events.size());
+        for (const nlohmann::json& event : events)
             names.push_back(event["name"]);
         return names;
     }

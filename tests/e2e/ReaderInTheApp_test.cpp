@@ -3,14 +3,11 @@
 
 #include "platform/device/TempFolder_testsupport.h"
 #include "src/backend/identity/AuthService.h"
-#include "src/engagement/GdprController.h"
 #include "src/reader/IReadPageScreenManager.h"
 #include "src/reader/ToonResourceWrapper.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
-#include "src/screens/EarlyScreenManager.h"
 #include "src/screens/ScreenManager.h"
-#include "src/screens/UniversalPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +21,7 @@ TEST(ReaderInTheApp, TheAppsEntryPointOpensAComicEpisodeInTheReader)
     BackEnd backEnd;
     Platform::Testing::TempFolder dataDir;
     AppStart app(dataDir.Path(), backEnd.Root());
-    for (int asked = 0; asked < 3 && !app.Driver().IsStartFinished(); ++asked) {
-        ASSERT_TRUE(app.WaitUntil([&] {
-            auto* popup = dynamic_cast<UniversalPopup*>(app.Get<EarlyScreenManager>().GetTopScreen());
-            return app.Driver().IsStartFinished() ||
-                   (popup && popup->HeaderKey() == Analytics::GdprController::TitleKey);
-        }));
-        if (auto* popup = dynamic_cast<UniversalPopup*>(app.Get<EarlyScreenManager>().GetTopScreen()))
-            popup->PressButton(0);
-    }
+    ASSERT_TRUE(app.FinishStart());
     ASSERT_TRUE(app.WaitForStart());
     ASSERT_NE(app.Managers(), nullptr);
 
