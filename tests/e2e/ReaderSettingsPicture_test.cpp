@@ -1,5 +1,9 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "src/core/localization/LocalizationManager.h"
+#include "src/core/storage/AccountSpecificStorage.h"
+#include "src/ui/ContentLoaderPool.h"
+
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
@@ -175,9 +179,10 @@ protected:
     void SetUp() override
     {
         StartSignedIn();
-        rig = std::make_unique<Reader::Testing::ReaderRig>(run->loop, run->client, run->localization,
-                                                           run->accountStorage, run->profile, run->profile, events,
-                                                           run->loaders, nullptr, W, H);
+        rig = std::make_unique<Reader::Testing::ReaderRig>(
+            run->loop, run->Client(), run->Get<Localization::LocalizationManager>(),
+            run->Get<StorageSystem::AccountSpecificStorage>(), run->Profile(), run->Profile(), events,
+            run->Get<UI::ContentLoaderPool>(), nullptr, W, H);
     }
     void TearDown() override
     {
@@ -193,7 +198,7 @@ protected:
         request->typeFilter = Protocol::ToonTypeFlags::All;
         request->includeFlags = Protocol::ToonIncludeFlags::Episodes;
         request->perPage = 50;
-        auto sending = request->SendAsync(run->client);
+        auto sending = request->SendAsync(run->Client());
         EXPECT_TRUE(run->WaitFor(sending) && sending.IsCompletedSuccessfully());
         for (const auto& t : *sending.GetResult()->data)
             if (t->type == "novel" && t->episodes && !t->episodes->empty())
@@ -227,8 +232,9 @@ TEST_F(ReaderSettingsPictureTest, ANovelChapterWithTheSettingsOverlayOpen)
     controls.SetActive(true);
     auto& templates = Platform::TemplateRegistry::Shared();
     templates.Register(std::string(RowPath), [](Platform::Node& root) { BuildRow(root); });
-    templates.Register(std::string(PanelPath),
-                       [&](Platform::Node& root) { BuildPanel(root, autoScroll, run->localization); });
+    templates.Register(std::string(PanelPath), [&](Platform::Node& root) {
+        BuildPanel(root, autoScroll, run->Get<Localization::LocalizationManager>());
+    });
     Platform::Node& buttonNode = screenNode.CreateChild("SettingsButton");
     Platform::RectTransform& buttonRect = buttonNode.Transform();
     buttonRect.SetAnchorMin({1, 1});
