@@ -1,5 +1,9 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "src/core/localization/LocalizationManager.h"
+#include "src/core/storage/AccountSpecificStorage.h"
+#include "src/ui/ContentLoaderPool.h"
+
 #include "src/backend/records/ToonIncludeFlags.h"
 #include "src/backend/records/ToonTypeFlags.h"
 #include "src/backend/requests/catalogue/ListPublishedToonsRequest.h"
@@ -32,13 +36,14 @@ protected:
     void SetUp() override
     {
         StartSignedIn();
-        progressService.emplace(run->client, run->profile);
-        dispatcher.emplace(run->profile);
+        progressService.emplace(run->Client(), run->Profile());
+        dispatcher.emplace(run->Profile());
         rig = std::make_unique<Reader::Testing::ReaderRig>(
-            run->loop, run->client, run->localization, run->accountStorage, run->profile, run->profile, events,
-            run->loaders, nullptr, 400, 800, [this](Platform::Container& container) {
+            run->loop, run->Client(), run->Get<Localization::LocalizationManager>(),
+            run->Get<StorageSystem::AccountSpecificStorage>(), run->Profile(), run->Profile(), events,
+            run->Get<UI::ContentLoaderPool>(), nullptr, 400, 800, [this](Platform::Container& container) {
                 container.Bind<ITimeManager>().FromInstance(time);
-                container.Bind<Protocol::IGameClient>().FromInstance(run->client);
+                container.Bind<Protocol::IGameClient>().FromInstance(run->Client());
                 container.Bind<Reader::ToonReadingProgressService>().FromInstance(*progressService);
                 container.Bind<Reader::ReadingProgressEventDispatcher>().FromInstance(*dispatcher);
             });
@@ -55,7 +60,7 @@ protected:
         request->typeFilter = Protocol::ToonTypeFlags::All;
         request->includeFlags = Protocol::ToonIncludeFlags::Episodes;
         request->perPage = 50;
-        auto sending = request->SendAsync(run->client);
+        auto sending = request->SendAsync(run->Client());
         if (!run->WaitFor(sending) || !sending.IsCompletedSuccessfully() || !sending.GetResult()->data)
             return nullptr;
         for (const auto& toon : *sending.GetResult()->data)
@@ -123,7 +128,7 @@ TEST_F(ReadingProgressTest, AFailedUploadIsRetriedAtTheNextTriggerAndTheServerKe
     using Upload = std::pair<int, std::string>;
     EXPECT_EQ(Uploads(comic->id, episodeId), (std::vector<Upload>{{200, first}, {500, failed}, {200, newest}}));
     const nlohmann::json progress = backEnd.GetJson(
-        "/api/v2/toons/" + std::to_string(comic->id) + "/progress?include=episodeProgress", *run->auth.Token());
+        "/api/v2/toons/" + std::to_string(comic->id) + "/progress?include=episodeProgress", *run->Auth().Token());
     ASSERT_EQ(progress["episode_progress"].size(), 1u);
     EXPECT_EQ(std::to_string(progress["episode_progress"][0]["current_position"].get<int>()), newest);
 }
