@@ -6,6 +6,7 @@
 #include "src/reader/ReadPageViewModelProviderController.h"
 #include "src/reader/ToonResourceWrapper.h"
 #include "src/reader/cells/ReadPageCellViewFactory.h"
+#include "src/reader/controls/ReadPageAutoScrollController.h"
 #include "src/reader/screen/ReadPageCalculator.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
@@ -35,6 +36,10 @@ void ReadPageScreenInstaller::InstallBindings(Platform::Container& container)
             _readPageScreen->KeepPerReaderObjects(manager->GetToonResourceWrapper(), manager->RequestController());
     } else {
         Vessik::LogError("Unable to install the reader's scope, no title is being opened", "ReadPageScreenInstaller");
+    }
+    if (_readPageAutoScrollController) {
+        container.Bind<ReadPageAutoScrollController>().FromInstance(*_readPageAutoScrollController);
+        container.Bind<IReadPageAutoScrollController>().FromInstance(*_readPageAutoScrollController);
     }
     if (_readPageViewModelProviderController)
         container.Bind<ReadPageViewModelProviderController>().FromInstance(*_readPageViewModelProviderController);

@@ -8,6 +8,7 @@
 namespace Orvane::Reader {
 
 class IReadPageAutoUnlockController;
+class ReadPageAutoScrollController;
 class ReadPageCellViewFactory;
 class ReadPageScreen;
 class ReadPageScrollController;
@@ -36,11 +37,16 @@ public:
         _cellViewFactory = cellViewFactory;
         _readPageScrollController = scrollController;
     }
+    void SetAutoScrollController(ReadPageAutoScrollController* controller)
+    {
+        _readPageAutoScrollController = controller;
+    }
     void SetViewModelProviderController(std::unique_ptr<ReadPageViewModelProviderController> controller);
 
     void InstallBindings(Platform::Container& container) override;
 
 private:
+    ReadPageAutoScrollController* _readPageAutoScrollController = nullptr;
     ReadPageScreen* _readPageScreen = nullptr;
     RectTransformSizeTracker* _rectSizeTracker = nullptr;
     ReadPageCellViewFactory* _cellViewFactory = nullptr;

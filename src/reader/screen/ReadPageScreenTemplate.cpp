@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
@@ -20,6 +21,7 @@
 #include "src/reader/cells/ReadPageSliceLoadHandler.h"
 #include "src/reader/progress/ReadPageProgressParts.h"
 #include "src/reader/screen/ReadPageScreen.h"
+#include "src/reader/screen/ReadPageScreenControlsTemplate.h"
 #include "src/reader/screen/ReadPageScreenInstaller.h"
 #include "src/reader/screen/ReadPageScrollController.h"
 #include "src/reader/screen/RectTransformSizeTracker.h"
@@ -118,7 +120,10 @@ void Build(Platform::Node& root)
 
     // Both watch the list from its own node, where they wake after it.
     auto& cells = list.AddComponent<ReadPageCellViewFactory>();
-    cells.Setup(scroller, root.Transform(), ReadPageCellTemplates::Items());
+    std::vector<ReadPageCellViewFactory::Item> cellItems = ReadPageCellTemplates::Items();
+    for (auto& item : ReadPageScreenControlsTemplate::Items())
+        cellItems.push_back(std::move(item));
+    cells.Setup(scroller, root.Transform(), std::move(cellItems));
     auto& slices = list.AddComponent<ReadPageSliceLoadHandler>();
     slices.Setup(scroller, screen.OnScrollerDataUpdated());
     screen.SetCellViewFactory(&cells);
@@ -152,6 +157,7 @@ void Build(Platform::Node& root)
     screen.SetTitleFields(&toonText, &episodeText, &numberLocalizer);
     ReadPageProgressParts::AddTo(root, screen, scrollController);
 
+    ReadPageScreenControlsTemplate::Build({root, list, bar, screen, installer, scrollController, scrollRect, scroller});
     installer.SetParts(&screen, &sizeTracker, &cells, &scrollController);
     installer.SetViewModelProviderController(std::make_unique<ReadPageViewModelProviderController>(ProviderTree()));
 }
@@ -161,6 +167,7 @@ void Build(Platform::Node& root)
 void ReadPageScreenTemplate::Register(Platform::TemplateRegistry& templates)
 {
     ReadPageCellTemplates::Register(Platform::TemplateRegistry::Shared());
+    ReadPageScreenControlsTemplate::Register(Platform::TemplateRegistry::Shared());
     templates.Register(std::string(TemplatePath), [](Platform::Node& root) { Build(root); });
 }
 
