@@ -205,6 +205,8 @@ public:
                                                                                          : screenOpenRecord);
         container.Bind<ReadPageScreenManager>().FromInstance(*managerInstance);
         container.Bind<ReadPageAutoUnlockControllerFactory>().FromInstance(appenders);
+        // The settings panel opens on the overlay layer.
+        container.Bind<UILayers>().FromInstance(layers);
         // Services of the screen's parts that a test provides.
         if (extraBindings)
             extraBindings(container);
