@@ -59,7 +59,9 @@ void ReadPageAutoScrollController::OnDisable()
 void ReadPageAutoScrollController::OnDestroy()
 {
     _toonResourceUpdated.Reset();
-    if (_sleepTimeoutManager)
+    // Only a running auto-scroll holds the sleep timeout; at the app's teardown the manager may
+    // already be gone.
+    if (_sleepTimeoutManager && _isAutoScrolling)
         _sleepTimeoutManager->RestoreSleepTimeout(this);
 }
 
