@@ -120,6 +120,10 @@ void BuildSafeAreaIndent(Platform::Node& root)
     RowHeight(root, ReadPageSafeAreaIndentView::MinSafeAreaHeight);
     root.AddComponent<ReadPageCellView>();
     root.AddComponent<ReadPageSafeAreaIndentView>();
+    // Above a novel's heading the row takes the theme with it.
+    std::vector<std::unique_ptr<IReadPageThemeApplierPart>> parts;
+    parts.push_back(std::make_unique<ReadPageThemeBackgroundApplierPart>(Backdrop(root)));
+    Themed(root, std::move(parts));
 }
 
 Platform::TemplateRegistry::Builder Spacer(const char* name, float height, bool line)

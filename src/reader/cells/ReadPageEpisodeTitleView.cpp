@@ -49,7 +49,9 @@ void ReadPageEpisodeTitleView::RefreshTitle()
 {
     if (!_episodeResource || !_updateRequired || _title == nullptr)
         return;
-    _title->Localize(_titleKey, std::string(NumberSubstitutionKey), std::to_string(_episodeResource->number));
+    // Kept as the label's pairs, so its own localizing when it wakes and on language changes
+    // fills the number in again instead of showing the bare placeholder.
+    _title->Localize(_titleKey, {Localization::LocPair(std::string(NumberSubstitutionKey), _episodeResource->number)});
     _updateRequired = false;
 }
 

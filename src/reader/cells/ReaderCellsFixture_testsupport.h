@@ -162,6 +162,13 @@ public:
     }
     ~ReaderCellsFixture()
     {
+        // The cells and their scope use the services below (the scope disposes those bound in
+        // it), so they go now, while those still live, as the app ends its scene before its
+        // services; left to the stack fixture they would outlive them.
+        readerCanvas->SetActive(false);
+        readerCanvas->Destroy();
+        t.scene.RunDestroy();
+        t.container.DestroyChild(*scope);
         for (std::string_view path :
              {ReadPageCellTemplates::PageSlice, ReadPageCellTemplates::Paragraph, ReadPageCellTemplates::EpisodeTitle,
               ReadPageCellTemplates::SafeAreaIndent, ReadPageCellTemplates::Separator,
@@ -283,11 +290,13 @@ public:
     Platform::RecyclingScroller* scroller = nullptr;
     UI::CustomScrollRect* scrollRect = nullptr;
     Platform::Node* screenNode = nullptr;
+    Platform::Node* readerCanvas = nullptr;
 
 private:
     void BuildReader()
     {
         Platform::Node& canvas = t.scene.CreateNode("ReaderCanvas");
+        readerCanvas = &canvas;
         canvas.AddComponent<Platform::Canvas>();
         canvas.AddComponent<Platform::GraphicRaycaster>();
         screenNode = &canvas.CreateChild("ReadPageScreen");

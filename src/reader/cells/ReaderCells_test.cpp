@@ -154,6 +154,22 @@ TEST_F(ReaderCellsTest, AnEpisodeHeadingOfAnEpisodeNotLoadedKeepsItsText)
     EXPECT_EQ(title->Title()->TextComponent()->GetText(), "episode_num num=2");
 }
 
+TEST_F(ReaderCellsTest, AnEpisodeHeadingKeepsItsNumberOnceAwakeAndAcrossALanguageChange)
+{
+    wrapper.AppendLoadedEpisode(toon->episodes->at(1)->id);
+    Reload({{Type::EpisodeTitle, 100, 0}});
+    auto* title = dynamic_cast<ReadPageEpisodeTitleView*>(scroller->GetCellViewAtDataIndex(0));
+    ASSERT_NE(title, nullptr);
+    t.loop.RunFrames(1); // the label wakes and localizes on its own
+    EXPECT_EQ(title->Title()->TextComponent()->GetText(), "episode_num num=1");
+    texts.SetLanguage("de");
+    EXPECT_EQ(title->Title()->TextComponent()->GetText(), "episode_num num=1");
+    // Bound to another episode, the label keeps the new number on the next change.
+    title->Refresh(toon->episodes->at(1)->id);
+    texts.SetLanguage("en");
+    EXPECT_EQ(title->Title()->TextComponent()->GetText(), "episode_num num=2");
+}
+
 TEST_F(ReaderCellsTest, ParagraphsTakeTheReaderTypographyAndFollowItsChanges)
 {
     source.items[{100, 0}] = {"Some words.", Platform::Vector2(400, 100)};

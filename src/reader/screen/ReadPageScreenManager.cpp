@@ -5,7 +5,8 @@
 
 #include "platform/di/Container.h"
 #include "platform/runtime/Loop.h"
-#include "platform/scene/Screen.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/runtime/OperationCanceledException.h"
 #include "src/backend/client/IGameClient.h"
 #include "src/backend/client/NetworkException.h"
@@ -68,9 +69,11 @@ ReadPageScreenManager::ReadPageScreenManager(ScreenManagerCore& screenManager, U
 namespace {
 
 // The title wrapper and the content source with what they need from the container; the novel
-// source measures paragraphs at the screen's width with the reader's paragraph look.
+// source measures paragraphs at the width of the screens layer in canvas units (the width the
+// paragraph cells get, not the window's pixels) with the reader's paragraph look.
 ReadPageScreenManager::PerReaderObjects PerReaderObjectsFrom(Platform::Container& container)
 {
+    auto& screens = container.Resolve<ScreenManager>();
     auto& localization = container.Resolve<Localization::LocalizationManager>();
     auto& client = container.Resolve<Protocol::IGameClient>();
     auto& novelSettings = container.Resolve<ReadPageNovelSettingsController>();
@@ -78,13 +81,13 @@ ReadPageScreenManager::PerReaderObjects PerReaderObjectsFrom(Platform::Container
     auto* gameBalance = container.TryResolve<Config::GameBalanceController>();
     auto textHeights = std::make_shared<TextHeightCalculator>();
     return {[&localization] { return std::make_shared<ToonResourceWrapper>(localization); },
-            [&client, &novelSettings, &emoji, gameBalance, textHeights] {
+            [&client, &novelSettings, &emoji, gameBalance, textHeights, &screens] {
                 RequestControllerWrapper::Instantiator sources{
                     [&client] { return std::make_unique<GetStripWithSlicesRequestController>(client); },
-                    [&client, &novelSettings, &emoji, gameBalance, textHeights] {
+                    [&client, &novelSettings, &emoji, gameBalance, textHeights, &screens] {
                         return std::make_unique<GetChapterRequestController>(
                             client, *textHeights, novelSettings, ReadPageCellTemplates::ParagraphTextSettings(),
-                            [] { return static_cast<float>(Platform::Screen::Width()); },
+                            [&screens] { return screens.Layer().Transform().GetRect().width; },
                             [gameBalance] {
                                 return gameBalance
                                            ? gameBalance->GetConfig<NovelFormatConfig>(FirebaseNames::NovelFormatConfig)

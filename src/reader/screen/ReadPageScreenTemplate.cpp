@@ -13,6 +13,7 @@
 #include "platform/ui/RecyclingScroller.h"
 #include "platform/ui/Text.h"
 #include "src/core/localization/TextLocalizer.h"
+#include "src/reader/ReadPageTheme.h"
 #include "src/reader/ReadPageViewModelConditions.h"
 #include "src/reader/ReadPageViewModelProviderController.h"
 #include "src/reader/ReadPageViewModelProviders.h"
@@ -33,7 +34,12 @@ namespace {
 
 using Type = ReadPageViewModelType;
 
-const Platform::Color Paper{1.0f, 1.0f, 1.0f, 1.0f};
+// Rows outside the reader's theme show its default look, light ink over a clear row, so the
+// page behind them is the default theme's backdrop, opaque.
+Platform::Color Page()
+{
+    return ReadPageThemeRepository().DefaultTheme.backgroundColor.WithAlpha(1.0f);
+}
 const Platform::Color Bar{1.0f, 1.0f, 1.0f, 0.92f};
 const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1.0f};
 const Platform::Color Muted{0.45f, 0.45f, 0.5f, 1.0f};
@@ -95,7 +101,7 @@ void Build(Platform::Node& root)
     root.SetName(std::string(ReadPageScreen::ScreenType));
     Stretch(root);
     root.AddComponent<Platform::CanvasGroup>();
-    root.AddComponent<Platform::Image>().SetColor(Paper);
+    root.AddComponent<Platform::Image>().SetColor(Page());
     auto& screen = root.AddComponent<ReadPageScreen>();
     auto& installer = root.AddComponent<ReadPageScreenInstaller>();
     auto& sizeTracker = root.AddComponent<RectTransformSizeTracker>();
@@ -104,7 +110,7 @@ void Build(Platform::Node& root)
 
     Platform::Node& list = root.CreateChild("Scroller");
     Stretch(list);
-    list.AddComponent<Platform::Image>().SetColor(Paper); // takes the drags
+    list.AddComponent<Platform::Image>().SetColor(Page()); // takes the drags
     Platform::Node& content = list.CreateChild("Content");
     Platform::RectTransform& contentRect = content.Transform();
     contentRect.SetAnchorMin({0, 1});
@@ -133,25 +139,25 @@ void Build(Platform::Node& root)
     Band(bar, 0, 0, 0, ReadPageScreenTemplate::TitleBarHeight);
     bar.AddComponent<Platform::Image>().SetColor(Bar);
     Platform::Node& toonName = bar.CreateChild("ToonName");
-    Band(toonName, 16, 56, 6, 24);
-    Platform::Text& toonText = Label(toonName, 17, Ink);
+    Band(toonName, 48, 168, 18, 72);
+    Platform::Text& toonText = Label(toonName, 51, Ink);
     Platform::Node& number = bar.CreateChild("EpisodeNumber");
-    Band(number, 16, 56, 30, 20);
-    Platform::Text& numberText = Label(number, 13, Muted);
+    Band(number, 48, 168, 90, 60);
+    Platform::Text& numberText = Label(number, 39, Muted);
     auto& numberLocalizer = number.AddComponent<Localization::TextLocalizer>();
     numberLocalizer.SetTextComponent(&numberText);
     numberLocalizer.SetLocalizationKey(std::string(ReadPageCellTemplates::EpisodeTitleKey));
     numberLocalizer.SetAutoLocalize(false);
     Platform::Node& episodeName = bar.CreateChild("EpisodeName");
-    Band(episodeName, 110, 56, 30, 20);
-    Platform::Text& episodeText = Label(episodeName, 13, Muted);
+    Band(episodeName, 330, 168, 90, 60);
+    Platform::Text& episodeText = Label(episodeName, 39, Muted);
     Platform::Node& close = bar.CreateChild("Close");
     Platform::RectTransform& closeRect = close.Transform();
     closeRect.SetAnchorMin({1, 1});
     closeRect.SetAnchorMax({1, 1});
     closeRect.SetPivot({1, 1});
-    closeRect.SetSizeDelta({36, 36});
-    closeRect.SetAnchoredPosition({-10, -10});
+    closeRect.SetSizeDelta({108, 108});
+    closeRect.SetAnchoredPosition({-30, -30});
     close.AddComponent<Platform::Image>().SetColor(CloseFill);
     screen.SetCloseButton(&close.AddComponent<Platform::Button>());
     screen.SetTitleFields(&toonText, &episodeText, &numberLocalizer);

@@ -13,6 +13,7 @@
 #include "platform/input/TestInputDriver.h"
 #include "platform/runtime/Loop.h"
 #include "platform/scene/Canvas.h"
+#include "platform/scene/CanvasScaler.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Screen.h"
@@ -175,13 +176,18 @@ private:
 // The reader on a phone-sized headless screen: scene, screen stack with the universal popup and
 // the reader's template, input blocker, the open flow over the given content client, and
 // recording doubles for the later subsystems. Everything runs on the given loop.
+// By default one canvas unit is one pixel of the screen; with `Units::Phone` the canvas is the
+// app's 1080 × 1920-unit phone layout scaled to the screen, as the app's scene sets it.
 class ReaderRig {
 public:
+    enum class Units { Pixels, Phone };
+
     ReaderRig(Platform::Loop& loop, Protocol::IGameClient& client, Localization::LocalizationManager& localization,
               StorageSystem::AccountSpecificStorage& accountStorage, Login::IUserProfile& user,
               const StorageSystem::ICurrentUserIdProvider& userId, Analytics::IAnalyticsController& analytics,
               UI::ContentLoaderPool& loaders, Analytics::IContentScreenOpenAnalytics* screenOpen = nullptr,
-              int width = 400, int height = 800, const std::function<void(Platform::Container&)>& extraBindings = {})
+              int width = 400, int height = 800, const std::function<void(Platform::Container&)>& extraBindings = {},
+              Units units = Units::Pixels)
         : loop(loop), client(client), localization(localization), accountStorage(accountStorage),
           novelSettings(accountStorage, time, themes, user), popups(screens, userId, localization, supportEmail)
     {
@@ -190,6 +196,12 @@ public:
                                                     popups, client, autoUnlock, attribution);
         Platform::Screen::SetSize(width, height);
         canvas.AddComponent<Platform::Canvas>();
+        if (units == Units::Phone) {
+            auto& scaler = canvas.AddComponent<Platform::CanvasScaler>();
+            scaler.SetUiScaleMode(Platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+            scaler.SetReferenceResolution({1080, 1920});
+            scaler.SetMatchWidthOrHeight(0.5f);
+        }
         canvas.AddComponent<Platform::GraphicRaycaster>();
         novelSettings.Initialize();
         UniversalPopup::RegisterTemplate(templates);
@@ -288,7 +300,7 @@ private:
                         [this] {
                             return std::make_unique<GetChapterRequestController>(
                                 client, textHeights, novelSettings, ReadPageCellTemplates::ParagraphTextSettings(),
-                                [] { return static_cast<float>(Platform::Screen::Width()); },
+                                [this] { return layers.Screens().Transform().GetRect().width; },
                                 [] { return std::shared_ptr<NovelFormatConfig>(); }, emoji);
                         }});
                 }};
