@@ -13,7 +13,6 @@
 #include "platform/input/TestInputDriver.h"
 #include "platform/runtime/Loop.h"
 #include "platform/scene/Canvas.h"
-#include "platform/scene/CanvasScaler.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Screen.h"
@@ -195,13 +194,10 @@ public:
             std::make_unique<ReadPageScreenManager>(screens, *blocker, PerReaderObjects(), localization, accountStorage,
                                                     popups, client, autoUnlock, attribution);
         Platform::Screen::SetSize(width, height);
-        canvas.AddComponent<Platform::Canvas>();
-        if (units == Units::Phone) {
-            auto& scaler = canvas.AddComponent<Platform::CanvasScaler>();
-            scaler.SetUiScaleMode(Platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-            scaler.SetReferenceResolution({1080, 1920});
-            scaler.SetMatchWidthOrHeight(0.5f);
-        }
+        if (units == Units::Phone)
+            UILayers::AddCanvas(canvas);
+        else
+            canvas.AddComponent<Platform::Canvas>();
         canvas.AddComponent<Platform::GraphicRaycaster>();
         novelSettings.Initialize();
         UniversalPopup::RegisterTemplate(templates);
