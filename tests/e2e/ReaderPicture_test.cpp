@@ -65,7 +65,7 @@ protected:
         rig = std::make_unique<Reader::Testing::ReaderRig>(
             run->loop, run->Client(), run->Get<Localization::LocalizationManager>(),
             run->Get<StorageSystem::AccountSpecificStorage>(), run->Profile(), run->Profile(), events,
-            run->Get<UI::ContentLoaderPool>(), nullptr, W, H, {}, Reader::Testing::ReaderRig::Units::Phone);
+            run->Get<UI::ContentLoaderPool>(), nullptr, W, H, nullptr, Reader::Testing::ReaderRig::Units::Phone);
         renderer = Platform::SdlRenderer::Software(W, H);
         Platform::FramePresenter::Options options;
         options.followScreen = true;

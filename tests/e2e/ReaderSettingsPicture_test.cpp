@@ -46,7 +46,7 @@ protected:
         rig = std::make_unique<Reader::Testing::ReaderRig>(
             run->loop, run->Client(), run->Get<Localization::LocalizationManager>(),
             run->Get<StorageSystem::AccountSpecificStorage>(), run->Profile(), run->Profile(), events,
-            run->Get<UI::ContentLoaderPool>(), nullptr, W, H);
+            run->Get<UI::ContentLoaderPool>(), nullptr, W, H, nullptr, Reader::Testing::ReaderRig::Units::Phone);
     }
     void TearDown() override
     {
@@ -80,6 +80,11 @@ TEST_F(ReaderSettingsPictureTest, ANovelChapterWithTheSettingsOverlayOpen)
     Platform::FramePresenter::Options options;
     options.followScreen = true;
     Platform::FramePresenter presenter(run->loop, *renderer, options);
+    // The largest type and spacing, so the chapter is long enough for auto-scroll to keep running.
+    for (int step = 0; step < 10; ++step) {
+        rig->novelSettings.IncreaseFontSize();
+        rig->novelSettings.IncreaseLineSpacing();
+    }
     rig->Manager().OpenOrUpdateAsync(novel->id, novel->episodes->front()->id, false);
     ASSERT_TRUE(run->WaitUntil([&] { return rig->Screen() && !rig->Manager().IsLoading() && !rig->Blocked(); }));
 
