@@ -4,6 +4,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "src/core/localization/ILocalizationManager.h"
 #include "src/core/startup/InitialLoadscreen.h"
@@ -18,6 +19,8 @@ SceneZero::SceneZero(Platform::Scene& scene, Platform::Container& early) : _earl
     _root = &scene.CreateNode("UI");
     // Layouts are written for a 1080 × 1920 phone; other window sizes scale them.
     UILayers::AddCanvas(*_root);
+    // Without it no tap on the window reaches a button.
+    _root->AddComponent<Platform::GraphicRaycaster>();
     _layers = &UILayers::CreateUnder(*_root);
     _loadscreen = &InitialLoadscreen::CreateUnder(_layers->Loadscreen());
 

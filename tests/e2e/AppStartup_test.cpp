@@ -3,7 +3,10 @@
 
 #include "app/startup/SceneZero.h"
 #include "platform/device/TempFolder_testsupport.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/TestInputDriver.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
 #include "src/backend/identity/AuthService.h"
 #include "src/backend/identity/UserProfile.h"
 #include "src/backend/resources/TagsData.h"
@@ -19,6 +22,7 @@
 #include "src/screens/ScreenManager.h"
 #include "src/screens/UILayers.h"
 #include "src/screens/UniversalPopup.h"
+#include "src/ui/helpers/TextButton.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,22 @@ TEST_F(AppStartupTest, AFirstStartRunsEveryStepToTheFirstScreen)
     ASSERT_NE(screens.GetTopScreen(), nullptr);
     EXPECT_NE(dynamic_cast<IMainScreen*>(screens.GetTopScreen()), nullptr);
     EXPECT_EQ(StartPopup(), nullptr);
+}
+
+// A finger on the window reaches the app's buttons: the canvas takes taps.
+TEST_F(AppStartupTest, ATapOnTheTermsButtonAcceptsThemAndTheStartGoesOn)
+{
+    AppStart& a = Start();
+    Platform::EventSystem events(a.loop);
+    Platform::TestInputDriver input(a.loop, events);
+    ASSERT_TRUE(a.WaitUntil([&] { return TermsPopup() != nullptr; }));
+    a.loop.RunFrames(60);
+    ASSERT_FALSE(TermsPopup()->Buttons().empty());
+    const Platform::Rect button = TermsPopup()->Buttons().front().view->GetNode().Transform().GetWorldRect();
+    input.Tap({button.x + button.width / 2, button.y + button.height / 2});
+    ASSERT_TRUE(a.WaitForStart());
+    EXPECT_NE(a.Managers(), nullptr);
+    EXPECT_EQ(backEnd.RequestsTo("POST", CreateGhostPath).size(), 1U);
 }
 
 TEST_F(AppStartupTest, AFailedStartShowsItsPopupWhoseButtonReloadsTheEarlyPhaseOnly)
