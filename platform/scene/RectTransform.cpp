@@ -256,4 +256,12 @@ Rect RectTransform::GetWorldRect() const
     return Rect::MinMax(xmin, ymin, xmax, ymax);
 }
 
+void RectTransform::FillParent()
+{
+    SetAnchorMin({0, 0});
+    SetAnchorMax({1, 1});
+    SetOffsetMin({0, 0});
+    SetOffsetMax({0, 0});
+}
+
 } // namespace Platform

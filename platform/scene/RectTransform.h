@@ -35,6 +35,8 @@ public:
     void SetOffsetMin(Vector2 value);
     Vector2 OffsetMax() const;
     void SetOffsetMax(Vector2 value);
+    // Anchors at the parent's corners with no offsets: the rectangle covers its parent.
+    void FillParent();
     // Sets sizeDelta so that the rect's size on `axis` becomes `size` with the current anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);

@@ -30,15 +30,6 @@ void Place(Platform::Node& node, float x, float y, float w, float h)
     rect.SetSizeDelta({w, h});
 }
 
-void Stretch(Platform::Node& node)
-{
-    Platform::RectTransform& rect = node.Transform();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-}
-
 Platform::Color32 PixelAt(const std::vector<std::uint8_t>& frame, int x, int yFromBottom)
 {
     const std::size_t i = (static_cast<std::size_t>(H - 1 - yFromBottom) * W + x) * 4;
@@ -57,7 +48,7 @@ TEST(ScreenStackPicture, PopupOverAScreenDimsWhatLiesBelow)
     ui.AddComponent<Platform::Canvas>();
     t.templates.Register("Screens/ShopScreen", [&t](Platform::Node& root) {
         root.SetName("shop");
-        Stretch(root);
+        root.Transform().FillParent();
         root.AddComponent<ShopScreen>().journal = &t.journal;
         root.AddComponent<Platform::Image>().SetColor(Platform::Color(0.2f, 0.4f, 0.8f));
         Platform::Node& stripe = root.CreateChild("Stripe");
@@ -66,11 +57,11 @@ TEST(ScreenStackPicture, PopupOverAScreenDimsWhatLiesBelow)
     });
     t.templates.Register("Popups/NoAdsPopup", [&t](Platform::Node& root) {
         root.SetName("popup");
-        Stretch(root);
+        root.Transform().FillParent();
         auto& popup = root.AddComponent<NoAdsPopup>();
         popup.journal = &t.journal;
         Platform::Node& background = root.CreateChild("Background");
-        Stretch(background);
+        background.Transform().FillParent();
         background.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0.6f));
         popup.SetPopupBackground(&background.AddComponent<Platform::CanvasGroup>());
         Platform::Node& panel = root.CreateChild("Panel");

@@ -21,15 +21,6 @@ namespace {
 const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1.0f};
 const Platform::Color Accent{0.36f, 0.27f, 0.93f, 1.0f};
 
-void Stretch(Platform::Node& node)
-{
-    Platform::RectTransform& rect = node.Transform();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-}
-
 Platform::LayoutElement& Sized(Platform::Node& node, float width, float height)
 {
     auto& element = node.AddComponent<Platform::LayoutElement>();
@@ -66,7 +57,7 @@ Platform::TemplateRegistry::Builder TextButtonTemplate(Platform::Color fill, Pla
         colors.targetGraphics.push_back(background.WeakAs<Platform::Graphic>());
         button.Looks().colorTransitions.push_back(colors);
         Platform::Node& labelNode = root.CreateChild("Label");
-        Stretch(labelNode);
+        labelNode.Transform().FillParent();
         auto& localizer = Label(labelNode, 48, ink, Platform::HorizontalTextAlignment::Center);
         root.AddComponent<UI::TextButton>().SetParts(&button, &localizer, localizer.TextComponent());
     };
@@ -102,9 +93,9 @@ const UniversalPopupElementsAsset& UniversalPopupElementsAsset::Default()
 
 void UniversalPopup::BuildView(Platform::Node& root, UniversalPopup& popup)
 {
-    Stretch(root);
+    root.Transform().FillParent();
     Platform::Node& background = root.CreateChild("Background");
-    Stretch(background);
+    background.Transform().FillParent();
     background.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0.6f));
     popup.SetPopupBackground(&background.AddComponent<Platform::CanvasGroup>());
 

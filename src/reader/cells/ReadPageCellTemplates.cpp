@@ -26,15 +26,6 @@ namespace {
 const Platform::Color TitleInk{0.13f, 0.13f, 0.16f, 1.0f};
 const Platform::Color LineInk{0.85f, 0.85f, 0.87f, 1.0f};
 
-void Stretch(Platform::Node& node)
-{
-    Platform::RectTransform& rect = node.Transform();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-}
-
 // A row cell's own height, read by the factory when the row type has no measured height.
 void RowHeight(Platform::Node& root, float height)
 {
@@ -49,7 +40,7 @@ void RowHeight(Platform::Node& root, float height)
 Platform::Image& Backdrop(Platform::Node& root)
 {
     Platform::Node& node = root.CreateChild("Background");
-    Stretch(node);
+    node.Transform().FillParent();
     auto& image = node.AddComponent<Platform::Image>();
     image.SetRaycastTarget(false);
     return image;
@@ -65,7 +56,7 @@ void BuildSlice(Platform::Node& root)
     root.SetName("PageSlice");
     auto& slice = root.AddComponent<ReadPageSlice>();
     Platform::Node& imageNode = root.CreateChild("Image");
-    Stretch(imageNode);
+    imageNode.Transform().FillParent();
     auto& image = imageNode.AddComponent<Platform::Image>();
     image.SetRaycastTarget(false);
     auto& loadable = imageNode.AddComponent<UI::LoadableImage>();
@@ -81,7 +72,7 @@ void BuildParagraph(Platform::Node& root)
     auto& view = root.AddComponent<ReadPageParagraphView>();
     Platform::Image& background = Backdrop(root);
     Platform::Node& textNode = root.CreateChild("Text");
-    Stretch(textNode);
+    textNode.Transform().FillParent();
     auto& text = textNode.AddComponent<Platform::Text>();
     text.SetRaycastTarget(false);
     view.SetText(&text);
@@ -99,7 +90,7 @@ void BuildEpisodeTitle(Platform::Node& root)
     auto& view = root.AddComponent<ReadPageEpisodeTitleView>();
     Platform::Image& background = Backdrop(root);
     Platform::Node& textNode = root.CreateChild("Title");
-    Stretch(textNode);
+    textNode.Transform().FillParent();
     auto& text = textNode.AddComponent<Platform::Text>();
     text.SetFontSize(54.0f);
     text.SetColor(TitleInk);

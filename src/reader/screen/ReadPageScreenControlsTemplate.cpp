@@ -66,15 +66,6 @@ private:
     Platform::CanvasGroup* _target = nullptr;
 };
 
-void Stretch(Platform::Node& node)
-{
-    Platform::RectTransform& rect = node.Transform();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-}
-
 // A box of a fixed size at an anchor point of its parent, placed by its pivot at the anchor.
 void Box(Platform::Node& node, Platform::Vector2 anchor, Platform::Vector2 position, Platform::Vector2 size)
 {
@@ -95,7 +86,7 @@ Platform::Button& FilledButton(Platform::Node& node, Platform::Color fill)
 Localization::TextLocalizer& ButtonLabel(Platform::Node& button, float size, Platform::Color color)
 {
     Platform::Node& label = button.CreateChild("Label");
-    Stretch(label);
+    label.Transform().FillParent();
     auto& text = label.AddComponent<Platform::Text>();
     text.SetFontSize(size);
     text.SetColor(color);
@@ -172,7 +163,7 @@ void BuildSideMask(const ReadPageScreenControlsTemplate::Parts& parts)
 {
     constexpr int ColumnWidth = 1080;
     Platform::Node& mask = parts.root.CreateChild("SideMask");
-    Stretch(mask);
+    mask.Transform().FillParent();
     constexpr float HalfColumn = ColumnWidth / 2.0f;
     // Each band covers from the screen's edge to the centred column's.
     Platform::Node& left = mask.CreateChild("Left");

@@ -45,15 +45,6 @@ const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1.0f};
 const Platform::Color Muted{0.45f, 0.45f, 0.5f, 1.0f};
 const Platform::Color CloseFill{0.85f, 0.85f, 0.88f, 1.0f};
 
-void Stretch(Platform::Node& node)
-{
-    Platform::RectTransform& rect = node.Transform();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-}
-
 Platform::Text& Label(Platform::Node& node, float size, Platform::Color color)
 {
     auto& text = node.AddComponent<Platform::Text>();
@@ -99,7 +90,7 @@ ReadPageViewModelProviders ProviderTree()
 void Build(Platform::Node& root)
 {
     root.SetName(std::string(ReadPageScreen::ScreenType));
-    Stretch(root);
+    root.Transform().FillParent();
     root.AddComponent<Platform::CanvasGroup>();
     root.AddComponent<Platform::Image>().SetColor(Page());
     auto& screen = root.AddComponent<ReadPageScreen>();
@@ -109,7 +100,7 @@ void Build(Platform::Node& root)
     scrollController.SetScreen(&screen);
 
     Platform::Node& list = root.CreateChild("Scroller");
-    Stretch(list);
+    list.Transform().FillParent();
     list.AddComponent<Platform::Image>().SetColor(Page()); // takes the drags
     Platform::Node& content = list.CreateChild("Content");
     Platform::RectTransform& contentRect = content.Transform();

@@ -62,15 +62,6 @@ public:
     }
 };
 
-void Stretch(Platform::Node& node)
-{
-    Platform::RectTransform& rect = node.Transform();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-}
-
 // Full width at a distance from the parent's top.
 void PlaceTop(Platform::Node& node, float y, float height)
 {
@@ -107,7 +98,7 @@ Platform::Text& Label(Platform::Node& node, float size, Platform::Color color,
 void Title(Platform::Node& parent, const char* text)
 {
     Platform::Node& title = parent.CreateChild("Title");
-    Stretch(title);
+    title.Transform().FillParent();
     title.Transform().SetOffsetMin({Inset, 0});
     Label(title, TitleSize, White).SetText(text);
 }
@@ -129,7 +120,7 @@ void BuildOption(Platform::Node& root)
     auto& toggle = root.AddComponent<Platform::Toggle>();
     root.AddComponent<Platform::Image>().SetColor(CardFill);
     Platform::Node& label = root.CreateChild("Label");
-    Stretch(label);
+    label.Transform().FillParent();
     label.Transform().SetOffsetMin({Inset + 12, 0});
     row.SetToggle(&toggle);
     row.SetLabelField(&Label(label, ValueSize, White));
@@ -162,7 +153,7 @@ Provider& DropdownSection(Platform::Node& column, const char* name, const char* 
     header.AddComponent<Platform::Image>().SetColor(HeaderFill);
     Title(header, title);
     Platform::Node& value = header.CreateChild("Value");
-    Stretch(value);
+    value.Transform().FillParent();
     value.Transform().SetOffsetMax({-120, 0});
     Platform::Node& arrow = header.CreateChild("Arrow");
     PlaceRight(arrow, 48, {36, 36});
@@ -172,7 +163,7 @@ Provider& DropdownSection(Platform::Node& column, const char* name, const char* 
     auto& scroll = scrollNode.AddComponent<Platform::ScrollRect>();
     scroll.SetHorizontal(false);
     Platform::Node& viewport = scrollNode.CreateChild("Viewport");
-    Stretch(viewport);
+    viewport.Transform().FillParent();
     viewport.AddComponent<Platform::RectMask2D>();
     Platform::Node& content = viewport.CreateChild("Content");
     PlaceTop(content, 0, 0);
@@ -205,7 +196,7 @@ Platform::Button& SmallButton(Platform::Node& parent, const char* name, const ch
     PlaceRight(node, right, {108, 108});
     node.AddComponent<Platform::Image>().SetColor(ButtonIdle);
     Platform::Node& label = node.CreateChild("Label");
-    Stretch(label);
+    label.Transform().FillParent();
     Label(label, TitleSize, White, Platform::HorizontalTextAlignment::Center).SetText(text);
     return node.AddComponent<Platform::Button>();
 }
@@ -229,11 +220,11 @@ Platform::Node& StepperSection(Platform::Node& column, const char* name, const c
 void BuildPanel(Platform::Node& root)
 {
     root.SetName("SettingsPanel");
-    Stretch(root);
+    root.Transform().FillParent();
     auto& panel = root.AddComponent<ReadPageOverlayOptions>();
     panel.SetCanvasGroup(&root.AddComponent<Platform::CanvasGroup>());
     Platform::Node& background = root.CreateChild("Background");
-    Stretch(background);
+    background.Transform().FillParent();
     background.AddComponent<Platform::Image>().SetColor(Dim);
     panel.SetBackgroundClickHelper(&background.AddComponent<UI::PointerClickHelper>());
     Platform::Node& column = root.CreateChild("Container");

@@ -307,9 +307,9 @@ private:
     {
         Platform::Node& root = canvas.CreateChild("UiBlocker");
         root.SetActive(false);
-        Stretch(root);
+        root.Transform().FillParent();
         Platform::Node& shade = root.CreateChild("Shade");
-        Stretch(shade);
+        shade.Transform().FillParent();
         shade.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0.0f));
         auto& group = shade.AddComponent<Platform::CanvasGroup>();
         group.SetAlpha(0.0f);
@@ -323,16 +323,8 @@ private:
     }
     static Platform::Node& Stretched(Platform::Node& node)
     {
-        Stretch(node);
+        node.Transform().FillParent();
         return node;
-    }
-    static void Stretch(Platform::Node& node)
-    {
-        Platform::RectTransform& rect = node.Transform();
-        rect.SetAnchorMin({0, 0});
-        rect.SetAnchorMax({1, 1});
-        rect.SetOffsetMin({0, 0});
-        rect.SetOffsetMax({0, 0});
     }
 };
 

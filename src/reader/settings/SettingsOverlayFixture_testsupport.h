@@ -136,7 +136,7 @@ public:
         templates.Register(std::string(RowPath), [](Platform::Node& root) { BuildRow(root); });
         templates.Register(std::string(PanelPath), [this](Platform::Node& root) { BuildPanel(root); });
         Platform::Node& screen = layers->Screens().CreateChild("ReadPageScreen");
-        Stretch(screen);
+        screen.Transform().FillParent();
         screen.AddComponent<Platform::Image>().SetColor(Platform::Color(0.11f, 0.11f, 0.11f));
         Platform::Node& topBar = screen.CreateChild("TopBar");
         PlaceTop(topBar, 0, 56);
@@ -202,15 +202,6 @@ public:
     std::vector<Platform::RectTransform*> viewports;
 
 private:
-    static void Stretch(Platform::Node& node)
-    {
-        Platform::RectTransform& rect = node.Transform();
-        rect.SetAnchorMin({0, 0});
-        rect.SetAnchorMax({1, 1});
-        rect.SetSizeDelta({0, 0});
-        rect.SetAnchoredPosition({0, 0});
-    }
-
     static void BuildRow(Platform::Node& root)
     {
         root.SetName("Option");
@@ -222,7 +213,7 @@ private:
         auto& toggle = root.AddComponent<Platform::Toggle>();
         root.AddComponent<Platform::Image>().SetColor(Platform::Color(0.2f, 0.2f, 0.22f));
         Platform::Node& label = root.CreateChild("Label");
-        Stretch(label);
+        label.Transform().FillParent();
         label.Transform().SetOffsetMin({20, 0});
         row.SetToggle(&toggle);
         row.SetLabelField(&Label(label, 16, Platform::Color(1, 1, 1)));
@@ -232,11 +223,11 @@ private:
     void BuildPanel(Platform::Node& root)
     {
         root.SetName("SettingsPanel");
-        Stretch(root);
+        root.Transform().FillParent();
         auto& panel = root.AddComponent<ReadPageOverlayOptions>();
         panel.SetCanvasGroup(&root.AddComponent<Platform::CanvasGroup>());
         Platform::Node& background = root.CreateChild("Background");
-        Stretch(background);
+        background.Transform().FillParent();
         background.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0.5f));
         panel.SetBackgroundClickHelper(&background.AddComponent<UI::PointerClickHelper>());
         Platform::Node& container = root.CreateChild("Container");
@@ -275,11 +266,11 @@ private:
         auto& headerToggle = header.AddComponent<Platform::Toggle>();
         header.AddComponent<Platform::Image>().SetColor(Platform::Color(0.24f, 0.24f, 0.26f));
         Platform::Node& title = header.CreateChild("Title");
-        Stretch(title);
+        title.Transform().FillParent();
         title.Transform().SetOffsetMin({16, 0});
         Label(title, 18, Platform::Color(1, 1, 1)).SetText("Setting " + std::to_string(index));
         Platform::Node& value = header.CreateChild("Value");
-        Stretch(value);
+        value.Transform().FillParent();
         value.Transform().SetOffsetMin({200, 0});
         Platform::Node& arrow = header.CreateChild("Arrow");
         arrow.Transform().SetAnchorMin({1, 0.5f});
@@ -292,7 +283,7 @@ private:
         auto& scroll = scrollNode.AddComponent<Platform::ScrollRect>();
         scroll.SetHorizontal(false);
         Platform::Node& viewport = scrollNode.CreateChild("Viewport");
-        Stretch(viewport);
+        viewport.Transform().FillParent();
         viewport.AddComponent<Platform::RectMask2D>();
         Platform::Node& content = viewport.CreateChild("Content");
         PlaceTop(content, 0, 0);

@@ -24,15 +24,6 @@ const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1.0f};
 const Platform::Color Accent{0.36f, 0.27f, 0.93f, 1.0f};
 const Platform::Color Divider{0.9f, 0.9f, 0.93f, 1.0f};
 
-void Stretch(Platform::Node& node)
-{
-    Platform::RectTransform& rect = node.Transform();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-}
-
 // Sizes are canvas units (1080 wide).
 
 // One row: the language's name on the left, the toggle that marks the current one on the right.
@@ -129,7 +120,7 @@ void LanguageSelectorScreen::RegisterTemplate(Platform::TemplateRegistry& templa
 {
     templates.Register(std::string(TemplatePath), [](Platform::Node& root) {
         root.SetName(std::string(ScreenType));
-        Stretch(root);
+        root.Transform().FillParent();
         root.AddComponent<Platform::Image>().SetColor(Platform::Color(0.97f, 0.97f, 0.98f, 1.0f));
         auto& screen = root.AddComponent<LanguageSelectorScreen>();
 
@@ -150,7 +141,7 @@ void LanguageSelectorScreen::RegisterTemplate(Platform::TemplateRegistry& templa
         back.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
         auto& backButton = back.AddComponent<Platform::Button>();
         Platform::Node& arrow = back.CreateChild("Arrow");
-        Stretch(arrow);
+        arrow.Transform().FillParent();
         auto& arrowText = arrow.AddComponent<Platform::Text>();
         arrowText.SetText("<");
         arrowText.SetFontSize(72);
