@@ -2,6 +2,10 @@
 
 function(quillora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # Every target of ours passes here, so this is where unity builds (CMAKE_UNITY_BUILD, set by
+  # the check presets) are told that their generated files include .cpp files on purpose.
+  set_property(TARGET ${target} PROPERTY UNITY_BUILD_CODE_BEFORE_INCLUDE
+               "// NOLINTNEXTLINE(bugprone-suspicious-include)")
   if(QUILLORA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
     # g++ 12 reports overlapping copies inside std::string's own operator+ with -O3 (a known

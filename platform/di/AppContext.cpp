@@ -19,6 +19,7 @@ AppContext::AppContext(Loop& loop, Installer projectInstaller, Installer sceneIn
     current = this;
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): see the declaration.
 AppContext::~AppContext()
 {
     lifetime_.Cancel();

@@ -14,6 +14,9 @@ class Loop;
 class AppContext {
 public:
     AppContext(Loop& loop, Installer projectInstaller, Installer sceneInstaller);
+    // A service whose Dispose throws while the app is torn down ends the program: there is no
+    // caller left to hand the failure to.
+    // NOLINTNEXTLINE(bugprone-exception-escape)
     ~AppContext();
 
     AppContext(const AppContext&) = delete;

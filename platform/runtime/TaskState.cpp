@@ -47,7 +47,8 @@ struct PublishLater {
 
 } // namespace
 
-void TaskStateBase::ReleaseProducer()
+// NOLINTNEXTLINE(bugprone-exception-escape): see the declaration.
+void TaskStateBase::ReleaseProducer() noexcept
 {
     if (_producers.fetch_sub(1, std::memory_order_acq_rel) == 1 && !_claimed.load(std::memory_order_acquire))
         BreakPromise();

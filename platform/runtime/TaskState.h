@@ -38,7 +38,10 @@ public:
     void SetAsynchronousContinuations(bool value) noexcept { _asyncContinuations = value; }
 
     void AddProducer() noexcept { _producers.fetch_add(1, std::memory_order_relaxed); }
-    void ReleaseProducer();
+    // Called from destructors and final awaiters, where an escaping exception (a failed post of
+    // the broken promise) would end the program anyway.
+    // NOLINTNEXTLINE(bugprone-exception-escape)
+    void ReleaseProducer() noexcept;
     // Main thread only. Once the producers are gone the task stays pending and its
     // waiters are dropped instead of cancelled.
     void LeavePendingForGood() noexcept { _leavePending = true; }
