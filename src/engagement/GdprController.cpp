@@ -130,6 +130,8 @@ Platform::Task<> GdprController::ShowGdprPopup()
         links.SetDeviceInfo(&_deviceInfo);
     }
     Platform::Task<bool> closed = popup->ClosedAsync();
+    // The user reads the terms as long as they like: no start time limit runs meanwhile.
+    const UserWait waiting = WaitForUser();
     co_await closed;
 }
 

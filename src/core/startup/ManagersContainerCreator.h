@@ -9,12 +9,15 @@
 #include "src/core/startup/IStartFailurePopups.h"
 #include "src/core/startup/ManagersFacade.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Orvane {
+
+class StartUserWaits;
 
 // A start service that did not finish its start in time.
 class StartTimeoutException : public std::runtime_error {
@@ -75,6 +78,8 @@ private:
     ManagersFacade* _managers = nullptr;
     bool _startFinished = false;
     Platform::CancellationTokenSource _cancellationSource;
+    // Shared by every service of the start: while one waits for the user, no time limit runs.
+    std::shared_ptr<StartUserWaits> _userWaits = std::make_shared<StartUserWaits>();
     // Ends the time limits once every start is done, and everything when the driver goes.
     Platform::CancellationTokenSource _timeLimits;
     Platform::CancellationTokenSource _lifetime;
