@@ -68,7 +68,8 @@ Platform::Task<> WithinTimeLimit(Platform::Task<> start, AsyncInitializationServ
             Platform::Task<std::size_t> resumed = Platform::WhenAny(std::move(race));
             co_await resumed;
         } else {
-            Platform::CancellationTokenSource stretch = Platform::CancellationTokenSource::CreateLinkedTokenSource(limits, alive);
+            Platform::CancellationTokenSource stretch =
+                Platform::CancellationTokenSource::CreateLinkedTokenSource(limits, alive);
             const double since = RealtimeMs();
             Platform::Task<> limit = Platform::Delay(leftMs, stretch.Token(), Platform::DelayType::Realtime);
             race.push_back(limit);
@@ -145,6 +146,12 @@ void ManagersContainerCreator::Initialize(ManagersFacade::Factory& factory,
     progressTasks.assign(tasks.begin(), tasks.end());
     UpdateLoadscreenProgress(std::move(progressTasks), _lifetime.Token()).Forget();
     RunStart(std::move(tasks), _lifetime.Token()).Forget();
+}
+
+std::size_t ManagersContainerCreator::PendingStarts() const
+{
+    return static_cast<std::size_t>(std::count_if(_startTasks.begin(), _startTasks.end(),
+                                                  [](const Platform::Task<>& task) { return !task.IsCompleted(); }));
 }
 
 Platform::Task<> ManagersContainerCreator::StartTaskOf(const IAsyncInitializationService& service) const

@@ -4,6 +4,7 @@
 #include "platform/runtime/Cancellation.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Task.h"
+#include "src/core/startup/AsyncInitializationServiceBase.h"
 #include "src/core/startup/IAsyncInitializationService.h"
 #include "src/core/startup/IInitialLoadscreen.h"
 #include "src/core/startup/IStartFailurePopups.h"
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace Orvane {
-
-class StartUserWaits;
 
 // A start service that did not finish its start in time.
 class StartTimeoutException : public std::runtime_error {
@@ -60,6 +59,8 @@ public:
     ManagersFacade* Managers() const { return _managers; }
     // Every start task has completed (in any way).
     bool IsStartFinished() const { return _startFinished; }
+    // How many of the start tasks have not completed yet.
+    std::size_t PendingStarts() const;
     // The start task the driver waits for of a service it started (time limit included); an
     // invalid task for a service it does not know.
     Platform::Task<> StartTaskOf(const IAsyncInitializationService& service) const;

@@ -282,7 +282,8 @@ TEST(ManagersContainerCreator, AfterTheUserTheLimitRunsOnFromWhereItStood)
     int own = 0;
     int waitingForDependencies = 0;
     for (const auto& line : errors.All())
-        if (line.message.starts_with("Start service ") && line.message.find("did not finish within 60 s") != std::string::npos)
+        if (line.message.starts_with("Start service ") &&
+            line.message.find("did not finish within 60 s") != std::string::npos)
             ++(line.message.ends_with(", still waiting for the services it depends on") ? waitingForDependencies : own);
     EXPECT_EQ(own, 1);
     EXPECT_EQ(waitingForDependencies, 1);
