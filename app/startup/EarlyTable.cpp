@@ -227,7 +227,7 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
                 c.Resolve<Platform::DeviceInfo>().GetSystemLanguage());
         });
     early.Bind<EarlyScreensRegistry>();
-    early.Bind<EarlyScreenManager>();
+    early.Bind<EarlyScreenManager>().As<IScreenManager>();
     early.BindInterfaces<EarlyScreensBackButtonHandler>().As<Platform::ITickable>().FromFactory(
         [](Container& c) { return std::make_unique<EarlyScreensBackButtonHandler>(c.Resolve<EarlyScreenManager>()); });
     early.Bind<EarlyScreensRegistryManager>();

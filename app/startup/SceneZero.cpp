@@ -2,10 +2,8 @@
 
 #include "platform/di/Container.h"
 #include "platform/scene/Node.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/GraphicRaycaster.h"
-#include "platform/ui/Image.h"
 #include "src/core/localization/ILocalizationManager.h"
 #include "src/core/startup/InitialLoadscreen.h"
 #include "src/engagement/IAnalyticsController.h"
@@ -24,16 +22,8 @@ SceneZero::SceneZero(Platform::Scene& scene, Platform::Container& early) : _earl
     _layers = &UILayers::CreateUnder(*_root);
     _loadscreen = &InitialLoadscreen::CreateUnder(_layers->Loadscreen());
 
-    Platform::Node& blockerNode = _layers->Overlay().CreateChild("UiBlocker");
-    Platform::Node& shade = blockerNode.CreateChild("Blocker");
-    Platform::RectTransform& rect = shade.Transform();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetSizeDelta({0, 0});
-    shade.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0.4f));
-    shade.SetActive(false);
-    _blocker = &blockerNode.AddComponent<UiBlocker>();
-    _blocker->SetBlocker(&shade);
+    // Last under the canvas: it lies over every layer, the start-up popups included.
+    _blocker = &UiBlocker::CreateUnder(*_root);
 }
 
 SceneZero::~SceneZero()

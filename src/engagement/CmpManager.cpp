@@ -121,11 +121,14 @@ void CmpManager::OnConsentFormLoaded(const std::optional<ConsentFormError>& erro
     ScreenIdAnalyticsController::SendScreenOpenAnalytics(_analyticsController,
                                                          AnalyticScreenIds::GoogleCmpConsentNotice);
     auto dismissed = [this](const std::optional<ConsentFormError>& showError) { OnConsentFormDismissed(showError); };
+    // The user reads the form as long as they like; the start's time limit waits meanwhile.
+    _consentFormWait.emplace(WaitForUser());
     _consentManagement.ShowConsentForm(Guarded(dismissed));
 }
 
 void CmpManager::OnConsentFormDismissed(const std::optional<ConsentFormError>& error)
 {
+    _consentFormWait.reset();
     if (error) {
         Vessik::LogError(Describe("Error while showing Consent form.", *error), LogChannel);
         SetConsentByDefault();

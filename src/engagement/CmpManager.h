@@ -71,6 +71,8 @@ private:
     GdprController& _gdprController;
     Platform::Sdk::IConsentManagement& _consentManagement;
     bool _isFormRequestedToShow = false;
+    // Held while the start's consent form is open.
+    std::optional<UserWait> _consentFormWait;
     Platform::Sdk::ConsentRequestParameters _consentRequestParameters;
     std::optional<std::string> _cachedPurposeConsent;
     std::optional<std::string> _cachedPurposeLi;

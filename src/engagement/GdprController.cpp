@@ -130,12 +130,17 @@ Platform::Task<> GdprController::ShowGdprPopup()
         links.SetDeviceInfo(&_deviceInfo);
     }
     Platform::Task<bool> closed = popup->ClosedAsync();
+    // The user reads the terms as long as they like: no start time limit runs until the tap.
+    _termsWait.emplace(WaitForUser());
     co_await closed;
+    if (!lifetime.IsCancellationRequested())
+        _termsWait.reset();
 }
 
 Platform::Task<> GdprController::OnGdprPopupAccepted()
 {
     const Platform::CancellationToken lifetime = _lifetime.Token();
+    _termsWait.reset();
     CompleteGdprApply();
     std::exception_ptr failure;
     try {

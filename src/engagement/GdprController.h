@@ -68,6 +68,8 @@ private:
     std::optional<bool> _isUserSubjectToGdpr;
     // Type name -> address, in the order the types were first received.
     std::vector<std::pair<std::string, std::string>> _docUrlByDocumentType;
+    // Held from the terms popup's opening to the user's tap.
+    std::optional<UserWait> _termsWait;
     Platform::CancellationTokenSource _lifetime;
 };
 

@@ -1,6 +1,10 @@
 #include "src/screens/UiBlocker.h"
 
 #include "platform/runtime/Loop.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "src/core/logging/Vessik.h"
 
 #include <algorithm>
@@ -19,6 +23,26 @@ std::string DefaultName(const void* identity)
 }
 
 } // namespace
+
+UiBlocker& UiBlocker::CreateUnder(Platform::Node& parent)
+{
+    Platform::Node& root = parent.CreateChild("UiBlocker");
+    // Settings first: the components wake when the node turns active.
+    root.SetActive(false);
+    root.Transform().FillParent();
+    Platform::Node& shade = root.CreateChild("Blocker");
+    shade.Transform().FillParent();
+    shade.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0.4f));
+    auto& group = shade.AddComponent<Platform::CanvasGroup>();
+    group.SetAlpha(0.0f);
+    auto& controller = root.AddComponent<UI::CanvasVisibilityController>();
+    controller.SetCanvasGroups({&group});
+    auto& blocker = root.AddComponent<UiBlocker>();
+    blocker.SetBlocker(&shade);
+    blocker.SetVisibilityController(&controller);
+    root.SetActive(true);
+    return blocker;
+}
 
 void UiBlocker::Awake()
 {

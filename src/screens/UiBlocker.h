@@ -24,6 +24,10 @@ public:
         std::string name;
     };
 
+    // The blocker as the app's scene has it: a full-size node under `parent` whose shade catches
+    // every tap while it fades in and out. Made last under its parent, it lies over everything.
+    static UiBlocker& CreateUnder(Platform::Node& parent);
+
     // Template settings.
     void SetBlocker(Platform::Node* blocker) { _blocker = blocker; }
     void SetVisibilityController(UI::CanvasVisibilityController* controller) { _visibilityController = controller; }

@@ -30,20 +30,7 @@ protected:
         buttonNode.AddComponent<Platform::Image>();
         clicks = buttonNode.AddComponent<Platform::Button>().onClick.Subscribe([this] { ++clicked; });
 
-        Platform::Node& root = canvas.CreateChild("UiBlocker");
-        root.SetActive(false);
-        Place(root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        Platform::Node& shade = root.CreateChild("Shade");
-        Place(shade, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        shade.AddComponent<Platform::Image>();
-        auto& group = shade.AddComponent<Platform::CanvasGroup>();
-        group.SetAlpha(0.0f);
-        auto& controller = root.AddComponent<UI::CanvasVisibilityController>();
-        controller.SetCanvasGroups({&group});
-        blocker = &root.AddComponent<UiBlocker>();
-        blocker->SetBlocker(&shade);
-        blocker->SetVisibilityController(&controller);
-        root.SetActive(true);
+        blocker = &UiBlocker::CreateUnder(canvas);
         changes = blocker->OnBlockChanged().Subscribe([this](bool shown) { reported.push_back(shown); });
         logs = Vessik::SubscribeLogMessageReceived(
             [this](Platform::LogType type, const std::string& message, const std::string& channel) {

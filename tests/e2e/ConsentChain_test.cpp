@@ -116,5 +116,29 @@ TEST_F(ConsentChainTest, ALaterStartWithTheTermsAcceptedShowsNoPopupAndCreatesNo
     EXPECT_EQ(app.Get<Analytics::CmpManager>().IsUserSubjectToCmp(), std::optional<bool>(false));
 }
 
+TEST_F(ConsentChainTest, TheConsentFormMayStayOpenForMinutesWithoutFailingTheStart)
+{
+    Startup::AppEnvironment environment = AppStart::Environment(dataDir.Path(), backEnd.Root());
+    environment.consentSdk.status = Platform::Sdk::ConsentInformationStatus::Required;
+    environment.consentSdk.answerFormsAtOnce = false;
+    AppStart& app = Start(environment);
+    auto& cmpSdk = app.Project().Resolve<Platform::Sdk::LocalConsentManagement>();
+    ASSERT_TRUE(app.WaitUntil([&] { return app.TermsPopup() != nullptr; }));
+    ASSERT_TRUE(app.AcceptTerms());
+    ASSERT_TRUE(app.WaitUntil([&] { return cmpSdk.ConsentFormsShown() == 1; }));
+    for (int minute = 0; minute < 5; ++minute)
+        app.loop.Advance(60000.0);
+    EXPECT_FALSE(app.Get<Analytics::CmpManager>().IsInitializationCompleted());
+    EXPECT_TRUE(log.EntriesWith("did not finish").empty());
+
+    cmpSdk.AnswerOpenForms();
+    ASSERT_TRUE(app.WaitForStart());
+    if (auto token = app.Auth().Token())
+        Secret(*token);
+    EXPECT_TRUE(log.EntriesWith("did not finish").empty());
+    EXPECT_TRUE(app.StartTaskOf<Analytics::AppsFlyerManager>().IsCompletedSuccessfully());
+    EXPECT_TRUE(app.WaitUntil([&] { return Startup::IsFirstScreenShown(&app.Early()); }));
+}
+
 } // namespace
 } // namespace Orvane::E2e

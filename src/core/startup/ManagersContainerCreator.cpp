@@ -3,6 +3,7 @@
 #include "platform/di/TypeName.h"
 #include "platform/runtime/Awaiters.h"
 #include "platform/runtime/ListPool.h"
+#include "platform/runtime/Loop.h"
 #include "platform/runtime/OperationCanceledException.h"
 #include "src/core/logging/Vessik.h"
 #include "src/core/startup/ApplicationHelper.h"
@@ -43,28 +44,55 @@ std::string Seconds(double seconds)
     return text;
 }
 
-// The start task of one service, failed by the driver when it takes longer than the limit:
-// its own completion fails too, so its dependants stop waiting as well.
-Platform::Task<> WithinTimeLimit(Platform::Task<> start, AsyncInitializationServiceBase* service, std::string name,
-                                 double seconds, Platform::CancellationToken limits, Platform::CancellationToken alive)
+double RealtimeMs()
 {
-    if (!start.IsCompleted()) {
+    const Platform::Loop* loop = Platform::Loop::Current();
+    return loop ? loop->RealtimeSinceStartup() * 1000.0 : 0.0;
+}
+
+// The start task of one service, failed by the driver when it takes longer than the limit:
+// its own completion fails too, so its dependants stop waiting as well. The time the start
+// waits for the user (on any service) is not counted.
+Platform::Task<> WithinTimeLimit(Platform::Task<> start, AsyncInitializationServiceBase* service, std::string name,
+                                 double seconds, std::shared_ptr<StartUserWaits> userWaits,
+                                 Platform::CancellationToken limits, Platform::CancellationToken alive)
+{
+    double leftMs = seconds * 1000.0;
+    bool timedOut = false;
+    while (!start.IsCompleted() && !timedOut) {
         std::vector<Platform::Task<>> race;
-        race.reserve(2);
+        race.reserve(3);
         race.push_back(start);
-        race.push_back(Platform::Delay(seconds * 1000.0, limits, Platform::DelayType::Realtime));
-        Platform::Task<std::size_t> first = Platform::WhenAny(std::move(race));
-        co_await first;
-        if (alive.IsCancellationRequested())
-            throw Platform::OperationCanceledException();
-        if (!start.IsCompleted()) {
-            const std::string message = "Start service " + name + " did not finish within " + Seconds(seconds) + " s";
-            Vessik::LogError(message, ManagersContainerCreator::LogChannel);
-            std::exception_ptr failure = std::make_exception_ptr(StartTimeoutException(message));
-            if (service)
-                service->TrySetInitializationException(failure);
-            std::rethrow_exception(failure);
+        race.push_back(userWaits->NextChange());
+        if (userWaits->IsAnyWaiting()) {
+            Platform::Task<std::size_t> resumed = Platform::WhenAny(std::move(race));
+            co_await resumed;
+        } else {
+            Platform::CancellationTokenSource stretch =
+                Platform::CancellationTokenSource::CreateLinkedTokenSource(limits, alive);
+            const double since = RealtimeMs();
+            Platform::Task<> limit = Platform::Delay(leftMs, stretch.Token(), Platform::DelayType::Realtime);
+            race.push_back(limit);
+            Platform::Task<std::size_t> first = Platform::WhenAny(std::move(race));
+            co_await first;
+            timedOut = limit.IsCompletedSuccessfully();
+            stretch.Cancel();
+            leftMs -= RealtimeMs() - since;
         }
+        if (alive.IsCancellationRequested() || limits.IsCancellationRequested())
+            break;
+    }
+    if (alive.IsCancellationRequested())
+        throw Platform::OperationCanceledException();
+    if (timedOut && !start.IsCompleted()) {
+        std::string message = "Start service " + name + " did not finish within " + Seconds(seconds) + " s";
+        if (service && service->IsWaitingForDependencies())
+            message += ", still waiting for the services it depends on";
+        Vessik::LogError(message, ManagersContainerCreator::LogChannel);
+        std::exception_ptr failure = std::make_exception_ptr(StartTimeoutException(message));
+        if (service)
+            service->TrySetInitializationException(failure);
+        std::rethrow_exception(failure);
     }
     co_await start;
 }
@@ -98,6 +126,9 @@ void ManagersContainerCreator::Initialize(ManagersFacade::Factory& factory,
     _services.reserve(asyncServices.size());
     _startTasks.reserve(asyncServices.size());
     for (IAsyncInitializationService* service : asyncServices) {
+        auto* base = dynamic_cast<AsyncInitializationServiceBase*>(service);
+        if (base)
+            base->JoinStart(_userWaits);
         Platform::Task<> start;
         try {
             start = service->StartInitializationAsync(token);
@@ -105,9 +136,8 @@ void ManagersContainerCreator::Initialize(ManagersFacade::Factory& factory,
             start = Platform::Task<>::FromException(std::current_exception());
         }
         Platform::Task<> bounded =
-            WithinTimeLimit(std::move(start), dynamic_cast<AsyncInitializationServiceBase*>(service),
-                            Platform::TypeName(typeid(*service)), _settings.startServiceTimeoutSeconds,
-                            _timeLimits.Token(), _lifetime.Token());
+            WithinTimeLimit(std::move(start), base, Platform::TypeName(typeid(*service)),
+                            _settings.startServiceTimeoutSeconds, _userWaits, _timeLimits.Token(), _lifetime.Token());
         _services.push_back(service);
         _startTasks.push_back(bounded);
         tasks.push_back(std::move(bounded));
@@ -116,6 +146,12 @@ void ManagersContainerCreator::Initialize(ManagersFacade::Factory& factory,
     progressTasks.assign(tasks.begin(), tasks.end());
     UpdateLoadscreenProgress(std::move(progressTasks), _lifetime.Token()).Forget();
     RunStart(std::move(tasks), _lifetime.Token()).Forget();
+}
+
+std::size_t ManagersContainerCreator::PendingStarts() const
+{
+    return static_cast<std::size_t>(std::count_if(_startTasks.begin(), _startTasks.end(),
+                                                  [](const Platform::Task<>& task) { return !task.IsCompleted(); }));
 }
 
 Platform::Task<> ManagersContainerCreator::StartTaskOf(const IAsyncInitializationService& service) const

@@ -4,11 +4,13 @@
 #include "platform/runtime/Cancellation.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Task.h"
+#include "src/core/startup/AsyncInitializationServiceBase.h"
 #include "src/core/startup/IAsyncInitializationService.h"
 #include "src/core/startup/IInitialLoadscreen.h"
 #include "src/core/startup/IStartFailurePopups.h"
 #include "src/core/startup/ManagersFacade.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,6 +59,8 @@ public:
     ManagersFacade* Managers() const { return _managers; }
     // Every start task has completed (in any way).
     bool IsStartFinished() const { return _startFinished; }
+    // How many of the start tasks have not completed yet.
+    std::size_t PendingStarts() const;
     // The start task the driver waits for of a service it started (time limit included); an
     // invalid task for a service it does not know.
     Platform::Task<> StartTaskOf(const IAsyncInitializationService& service) const;
@@ -75,6 +79,8 @@ private:
     ManagersFacade* _managers = nullptr;
     bool _startFinished = false;
     Platform::CancellationTokenSource _cancellationSource;
+    // Shared by every service of the start: while one waits for the user, no time limit runs.
+    std::shared_ptr<StartUserWaits> _userWaits = std::make_shared<StartUserWaits>();
     // Ends the time limits once every start is done, and everything when the driver goes.
     Platform::CancellationTokenSource _timeLimits;
     Platform::CancellationTokenSource _lifetime;

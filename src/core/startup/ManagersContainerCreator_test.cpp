@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -230,6 +231,62 @@ TEST(ManagersContainerCreator, AStartThatNeverEndsFailsAfterTheTimeLimitWithItsN
         EXPECT_TRUE(named);
         EXPECT_EQ(t.loadscreen.progressValues.back(), 1.0f);
     }
+}
+
+TEST(ManagersContainerCreator, TimeTheUserTakesCountsAgainstNoService)
+{
+    Testing::ErrorLines errors;
+    Fixture t(3);
+    // The second waits for the first; the third works on by itself.
+    t.services[1]->dependencies = {t.services[0]->InitializationTask()};
+    t.Start();
+    t.loop.Advance(20000.0);
+    std::optional<UserWait> reading(t.services[0]->WaitForUser());
+    for (int minute = 0; minute < 5; ++minute)
+        t.loop.Advance(60000.0);
+    reading.reset();
+    t.loop.Advance(39000.0);
+    EXPECT_TRUE(t.popups.shown.empty());
+    EXPECT_FALSE(t.driver.IsStartFinished());
+    for (auto& service : t.services)
+        service->finish.TrySetResult();
+    t.loop.Advance(16.0);
+    EXPECT_TRUE(t.driver.IsStartFinished());
+    EXPECT_TRUE(t.popups.shown.empty());
+    EXPECT_NE(t.driver.Managers(), nullptr);
+    EXPECT_TRUE(errors.All().empty());
+}
+
+TEST(ManagersContainerCreator, AfterTheUserTheLimitRunsOnFromWhereItStood)
+{
+    Testing::ErrorLines errors;
+    Fixture t(3);
+    // The first hangs in its own work; the second waits for it; the third for something that never comes.
+    Platform::TaskCompletionSource<bool> never;
+    t.services[1]->dependencies = {t.services[0]->InitializationTask()};
+    t.services[2]->dependencies = {never.GetTask()};
+    t.Start();
+    t.loop.Advance(30000.0);
+    {
+        const UserWait reading = t.services[1]->WaitForUser();
+        t.loop.Advance(600000.0);
+    }
+    t.loop.Advance(29000.0);
+    EXPECT_TRUE(t.popups.shown.empty());
+    t.loop.Advance(2000.0);
+    EXPECT_EQ(t.popups.shown, Journal{"failure"});
+    // The hanging service is named; the dependant fails with its time-out, not one of its own.
+    const Platform::Task<> hanging = t.driver.StartTaskOf(*t.services[0]);
+    ASSERT_TRUE(hanging.IsFaulted());
+    EXPECT_EQ(t.driver.StartTaskOf(*t.services[1]).Exception(), hanging.Exception());
+    int own = 0;
+    int waitingForDependencies = 0;
+    for (const auto& line : errors.All())
+        if (line.message.starts_with("Start service ") &&
+            line.message.find("did not finish within 60 s") != std::string::npos)
+            ++(line.message.ends_with(", still waiting for the services it depends on") ? waitingForDependencies : own);
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(waitingForDependencies, 1);
 }
 
 TEST(ManagersContainerCreator, AFailingManagersBuildTakesTheFailurePath)

@@ -277,7 +277,8 @@ public:
     Platform::TestInputDriver input{loop, events};
     Platform::Node& canvas = scene.CreateNode("Canvas");
     UILayers& layers = UILayers::CreateUnder(Stretched(canvas.CreateChild("UI")));
-    UiBlocker* blocker = MakeBlocker(canvas);
+    // The app's own blocker, over everything else.
+    UiBlocker* blocker = &UiBlocker::CreateUnder(canvas);
     Platform::TemplateRegistry templates;
     ScreensRegistry registry;
     ScreensRegistryManager registryManager{registry};
@@ -302,25 +303,6 @@ private:
                 }};
     }
 
-    // The scene's input blocker over everything else, as the scene template lays it out.
-    static UiBlocker* MakeBlocker(Platform::Node& canvas)
-    {
-        Platform::Node& root = canvas.CreateChild("UiBlocker");
-        root.SetActive(false);
-        root.Transform().FillParent();
-        Platform::Node& shade = root.CreateChild("Shade");
-        shade.Transform().FillParent();
-        shade.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0.0f));
-        auto& group = shade.AddComponent<Platform::CanvasGroup>();
-        group.SetAlpha(0.0f);
-        auto& controller = root.AddComponent<UI::CanvasVisibilityController>();
-        controller.SetCanvasGroups({&group});
-        auto& blocker = root.AddComponent<UiBlocker>();
-        blocker.SetBlocker(&shade);
-        blocker.SetVisibilityController(&controller);
-        root.SetActive(true);
-        return &blocker;
-    }
     static Platform::Node& Stretched(Platform::Node& node)
     {
         node.Transform().FillParent();
