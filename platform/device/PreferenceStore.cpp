@@ -141,8 +141,9 @@ float PreferenceStore::GetFloat(const std::string& key, float defaultValue) cons
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const
 {
-    std::optional<std::string> value = Find<std::string>(key);
-    return value ? std::move(*value) : defaultValue;
+    if (std::optional<std::string> value = Find<std::string>(key))
+        return std::move(*value);
+    return defaultValue;
 }
 
 std::optional<int> PreferenceStore::FindInt(const std::string& key) const

@@ -250,7 +250,7 @@ private:
         const auto widthOf = [&](std::uint32_t from, std::uint32_t to) { return _prefix[to] - _prefix[from]; };
         const auto emit = [&](std::uint32_t from, std::uint32_t to) {
             const std::uint32_t trimmed = trim(from, to);
-            para.lines.push_back({from, to, trimmed, widthOf(from, trimmed), 0.0f, 0.0f});
+            para.lines.push_back({from, to, trimmed, widthOf(from, trimmed), 0.0f, 0.0f, {}});
         };
 
         _out.preferredWidth = std::max(_out.preferredWidth, widthOf(0, trim(0, length)));

@@ -132,6 +132,7 @@ TEST_F(TextLayoutTest, EveryParagraphIsOrderedWithItsOwnDirections)
         settings.rightToLeft = c.rightToLeft;
         const TextLayout layout = LayoutText(c.text, settings, 0.0f, 0.0f);
         std::vector<std::string> paragraphs;
+        paragraphs.reserve(4);
         for (std::string_view rest = c.text;;) {
             const std::size_t end = rest.find('\n');
             paragraphs.emplace_back(rest.substr(0, end));
@@ -152,6 +153,7 @@ TEST_F(TextLayoutTest, EveryParagraphIsOrderedWithItsOwnDirections)
                 }
             }
             std::vector<std::pair<std::uint32_t, float>> expected;
+            expected.reserve(alone.glyphs.size());
             for (const LaidOutGlyph& g : alone.glyphs) {
                 expected.emplace_back(g.unit, g.x);
             }
