@@ -406,6 +406,11 @@ void AccountRoutes::Register(httplib::Server& server)
     });
     post("/api/v2/legal-documents/consent", [this](const Req& req, Res& res) {
         const StoredAccount account = _context.RequireAccount(req);
+        // The app sends the bare call: it consents to every current document for the account.
+        // Anything more would be silently ignored here, so it is refused instead.
+        if (!req.params.empty() || !req.body.empty())
+            throw ApiError(400, "The consent takes no query and no body: it accepts every current document for the "
+                                "authorised account.");
         for (const auto& [id, type] : LegalDocuments)
             _context.store.AddConsent(account.id, id, H::NowSeconds());
         H::SendJson(res, EmptyBody());

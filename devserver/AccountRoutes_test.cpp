@@ -320,13 +320,40 @@ TEST_F(AccountRoutesTest, ConsentStatusWithoutTokenIgnoresAnAccountKnownForTheDe
     // account back; the call is never refused.
     const json ghost = PostJson("/api/v2/account/mobile/create-ghost?ghost_id=dev-reinstalled");
     const std::string token = ghost["token"];
-    PostJson("/api/v2/legal-documents/consent?type[]=privacy&type[]=terms", Auth(token));
+    PostJson("/api/v2/legal-documents/consent", Auth(token));
     EXPECT_FALSE(GetJson("/api/v2/legal-documents/consent", Auth(token))["should_show_consent_screen"].get<bool>());
 
     const json status = GetJson("/api/v2/legal-documents/consent", {{"X-Device-ID", "dev-reinstalled"}});
     EXPECT_TRUE(status["should_show_consent_screen"].get<bool>());
     EXPECT_FALSE(status.contains("user_id"));
     EXPECT_TRUE(status["consents"].empty());
+}
+
+// The consent call is bare: a field the app might add (the accepted types, say) is refused
+// loudly instead of ignored, and a refused call records nothing.
+TEST_F(AccountRoutesTest, TheConsentCallRefusesAnyQueryOrBody)
+{
+    const std::string token = CreateGhost();
+    struct Case {
+        const char* name;
+        std::string query;
+        std::string body;
+    };
+    const Case refused[] = {
+        {"types as a query", "?type[]=privacy&type[]=terms", ""},
+        {"one type as a query", "?type=terms", ""},
+        {"types in a body", "", R"({"type": ["privacy", "terms"]})"},
+        {"a misnamed field", "", R"({"docType": ["privacy"]})"},
+        {"an empty object", "", "{}"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const json error = PostJson("/api/v2/legal-documents/consent" + c.query, Auth(token), 400, c.body);
+        EXPECT_NE(error.value("message", std::string()).find("no query and no body"), std::string::npos) << error;
+        EXPECT_TRUE(GetJson("/api/v2/legal-documents/consent", Auth(token))["consents"].empty());
+    }
+    PostJson("/api/v2/legal-documents/consent", Auth(token));
+    EXPECT_FALSE(GetJson("/api/v2/legal-documents/consent", Auth(token))["should_show_consent_screen"].get<bool>());
 }
 
 TEST_F(AccountRoutesTest, DailyPassGrantsTimedAccessThenCoolsDown)

@@ -10,6 +10,7 @@
 #include "devserver/Catalogue.h"
 #include "devserver/ContentRoutes.h"
 #include "devserver/ControlState.h"
+#include "devserver/GuardedServer.h"
 #include "devserver/HttpHelpers.h"
 #include "devserver/ImageGenerator.h"
 #include "devserver/ServerContext.h"
@@ -37,7 +38,7 @@ bool IsControl(const std::string& path)
 
 } // namespace
 
-DevServer::DevServer(DevServerOptions options) : _options(std::move(options))
+DevServer::DevServer(DevServerOptions options, ConnectionLimits limits) : _options(std::move(options)), _limits(limits)
 {
     _catalogue = std::make_unique<Catalogue>(_options.seed);
     _store = std::make_unique<Store>(_options.db);
@@ -68,12 +69,7 @@ int DevServer::Start()
 {
     if (_server)
         throw std::logic_error("The development server is already running");
-    _server = std::make_unique<httplib::Server>();
-    // One request per connection: stopping never waits for idle keep-alive connections.
-    _server->set_keep_alive_max_count(1);
-    _server->set_read_timeout(5, 0);
-    _server->set_write_timeout(5, 0);
-    _server->set_payload_max_length(1 << 20);
+    _server = std::make_unique<GuardedServer>(_limits);
     Setup();
 
     _port = _options.port == 0 ? _server->bind_to_any_port("127.0.0.1")
@@ -82,6 +78,7 @@ int DevServer::Start()
         _server.reset();
         throw std::runtime_error("Unable to listen on 127.0.0.1 port " + std::to_string(_options.port));
     }
+    _server->WidenBacklog();
     _context->baseUrl = BaseUrl();
     _stopping = false;
     _thread = std::thread([this] { _server->listen_after_bind(); });
@@ -103,7 +100,7 @@ void DevServer::Stop()
 
 void DevServer::Setup()
 {
-    httplib::Server& server = *_server;
+    GuardedServer& server = *_server;
 
     // Control-address guard and injected faults, before routing.
     auto intercept = [this](const httplib::Request& req, httplib::Response& res) {
@@ -143,14 +140,20 @@ void DevServer::Setup()
         }
         return httplib::Server::HandlerResponse::Unhandled;
     };
-    server.set_pre_routing_handler([intercept](const httplib::Request& req, httplib::Response& res) {
-        const auto handled = intercept(req, res);
+    server.set_pre_routing_handler([this, intercept](const httplib::Request& req, httplib::Response& res) {
+        const auto handled =
+            _server->RefuseBody(req, res) ? httplib::Server::HandlerResponse::Handled : intercept(req, res);
         if (handled == httplib::Server::HandlerResponse::Handled)
             H::EncodeBody(req, res);
         return handled;
     });
 
     httplib::Server::HandlerWithResponse onError = [](const httplib::Request& req, httplib::Response& res) {
+        if (const int status = GuardedServer::ReadFailureStatus()) {
+            H::SendError(res, status, status == 413 ? "Request body too large." : "Request timed out.");
+            H::EncodeBody(req, res);
+            return httplib::Server::HandlerResponse::Handled;
+        }
         // A route's own answer (it has a content type) stands; only httplib's bare ones get a body.
         if (!res.body.empty() || res.has_header("Content-Type"))
             return httplib::Server::HandlerResponse::Unhandled;

@@ -6,9 +6,7 @@
 #include <string>
 #include <thread>
 
-namespace httplib {
-class Server;
-}
+#include "devserver/ConnectionLimits.h"
 
 // The development back end lives in namespace Quillora::DevServer; it includes no app header.
 namespace Quillora::DevServer {
@@ -20,6 +18,7 @@ class ControlState;
 class ContentRoutes;
 class AccountRoutes;
 struct ServerContext;
+class GuardedServer;
 
 struct DevServerOptions {
     int port = 0; // 0: any free port
@@ -30,7 +29,7 @@ struct DevServerOptions {
 // The content API on 127.0.0.1, started in-process (tests, benchmarks) or by quillora-devserver.
 class DevServer {
 public:
-    explicit DevServer(DevServerOptions options);
+    explicit DevServer(DevServerOptions options, ConnectionLimits limits = {});
     ~DevServer();
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
@@ -49,6 +48,7 @@ private:
     void RegisterFiles();
 
     DevServerOptions _options;
+    ConnectionLimits _limits;
     std::unique_ptr<Catalogue> _catalogue;
     std::unique_ptr<Store> _store;
     std::unique_ptr<ImageGenerator> _images;
@@ -56,7 +56,7 @@ private:
     std::unique_ptr<ServerContext> _context;
     std::unique_ptr<ContentRoutes> _content;
     std::unique_ptr<AccountRoutes> _accounts;
-    std::unique_ptr<httplib::Server> _server;
+    std::unique_ptr<GuardedServer> _server;
     std::thread _thread;
     std::string _session;
     std::atomic<uint64_t> _rayCounter{0};

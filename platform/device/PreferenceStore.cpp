@@ -118,30 +118,42 @@ void PreferenceStore::Load()
 }
 
 template <typename T>
-T PreferenceStore::Get(const std::string& key, T defaultValue) const
+std::optional<T> PreferenceStore::Find(const std::string& key) const
 {
     std::lock_guard lock(_mutex);
     const auto it = _values.find(key);
     if (it == _values.end())
-        return defaultValue;
+        return std::nullopt;
     if (const T* value = std::get_if<T>(&it->second))
         return *value;
-    return defaultValue;
+    return std::nullopt;
 }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const
 {
-    return Get<int>(key, defaultValue);
+    return Find<int>(key).value_or(defaultValue);
 }
 
 float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const
 {
-    return Get<float>(key, defaultValue);
+    return Find<float>(key).value_or(defaultValue);
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const
 {
-    return Get<std::string>(key, defaultValue);
+    if (std::optional<std::string> value = Find<std::string>(key))
+        return std::move(*value);
+    return defaultValue;
+}
+
+std::optional<int> PreferenceStore::FindInt(const std::string& key) const
+{
+    return Find<int>(key);
+}
+
+std::optional<std::string> PreferenceStore::FindString(const std::string& key) const
+{
+    return Find<std::string>(key);
 }
 
 void PreferenceStore::Set(const std::string& key, Value value)

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -31,6 +32,10 @@ public:
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
+    // The stored value, or none when the key is missing or holds another type: no default
+    // can be mistaken for a stored value.
+    std::optional<int> FindInt(const std::string& key) const;
+    std::optional<std::string> FindString(const std::string& key) const;
 
     // Keys and string values must be valid UTF-8 (std::invalid_argument otherwise).
     void SetInt(const std::string& key, int value);
@@ -61,7 +66,7 @@ private:
 
     void Load();
     template <typename T>
-    T Get(const std::string& key, T defaultValue) const;
+    std::optional<T> Find(const std::string& key) const;
     void Set(const std::string& key, Value value);
     void Changed() { ++_version; }
     bool WriteCurrentState();

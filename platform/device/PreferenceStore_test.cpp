@@ -69,6 +69,9 @@ TEST(PreferenceStore, ASetOfAnotherTypeReplacesTheValue)
     PreferenceStore store(folder / "prefs.json");
     store.SetInt("key", 7);
     EXPECT_EQ(store.GetString("key", "fallback"), "fallback");
+    EXPECT_EQ(store.FindString("key"), std::nullopt);
+    EXPECT_EQ(store.FindInt("key"), std::optional<int>(7));
+    EXPECT_EQ(store.FindInt("missing"), std::nullopt);
     EXPECT_EQ(store.GetFloat("key", 2.5f), 2.5f);
     store.SetString("key", "text");
     EXPECT_EQ(store.GetInt("key", -1), -1);

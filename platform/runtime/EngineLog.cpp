@@ -49,13 +49,6 @@ thread_local bool t_inCallback = false;
 // The entry this thread is running, so that a callback may remove itself without waiting on itself.
 thread_local const CallbackEntry* t_runningEntry = nullptr;
 
-std::string Demangle(const char* name)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(name);
-}
-
 const char* TypeName(LogType type)
 {
     switch (type) {
@@ -136,7 +129,7 @@ void EngineLog::LogAssert(std::string_view message)
 
 void EngineLog::LogException(const std::exception& exception)
 {
-    Write(LogType::Exception, Demangle(typeid(exception).name()) + ": " + CapLoggedText(exception.what()));
+    Write(LogType::Exception, DemangledTypeName(typeid(exception).name()) + ": " + CapLoggedText(exception.what()));
 }
 
 void EngineLog::LogException(std::exception_ptr exception)
@@ -151,10 +144,10 @@ std::string EngineLog::Describe(const std::exception_ptr& exception)
     try {
         std::rethrow_exception(exception);
     } catch (const std::exception& e) {
-        return Demangle(typeid(e).name()) + ": " + CapLoggedText(e.what());
+        return DemangledTypeName(typeid(e).name()) + ": " + CapLoggedText(e.what());
     } catch (...) {
         std::type_info* type = abi::__cxa_current_exception_type();
-        return (type ? Demangle(type->name()) : std::string("Unknown exception")) + ": (not a std::exception)";
+        return (type ? DemangledTypeName(type->name()) : std::string("Unknown exception")) + ": (not a std::exception)";
     }
 }
 

@@ -36,3 +36,10 @@ TEST(LogText, AnExceptionEntryCarriesItsMessageCapped)
         EXPECT_NE(line.find("... (30000 characters)"), std::string::npos) << line.substr(0, 80);
     }
 }
+
+TEST(LogText, AnExceptionIsNamedByItsMessageCappedOrElseByItsType)
+{
+    EXPECT_EQ(ExceptionText(std::runtime_error("HTTP 500")), "HTTP 500");
+    EXPECT_EQ(ExceptionText(std::runtime_error("")), "std::runtime_error without a message");
+    EXPECT_EQ(ExceptionText(std::out_of_range(std::string(30000, 'x'))), CapLoggedText(std::string(30000, 'x')));
+}

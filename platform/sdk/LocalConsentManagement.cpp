@@ -4,7 +4,6 @@
 #include "platform/runtime/Loop.h"
 #include "platform/sdk/INativeAlerts.h"
 
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -130,25 +129,12 @@ void LocalConsentManagement::StoreAnswer(bool accepted)
 
 std::optional<std::string> LocalConsentManagement::GetString(const std::string& key) const
 {
-    if (!_preferences.HasKey(key))
-        return std::nullopt;
-    // A sentinel tells a stored empty text from a value of another kind.
-    static const std::string Other("\x01");
-    std::string value = _preferences.GetString(key, Other);
-    if (value == Other)
-        return std::nullopt;
-    return value;
+    return _preferences.FindString(key);
 }
 
 std::optional<int> LocalConsentManagement::GetInt(const std::string& key) const
 {
-    if (!_preferences.HasKey(key))
-        return std::nullopt;
-    constexpr int Min = std::numeric_limits<int>::min();
-    const int value = _preferences.GetInt(key, Min);
-    if (value == Min)
-        return std::nullopt;
-    return value;
+    return _preferences.FindInt(key);
 }
 
 } // namespace Platform::Sdk

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Platform::Sdk;
 using Platform::Testing::TempFolder;
 
@@ -65,6 +67,22 @@ TEST(LocalConsentManagement, TheFormsAnswerIsKeptInThePreferencesWhereTheAppRead
     EXPECT_EQ(sdk.TcfStore().GetString("IABTCF_PurposeConsents"), std::nullopt);
     store.SetString("IABTCF_gdprApplies", "1");
     EXPECT_EQ(sdk.TcfStore().GetInt("IABTCF_gdprApplies"), std::nullopt);
+}
+
+// Any stored text or number of the right kind reads back as itself, never as missing.
+TEST(LocalConsentManagement, EveryStoredValueReadsBackAsStored)
+{
+    TempFolder folder;
+    Platform::PreferenceStore store(folder / "prefs.json");
+    LocalConsentManagement sdk(store);
+    for (const std::string& text : {std::string("\x01"), std::string(), std::string("\x02"), std::string("1")}) {
+        store.SetString("IABTCF_PurposeConsents", text);
+        EXPECT_EQ(sdk.TcfStore().GetString("IABTCF_PurposeConsents"), std::optional<std::string>(text));
+    }
+    for (const int number : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -1, 0}) {
+        store.SetInt("IABTCF_gdprApplies", number);
+        EXPECT_EQ(sdk.TcfStore().GetInt("IABTCF_gdprApplies"), std::optional<int>(number));
+    }
 }
 
 TEST(LocalConsentManagement, AFormLeftOpenAnswersWhenClosedAndErrorsStoreNothing)

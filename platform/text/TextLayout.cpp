@@ -146,6 +146,12 @@ public:
     }
 
 private:
+    // A stretch of one line in visual order, paragraph-relative units.
+    struct VisualRun {
+        std::uint32_t from;
+        std::uint32_t to;
+        bool rightToLeft;
+    };
     struct PendingLine {
         std::uint32_t start;
         std::uint32_t end;
@@ -153,6 +159,9 @@ private:
         float width;
         float ascent;
         float descent;
+        // Filled for bidirectional lines while their paragraph is still the one the bidi
+        // handle holds: lines are placed only after every paragraph has been read.
+        std::vector<VisualRun> visualRuns;
     };
     struct ParagraphLines {
         std::uint32_t paragraphStart;
@@ -241,7 +250,7 @@ private:
         const auto widthOf = [&](std::uint32_t from, std::uint32_t to) { return _prefix[to] - _prefix[from]; };
         const auto emit = [&](std::uint32_t from, std::uint32_t to) {
             const std::uint32_t trimmed = trim(from, to);
-            para.lines.push_back({from, to, trimmed, widthOf(from, trimmed), 0.0f, 0.0f});
+            para.lines.push_back({from, to, trimmed, widthOf(from, trimmed), 0.0f, 0.0f, {}});
         };
 
         _out.preferredWidth = std::max(_out.preferredWidth, widthOf(0, trim(0, length)));
@@ -287,8 +296,29 @@ private:
 
         for (PendingLine& line : para.lines) {
             Measure(para, line);
+            if (para.bidi) {
+                OrderVisually(line);
+            }
         }
         _paragraphs.push_back(std::move(para));
+    }
+
+    void OrderVisually(PendingLine& line)
+    {
+        if (line.trimmedEnd == line.start) {
+            return;
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        ubidi_setLine(_bidi.paragraph, static_cast<int32_t>(line.start), static_cast<int32_t>(line.trimmedEnd),
+                      _bidi.line, &status);
+        const int32_t count = U_SUCCESS(status) ? ubidi_countRuns(_bidi.line, &status) : 0;
+        for (int32_t v = 0; v < count && U_SUCCESS(status); ++v) {
+            int32_t start = 0;
+            int32_t length = 0;
+            const UBiDiDirection direction = ubidi_getVisualRun(_bidi.line, v, &start, &length);
+            const std::uint32_t from = line.start + static_cast<std::uint32_t>(start);
+            line.visualRuns.push_back({from, from + static_cast<std::uint32_t>(length), direction == UBIDI_RTL});
+        }
     }
 
     // The unit after the character at `from` (marks and the low half of a pair stay with it).
@@ -578,18 +608,9 @@ private:
                 }
             }
         } else {
-            UErrorCode status = U_ZERO_ERROR;
-            ubidi_setLine(_bidi.paragraph, static_cast<int32_t>(pending.start),
-                          static_cast<int32_t>(pending.trimmedEnd), _bidi.line, &status);
-            const int32_t count = U_SUCCESS(status) ? ubidi_countRuns(_bidi.line, &status) : 0;
-            for (int32_t v = 0; v < count && U_SUCCESS(status); ++v) {
-                int32_t start = 0;
-                int32_t length = 0;
-                const UBiDiDirection direction = ubidi_getVisualRun(_bidi.line, v, &start, &length);
-                const std::uint32_t from = pending.start + static_cast<std::uint32_t>(start);
-                const std::uint32_t to = from + static_cast<std::uint32_t>(length);
+            for (const auto& [from, to, rightToLeft] : pending.visualRuns) {
                 const auto [first, last] = runsIn(from, to);
-                if (direction == UBIDI_RTL) {
+                if (rightToLeft) {
                     for (auto run = last; run != first;) {
                         --run;
                         visitRun(*run, from, to);

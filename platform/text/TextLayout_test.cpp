@@ -111,6 +111,57 @@ TEST_F(TextLayoutTest, ArabicRunsRightToLeftAndKeepsLatinWordsInside)
     EXPECT_LT(latinC, lastArabic) << "in a right-to-left paragraph the later word sits to the left";
 }
 
+struct ParagraphsCase {
+    const char* name;
+    const char* text;
+    bool rightToLeft;
+};
+
+// Each line of a text of several paragraphs is drawn exactly as its paragraph alone would be:
+// all its glyphs, in the same visual order, whatever the paragraphs before or after it hold.
+TEST_F(TextLayoutTest, EveryParagraphIsOrderedWithItsOwnDirections)
+{
+    const ParagraphsCase cases[] = {
+        {"hebrew, the longer paragraph first", "שלום עולם\nשלום", false},
+        {"latin in a right-to-left label", "Hello world\nHi", true},
+        {"the shorter paragraph first", "שלום\nabc שלום עולם", false},
+        {"mixed directions, then plain latin", "abc שלום def\nשלום xyz עולם\nplain", true},
+    };
+    for (const ParagraphsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.rightToLeft = c.rightToLeft;
+        const TextLayout layout = LayoutText(c.text, settings, 0.0f, 0.0f);
+        std::vector<std::string> paragraphs;
+        paragraphs.reserve(4);
+        for (std::string_view rest = c.text;;) {
+            const std::size_t end = rest.find('\n');
+            paragraphs.emplace_back(rest.substr(0, end));
+            if (end == std::string_view::npos) {
+                break;
+            }
+            rest.remove_prefix(end + 1);
+        }
+        ASSERT_EQ(Lines(layout), paragraphs);
+        for (std::uint32_t line = 0; line < paragraphs.size(); ++line) {
+            SCOPED_TRACE(paragraphs[line]);
+            const TextLayout alone = LayoutText(paragraphs[line], settings, 0.0f, 0.0f);
+            ASSERT_FALSE(alone.glyphs.empty());
+            std::vector<std::pair<std::uint32_t, float>> drawn;
+            for (const LaidOutGlyph& g : layout.glyphs) {
+                if (g.line == line) {
+                    drawn.emplace_back(g.unit - layout.lines[line].firstUnit, g.x);
+                }
+            }
+            std::vector<std::pair<std::uint32_t, float>> expected;
+            expected.reserve(alone.glyphs.size());
+            for (const LaidOutGlyph& g : alone.glyphs) {
+                expected.emplace_back(g.unit, g.x);
+            }
+            EXPECT_EQ(drawn, expected);
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, PreferredHeightIsTheLineHeightsPlusSpacingBetweenLinesAndMargins)
 {
     settings.lineSpacing = 50.0f;

@@ -115,6 +115,7 @@ TEST(CmpManager, StoredPurposesGiveTheFlagsAndMissingOnesTheDefault)
         {"purpose 1 only", 1, "1", {false, true, true, false}, true},
         {"purpose 10 only", 1, "0000000001", {false, true, false, false}, true},
         {"odd characters", 1, "1\x01\xC3\xA9", {false, true, true, false}, true},
+        {"a lone control character", 1, "\x01", {false, false, false, false}, true},
         {"empty purposes", 1, "", {true, true, true, true}, false},
         {"no purposes", 1, std::nullopt, {true, true, true, true}, false},
         {"regulation off", 0, "1111111111", {true, true, true, true}, false},

@@ -332,8 +332,7 @@ Platform::Task<> LocalizationManager::ProcessRemoteLocalization()
             RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(this, _remoteSource, token);
         updated = co_await updating;
     } catch (const std::exception& exception) {
-        Vessik::LogError("Unable to process remote localization. Exception:\n" +
-                             Platform::CapLoggedText(exception.what()),
+        Vessik::LogError("Unable to process remote localization. Exception:\n" + Platform::ExceptionText(exception),
                          LogChannel);
     }
     // Disposed or destroyed meanwhile: `this` may be gone.

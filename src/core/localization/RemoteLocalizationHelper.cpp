@@ -78,7 +78,7 @@ RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(LocalizationManager* loc
         const IRemoteLocalizationSource::Announcement& resource = *announced;
         std::int64_t remoteTimestamp = 0;
         if (!TryParseTimestamp(resource.timestamp, remoteTimestamp)) {
-            LogError("Failed to parse remote localization timestamp '" + resource.timestamp +
+            LogError("Failed to parse remote localization timestamp '" + Platform::CapLoggedText(resource.timestamp) +
                      "'. Local localization will be used.");
             co_return false;
         }
@@ -108,7 +108,9 @@ RemoteLocalizationHelper::TryGetRemoteLocalizationAsync(LocalizationManager* loc
     } catch (const Platform::OperationCanceledException&) {
         // Cancelled on teardown: the manager may already be gone.
     } catch (const std::exception& exception) {
-        LogError("Unable to process remote localization. Exception:\n" + Platform::CapLoggedText(exception.what()));
+        LogError("Unable to process remote localization. Exception:\n" + Platform::ExceptionText(exception));
+    } catch (...) {
+        LogError("Unable to process remote localization. Exception:\n" + std::string(Platform::UnknownErrorText));
     }
     co_return false;
 }
@@ -131,7 +133,7 @@ RemoteLocalizationHelper::LoadLocalizationAsync(IRemoteLocalizationSource* sourc
     try {
         downloaded.data = Json::JsonMapper::FromJson<LocalizationData>(*result.second);
     } catch (const std::exception& exception) {
-        LogError(std::string("Failed to deserialize remote localization data. Exception:\n") + exception.what());
+        LogError("Failed to deserialize remote localization data. Exception:\n" + Platform::ExceptionText(exception));
         co_return std::nullopt;
     }
     downloaded.text = std::move(*result.second);

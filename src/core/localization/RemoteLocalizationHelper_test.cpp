@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/runtime/LogText.h"
 #include "platform/runtime/Loop.h"
 #include "src/core/localization/LocalizationHarness_testsupport.h"
 
@@ -138,6 +139,11 @@ TEST_F(RemoteLocalizationTest, FailuresLeaveTheTextsUntouchedAndSaveNothing)
          "2x",
          std::nullopt,
          {"[RemoteLocalizationHelper] Failed to parse remote localization timestamp '2x'. Local localization will be used."}},
+        {"two megabytes of timestamp",
+         std::string(2 << 20, '9'),
+         std::nullopt,
+         {"[RemoteLocalizationHelper] Failed to parse remote localization timestamp '" +
+          std::string(Platform::LoggedTextLimit, '9') + "... (2097152 characters)'. Local localization will be used."}},
     };
     harness.preferences.SetString("SavedLanguageCode", "en");
     for (const Case& c : cases) {
@@ -173,20 +179,30 @@ TEST_F(RemoteLocalizationTest, AnAnswerWithoutAFileEndsQuietlyAndUnlocksTheLangu
     EXPECT_EQ(manager->CurrentLanguageCode(), "ru");
 }
 
+// Every failure is named in the line, also one that carries no text.
 TEST_F(RemoteLocalizationTest, FailedBackEndCallIsLoggedAndUnlocksTheLanguage)
 {
-    auto manager = harness.MakeManager(SystemLanguage::English, &source);
-    ErrorLines errors;
-    Platform::Task<> update = manager->ProcessRemoteLocalization();
-    loop.RunFrames(1);
-    source.announcements.back().source.TrySetException(std::make_exception_ptr(std::runtime_error("HTTP 500")));
-    loop.RunFrames(1);
-    ASSERT_TRUE(update.IsCompletedSuccessfully());
-    ASSERT_EQ(errors.Lines().size(), 1u);
-    EXPECT_THAT(errors.Lines()[0],
-                HasSubstr("[RemoteLocalizationHelper] Unable to process remote localization. Exception:\nHTTP 500"));
-    manager->SetLanguage("ru");
-    EXPECT_EQ(manager->CurrentLanguageCode(), "ru");
+    const std::pair<std::exception_ptr, std::string> cases[] = {
+        {std::make_exception_ptr(std::runtime_error("HTTP 500")), "HTTP 500"},
+        {std::make_exception_ptr(std::runtime_error("")), "std::runtime_error without a message"},
+        {std::make_exception_ptr(42), "unknown error"},
+    };
+    for (const auto& [failure, named] : cases) {
+        SCOPED_TRACE(named);
+        auto manager = harness.MakeManager(SystemLanguage::English, &source);
+        ErrorLines errors;
+        Platform::Task<> update = manager->ProcessRemoteLocalization();
+        loop.RunFrames(1);
+        source.announcements.back().source.TrySetException(failure);
+        loop.RunFrames(1);
+        ASSERT_TRUE(update.IsCompletedSuccessfully());
+        EXPECT_THAT(errors.Lines(), ElementsAre("[RemoteLocalizationHelper] Unable to process remote localization. "
+                                                "Exception:\n" +
+                                                named));
+        manager->SetLanguage("ru");
+        EXPECT_EQ(manager->CurrentLanguageCode(), "ru");
+        source = FakeRemoteSource();
+    }
 }
 
 // The update is held at each of its two waits while the manager goes away, with or without

@@ -149,7 +149,7 @@ void Vessik::Emit(Platform::LogType type, std::string_view message, std::string_
 
 void Vessik::Emit(Platform::LogType type, const std::exception& exception, std::string_view channel)
 {
-    Emit(type, Platform::CapLoggedText(exception.what()), channel);
+    Emit(type, Platform::ExceptionText(exception), channel);
 }
 
 void Vessik::Log([[maybe_unused]] std::string_view message, [[maybe_unused]] std::string_view channel)
@@ -175,7 +175,7 @@ void Vessik::LogError([[maybe_unused]] std::string_view message, [[maybe_unused]
 
 void Vessik::LogError(const std::exception& exception, std::string_view channel)
 {
-    LogError(Platform::CapLoggedText(exception.what()), channel);
+    LogError(Platform::ExceptionText(exception), channel);
 }
 
 std::string Vessik::GetColorStringForHash(std::int32_t hashCode)
