@@ -249,8 +249,13 @@ void BuildPanel(Platform::Node& root)
     autoUnlock.AddComponent<AutoUnlockSettingValuesProvider>();
     Platform::Node& switchNode = autoUnlock.CreateChild("Switch");
     PlaceRight(switchNode, Inset, {168, 96});
-    switchNode.AddComponent<Platform::Image>().SetColor(ButtonIdle);
-    autoUnlock.AddComponent<ReadPageOverlayToggle>().SetToggle(&switchNode.AddComponent<Platform::Toggle>());
+    // Clear, it takes the taps; the "on" switch covers the "off" one while on.
+    switchNode.AddComponent<Platform::Image>().SetColor(White.WithAlpha(0));
+    UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOff, Grey, 168, {0.5f, 0.5f}, {0, 0});
+    Platform::Image& on = UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOn, Active, 168, {0.5f, 0.5f}, {0, 0});
+    auto& switchToggle = switchNode.AddComponent<Platform::Toggle>();
+    switchToggle.SetMarkGraphic(&on);
+    autoUnlock.AddComponent<ReadPageOverlayToggle>().SetToggle(&switchToggle);
     panel.SetAutoUnlockInfoButton(&SmallButton(autoUnlock, "Info", UI::AppIcons::Info, Inset + 192));
 
     Platform::Node& fontSize = StepperSection<FontSizeSettingValueProvider>(column, "FontSizeSection", "Font size");

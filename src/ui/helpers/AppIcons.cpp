@@ -65,12 +65,12 @@ const std::vector<std::pair<std::string_view, char32_t>>& AppIcons::Names()
 {
     // Material Design icons: close, arrow_back, settings, chevron_left, chevron_right,
     // format_list_bulleted, vertical_align_top, vertical_align_bottom, expand_more, add, remove,
-    // info_outline, priority_high, auto_stories.
+    // info_outline, toggle_off, toggle_on, priority_high, auto_stories.
     static const std::vector<std::pair<std::string_view, char32_t>> names{
         {Close, 0xE5CD},       {Back, 0xE5C4},           {Settings, 0xE8B8},     {PreviousEpisode, 0xE5CB},
         {NextEpisode, 0xE5CC}, {AllEpisodes, 0xE241},    {ScrollToTop, 0xE25A},  {ScrollToBottom, 0xE258},
         {Unfold, 0xE5CF},      {Add, 0xE145},            {Subtract, 0xE15B},     {Info, 0xE88F},
-        {Warning, 0xE645},     {Logo, 0xE666},
+        {SwitchOff, 0xE9F5},   {SwitchOn, 0xE9F6},       {Warning, 0xE645},     {Logo, 0xE666},
     };
     return names;
 }

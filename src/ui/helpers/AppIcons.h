@@ -37,6 +37,8 @@ public:
     static constexpr std::string_view Add = "icon_add";
     static constexpr std::string_view Subtract = "icon_subtract";
     static constexpr std::string_view Info = "icon_info";
+    static constexpr std::string_view SwitchOff = "icon_switch_off";
+    static constexpr std::string_view SwitchOn = "icon_switch_on";
     static constexpr std::string_view Warning = "icon_warning";
     static constexpr std::string_view Logo = "icon_logo";
 
