@@ -68,8 +68,10 @@ protected:
         }
         const UniversalPopupElementsAsset& elements = UniversalPopupElementsAsset::Default();
         const std::vector<std::pair<const char*, const Platform::TemplateRegistry::Builder*>> builders{
-            {"noTextButton", &elements.noTextButton},       {"yesTextButton", &elements.yesTextButton},
-            {"bulletedListRow", &elements.bulletedListRow}, {"warningImage", &elements.warningImage},
+            {"noTextButton", &elements.noTextButton},
+            {"yesTextButton", &elements.yesTextButton},
+            {"bulletedListRow", &elements.bulletedListRow},
+            {"warningImage", &elements.warningImage},
             {"logoImage", &elements.logoImage},
         };
         for (const auto& [name, builder] : builders) {

@@ -34,8 +34,7 @@ public:
 
     // A picture: a disc of `backdrop` filling the square of `size` pixels, with the glyph in
     // `ink` at `glyphScale` of the square in its middle. Null as for Glyph.
-    std::shared_ptr<Sprite> Badge(char32_t codepoint, int size, Color32 ink, Color32 backdrop,
-                                  float glyphScale = 0.6f);
+    std::shared_ptr<Sprite> Badge(char32_t codepoint, int size, Color32 ink, Color32 backdrop, float glyphScale = 0.6f);
 
 private:
     using Key = std::tuple<char32_t, int, std::uint32_t, std::uint32_t, int>;

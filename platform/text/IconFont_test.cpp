@@ -5,7 +5,7 @@
 namespace Platform {
 namespace {
 
-constexpr char32_t Close = 0xE5CD;   // "close": an X through the middle, clear corners
+constexpr char32_t Close = 0xE5CD; // "close": an X through the middle, clear corners
 constexpr char32_t Warning = 0xE002; // "warning": a triangle
 
 int CountPixels(const Texture& texture, bool (*test)(Color32))

@@ -186,7 +186,8 @@ Provider& DropdownSection(Platform::Node& column, const char* name, const char* 
     section.SetToggleGroup(&content.AddComponent<Platform::ToggleGroup>());
     section.SetValueField(&Label(value, ValueSize, Grey, Platform::HorizontalTextAlignment::Right));
     section.SetOptionsScrollRect(&scroll);
-    section.SetFoldButtonImage(&UI::AppIcons::SetIcon(arrow.AddComponent<Platform::Image>(), UI::AppIcons::Unfold, Grey));
+    section.SetFoldButtonImage(
+        &UI::AppIcons::SetIcon(arrow.AddComponent<Platform::Image>(), UI::AppIcons::Unfold, Grey));
     section.SetOptionTemplate(std::string(Self::OptionPath));
     section.SetMaxItemsCount(Self::MaxVisibleRows);
     section.SetStates({Grey, Grey, 1.0f}, {Active, Active, -1.0f});

@@ -19,8 +19,8 @@ std::shared_ptr<Platform::Sprite> Named(const std::shared_ptr<Platform::Sprite>&
 {
     if (!picture)
         return nullptr;
-    auto sprite = Platform::Sprite::Create(picture->GetTexture(), picture->GetRect(), picture->Pivot(),
-                                           picture->PixelsPerUnit());
+    auto sprite =
+        Platform::Sprite::Create(picture->GetTexture(), picture->GetRect(), picture->Pivot(), picture->PixelsPerUnit());
     sprite->SetName(std::string(name));
     return sprite;
 }
@@ -63,14 +63,24 @@ void Mark(Platform::Image& image, std::string_view name)
 
 const std::vector<std::pair<std::string_view, char32_t>>& AppIcons::Names()
 {
-    // Material Design icons: close, arrow_back, settings, chevron_left, chevron_right,
-    // format_list_bulleted, vertical_align_top, vertical_align_bottom, expand_more, add, remove,
-    // info_outline, toggle_off, toggle_on, priority_high, auto_stories.
+    // The glyphs' names in the icon font are in the comments.
     static const std::vector<std::pair<std::string_view, char32_t>> names{
-        {Close, 0xE5CD},       {Back, 0xE5C4},           {Settings, 0xE8B8},     {PreviousEpisode, 0xE5CB},
-        {NextEpisode, 0xE5CC}, {AllEpisodes, 0xE241},    {ScrollToTop, 0xE25A},  {ScrollToBottom, 0xE258},
-        {Unfold, 0xE5CF},      {Add, 0xE145},            {Subtract, 0xE15B},     {Info, 0xE88F},
-        {SwitchOff, 0xE9F5},   {SwitchOn, 0xE9F6},       {Warning, 0xE645},     {Logo, 0xE666},
+        {Close, 0xE5CD}, // close
+        {Back, 0xE5C4}, // arrow_back
+        {Settings, 0xE8B8}, // settings
+        {PreviousEpisode, 0xE5CB}, // chevron_left
+        {NextEpisode, 0xE5CC}, // chevron_right
+        {AllEpisodes, 0xE241}, // format_list_bulleted
+        {ScrollToTop, 0xE25A}, // vertical_align_top
+        {ScrollToBottom, 0xE258}, // vertical_align_bottom
+        {Unfold, 0xE5CF}, // expand_more
+        {Add, 0xE145}, // add
+        {Subtract, 0xE15B}, // remove
+        {Info, 0xE88F}, // info_outline
+        {SwitchOff, 0xE9F5}, // toggle_off
+        {SwitchOn, 0xE9F6}, // toggle_on
+        {Warning, 0xE645}, // priority_high
+        {Logo, 0xE666}, // auto_stories
     };
     return names;
 }
