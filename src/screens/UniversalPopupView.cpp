@@ -11,6 +11,7 @@
 #include "src/screens/UniversalPopup.h"
 #include "src/screens/UniversalPopupElementsAsset.h"
 #include "src/ui/buttons/MultiGraphicsButton.h"
+#include "src/ui/helpers/AppIcons.h"
 #include "src/ui/helpers/BulletedListRow.h"
 #include "src/ui/helpers/TextButton.h"
 
@@ -63,12 +64,13 @@ Platform::TemplateRegistry::Builder TextButtonTemplate(Platform::Color fill, Pla
     };
 }
 
-Platform::TemplateRegistry::Builder ImageTemplate(const char* name, Platform::Color color)
+// A picture: the icon in white on a disc of the colour.
+Platform::TemplateRegistry::Builder ImageTemplate(const char* name, std::string_view icon, Platform::Color color)
 {
-    return [name, color](Platform::Node& root) {
+    return [name, icon, color](Platform::Node& root) {
         root.SetName(name);
         Sized(root, 168, 168);
-        root.AddComponent<Platform::Image>().SetColor(color);
+        UI::AppIcons::SetPicture(root.AddComponent<Platform::Image>(), icon, Platform::Color::White(), color);
     };
 }
 
@@ -85,8 +87,8 @@ const UniversalPopupElementsAsset& UniversalPopupElementsAsset::Default()
             auto& localizer = Label(root, 42, Ink, Platform::HorizontalTextAlignment::Left);
             root.AddComponent<UI::BulletedListRow>().SetTextLocalizer(&localizer);
         },
-        ImageTemplate("WarningImage", Platform::Color(1.0f, 0.72f, 0.18f, 1.0f)),
-        ImageTemplate("LogoImage", Accent),
+        ImageTemplate("WarningImage", UI::AppIcons::Warning, Platform::Color(1.0f, 0.72f, 0.18f, 1.0f)),
+        ImageTemplate("LogoImage", UI::AppIcons::Logo, Accent),
     };
     return asset;
 }
@@ -146,7 +148,8 @@ void UniversalPopup::BuildView(Platform::Node& root, UniversalPopup& popup)
     closeRect.SetPivot({1, 1});
     closeRect.SetSizeDelta({96, 96});
     closeRect.SetAnchoredPosition({-18, -18});
-    close.AddComponent<Platform::Image>().SetColor(Platform::Color(0.85f, 0.85f, 0.88f, 1.0f));
+    UI::AppIcons::SetIcon(close.AddComponent<Platform::Image>(), UI::AppIcons::Close,
+                          Platform::Color(0.55f, 0.55f, 0.6f, 1.0f));
     popup.SetCloseButton(&close.AddComponent<Platform::Button>());
 
     popup.SetSettingsAsset(&UniversalPopupElementsAsset::Default());

@@ -15,6 +15,7 @@
 #include "src/reader/endrows/ReadPageNextToonView.h"
 #include "src/reader/endrows/ReadPageUserActionsPanel.h"
 #include "src/reader/endrows/ReadPageYouMayAlsoLikeView.h"
+#include "src/ui/helpers/AppIcons.h"
 
 namespace Orvane::Reader {
 
@@ -82,6 +83,7 @@ void BuildNextEpisode(Platform::Node& root)
     Band(root, "Card", 20, 160).AddComponent<Platform::Image>().SetColor(Fill);
     Platform::Node& seeAll = Band(root, "SeeAll", 196, 44, 120);
     seeAll.AddComponent<Platform::Image>().SetColor(Fill);
+    UI::AppIcons::AddIcon(seeAll, UI::AppIcons::AllEpisodes, Ink, 36, {0.5f, 0.5f}, {0, 0});
     root.AddComponent<ReadPageNextEpisodeView>().SetParts(nullptr, &seeAll.AddComponent<Platform::Button>());
 }
 

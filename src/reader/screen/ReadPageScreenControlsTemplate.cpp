@@ -1,6 +1,7 @@
 #include "src/reader/screen/ReadPageScreenControlsTemplate.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/RecyclingScroller.h"
 #include "platform/ui/Text.h"
 #include "src/core/localization/TextLocalizer.h"
+#include "src/reader/cells/ReadPageCellTemplates.h"
 #include "src/reader/cells/ReadPageCellView.h"
 #include "src/reader/controls/ReadPageAutoScrollController.h"
 #include "src/reader/controls/ReadPageHintController.h"
@@ -26,6 +28,7 @@
 #include "src/reader/screen/ReadPageScreenInstaller.h"
 #include "src/reader/screen/ReadPageSettingsPanelTemplate.h"
 #include "src/ui/CustomScrollRect.h"
+#include "src/ui/helpers/AppIcons.h"
 #include "src/ui/helpers/PointerClickHelper.h"
 #include "src/ui/helpers/PointerDownUpHelper.h"
 #include "src/ui/widgets/CanvasVisibilityController.h"
@@ -83,6 +86,27 @@ Platform::Button& FilledButton(Platform::Node& node, Platform::Color fill)
     return node.AddComponent<Platform::Button>();
 }
 
+// A round button showing only its icon.
+Platform::Button& IconButton(Platform::Node& node, std::string_view icon)
+{
+    UI::AppIcons::SetPicture(node.AddComponent<Platform::Image>(), icon, Ink, ButtonFill);
+    return node.AddComponent<Platform::Button>();
+}
+
+// An icon at one end of a labelled button; the label keeps clear of it.
+void LeadingIcon(Platform::Node& button, Localization::TextLocalizer& label, std::string_view icon, bool atRight)
+{
+    constexpr float IconSize = 72;
+    constexpr float Margin = 18;
+    const float x = Margin + IconSize / 2;
+    UI::AppIcons::AddIcon(button, icon, Ink, IconSize, {atRight ? 1.0f : 0.0f, 0.5f}, {atRight ? -x : x, 0});
+    Platform::RectTransform& rect = label.GetNode().Transform();
+    if (atRight)
+        rect.SetOffsetMax({-(IconSize + Margin), 0});
+    else
+        rect.SetOffsetMin({IconSize + Margin, 0});
+}
+
 Localization::TextLocalizer& ButtonLabel(Platform::Node& button, float size, Platform::Color color)
 {
     Platform::Node& label = button.CreateChild("Label");
@@ -123,15 +147,23 @@ void BuildBottomBar(const ReadPageScreenControlsTemplate::Parts& parts, const Pl
     Platform::Node& previous = bottom.CreateChild("PreviousEpisode");
     Box(previous, {0, 0.5f}, {36, 0}, Side);
     Platform::Button& previousButton = FilledButton(previous, ButtonFill);
+    // The neighbours' labels name their episode numbers.
     Localization::TextLocalizer& previousLabel = ButtonLabel(previous, 40, Ink);
+    previousLabel.SetLocalizationKey(std::string(ReadPageCellTemplates::EpisodeTitleKey));
+    LeadingIcon(previous, previousLabel, UI::AppIcons::PreviousEpisode, false);
     Platform::Node& all = bottom.CreateChild("AllEpisodes");
-    Box(all, {0.5f, 0.5f}, {0, 0}, {240, 120});
+    Box(all, {0.5f, 0.5f}, {0, 0}, {300, 120});
     Platform::Button& allButton = FilledButton(all, ButtonFill);
-    ButtonLabel(all, 40, Ink).SetLocalizationKey("episodes");
+    Localization::TextLocalizer& allLabel = ButtonLabel(all, 40, Ink);
+    allLabel.SetLocalizationKey("episodes");
+    allLabel.SetAutoLocalize(true);
+    LeadingIcon(all, allLabel, UI::AppIcons::AllEpisodes, false);
     Platform::Node& next = bottom.CreateChild("NextEpisode");
     Box(next, {1, 0.5f}, {-36, 0}, Side);
     Platform::Button& nextButton = FilledButton(next, ButtonFill);
     Localization::TextLocalizer& nextLabel = ButtonLabel(next, 40, Ink);
+    nextLabel.SetLocalizationKey(std::string(ReadPageCellTemplates::EpisodeTitleKey));
+    LeadingIcon(next, nextLabel, UI::AppIcons::NextEpisode, true);
     auto& buttons = bottom.AddComponent<ReadPageEpisodeButtons>();
     buttons.SetScreen(&parts.screen);
     buttons.SetScrollController(&parts.scrollController);
@@ -148,11 +180,11 @@ void BuildScrollButtons(const ReadPageScreenControlsTemplate::Parts& parts, Read
     Platform::Node& top = pair.CreateChild("ScrollToTop");
     Box(top, {0.5f, 1}, {0, 0}, {Size, Size});
     UI::CanvasVisibilityController& topVisibility = Fading(top);
-    Platform::Button& topButton = FilledButton(top, ButtonFill);
+    Platform::Button& topButton = IconButton(top, UI::AppIcons::ScrollToTop);
     Platform::Node& bottom = pair.CreateChild("ScrollToBottom");
     Box(bottom, {0.5f, 0}, {0, 0}, {Size, Size});
     UI::CanvasVisibilityController& bottomVisibility = Fading(bottom);
-    Platform::Button& bottomButton = FilledButton(bottom, ButtonFill);
+    Platform::Button& bottomButton = IconButton(bottom, UI::AppIcons::ScrollToBottom);
     auto& buttons = pair.AddComponent<ReadPageScrollButtons>();
     buttons.SetScreenParts(&parts.scroller, &parts.screen.OnScrollerDataUpdated(), &parts.scrollController, &bars);
     buttons.SetButtons(&pairVisibility, &topVisibility, &bottomVisibility, &topButton, &bottomButton);
@@ -196,8 +228,10 @@ void EpisodeButtonRow(Platform::Node& root, const char* name, ReadPageEpisodeRow
     Platform::Node& button = root.CreateChild("Button");
     Box(button, {0.5f, 0.5f}, {0, 0}, {720, 144});
     view.SetButton(&FilledButton(button, Accent));
-    ButtonLabel(button, 44, Platform::Color(1, 1, 1, 1))
-        .SetLocalizationKey(std::string(name) == "NextEpisodeButton" ? "next_episode" : "previous_episode");
+    Localization::TextLocalizer& label = ButtonLabel(button, 44, Platform::Color(1, 1, 1, 1));
+    label.SetLocalizationKey(std::string(name) == "NextEpisodeButton" ? "next_episode" : "previous_episode");
+    // A fixed text: it follows the language by itself.
+    label.SetAutoLocalize(true);
 }
 
 void BuildNextEpisodeButton(Platform::Node& root)

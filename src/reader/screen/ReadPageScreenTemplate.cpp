@@ -27,6 +27,7 @@
 #include "src/reader/screen/ReadPageScrollController.h"
 #include "src/reader/screen/RectTransformSizeTracker.h"
 #include "src/ui/CustomScrollRect.h"
+#include "src/ui/helpers/AppIcons.h"
 
 namespace Orvane::Reader {
 
@@ -43,7 +44,6 @@ Platform::Color Page()
 const Platform::Color Bar{1.0f, 1.0f, 1.0f, 0.92f};
 const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1.0f};
 const Platform::Color Muted{0.45f, 0.45f, 0.5f, 1.0f};
-const Platform::Color CloseFill{0.85f, 0.85f, 0.88f, 1.0f};
 
 Platform::Text& Label(Platform::Node& node, float size, Platform::Color color)
 {
@@ -149,7 +149,7 @@ void Build(Platform::Node& root)
     closeRect.SetPivot({1, 1});
     closeRect.SetSizeDelta({108, 108});
     closeRect.SetAnchoredPosition({-30, -30});
-    close.AddComponent<Platform::Image>().SetColor(CloseFill);
+    UI::AppIcons::SetIcon(close.AddComponent<Platform::Image>(), UI::AppIcons::Close, Ink);
     screen.SetCloseButton(&close.AddComponent<Platform::Button>());
     screen.SetTitleFields(&toonText, &episodeText, &numberLocalizer);
     ReadPageProgressParts::AddTo(root, screen, scrollController);

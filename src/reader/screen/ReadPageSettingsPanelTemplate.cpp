@@ -1,6 +1,7 @@
 #include "src/reader/screen/ReadPageSettingsPanelTemplate.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/LayoutRebuilder.h"
@@ -32,6 +33,7 @@
 #include "src/reader/settings/ReadPageOverlayStepper.h"
 #include "src/reader/settings/ReadPageOverlayToggle.h"
 #include "src/reader/settings/ReadPageThemeSelectorValueProvider.h"
+#include "src/ui/helpers/AppIcons.h"
 #include "src/ui/helpers/PointerClickHelper.h"
 
 namespace Orvane::Reader {
@@ -48,6 +50,8 @@ const Platform::Color Grey{0.7f, 0.7f, 0.7f, 1.0f};
 const Platform::Color RowText{0.75f, 0.75f, 0.75f, 1.0f};
 const Platform::Color Active{1.0f, 0.78f, 0.2f, 1.0f};
 const Platform::Color ButtonIdle{0.4f, 0.4f, 0.43f, 1.0f};
+// The title bar's ink, for the settings button on it.
+const Platform::Color BarInk{0.13f, 0.13f, 0.16f, 1.0f};
 constexpr float Inset = 48.0f;
 constexpr float TitleSize = 54.0f;
 constexpr float ValueSize = 48.0f;
@@ -156,7 +160,7 @@ Provider& DropdownSection(Platform::Node& column, const char* name, const char* 
     value.Transform().FillParent();
     value.Transform().SetOffsetMax({-120, 0});
     Platform::Node& arrow = header.CreateChild("Arrow");
-    PlaceRight(arrow, 48, {36, 36});
+    PlaceRight(arrow, 36, {60, 60});
     Platform::Node& scrollNode = root.CreateChild("Scroll");
     PlaceTop(scrollNode, Self::HeaderHeight, 0);
     scrollNode.SetActive(false);
@@ -182,7 +186,8 @@ Provider& DropdownSection(Platform::Node& column, const char* name, const char* 
     section.SetToggleGroup(&content.AddComponent<Platform::ToggleGroup>());
     section.SetValueField(&Label(value, ValueSize, Grey, Platform::HorizontalTextAlignment::Right));
     section.SetOptionsScrollRect(&scroll);
-    section.SetFoldButtonImage(&arrow.AddComponent<Platform::Image>());
+    section.SetFoldButtonImage(
+        &UI::AppIcons::SetIcon(arrow.AddComponent<Platform::Image>(), UI::AppIcons::Unfold, Grey));
     section.SetOptionTemplate(std::string(Self::OptionPath));
     section.SetMaxItemsCount(Self::MaxVisibleRows);
     section.SetStates({Grey, Grey, 1.0f}, {Active, Active, -1.0f});
@@ -190,14 +195,12 @@ Provider& DropdownSection(Platform::Node& column, const char* name, const char* 
     return provider;
 }
 
-Platform::Button& SmallButton(Platform::Node& parent, const char* name, const char* text, float right)
+// A round button showing only its icon.
+Platform::Button& SmallButton(Platform::Node& parent, const char* name, std::string_view icon, float right)
 {
     Platform::Node& node = parent.CreateChild(name);
     PlaceRight(node, right, {108, 108});
-    node.AddComponent<Platform::Image>().SetColor(ButtonIdle);
-    Platform::Node& label = node.CreateChild("Label");
-    label.Transform().FillParent();
-    Label(label, TitleSize, White, Platform::HorizontalTextAlignment::Center).SetText(text);
+    UI::AppIcons::SetPicture(node.AddComponent<Platform::Image>(), icon, White, ButtonIdle);
     return node.AddComponent<Platform::Button>();
 }
 
@@ -208,11 +211,11 @@ Platform::Node& StepperSection(Platform::Node& column, const char* name, const c
     Title(root, title);
     root.AddComponent<Provider>();
     auto& stepper = root.AddComponent<ReadPageOverlayStepper>();
-    Platform::Button& add = SmallButton(root, "Add", "+", Inset);
+    Platform::Button& add = SmallButton(root, "Add", UI::AppIcons::Add, Inset);
     Platform::Node& value = root.CreateChild("Value");
     PlaceRight(value, Inset + 120, {180, 108});
     stepper.SetValueField(&Label(value, ValueSize, Grey, Platform::HorizontalTextAlignment::Center));
-    Platform::Button& subtract = SmallButton(root, "Subtract", "-", Inset + 312);
+    Platform::Button& subtract = SmallButton(root, "Subtract", UI::AppIcons::Subtract, Inset + 312);
     stepper.SetButtons(&add, &subtract);
     return root;
 }
@@ -247,9 +250,14 @@ void BuildPanel(Platform::Node& root)
     autoUnlock.AddComponent<AutoUnlockSettingValuesProvider>();
     Platform::Node& switchNode = autoUnlock.CreateChild("Switch");
     PlaceRight(switchNode, Inset, {168, 96});
-    switchNode.AddComponent<Platform::Image>().SetColor(ButtonIdle);
-    autoUnlock.AddComponent<ReadPageOverlayToggle>().SetToggle(&switchNode.AddComponent<Platform::Toggle>());
-    panel.SetAutoUnlockInfoButton(&SmallButton(autoUnlock, "Info", "i", Inset + 192));
+    // Clear, it takes the taps; the "on" switch covers the "off" one while on.
+    switchNode.AddComponent<Platform::Image>().SetColor(White.WithAlpha(0));
+    UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOff, Grey, 168, {0.5f, 0.5f}, {0, 0});
+    Platform::Image& on = UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOn, Active, 168, {0.5f, 0.5f}, {0, 0});
+    auto& switchToggle = switchNode.AddComponent<Platform::Toggle>();
+    switchToggle.SetMarkGraphic(&on);
+    autoUnlock.AddComponent<ReadPageOverlayToggle>().SetToggle(&switchToggle);
+    panel.SetAutoUnlockInfoButton(&SmallButton(autoUnlock, "Info", UI::AppIcons::Info, Inset + 192));
 
     Platform::Node& fontSize = StepperSection<FontSizeSettingValueProvider>(column, "FontSizeSection", "Font size");
     Platform::Node& lineSpacing =
@@ -292,7 +300,8 @@ ReadPageOverlayDropdown& ReadPageSettingsPanelTemplate::Build(Platform::Node& ro
     buttonRect.SetPivot({1, 0.5f});
     buttonRect.SetAnchoredPosition({-ButtonSize - 60, 0});
     buttonRect.SetSizeDelta({ButtonSize, ButtonSize});
-    buttonNode.AddComponent<Platform::Image>();
+    // The dropdown tints the icon by its open state.
+    UI::AppIcons::SetIcon(buttonNode.AddComponent<Platform::Image>(), UI::AppIcons::Settings, BarInk);
     auto& button = buttonNode.AddComponent<Platform::Button>();
     // The panel opens right below the title bar.
     Platform::Node& target = titleBar.CreateChild("SettingsPanelTarget");
@@ -307,7 +316,7 @@ ReadPageOverlayDropdown& ReadPageSettingsPanelTemplate::Build(Platform::Node& ro
     dropdown.SetButton(&button);
     dropdown.SetOptionsTemplate(std::string(PanelPath));
     dropdown.SetOptionsTargetPosition(&targetRect);
-    dropdown.SetStateColors(White, Active);
+    dropdown.SetStateColors(BarInk, Active);
     return dropdown;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "src/core/localization/LocalizationManager.h"
 #include "src/screens/language/LanguageItem.h"
+#include "src/ui/helpers/AppIcons.h"
 
 namespace Orvane {
 
@@ -140,14 +141,7 @@ void LanguageSelectorScreen::RegisterTemplate(Platform::TemplateRegistry& templa
         backRect.SetSizeDelta({168, 0});
         back.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
         auto& backButton = back.AddComponent<Platform::Button>();
-        Platform::Node& arrow = back.CreateChild("Arrow");
-        arrow.Transform().FillParent();
-        auto& arrowText = arrow.AddComponent<Platform::Text>();
-        arrowText.SetText("<");
-        arrowText.SetFontSize(72);
-        arrowText.SetColor(Ink);
-        arrowText.SetAlignment(Platform::HorizontalTextAlignment::Center, Platform::VerticalTextAlignment::Middle);
-        arrowText.SetRaycastTarget(false);
+        UI::AppIcons::AddIcon(back, UI::AppIcons::Back, Ink, 84, {0.5f, 0.5f}, {0, 0}).GetNode().SetName("Arrow");
 
         Platform::Node& list = root.CreateChild("List");
         Platform::RectTransform& listRect = list.Transform();
