@@ -33,12 +33,14 @@
 #include "src/screens/ScreensRegistry.h"
 #include "src/screens/ScreensRegistryManager.h"
 #include "src/screens/UniversalPopupHelper.h"
+#include "src/screens/hints/HintService.h"
 #include "src/screens/launch/DeepLinkToonLoader.h"
 #include "src/screens/launch/IDeepLinksSource.h"
 #include "src/screens/launch/LaunchManager.h"
 #include "src/screens/launch/RuntimeDeepLinksManager.h"
 #include "src/discovery/IOnboardingManager.h"
 #include "src/screens/network/NetworkErrorsScreenManager.h"
+#include "src/ui/keyboard/KeyboardVisibilityService.h"
 
 #include <memory>
 
@@ -57,16 +59,18 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
 
     // The marked classes in definition order. Those of subsystems still to come are left
-    // out: AdManager, AudioClipLoader, AudioPlayer, AutoUnlockService, ComicPageScreensManager,
-    // CountersManager, CurrenciesManager, FakeUsersManager,
-    // HintService, FavoritesManager, LikesFavoritesCountManager, LikesManager (before
-    // LaunchManager); RateUsManager; PremiumSubscriptionManager,
-    // SubscriptionManager, SupportEmailSender, ToonsAccessManager; ChatHistoryDownloader,
-    // WebViewIntentProcessor, VideoScreenManager, WebViewService; KeyboardVisibilityService;
-    // UgmcFacade, UgmcProfileService, SharingManager, PaymentValidationService, PassManager,
-    // DaysSinceLaunchNotificationsManager; StoreBadgesManager, LoginFlow, LoginController,
-    // CashierService, BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
-    // ProductAvailabilityChecker, ProductLoader.
+    // out, each group before the bound class named with it: AdManager, AudioClipLoader,
+    // AudioPlayer, AutoUnlockService (CacheCleanupManager); ComicPageScreensManager,
+    // CountersManager, CurrenciesManager (RuntimeDeepLinksManager); FakeUsersManager
+    // (HintService); FavoritesManager, LikesFavoritesCountManager, LikesManager (LaunchManager);
+    // RateUsManager (ReadingProgressEventDispatcher); PremiumSubscriptionManager,
+    // SubscriptionManager, SupportEmailSender, ToonsAccessManager (ToonReadingProgressService);
+    // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager, WebViewService
+    // (SlowUpdateDispatcher); UgmcFacade, UgmcProfileService, SharingManager,
+    // PaymentValidationService, PassManager, DaysSinceLaunchNotificationsManager
+    // (LanguageNameService); StoreBadgesManager, LoginFlow, LoginController, CashierService,
+    // BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
+    // ProductAvailabilityChecker, ProductLoader (at the end).
     managers.Bind<Config::CacheCleanupManager>().FromFactory([](Container& c) {
         return std::make_unique<Config::CacheCleanupManager>(c.Resolve<Config::GameBalanceController>(),
                                                              c.TryResolve<Platform::HttpResponseCache>());
@@ -76,6 +80,7 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<DeepLinkToonLoader>(), c.TryResolve<IDeepLinksSource>(), c.Resolve<ScreenManager>(),
             c.Resolve<Reader::IReadPageScreenManager>(), nullptr, c.Resolve<ServerEndpointsConfig>().UgmcUrl());
     });
+    managers.Bind<HintService>();
     managers.Bind<LaunchManager>().FromFactory([](Container& c) {
         return std::make_unique<LaunchManager>(c.Resolve<ScreenManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
                                                c.Resolve<DeepLinkToonLoader>(), c.Resolve<IDeepLinksSource>(),
@@ -113,6 +118,7 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<SlowUpdateDispatcher>().FromFactory([](Container& c) {
         return std::make_unique<SlowUpdateDispatcher>(c.Resolve<ITimeManager>(), c.ResolveAll<ISlowUpdate>());
     });
+    managers.Bind<UI::KeyboardVisibilityService>();
     managers.Bind<SleepTimeoutManager>().FromFactory(
         [](Container& c) { return std::make_unique<SleepTimeoutManager>(c.Resolve<Platform::DeviceInfo>()); });
     managers.Bind<Network::NetworkErrorsScreenManager>().FromFactory([](Container& c) {
