@@ -2,6 +2,9 @@
 #include "app/startup/StandIns.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/net/HttpResponseCache.h"
+#include "platform/runtime/Cancellation.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/sdk/INativeAlerts.h"
 #include "src/backend/client/Client.h"
 #include "src/backend/identity/UserProfile.h"
@@ -32,6 +35,7 @@
 #include "src/screens/ScreenManagerHelper.h"
 #include "src/screens/ScreensRegistry.h"
 #include "src/screens/ScreensRegistryManager.h"
+#include "src/screens/UILayers.h"
 #include "src/screens/UniversalPopupHelper.h"
 #include "src/screens/hints/HintService.h"
 #include "src/screens/launch/DeepLinkToonLoader.h"
@@ -48,8 +52,40 @@ namespace Orvane::Startup {
 
 using Platform::Container;
 
+namespace {
+
+// The regular screens are objects of the scene, which outlives the managers container. They go
+// as soon as the container starts going, while the services and scopes they reach from their
+// disable and destroy steps still exist (quitting or reloading with the novel reader open once
+// reached its deleted settings controller).
+class RegularScreensTeardown {
+public:
+    explicit RegularScreensTeardown(Container& managers)
+        : _layers(managers.Resolve<UILayers>()),
+          _registration(managers.Lifetime().Register([this] { DestroyScreens(); }))
+    {
+    }
+
+private:
+    void DestroyScreens()
+    {
+        Platform::Node& layer = _layers.Screens();
+        layer.SetActive(false);
+        for (std::size_t i = layer.ChildCount(); i > 0; --i)
+            layer.GetChild(i - 1)->Destroy();
+        layer.GetScene().RunDestroy();
+        layer.SetActive(true);
+    }
+
+    UILayers& _layers;
+    Platform::CancellationRegistration _registration;
+};
+
+} // namespace
+
 void InstallRegularPhase(Container& managers)
 {
+    managers.Bind<RegularScreensTeardown>();
     managers.Bind<ScreenFactoryRegularInitialization>();
     // Community, web view, support mail, auto-unlocking and attribution are not built yet.
     managers.Bind<NoAutoUnlockService>().As<Commerce::IAutoUnlockService>();
