@@ -306,8 +306,9 @@ std::vector<Container::BoundClass> Container::BoundClasses() const
     for (const auto& binding : bindings_) {
         bool underOwnType = false;
         if (auto found = contracts_.find(binding->concrete); found != contracts_.end()) {
-            underOwnType = std::any_of(found->second.begin(), found->second.end(),
-                                       [&binding](const Contract& contract) { return contract.binding == binding.get(); });
+            underOwnType =
+                std::any_of(found->second.begin(), found->second.end(),
+                            [&binding](const Contract& contract) { return contract.binding == binding.get(); });
         }
         classes.push_back(BoundClass{binding->name, underOwnType});
     }

@@ -360,8 +360,8 @@ TEST_F(ContainerTest, EveryTryResolveThatFindsNothingIsRecordedAtTheRootOfTheTre
     Plain kept{1};
     container.Bind<Plain>().FromInstance(kept).WithId("Kept");
     container.Build();
-    Container& child = container.CreateChild([](Container&) { });
-    Container& grandChild = child.CreateChild([](Container&) { });
+    Container& child = container.CreateChild([](Container&) {});
+    Container& grandChild = child.CreateChild([](Container&) {});
 
     EXPECT_EQ(grandChild.TryResolve<IOther>(), nullptr);
     EXPECT_EQ(child.TryResolve<IOther>(), nullptr);
@@ -369,9 +369,8 @@ TEST_F(ContainerTest, EveryTryResolveThatFindsNothingIsRecordedAtTheRootOfTheTre
     EXPECT_NE(child.TryResolve<Plain>("Kept"), nullptr);
     EXPECT_THROW(child.Resolve<IProbe>(), ResolveException);
 
-    EXPECT_THAT(grandChild.MissedLookups(),
-                ElementsAre(std::pair<const std::string, int>(TypeName(typeid(IOther)), 2),
-                            std::pair<const std::string, int>(TypeName(typeid(Plain)), 1)))
+    EXPECT_THAT(grandChild.MissedLookups(), ElementsAre(std::pair<const std::string, int>(TypeName(typeid(IOther)), 2),
+                                                        std::pair<const std::string, int>(TypeName(typeid(Plain)), 1)))
         << "a found lookup and a failed Resolve are not recorded";
     container.DestroyChild(child);
     EXPECT_EQ(container.MissedLookups().size(), 2u) << "kept when the asking container is gone";

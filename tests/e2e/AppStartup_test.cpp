@@ -273,7 +273,6 @@ TEST_F(AppStartupTest, AReloadWithCallsInFlightDisposesEverythingOfTheOldScene)
     EXPECT_EQ(a.Early().ChildCount(), 1u);
 }
 
-
 // What each phase must bind of the subsystems built so far, in the phase's order of the
 // classes: a class of a built subsystem left out of its table is a defect even when nothing
 // asks for it yet. Classes of subsystems still to come are not listed.
@@ -290,15 +289,10 @@ Expected Class(Binding binding = Binding::OwnTypeAndInterfaces)
 
 std::vector<Expected> ProjectPhase()
 {
-    return {Class<RoutineHost>(),
-            Class<ApplicationFocusDispatcher>(),
-            Class<AppSettings>(),
-            Class<Config::FirebaseController>(),
-            Class<Logging::LogsController>(),
-            Class<UpdateGame>(),
+    return {Class<RoutineHost>(), Class<ApplicationFocusDispatcher>(), Class<AppSettings>(),
+            Class<Config::FirebaseController>(), Class<Logging::LogsController>(), Class<UpdateGame>(),
             // The data assets.
-            Class<Reader::TextSettings>(),
-            Class<Reader::ReadPageThemeRepository>()};
+            Class<Reader::TextSettings>(), Class<Reader::ReadPageThemeRepository>()};
 }
 
 std::vector<Expected> EarlyPhase()

@@ -96,7 +96,7 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
 
     auto& popups = run->Managers()->Resolve<UniversalPopupHelper>();
     const std::vector<std::pair<const char*, std::function<PopupScreen*()>>> standard = {
-        {"language change", [&] { return popups.ShowChangeLanguageWarning([] { }, [] { }); }},
+        {"language change", [&] { return popups.ShowChangeLanguageWarning([] {}, [] {}); }},
         {"no connection", [&] { return popups.ShowNoConnectionPopup(); }},
         {"content error", [&] { return popups.ShowContentErrorPopup(); }},
         {"store login", [&] { return popups.ShowStoreLoginRequiredPopup(); }},

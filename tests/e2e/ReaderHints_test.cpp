@@ -63,7 +63,10 @@ protected:
         const Platform::Rect card = hint.GetNode().Find("Card")->Transform().GetWorldRect();
         input->Tap({card.x + card.width / 2, card.y + card.height / 2});
     }
-    int Preference(const std::string& key) { return run->Project().Resolve<StorageSystem::AppPreferences>().GetInt(key); }
+    int Preference(const std::string& key)
+    {
+        return run->Project().Resolve<StorageSystem::AppPreferences>().GetInt(key);
+    }
     std::vector<json> Events(const std::string& name)
     {
         std::vector<json> found;

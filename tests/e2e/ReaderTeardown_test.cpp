@@ -21,13 +21,13 @@ protected:
     // Opens the first episode of the first title of the type and waits until it is read.
     bool OpenFirst(const std::string& type)
     {
-        const json titles = backEnd.GetJson("/api/v2/toons/toons?per_page=50&include=episodes",
-                                            *run->Auth().Token())["data"];
+        const json titles =
+            backEnd.GetJson("/api/v2/toons/toons?per_page=50&include=episodes", *run->Auth().Token())["data"];
         for (const json& title : titles)
             if (title.at("type") == type) {
                 auto& reader = run->Managers()->Resolve<Reader::ReadPageScreenManager>();
-                reader.OpenOrUpdateAsync(title.at("id").get<int>(),
-                                         title.at("episodes").at(0).at("id").get<int>(), false);
+                reader.OpenOrUpdateAsync(title.at("id").get<int>(), title.at("episodes").at(0).at("id").get<int>(),
+                                         false);
                 return run->WaitUntil([&] { return reader.Screen() && !reader.IsLoading(); });
             }
         return false;
