@@ -2,6 +2,9 @@
 #include "app/startup/StandIns.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/net/HttpResponseCache.h"
+#include "platform/runtime/Cancellation.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/sdk/INativeAlerts.h"
 #include "src/backend/client/Client.h"
 #include "src/backend/identity/UserProfile.h"
@@ -32,13 +35,16 @@
 #include "src/screens/ScreenManagerHelper.h"
 #include "src/screens/ScreensRegistry.h"
 #include "src/screens/ScreensRegistryManager.h"
+#include "src/screens/UILayers.h"
 #include "src/screens/UniversalPopupHelper.h"
+#include "src/screens/hints/HintService.h"
 #include "src/screens/launch/DeepLinkToonLoader.h"
 #include "src/screens/launch/IDeepLinksSource.h"
 #include "src/screens/launch/LaunchManager.h"
 #include "src/screens/launch/RuntimeDeepLinksManager.h"
 #include "src/discovery/IOnboardingManager.h"
 #include "src/screens/network/NetworkErrorsScreenManager.h"
+#include "src/ui/keyboard/KeyboardVisibilityService.h"
 
 #include <memory>
 
@@ -46,8 +52,40 @@ namespace Orvane::Startup {
 
 using Platform::Container;
 
+namespace {
+
+// The regular screens are objects of the scene, which outlives the managers container. They go
+// as soon as the container starts going, while the services and scopes they reach from their
+// disable and destroy steps still exist (quitting or reloading with the novel reader open once
+// reached its deleted settings controller).
+class RegularScreensTeardown {
+public:
+    explicit RegularScreensTeardown(Container& managers)
+        : _layers(managers.Resolve<UILayers>()),
+          _registration(managers.Lifetime().Register([this] { DestroyScreens(); }))
+    {
+    }
+
+private:
+    void DestroyScreens()
+    {
+        Platform::Node& layer = _layers.Screens();
+        layer.SetActive(false);
+        for (std::size_t i = layer.ChildCount(); i > 0; --i)
+            layer.GetChild(i - 1)->Destroy();
+        layer.GetScene().RunDestroy();
+        layer.SetActive(true);
+    }
+
+    UILayers& _layers;
+    Platform::CancellationRegistration _registration;
+};
+
+} // namespace
+
 void InstallRegularPhase(Container& managers)
 {
+    managers.Bind<RegularScreensTeardown>();
     managers.Bind<ScreenFactoryRegularInitialization>();
     // Community, web view, support mail, auto-unlocking and attribution are not built yet.
     managers.Bind<NoAutoUnlockService>().As<Commerce::IAutoUnlockService>();
@@ -57,16 +95,18 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
 
     // The marked classes in definition order. Those of subsystems still to come are left
-    // out: AdManager, AudioClipLoader, AudioPlayer, AutoUnlockService, ComicPageScreensManager,
-    // CountersManager, CurrenciesManager, FakeUsersManager,
-    // HintService, FavoritesManager, LikesFavoritesCountManager, LikesManager (before
-    // LaunchManager); RateUsManager; PremiumSubscriptionManager,
-    // SubscriptionManager, SupportEmailSender, ToonsAccessManager; ChatHistoryDownloader,
-    // WebViewIntentProcessor, VideoScreenManager, WebViewService; KeyboardVisibilityService;
-    // UgmcFacade, UgmcProfileService, SharingManager, PaymentValidationService, PassManager,
-    // DaysSinceLaunchNotificationsManager; StoreBadgesManager, LoginFlow, LoginController,
-    // CashierService, BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
-    // ProductAvailabilityChecker, ProductLoader.
+    // out, each group before the bound class named with it: AdManager, AudioClipLoader,
+    // AudioPlayer, AutoUnlockService (CacheCleanupManager); ComicPageScreensManager,
+    // CountersManager, CurrenciesManager (RuntimeDeepLinksManager); FakeUsersManager
+    // (HintService); FavoritesManager, LikesFavoritesCountManager, LikesManager (LaunchManager);
+    // RateUsManager (ReadingProgressEventDispatcher); PremiumSubscriptionManager,
+    // SubscriptionManager, SupportEmailSender, ToonsAccessManager (ToonReadingProgressService);
+    // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager, WebViewService
+    // (SlowUpdateDispatcher); UgmcFacade, UgmcProfileService, SharingManager,
+    // PaymentValidationService, PassManager, DaysSinceLaunchNotificationsManager
+    // (LanguageNameService); StoreBadgesManager, LoginFlow, LoginController, CashierService,
+    // BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
+    // ProductAvailabilityChecker, ProductLoader (at the end).
     managers.Bind<Config::CacheCleanupManager>().FromFactory([](Container& c) {
         return std::make_unique<Config::CacheCleanupManager>(c.Resolve<Config::GameBalanceController>(),
                                                              c.TryResolve<Platform::HttpResponseCache>());
@@ -76,6 +116,7 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<DeepLinkToonLoader>(), c.TryResolve<IDeepLinksSource>(), c.Resolve<ScreenManager>(),
             c.Resolve<Reader::IReadPageScreenManager>(), nullptr, c.Resolve<ServerEndpointsConfig>().UgmcUrl());
     });
+    managers.Bind<HintService>();
     managers.Bind<LaunchManager>().FromFactory([](Container& c) {
         return std::make_unique<LaunchManager>(c.Resolve<ScreenManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
                                                c.Resolve<DeepLinkToonLoader>(), c.Resolve<IDeepLinksSource>(),
@@ -113,6 +154,7 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<SlowUpdateDispatcher>().FromFactory([](Container& c) {
         return std::make_unique<SlowUpdateDispatcher>(c.Resolve<ITimeManager>(), c.ResolveAll<ISlowUpdate>());
     });
+    managers.Bind<UI::KeyboardVisibilityService>();
     managers.Bind<SleepTimeoutManager>().FromFactory(
         [](Container& c) { return std::make_unique<SleepTimeoutManager>(c.Resolve<Platform::DeviceInfo>()); });
     managers.Bind<Network::NetworkErrorsScreenManager>().FromFactory([](Container& c) {

@@ -266,7 +266,53 @@ void* Container::ResolveErased(const std::type_info& type, std::string_view id, 
     if (required) {
         throw ResolveException("No binding for " + Described(TypeName(type), id) + RequiredBy());
     }
+    if (RecordsMissedLookups()) {
+        ++Root().missedLookups_[Described(TypeName(type), id)];
+    }
     return nullptr;
+}
+
+bool Container::RecordsMissedLookups()
+{
+#if defined(QUILLORA_DEVELOPMENT_BUILD) && QUILLORA_DEVELOPMENT_BUILD
+    return true;
+#else
+    return false;
+#endif
+}
+
+Container& Container::Root()
+{
+    Container* root = this;
+    while (root->parent_) {
+        root = root->parent_;
+    }
+    return *root;
+}
+
+const Container& Container::Root() const
+{
+    const Container* root = this;
+    while (root->parent_) {
+        root = root->parent_;
+    }
+    return *root;
+}
+
+std::vector<Container::BoundClass> Container::BoundClasses() const
+{
+    std::vector<BoundClass> classes;
+    classes.reserve(bindings_.size());
+    for (const auto& binding : bindings_) {
+        bool underOwnType = false;
+        if (auto found = contracts_.find(binding->concrete); found != contracts_.end()) {
+            underOwnType =
+                std::any_of(found->second.begin(), found->second.end(),
+                            [&binding](const Contract& contract) { return contract.binding == binding.get(); });
+        }
+        classes.push_back(BoundClass{binding->name, underOwnType});
+    }
+    return classes;
 }
 
 void Container::ResolveAllErased(const std::type_info& type, std::string_view id, std::vector<void*>& out)

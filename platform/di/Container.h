@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,6 +110,22 @@ public:
     // Destroys a child of this container and everything under it.
     void DestroyChild(Container& child);
 
+    // The classes bound in this container (not its parents), in binding order, each with
+    // whether it is found under its own type (false for a binding under interfaces only).
+    struct BoundClass {
+        std::string typeName;
+        bool underOwnType = false;
+    };
+    std::vector<BoundClass> BoundClasses() const;
+
+    // Development builds record every TryResolve that finds nothing, by type name (and id), in
+    // the root of the container tree, so that a run shows which optional services it went
+    // without; other builds record nothing.
+    static bool RecordsMissedLookups();
+    // Type name -> how often a TryResolve anywhere in this container's tree missed it.
+    const std::map<std::string, int>& MissedLookups() const { return Root().missedLookups_; }
+    void ClearMissedLookups() { Root().missedLookups_.clear(); }
+
     Container* Parent() const { return parent_; }
     // Cancelled as soon as the container starts being destroyed; lets an object that
     // outlives it (a scene node holding a child scope) know not to touch it any more.
@@ -182,6 +199,9 @@ private:
 
     explicit Container(Container& parent);
 
+    Container& Root();
+    const Container& Root() const;
+
     template <class T>
     static Hooks HooksOf(T* instance);
     template <class T>
@@ -224,6 +244,8 @@ private:
     // Cancelled when the container goes away, also in the middle of its own callbacks.
     CancellationTokenSource lifetime_;
     std::unique_ptr<Subscriptions> subscriptions_;
+    // Kept in the root only.
+    std::map<std::string, int> missedLookups_;
 };
 
 // Refines one binding; returned by Container::Bind and friends.

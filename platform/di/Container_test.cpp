@@ -1,5 +1,7 @@
 #include "platform/di/Container.h"
 
+#include "platform/di/TypeName.h"
+
 #include "platform/runtime/EngineLog.h"
 
 #include <gmock/gmock.h>
@@ -333,6 +335,47 @@ TEST_F(ContainerTest, ChildResolvesThroughParentAndListsOwnBindingsFirst)
     EXPECT_EQ(names, "CP");
     EXPECT_EQ(container.TryResolve<NeedsCP>(), nullptr) << "a parent never sees its child";
     EXPECT_EQ(container.ResolveAll<IProbe>().size(), 1u);
+}
+
+TEST_F(ContainerTest, ItListsItsOwnBindingsInOrderWithWhetherEachIsFoundUnderItsOwnType)
+{
+    container.Bind<Probe<'A'>>().As<IProbe>();
+    container.BindInterfaces<Probe<'B'>>().As<IOther>();
+    container.Build();
+    Plain own{3};
+    Container& child = container.CreateChild([&own](Container& c) { c.Bind<Plain>().FromInstance(own); });
+
+    std::vector<std::string> lines;
+    for (const Container::BoundClass& bound : container.BoundClasses())
+        lines.push_back(bound.typeName + (bound.underOwnType ? " self" : " interfaces"));
+    EXPECT_THAT(lines, ElementsAre(TypeName(typeid(Journal)) + " self", TypeName(typeid(Probe<'A'>)) + " self",
+                                   TypeName(typeid(Probe<'B'>)) + " interfaces"));
+    ASSERT_EQ(child.BoundClasses().size(), 1u) << "a child lists only its own";
+}
+
+TEST_F(ContainerTest, EveryTryResolveThatFindsNothingIsRecordedAtTheRootOfTheTree)
+{
+    if (!Container::RecordsMissedLookups())
+        GTEST_SKIP() << "only development builds record";
+    Plain kept{1};
+    container.Bind<Plain>().FromInstance(kept).WithId("Kept");
+    container.Build();
+    Container& child = container.CreateChild([](Container&) {});
+    Container& grandChild = child.CreateChild([](Container&) {});
+
+    EXPECT_EQ(grandChild.TryResolve<IOther>(), nullptr);
+    EXPECT_EQ(child.TryResolve<IOther>(), nullptr);
+    EXPECT_EQ(container.TryResolve<Plain>(), nullptr);
+    EXPECT_NE(child.TryResolve<Plain>("Kept"), nullptr);
+    EXPECT_THROW(child.Resolve<IProbe>(), ResolveException);
+
+    EXPECT_THAT(grandChild.MissedLookups(), ElementsAre(std::pair<const std::string, int>(TypeName(typeid(IOther)), 2),
+                                                        std::pair<const std::string, int>(TypeName(typeid(Plain)), 1)))
+        << "a found lookup and a failed Resolve are not recorded";
+    container.DestroyChild(child);
+    EXPECT_EQ(container.MissedLookups().size(), 2u) << "kept when the asking container is gone";
+    container.ClearMissedLookups();
+    EXPECT_TRUE(container.MissedLookups().empty());
 }
 
 TEST_F(ContainerTest, DestroyingAContainerDisposesItsChildrenFirst)

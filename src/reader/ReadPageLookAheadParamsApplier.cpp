@@ -1,34 +1,49 @@
 #include "src/reader/ReadPageLookAheadParamsApplier.h"
 
+#include "platform/di/Container.h"
 #include "src/reader/IReadPageScroller.h"
 #include "src/reader/ToonResourceWrapper.h"
+#include "src/reader/screen/ReadPageRecyclingScroller.h"
 
 namespace Orvane::Reader {
 
-ReadPageLookAheadParamsApplier::ReadPageLookAheadParamsApplier(IReadPageScroller& scroller,
-                                                               ToonResourceWrapper& toonResourceWrapper,
-                                                               std::function<float()> screenWidth,
-                                                               int lookAheadBeforeSlices, int lookAheadAfterSlices)
-    : _scroller(scroller), _toonResourceWrapper(toonResourceWrapper), _screenWidth(std::move(screenWidth)),
-      _lookAheadBeforeSlices(lookAheadBeforeSlices), _lookAheadAfterSlices(lookAheadAfterSlices)
+ReadPageLookAheadParamsApplier::ReadPageLookAheadParamsApplier() = default;
+ReadPageLookAheadParamsApplier::~ReadPageLookAheadParamsApplier() = default;
+
+void ReadPageLookAheadParamsApplier::SetScroller(Platform::RecyclingScroller& scroller)
 {
+    _ownScroller = std::make_unique<ReadPageRecyclingScroller>(scroller);
+    _scroller = _ownScroller.get();
+}
+
+void ReadPageLookAheadParamsApplier::Inject(Platform::Container& container)
+{
+    Construct(container.Resolve<ToonResourceWrapper>());
 }
 
 void ReadPageLookAheadParamsApplier::Start()
 {
     Apply();
-    _toonResourceUpdated = _toonResourceWrapper.OnToonResourceUpdated().Subscribe([this] { Apply(); });
+    if (_toonResourceWrapper)
+        _toonResourceUpdated = _toonResourceWrapper->OnToonResourceUpdated().Subscribe([this] { Apply(); });
+}
+
+void ReadPageLookAheadParamsApplier::OnDestroy()
+{
+    _toonResourceUpdated.Reset();
 }
 
 void ReadPageLookAheadParamsApplier::Apply()
 {
-    const auto& toon = _toonResourceWrapper.GetToonResource();
+    if (_scroller == nullptr)
+        return;
+    const auto* toon = _toonResourceWrapper ? _toonResourceWrapper->GetToonResource().get() : nullptr;
     if (toon && toon->type == Protocol::ToonResource::ComicType) {
         const float width = _screenWidth ? _screenWidth() : 0.0f;
-        _scroller.SetLookAhead(width * static_cast<float>(_lookAheadBeforeSlices),
-                               width * static_cast<float>(_lookAheadAfterSlices));
+        _scroller->SetLookAhead(width * static_cast<float>(_lookAheadBeforeSlices),
+                                width * static_cast<float>(_lookAheadAfterSlices));
     } else {
-        _scroller.SetLookAhead(0.0f, 0.0f);
+        _scroller->SetLookAhead(0.0f, 0.0f);
     }
 }
 

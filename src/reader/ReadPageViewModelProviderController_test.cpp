@@ -5,6 +5,9 @@
 
 #include <map>
 
+#include "platform/runtime/Loop.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "src/core/config/records/PlacementsConfig.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
 #include "src/engagement/IAdManager.h"
@@ -265,8 +268,13 @@ TEST_F(ReaderListModelTest, LookAheadIsTwoAndFourScreenWidthsForComicsAndNoneFor
 {
     FakeScroller scroller;
     wrapper.Initialize(Testing::MakeToon(7, "comic", 1), 100);
-    ReadPageLookAheadParamsApplier applier(scroller, wrapper, [] { return 360.0f; });
-    applier.Start();
+    Platform::Loop loop{Platform::ClockMode::Manual};
+    Platform::Scene scene{loop};
+    auto& applier = scene.CreateNode("Reader").AddComponent<ReadPageLookAheadParamsApplier>();
+    applier.SetScroller(&scroller);
+    applier.SetScreenWidth([] { return 360.0f; });
+    applier.Construct(wrapper);
+    loop.RunFrames(1);
     EXPECT_EQ(scroller.before, 720.0f);
     EXPECT_EQ(scroller.after, 1440.0f);
     wrapper.Initialize(Testing::MakeToon(7, "novel", 1), 100);

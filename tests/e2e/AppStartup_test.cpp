@@ -3,6 +3,7 @@
 
 #include "app/startup/SceneZero.h"
 #include "platform/device/TempFolder_testsupport.h"
+#include "platform/di/TypeName.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/TestInputDriver.h"
 #include "platform/scene/Node.h"
@@ -23,11 +24,70 @@
 #include "src/screens/UILayers.h"
 #include "src/screens/UniversalPopup.h"
 #include "src/ui/helpers/TextButton.h"
+#include "src/backend/client/AppSettings.h"
+#include "src/backend/client/Client.h"
+#include "src/backend/client/ServerEndpointsConfig.h"
+#include "src/backend/identity/LoginServiceSelector.h"
+#include "src/core/config/CacheCleanupManager.h"
+#include "src/core/config/GameBalanceController.h"
+#include "src/core/config/RemoteConfigController.h"
+#include "src/core/localization/LanguageNameService.h"
+#include "src/core/localization/LocalizationManager.h"
+#include "src/core/logging/LogsController.h"
+#include "src/core/startup/ApplicationFocusDispatcher.h"
+#include "src/core/startup/ManagersContainerCreator.h"
+#include "src/core/startup/ManagersFacade.h"
+#include "src/core/startup/TargetFramerateSetter.h"
+#include "src/core/storage/AccountSpecificStorage.h"
+#include "src/core/storage/LocalStorage.h"
+#include "src/core/time/InternetConnectionCheckManager.h"
+#include "src/core/time/SleepTimeoutManager.h"
+#include "src/core/time/SlowUpdateDispatcher.h"
+#include "src/core/time/TimeManager.h"
+#include "src/core/util/RoutineHost.h"
+#include "src/discovery/OnboardingManager.h"
+#include "src/engagement/AdvertisingIdController.h"
+#include "src/engagement/AnalyticsController.h"
+#include "src/engagement/AppLovinAdProvider.h"
+#include "src/engagement/AppLovinManager.h"
+#include "src/engagement/AppsFlyerManager.h"
+#include "src/engagement/AttController.h"
+#include "src/engagement/CmpManager.h"
+#include "src/engagement/MobileNotificationsManager.h"
+#include "src/reader/ReadPageNovelSettingsController.h"
+#include "src/reader/ReadPageTheme.h"
+#include "src/reader/ReadingProgressEventDispatcher.h"
+#include "src/reader/TextHeightCalculator.h"
+#include "src/reader/TextSettings.h"
+#include "src/reader/ToonReadingProgressService.h"
+#include "src/reader/screen/ReadPageScreenManager.h"
+#include "src/screens/BackButtonHandler.h"
+#include "src/screens/NativeUiHelper.h"
+#include "src/screens/ScreenFactory.h"
+#include "src/screens/ScreenManagerHelper.h"
+#include "src/screens/ScreenShowRulesRegistry.h"
+#include "src/screens/ScreensRegistry.h"
+#include "src/screens/ScreensRegistryManager.h"
+#include "src/screens/UiBlocker.h"
+#include "src/screens/UniversalPopupHelper.h"
+#include "src/screens/hints/HintService.h"
+#include "src/screens/launch/DeepLinkToonLoader.h"
+#include "src/screens/launch/LaunchManager.h"
+#include "src/screens/launch/PlayerDeepLinksSource.h"
+#include "src/screens/launch/RuntimeDeepLinksManager.h"
+#include "src/screens/network/NetworkErrorsScreenManager.h"
+#include "src/screens/version/AppVersionManager.h"
+#include "src/screens/version/UpdateGame.h"
+#include "src/ui/BlurredSpritesManager.h"
+#include "src/ui/keyboard/KeyboardVisibilityService.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace Orvane::E2e {
 namespace {
@@ -211,6 +271,129 @@ TEST_F(AppStartupTest, AReloadWithCallsInFlightDisposesEverythingOfTheOldScene)
     ASSERT_TRUE(a.WaitUntil([&] { return backEnd.RequestsTo("GET", TagsPath).size() >= 2; }));
     a.loop.RunFrames(3);
     EXPECT_EQ(a.Early().ChildCount(), 1u);
+}
+
+// What each phase must bind of the subsystems built so far, in the phase's order of the
+// classes: a class of a built subsystem left out of its table is a defect even when nothing
+// asks for it yet. Classes of subsystems still to come are not listed.
+enum class Binding { OwnTypeAndInterfaces, InterfacesOnly };
+struct Expected {
+    std::string typeName;
+    Binding binding = Binding::OwnTypeAndInterfaces;
+};
+template <class T>
+Expected Class(Binding binding = Binding::OwnTypeAndInterfaces)
+{
+    return {Platform::TypeName(typeid(T)), binding};
+}
+
+std::vector<Expected> ProjectPhase()
+{
+    return {Class<RoutineHost>(), Class<ApplicationFocusDispatcher>(), Class<AppSettings>(),
+            Class<Config::FirebaseController>(), Class<Logging::LogsController>(), Class<UpdateGame>(),
+            // The data assets.
+            Class<Reader::TextSettings>(), Class<Reader::ReadPageThemeRepository>()};
+}
+
+std::vector<Expected> EarlyPhase()
+{
+    constexpr Binding Interfaces = Binding::InterfacesOnly;
+    return {Class<UILayers>(),
+            Class<InitialLoadscreen>(),
+            Class<ManagersFacade::Factory>(),
+            Class<ScreenFactoryEarlyInitialization>(),
+            Class<UiBlocker>(),
+            Class<Analytics::AdvertisingIdController>(),
+            Class<Analytics::AttController>(),
+            Class<Analytics::CmpManager>(),
+            Class<Analytics::GdprController>(),
+            Class<Analytics::AppLovinAdProvider>(),
+            Class<Analytics::AppLovinManager>(),
+            Class<ServerEndpointsConfig>(),
+            Class<UI::BlurredSpritesManager>(),
+            Class<DeepLinkToonLoader>(),
+            Class<PlayerDeepLinksSource>(),
+            Class<Config::RemoteConfigController>(),
+            Class<Onboarding::OnboardingManager>(),
+            Class<AppVersionManager>(),
+            Class<InternetConnectionCheckManager>(),
+            Class<TargetFramerateSetter>(),
+            Class<TimeManager>(),
+            Class<ManagersContainerCreator>(),
+            Class<Network::Client>(),
+            Class<Protocol::TagsData>(),
+            Class<StorageSystem::AccountSpecificStorage>(),
+            Class<StorageSystem::LocalStorage>(),
+            Class<Analytics::MobileNotificationsManager>(),
+            Class<Localization::LocalizationManager>(),
+            Class<EarlyScreensRegistry>(),
+            Class<EarlyScreenManager>(),
+            Class<EarlyScreensBackButtonHandler>(Interfaces),
+            Class<EarlyScreensRegistryManager>(),
+            Class<ScreenShowRulesRegistry>(),
+            Class<Config::GameBalanceController>(),
+            Class<Login::AuthService>(),
+            Class<Login::LoginServiceSelector>(),
+            Class<Login::UserProfile>(),
+            Class<Analytics::AppsFlyerManager>(),
+            Class<Analytics::AnalyticsController>(Interfaces)};
+}
+
+std::vector<Expected> RegularPhase()
+{
+    return {Class<ScreenFactoryRegularInitialization>(),
+            Class<Config::CacheCleanupManager>(),
+            Class<RuntimeDeepLinksManager>(),
+            Class<HintService>(),
+            Class<LaunchManager>(),
+            Class<NativeUiHelper>(),
+            Class<Reader::ReadingProgressEventDispatcher>(),
+            Class<Reader::ReadPageNovelSettingsController>(),
+            Class<Reader::TextHeightCalculator>(),
+            Class<Reader::ReadPageScreenManager>(),
+            Class<Reader::ToonReadingProgressService>(),
+            Class<SlowUpdateDispatcher>(),
+            Class<UI::KeyboardVisibilityService>(),
+            Class<SleepTimeoutManager>(),
+            Class<Network::NetworkErrorsScreenManager>(),
+            Class<Localization::LanguageNameService>(),
+            Class<UniversalPopupHelper>(),
+            Class<BackButtonHandler>(),
+            Class<ScreensRegistry>(),
+            Class<ScreenManager>(),
+            Class<ScreenManagerHelper>(),
+            Class<ScreensRegistryManager>()};
+}
+
+TEST_F(AppStartupTest, EachPhaseTableBindsEveryBuiltClassOfItsPhaseAsItsMarkerSays)
+{
+    AppStart& a = Start();
+    ASSERT_TRUE(FinishStart());
+    ASSERT_NE(a.Managers(), nullptr);
+    struct Phase {
+        const char* name;
+        Platform::Container* container;
+        std::vector<Expected> classes;
+    };
+    const std::vector<Phase> phases = {{"project", &a.Project(), ProjectPhase()},
+                                       {"early", &a.Early(), EarlyPhase()},
+                                       {"regular", a.Managers(), RegularPhase()}};
+    for (const Phase& phase : phases) {
+        std::map<std::string, bool> bound; // type name -> found under its own type
+        for (const Platform::Container::BoundClass& entry : phase.container->BoundClasses())
+            bound[entry.typeName] = bound[entry.typeName] || entry.underOwnType;
+        for (const Expected& expected : phase.classes) {
+            const auto found = bound.find(expected.typeName);
+            if (found == bound.end()) {
+                ADD_FAILURE() << expected.typeName << " is missing from the " << phase.name << " table";
+                continue;
+            }
+            EXPECT_EQ(found->second, expected.binding == Binding::OwnTypeAndInterfaces)
+                << expected.typeName << " in the " << phase.name << " table: "
+                << (found->second ? "bound under its own type, but only its interfaces are meant"
+                                  : "bound under its interfaces only");
+        }
+    }
 }
 
 } // namespace

@@ -6,8 +6,35 @@
 #include "src/reader/ToonResourceWrapper.h"
 #include "src/reader/controls/ReadPageHintControllerModes.h"
 #include "src/reader/controls/ReadPageUiVisibilityController.h"
+#include "src/screens/hints/HintCard.h"
 
 namespace Orvane::Reader {
+
+std::vector<HintTemplate> ReadPageHintController::ReaderHintTemplates()
+{
+    using Place = HintCard::Place;
+    struct Card {
+        HintType comic;
+        HintType novel;
+        std::string_view key;
+        Place place;
+    };
+    // Each card near what it is about: the open-menu hint under the settings button at the top,
+    // the change-episode hint over the episode buttons at the bottom.
+    constexpr Card Cards[] = {
+        {HintType::ReadPageScrollHint, HintType::NovelReadPageScrollHint, ScrollHintKey, Place::Middle},
+        {HintType::ReadPageShowUiHint, HintType::NovelReadPageShowUiHint, ShowUiHintKey, Place::Middle},
+        {HintType::ReadPageOpenMenuHint, HintType::NovelReadPageOpenMenuHint, OpenMenuHintKey, Place::Top},
+        {HintType::ReadPageChangeEpisodeHint, HintType::NovelReadPageChangeEpisodeHint, ChangeEpisodeHintKey,
+         Place::Bottom},
+    };
+    std::vector<HintTemplate> templates;
+    for (const Card& card : Cards) {
+        templates.push_back({card.comic, HintCard::Builder(std::string(card.key), card.place)});
+        templates.push_back({card.novel, HintCard::Builder(std::string(card.key), card.place)});
+    }
+    return templates;
+}
 
 void ReadPageHintController::Inject(Platform::Container& container)
 {

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Subscription.h"
@@ -21,6 +23,14 @@ class ToonResourceWrapper;
 class ReadPageHintController : public HintControllerBase {
 public:
     static constexpr std::string_view LogChannel = "ReadPageHintController";
+    // The texts of the reader's coach marks, the same for comics and novels.
+    static constexpr std::string_view ScrollHintKey = "hint_scroll_to_read";
+    static constexpr std::string_view ShowUiHintKey = "hint_tap_to_show_controls";
+    static constexpr std::string_view OpenMenuHintKey = "hint_open_reader_settings";
+    static constexpr std::string_view ChangeEpisodeHintKey = "hint_change_episode";
+
+    // A coach mark for each hint of the comic and novel modes.
+    static std::vector<HintTemplate> ReaderHintTemplates();
 
     // Template settings: the screen's shown event and analytics id, and the bars.
     void SetScreenParts(Platform::Event<>* screenShown, std::function<std::string()> analyticScreenId,

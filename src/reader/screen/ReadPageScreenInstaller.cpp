@@ -3,6 +3,7 @@
 #include "src/core/logging/Vessik.h"
 #include "src/reader/IReadPageAutoUnlockController.h"
 #include "src/reader/IReadPageRequestController.h"
+#include "src/reader/ReadPagePopupHelper.h"
 #include "src/reader/ReadPageViewModelProviderController.h"
 #include "src/reader/ToonResourceWrapper.h"
 #include "src/reader/cells/ReadPageCellViewFactory.h"
@@ -12,6 +13,7 @@
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/reader/screen/ReadPageScrollController.h"
 #include "src/reader/screen/RectTransformSizeTracker.h"
+#include "src/screens/IScreenManager.h"
 
 namespace Orvane::Reader {
 
@@ -58,6 +60,8 @@ void ReadPageScreenInstaller::InstallBindings(Platform::Container& container)
         container.Bind<ReadPageScrollController>().FromInstance(*_readPageScrollController);
     if (_readPageScreen)
         container.Bind<ReadPageScreen>().FromInstance(*_readPageScreen);
+    container.Bind<ReadPagePopupHelper>().FromFactory(
+        [](Platform::Container& c) { return std::make_unique<ReadPagePopupHelper>(c.Resolve<IScreenManager>()); });
     ScreenInstaller::InstallBindings(container);
 }
 

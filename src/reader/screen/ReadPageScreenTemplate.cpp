@@ -13,6 +13,7 @@
 #include "platform/ui/RecyclingScroller.h"
 #include "platform/ui/Text.h"
 #include "src/core/localization/TextLocalizer.h"
+#include "src/reader/ReadPageLookAheadParamsApplier.h"
 #include "src/reader/ReadPageTheme.h"
 #include "src/reader/ReadPageViewModelConditions.h"
 #include "src/reader/ReadPageViewModelProviderController.h"
@@ -20,6 +21,7 @@
 #include "src/reader/cells/ReadPageCellTemplates.h"
 #include "src/reader/cells/ReadPageCellViewFactory.h"
 #include "src/reader/cells/ReadPageSliceLoadHandler.h"
+#include "src/reader/controls/ReadPageHintController.h"
 #include "src/reader/progress/ReadPageProgressParts.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenControlsTemplate.h"
@@ -93,6 +95,8 @@ void Build(Platform::Node& root)
     root.Transform().FillParent();
     root.AddComponent<Platform::CanvasGroup>();
     root.AddComponent<Platform::Image>().SetColor(Page());
+    // Before the screen, whose first frame fills the list.
+    auto& lookAhead = root.AddComponent<ReadPageLookAheadParamsApplier>();
     auto& screen = root.AddComponent<ReadPageScreen>();
     auto& installer = root.AddComponent<ReadPageScreenInstaller>();
     auto& sizeTracker = root.AddComponent<RectTransformSizeTracker>();
@@ -114,6 +118,8 @@ void Build(Platform::Node& root)
     scrollRect.SetHorizontal(false);
     auto& scroller = list.AddComponent<Platform::RecyclingScroller>();
     screen.SetScroller(&scroller);
+    lookAhead.SetScroller(scroller);
+    lookAhead.SetScreenWidth([&rect = root.Transform()] { return rect.GetRect().width; });
 
     // Both watch the list from its own node, where they wake after it.
     auto& cells = list.AddComponent<ReadPageCellViewFactory>();
@@ -155,6 +161,13 @@ void Build(Platform::Node& root)
     ReadPageProgressParts::AddTo(root, screen, scrollController);
 
     ReadPageScreenControlsTemplate::Build({root, list, bar, screen, installer, scrollController, scrollRect, scroller});
+    // Coach marks over everything else of the screen.
+    if (auto* hints = root.GetComponent<ReadPageHintController>()) {
+        Platform::Node& hintLayer = root.CreateChild("Hints");
+        hintLayer.Transform().FillParent();
+        hints->SetHintContainer(&hintLayer);
+        hints->SetHintTemplates(ReadPageHintController::ReaderHintTemplates());
+    }
     installer.SetParts(&screen, &sizeTracker, &cells, &scrollController);
     installer.SetViewModelProviderController(std::make_unique<ReadPageViewModelProviderController>(ProviderTree()));
 }

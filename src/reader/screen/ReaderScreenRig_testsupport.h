@@ -212,6 +212,8 @@ public:
         container.Bind<Analytics::IContentScreenOpenAnalytics>().FromInstance(screenOpen ? *screenOpen
                                                                                          : screenOpenRecord);
         container.Bind<ReadPageScreenManager>().FromInstance(*managerInstance);
+        // The reader's unlock popup helper opens its popup on the stack.
+        container.Bind<IScreenManager>().FromInstance(screens);
         container.Bind<ReadPageAutoUnlockControllerFactory>().FromInstance(appenders);
         // The settings panel opens on the overlay layer.
         container.Bind<UILayers>().FromInstance(layers);

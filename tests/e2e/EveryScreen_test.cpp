@@ -1,0 +1,143 @@
+#include "tests/e2e/E2eTest_testsupport.h"
+
+#include "platform/di/Container.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+#include "src/reader/IReadPageScreenManager.h"
+#include "src/reader/screen/ReadPageScreen.h"
+#include "src/reader/screen/ReadPageScreenManager.h"
+#include "src/reader/settings/ReadPageOverlayDropdown.h"
+#include "src/reader/settings/ReadPageOverlayOptions.h"
+#include "src/reader/settings/ReadPageOverlaySectionFoldout.h"
+#include "src/screens/IMainScreen.h"
+#include "src/screens/ScreenManager.h"
+#include "src/screens/UniversalPopupHelper.h"
+#include "src/screens/language/LanguageSelectorScreen.h"
+#include "src/screens/network/FailedRequestPopup.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Orvane::E2e {
+namespace {
+
+using nlohmann::json;
+
+// The services a run of the app may go without, each with why. Anything else that a lookup
+// misses is a class of a built subsystem that its phase table does not bind.
+const std::map<std::string, std::string>& OptionalServices()
+{
+    static const std::map<std::string, std::string> optional = {
+        {"Orvane::Analytics::IEpisodeCompletedAttribution",
+         "the attribution analytics comes with the rest of engagement; until then no completed episode is "
+         "counted for attribution"},
+        {"Orvane::Commerce::IToonsAccessManager",
+         "episode access comes with commerce; until then the reader shows no locks and unlocks nothing"},
+        {"Orvane::Engagement::IAdManager",
+         "rewarded ads come with the rest of engagement; until then the reader's placement rows stay out"},
+        {"Orvane::Reader::ReadPageAutoUnlockControllerFactory",
+         "the reader's automatic unlock needs the access manager of commerce and is bound with it"},
+        {"Orvane::Reader::IReadPageAutoUnlockController",
+         "made by the factory above; without it the reader appends no episode on its own"},
+    };
+    return optional;
+}
+
+// Every screen and popup of the built subsystems, opened in the app started through main's
+// tables: no service is missing but the optional ones, and every text has its key.
+class EveryScreenTest : public E2eTest {
+protected:
+    ScreenManager& Screens() { return run->Managers()->Resolve<ScreenManager>(); }
+    // Lets the screen come in and settle, then closes whatever lies above the main screen.
+    void SettleAndUnwind()
+    {
+        run->loop.Advance(1000);
+        run->loop.RunFrames(3);
+        Screens().CloseScreensExceptMain();
+        run->loop.Advance(1000);
+        run->loop.RunFrames(3);
+    }
+    // The first episode of the first title of the type.
+    bool OpenReader(const std::string& type)
+    {
+        const json titles =
+            backEnd.GetJson("/api/v2/toons/toons?per_page=50&include=episodes", *run->Auth().Token())["data"];
+        for (const json& title : titles)
+            if (title.at("type") == type) {
+                auto& reader = run->Managers()->Resolve<Reader::ReadPageScreenManager>();
+                reader.OpenOrUpdateAsync(title.at("id").get<int>(), title.at("episodes").at(0).at("id").get<int>(),
+                                         false);
+                return run->WaitUntil([&] { return reader.Screen() && !reader.IsLoading(); });
+            }
+        return false;
+    }
+};
+
+TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasItsKey)
+{
+    if (!Platform::Container::RecordsMissedLookups())
+        GTEST_SKIP() << "only development builds record missed lookups";
+    StartSignedIn();
+    ASSERT_NE(run->Managers(), nullptr);
+    ASSERT_TRUE(run->WaitUntil([&] { return dynamic_cast<IMainScreen*>(Screens().GetTopScreen()) != nullptr; }));
+    SettleAndUnwind();
+
+    ASSERT_NE(Screens().CreateScreen<LanguageSelectorScreen>(), nullptr);
+    SettleAndUnwind();
+    ASSERT_NE(Screens().CreateScreen<FailedRequestPopup>(), nullptr);
+    SettleAndUnwind();
+
+    auto& popups = run->Managers()->Resolve<UniversalPopupHelper>();
+    const std::vector<std::pair<const char*, std::function<PopupScreen*()>>> standard = {
+        {"language change", [&] { return popups.ShowChangeLanguageWarning([] {}, [] {}); }},
+        {"no connection", [&] { return popups.ShowNoConnectionPopup(); }},
+        {"content error", [&] { return popups.ShowContentErrorPopup(); }},
+        {"store login", [&] { return popups.ShowStoreLoginRequiredPopup(); }},
+        {"ad error", [&] { return popups.ShowAdErrorPopup(); }},
+        {"purchase success", [&] { return popups.ShowPurchaseSuccessPopup(); }},
+        {"purchase failure", [&] { return popups.ShowFailedPurchasePopup(3, "store"); }},
+        {"validation failure", [&] { return popups.ShowFailedValidationPopup("500", "tx-1"); }},
+        {"auto-unlock info", [&] { return popups.ShowAutoUnlockInfoPopup(); }},
+        {"account restored", [&] { return popups.ShowAccountRestoredPopup(); }},
+    };
+    for (const auto& [name, show] : standard) {
+        EXPECT_NE(show(), nullptr) << name;
+        SettleAndUnwind();
+    }
+
+    ASSERT_TRUE(OpenReader("comic"));
+    SettleAndUnwind();
+    ASSERT_TRUE(OpenReader("novel"));
+    Platform::Node& reader = run->Managers()->Resolve<Reader::ReadPageScreenManager>().Screen()->GetNode();
+    reader.Find("TitleBar/SettingsButton")->GetComponent<Platform::Button>()->onClick.Invoke();
+    run->loop.Advance(400);
+    auto& dropdown = *reader.Find("SettingsDropdown")->GetComponent<Reader::ReadPageOverlayDropdown>();
+    ASSERT_NE(dropdown.Options(), nullptr);
+    for (auto* section : dropdown.Options()->GetNode().GetComponentsInChildren<Reader::ReadPageOverlaySectionFoldout>())
+        section->GetNode().GetComponentInChildren<Platform::Toggle>()->SetIsOn(true);
+    run->loop.Advance(400);
+    SettleAndUnwind();
+
+    std::map<std::string, int> unexpected;
+    for (const auto& [type, count] : run->Project().MissedLookups())
+        if (!OptionalServices().contains(type))
+            unexpected.emplace(type, count);
+    EXPECT_THAT(unexpected, ::testing::IsEmpty()) << "missing from the phase tables";
+
+    // An entry's first line; the rest is its stack.
+    std::set<std::string> texts;
+    for (const char* fault : {"Can't find key", "Localization key is null or empty"})
+        for (const std::string& entry : log.EntriesWith(fault))
+            texts.insert(entry.substr(0, entry.find('\n')));
+    EXPECT_THAT(texts, ::testing::IsEmpty());
+}
+
+} // namespace
+} // namespace Orvane::E2e
