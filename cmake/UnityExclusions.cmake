@@ -15,6 +15,7 @@ set(quillora_unity_exclusions
   src/core/logging/VessikSwitches_test.cpp
   src/reader/screen/ReadPageScreenTemplate.cpp
   src/reader/screen/ReadPageSettingsPanelTemplate.cpp
+  src/screens/hints/HintCard.cpp
   src/screens/language/LanguageSelectorScreen_test.cpp
   src/screens/launch/LaunchManager_test.cpp
   src/screens/tabs/TabSelector_test.cpp
