@@ -5,6 +5,7 @@
 #include "src/ui/ContentLoaderPool.h"
 
 #include "platform/input/PointerEventData.h"
+#include "platform/ui/ScrollRect.h"
 #include "src/backend/records/ToonIncludeFlags.h"
 #include "src/backend/records/ToonTypeFlags.h"
 #include "src/backend/requests/catalogue/ListPublishedToonsRequest.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -388,6 +390,39 @@ TEST_F(ReaderScreenTest, AResizeReloadsAtTheSameNormalizedPositionWithoutRebuild
     // Slices now fill the wider screen.
     for (ReadPageSlice* slice : VisibleSlices())
         EXPECT_FLOAT_EQ(slice->GetNode().Transform().GetRect().width, 600.0f);
+}
+
+// The phone's 1080 x 1920 canvas in a window of half that size: a notch is counted in canvas
+// units, so it reads the same at any window size.
+TEST_F(ReaderScreenTest, AWheelNotchScrollsTheReaderAboutThreeLinesAndATouchPadHalfNotchHalfAsFar)
+{
+    rig.reset();
+    rig = std::make_unique<Reader::Testing::ReaderRig>(
+        run->loop, run->Client(), run->Get<Localization::LocalizationManager>(),
+        run->Get<StorageSystem::AccountSpecificStorage>(), run->Profile(), run->Profile(), events,
+        run->Get<UI::ContentLoaderPool>(), &screenOpen, 540, 960, nullptr, Reader::Testing::ReaderRig::Units::Phone);
+    const auto comic = FirstTitle("comic");
+    ASSERT_NE(comic, nullptr);
+    ASSERT_TRUE(OpenAndSettle(comic->id, EpisodeId(*comic, 0)));
+    auto* scrollRect = List().GetNode().GetComponent<UI::CustomScrollRect>();
+    ASSERT_NE(scrollRect, nullptr);
+    // The native-feel sensitivity stays a factor on the notch.
+    const float notch = Platform::ScrollRect::WheelStepUnits * scrollRect->ScrollSensitivity();
+    ASSERT_GT(List().ScrollSize(), 4 * notch);
+    const struct {
+        Platform::Vector2 delta;
+        float moved;
+    } cases[] = {{{0, -1}, notch}, {{0, -0.5f}, notch / 2}, {{0, 1}, -notch}};
+    for (const auto& c : cases) {
+        const float before = List().ScrollPosition();
+        rig->input.Wheel({270, 480}, c.delta, 1);
+        rig->loop.RunFrames(1);
+        EXPECT_NEAR(List().ScrollPosition() - before, c.moved, 0.5f) << c.delta.y;
+    }
+    // Fifteen notches go a long way, not a few pixels.
+    const float before = List().ScrollPosition();
+    rig->input.Wheel({270, 480}, {0, -1}, 15);
+    EXPECT_NEAR(List().ScrollPosition() - before, std::min(15 * notch, List().ScrollSize() - before), 1.0f);
 }
 
 TEST_F(ReaderScreenTest, ASafetyTimeOutReleasesTheBlockerWhenSlicesNeverArrive)
