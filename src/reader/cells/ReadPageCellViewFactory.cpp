@@ -145,9 +145,10 @@ Platform::Vector2 ReadPageCellViewFactory::SliceSize(const ReadPageViewModel& vi
         return loaded->second;
     if (_unknownSizeEpisodesLogged.insert(viewModel.EpisodeId()).second) {
         const std::string* url = _requestController->GetItemContent(viewModel.EpisodeId(), viewModel.ContentIndex());
-        Vessik::LogWarning("Slice size is unknown, the row is square until its picture loads, episodeId = " +
-                               std::to_string(viewModel.EpisodeId()) + ", url = " + (url ? *url : std::string()),
-                           LogChannel);
+        // The back end names slices with their size; a name without one is its fault, seen once.
+        Vessik::LogError("Slice size is unknown, the row is square until its picture loads, episodeId = " +
+                             std::to_string(viewModel.EpisodeId()) + ", url = " + (url ? *url : std::string()),
+                         LogChannel);
     }
     return size;
 }

@@ -113,6 +113,11 @@ TEST_F(ReaderCellsTest, ASliceOfUnknownSizeIsSquareUntilItsPictureGivesItsSizeTh
     EXPECT_FLOAT_EQ(scroller->GetScrollPositionForDataIndex(1), 800.0f);
     EXPECT_FLOAT_EQ(factory->GetHeight({Type::PageSlice, 100, 1}), 300.0f);
 
+    EXPECT_EQ(std::count_if(t.errors.begin(), t.errors.end(),
+                            [](const std::string& e) { return e.find("Slice size is unknown") != std::string::npos; }),
+              1)
+        << "reported once for the episode";
+
     // Bound again (a reload hands the same picture back), the row keeps its size and asks nothing more.
     Reload(delegate.rows);
     ASSERT_TRUE(WaitForSlices());
