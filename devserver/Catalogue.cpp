@@ -125,7 +125,11 @@ Catalogue::Catalogue(uint32_t seed) : _seed(seed)
                 toon.storyGroupId = "story-" + Slugify(name);
             } else {
                 do {
-                    name = std::string(random.Pick(Adjectives)) + " " + random.Pick(Nouns);
+                    // Two statements: the operands of one + have no order, and compilers that
+                    // picked the noun first gave the same seed other titles.
+                    const std::string adjective = random.Pick(Adjectives);
+                    const std::string noun = random.Pick(Nouns);
+                    name = adjective + " " + noun;
                 } while (usedNames.count(name) > 0);
                 usedNames.insert(name);
                 toon.storyGroupId = "story-" + Slugify(name);

@@ -248,6 +248,25 @@ TEST_F(ContentRoutesTest, TagsStoryGroupsSearchAndBlocks)
     EXPECT_TRUE(file["localizationDictionary"].is_object());
 }
 
+// The app ships its onboarding titles by the semantic ids of the default seed's catalogue; the
+// catalogue must not depend on the compiler that built the back end.
+TEST_F(ContentRoutesTest, TheDefaultSeedHoldsTheAppsOnboardingTitlesWhateverTheCompiler)
+{
+    std::vector<std::string> first;
+    for (const auto& t : GetData("/api/v2/toons/toons?per_page=5"))
+        first.push_back(t["semantic_id"].get<std::string>());
+    EXPECT_EQ(first,
+              (std::vector<std::string>{"wild-storm", "ashen-orchard", "paper-oath", "paper-moon", "golden-diner"}));
+
+    std::vector<std::string> onboarding;
+    for (const auto& t :
+         GetData("/api/v2/toons/toons?filter[semantic_id]=wild-storm,ashen-orchard-novel,paper-oath-show,"
+                 "golden-diner-audio&filter[type]=comic,novel,show,audio&include=media,tags&per_page=4"))
+        onboarding.push_back(t["semantic_id"].get<std::string>());
+    EXPECT_EQ(onboarding,
+              (std::vector<std::string>{"wild-storm", "ashen-orchard-novel", "paper-oath-show", "golden-diner-audio"}));
+}
+
 TEST_F(ContentRoutesTest, SameSeedGivesTheSameCatalogue)
 {
     auto snapshot = [this] {

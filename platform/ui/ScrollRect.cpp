@@ -275,7 +275,7 @@ void ScrollRect::OnScroll(PointerEventData& eventData)
         delta.y = 0.0f;
     }
     _scrolling = true;
-    Vector2 position = content->AnchoredPosition() + delta * _scrollSensitivity;
+    Vector2 position = content->AnchoredPosition() + delta * (WheelStepUnits * _scrollSensitivity);
     if (_movementType == MovementType::Clamped)
         position += CalculateOffset(position - content->AnchoredPosition());
     SetContentAnchoredPosition(position);

@@ -49,7 +49,11 @@ public:
     // Fraction of the velocity kept after one second of free motion.
     float DecelerationRate() const { return _decelerationRate; }
     void SetDecelerationRate(float value) { _decelerationRate = value; }
-    // Units moved per wheel step (touch-pads give fractions of a step).
+    // Canvas units one wheel notch moves the content at sensitivity 1: about three lines of body
+    // text. Touch-pads give fractions of a notch. Canvas units, not window pixels, so a notch
+    // reads the same at any window size.
+    static constexpr float WheelStepUnits = 150.0f;
+    // Factor on the wheel's distance.
     float ScrollSensitivity() const { return _scrollSensitivity; }
     void SetScrollSensitivity(float value) { _scrollSensitivity = value; }
 

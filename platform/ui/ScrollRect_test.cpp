@@ -61,11 +61,28 @@ TEST(ScrollRectTest, WheelStepsScaleBySensitivityAndRaiseValueChanged)
     Fixture f;
     std::vector<float> seen;
     f.scroll->onValueChanged.Add([&](Vector2 v) { seen.push_back(v.y); });
-    f.scroll->SetScrollSensitivity(35.0f);
+    f.scroll->SetScrollSensitivity(0.2f);
     f.input.Wheel({100, 150}, {0, -1}, 2); // wheel down shows what lies below
-    EXPECT_NEAR(f.ContentY(), 70.0f, 0.01f);
+    EXPECT_NEAR(f.ContentY(), 60.0f, 0.01f);
     ASSERT_FALSE(seen.empty());
-    EXPECT_NEAR(seen.back(), 1.0f - 70.0f / 700.0f, 1e-5f);
+    EXPECT_NEAR(seen.back(), 1.0f - 60.0f / 700.0f, 1e-5f);
+}
+
+TEST(ScrollRectTest, ANotchScrollsAboutThreeLinesAndTouchPadsInProportion)
+{
+    const struct {
+        Vector2 delta;
+        float contentY;
+    } cases[] = {
+        {{0, -1}, 150.0f}, // one notch of a mouse wheel
+        {{0, -0.5f}, 75.0f}, // half a notch from a touch-pad
+        {{0, -0.1f}, 15.0f},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.input.Wheel({100, 150}, c.delta, 1);
+        EXPECT_NEAR(f.ContentY(), c.contentY, 0.01f) << c.delta.x << ", " << c.delta.y;
+    }
 }
 
 TEST(ScrollRectTest, ContentIsClippedToTheViewport)

@@ -154,6 +154,20 @@ TEST_F(ControllerTest, CardsPerRowAndRowExtentFollowTheSettings)
     EXPECT_EQ(errors.Lines(), (std::vector<std::string>{"[DataListScrollerController] Unknown size mode: 7"}));
 }
 
+TEST_F(ControllerTest, AReloadOfALongListLogsNothingInEverySizeMode)
+{
+    settings.aspectRatioPreservationArea = {200, 300};
+    const std::vector<int> items(600, 1); // 200 rows of three
+    for (SizeMode mode : {SizeMode::Fixed, SizeMode::PreserveAspectRatio, SizeMode::PartiallyPreserveAspectRatio}) {
+        settings.sizeMode = mode;
+        Testing::ErrorLines errors;
+        DataListScrollerController<int> controller(settings, &items, &container, *scroller);
+        controller.ReloadDataAndKeepPosition();
+        EXPECT_EQ(scroller->NumberOfCells(), 202);
+        EXPECT_TRUE(errors.Lines().empty()) << static_cast<int>(mode) << ": " << errors.Lines().front();
+    }
+}
+
 TEST_F(ControllerTest, NullListWithPlaceholdersShowsHeaderPlaceholderRowsAndTail)
 {
     DataListScrollerController<int> controller(settings, nullptr, &container, *scroller);

@@ -5,10 +5,13 @@
 #include "src/ui/ContentLoaderPool.h"
 
 #include "platform/input/PointerEventData.h"
+#include "platform/ui/ScrollRect.h"
+#include "src/backend/client/GenericListeners.h"
 #include "src/backend/records/ToonIncludeFlags.h"
 #include "src/backend/records/ToonTypeFlags.h"
 #include "src/backend/requests/catalogue/ListPublishedToonsRequest.h"
 #include "src/engagement/ContentScreenOpenAnalytics.h"
+#include "src/reader/GetStripWithSlicesRequestController.h"
 #include "src/reader/ReadPageViewModelProviderController.h"
 #include "src/reader/cells/ReadPageSlice.h"
 #include "src/reader/screen/ReaderScreenRig_testsupport.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -50,6 +54,54 @@ public:
         return found;
     }
     std::vector<Event> events;
+};
+
+// The app's client, with the first slice of every strip under an address that tells no size: the
+// back end still serves its picture.
+class FirstSliceWithoutSize final : public Protocol::IGameClient {
+public:
+    explicit FirstSliceWithoutSize(Protocol::IGameClient& inner) : _inner(inner) { }
+    Platform::Event<>& OnReloadFailedRequests() override { return _inner.OnReloadFailedRequests(); }
+    Platform::Task<Protocol::NetworkResponse> SendRequest(Network::HttpMethod method, std::string url,
+                                                          Protocol::RequestHeaders headers, bool showPopupOnFailure,
+                                                          Platform::CancellationToken token,
+                                                          std::optional<std::string> backendTokenOverride,
+                                                          std::optional<std::string> body) override
+    {
+        return Send(&_inner, method, std::move(url), std::move(headers), showPopupOnFailure, token,
+                    std::move(backendTokenOverride), std::move(body));
+    }
+    Platform::CancellationToken Lifetime() const override { return _inner.Lifetime(); }
+
+protected:
+    Utils::GenericListeners& GlobalRequestListeners() override { return _requestListeners; }
+    Utils::GenericListeners& GlobalResponseListeners() override { return _responseListeners; }
+
+private:
+    static Platform::Task<Protocol::NetworkResponse> Send(Protocol::IGameClient* inner, Network::HttpMethod method,
+                                                          std::string url, Protocol::RequestHeaders headers,
+                                                          bool showPopupOnFailure, Platform::CancellationToken token,
+                                                          std::optional<std::string> backendTokenOverride,
+                                                          std::optional<std::string> body)
+    {
+        const bool strip = url.find("/strip") != std::string::npos;
+        Platform::Task<Protocol::NetworkResponse> sending =
+            inner->SendRequest(method, std::move(url), std::move(headers), showPopupOnFailure, token,
+                               std::move(backendTokenOverride), std::move(body));
+        Protocol::NetworkResponse response = co_await sending;
+        if (!strip)
+            co_return response;
+        json document = json::parse(response.text);
+        // The back end reads the path only; the name's last number is the query's.
+        for (auto& [key, address] : document["data"]["media"][0]["urls"].items())
+            address = address.get<std::string>() + "?v=_1.webp";
+        response.text = document.dump();
+        co_return response;
+    }
+
+    Protocol::IGameClient& _inner;
+    Utils::GenericListeners _requestListeners;
+    Utils::GenericListeners _responseListeners;
 };
 
 class ReaderScreenTest : public E2eTest {
@@ -388,6 +440,73 @@ TEST_F(ReaderScreenTest, AResizeReloadsAtTheSameNormalizedPositionWithoutRebuild
     // Slices now fill the wider screen.
     for (ReadPageSlice* slice : VisibleSlices())
         EXPECT_FLOAT_EQ(slice->GetNode().Transform().GetRect().width, 600.0f);
+}
+
+TEST_F(ReaderScreenTest, ASliceWhoseAddressTellsNoSizeIsSquareUntilItsPictureGivesItsRealHeight)
+{
+    FirstSliceWithoutSize client(run->Client());
+    rig.reset();
+    rig = std::make_unique<Reader::Testing::ReaderRig>(run->loop, client, run->Get<Localization::LocalizationManager>(),
+                                                       run->Get<StorageSystem::AccountSpecificStorage>(),
+                                                       run->Profile(), run->Profile(), events,
+                                                       run->Get<UI::ContentLoaderPool>(), &screenOpen);
+    const auto comic = FirstTitle("comic");
+    ASSERT_NE(comic, nullptr);
+    ASSERT_TRUE(OpenAndSettle(comic->id, EpisodeId(*comic, 0)));
+    const int row = rig->Screen()->ViewModelProviderController()->GetDataIndex(EpisodeId(*comic, 0), 0);
+    ASSERT_GE(row, 0);
+    auto* slice = dynamic_cast<ReadPageSlice*>(List().GetCellViewAtDataIndex(row));
+    ASSERT_NE(slice, nullptr);
+    const std::string url = slice->Url();
+    ASSERT_NE(url.find("?v=_1.webp"), std::string::npos);
+    const Platform::Vector2 unknown = Reader::GetStripWithSlicesRequestController::ParseSliceSize(url);
+    EXPECT_FALSE(unknown.x > 0 && unknown.y > 0) << "the address tells no size";
+    const Platform::Vector2 real =
+        Reader::GetStripWithSlicesRequestController::ParseSliceSize(url.substr(0, url.find('?')));
+    ASSERT_TRUE(real.x > 0 && real.y > 0 && real.x != real.y);
+
+    ASSERT_TRUE(run->WaitUntil([&] { return slice->LoadingState() == ReadPageSlice::State::Success; }));
+    rig->loop.RunFrames(2);
+    auto* shown = List().GetCellViewAtDataIndex(row);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NEAR(shown->GetNode().Transform().GetRect().height, real.y * 400.0f / real.x, 0.5f);
+    EXPECT_NEAR(List().GetScrollPositionForDataIndex(row + 1) - List().GetScrollPositionForDataIndex(row),
+                real.y * 400.0f / real.x, 0.5f)
+        << "the rows below moved down with it";
+    EXPECT_EQ(log.EntriesWith("Slice size is unknown").size(), 1u);
+}
+
+// The phone's 1080 x 1920 canvas in a window of half that size: a notch is counted in canvas
+// units, so it reads the same at any window size.
+TEST_F(ReaderScreenTest, AWheelNotchScrollsTheReaderAboutThreeLinesAndATouchPadHalfNotchHalfAsFar)
+{
+    rig.reset();
+    rig = std::make_unique<Reader::Testing::ReaderRig>(
+        run->loop, run->Client(), run->Get<Localization::LocalizationManager>(),
+        run->Get<StorageSystem::AccountSpecificStorage>(), run->Profile(), run->Profile(), events,
+        run->Get<UI::ContentLoaderPool>(), &screenOpen, 540, 960, nullptr, Reader::Testing::ReaderRig::Units::Phone);
+    const auto comic = FirstTitle("comic");
+    ASSERT_NE(comic, nullptr);
+    ASSERT_TRUE(OpenAndSettle(comic->id, EpisodeId(*comic, 0)));
+    auto* scrollRect = List().GetNode().GetComponent<UI::CustomScrollRect>();
+    ASSERT_NE(scrollRect, nullptr);
+    // The native-feel sensitivity stays a factor on the notch.
+    const float notch = Platform::ScrollRect::WheelStepUnits * scrollRect->ScrollSensitivity();
+    ASSERT_GT(List().ScrollSize(), 4 * notch);
+    const struct {
+        Platform::Vector2 delta;
+        float moved;
+    } cases[] = {{{0, -1}, notch}, {{0, -0.5f}, notch / 2}, {{0, 1}, -notch}};
+    for (const auto& c : cases) {
+        const float before = List().ScrollPosition();
+        rig->input.Wheel({270, 480}, c.delta, 1);
+        rig->loop.RunFrames(1);
+        EXPECT_NEAR(List().ScrollPosition() - before, c.moved, 0.5f) << c.delta.y;
+    }
+    // Fifteen notches go a long way, not a few pixels.
+    const float before = List().ScrollPosition();
+    rig->input.Wheel({270, 480}, {0, -1}, 15);
+    EXPECT_NEAR(List().ScrollPosition() - before, std::min(15 * notch, List().ScrollSize() - before), 1.0f);
 }
 
 TEST_F(ReaderScreenTest, ASafetyTimeOutReleasesTheBlockerWhenSlicesNeverArrive)

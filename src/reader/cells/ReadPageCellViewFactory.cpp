@@ -9,6 +9,8 @@
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/RecyclingScroller.h"
 #include "src/core/logging/Vessik.h"
+#include "platform/render/Sprite.h"
+#include "src/reader/GetStripWithSlicesRequestController.h"
 #include "src/reader/IReadPageRequestController.h"
 #include "src/reader/ReadPageThemeApplier.h"
 #include "src/reader/cells/ReadPageCellTemplates.h"
@@ -16,6 +18,7 @@
 #include "src/reader/cells/ReadPageParagraphView.h"
 #include "src/reader/cells/ReadPageSafeAreaIndentView.h"
 #include "src/reader/cells/ReadPageSlice.h"
+#include "src/ui/LoadableImage.h"
 
 namespace Orvane::Reader {
 
@@ -33,6 +36,11 @@ std::size_t SlotOf(ReadPageViewModelType type)
 bool IsKnownType(ReadPageViewModelType type)
 {
     return static_cast<std::int32_t>(type) >= 0 && SlotOf(type) < ReadPageCellViewFactory::TypesCount;
+}
+
+bool IsKnownSize(Platform::Vector2 size)
+{
+    return size.x > 0 && size.y > 0 && std::isfinite(size.x) && std::isfinite(size.y);
 }
 
 } // namespace
@@ -87,10 +95,62 @@ void ReadPageCellViewFactory::CacheRectTransformWidth()
         _screenWidth = _screenRect->GetRect().width;
 }
 
+void ReadPageCellViewFactory::LateUpdate()
+{
+    // Once a frame, after the pictures of this frame came in: every relayout rebinds the cells.
+    if (std::exchange(_rowHeightsChanged, false))
+        _onRowHeightsChanged.Invoke();
+}
+
 void ReadPageCellViewFactory::OnCellViewInstantiated(Platform::RecyclingScrollerCellView& cell)
 {
-    if (auto* slice = dynamic_cast<ReadPageSlice*>(&cell))
-        _cachedSliceViews.push_back(slice->WeakAs<ReadPageSlice>());
+    auto* slice = dynamic_cast<ReadPageSlice*>(&cell);
+    if (slice == nullptr)
+        return;
+    _cachedSliceViews.push_back(slice->WeakAs<ReadPageSlice>());
+    _sliceLoads.push_back(
+        slice->OnLoadingStateChanged().Subscribe([this](ReadPageSlice& loaded, ReadPageSlice::State state) {
+            if (state == ReadPageSlice::State::Success)
+                OnSliceLoaded(loaded);
+        }));
+}
+
+void ReadPageCellViewFactory::OnSliceLoaded(const ReadPageSlice& slice)
+{
+    if (!_requestController || slice.ViewModelType() != ReadPageViewModelType::PageSlice)
+        return;
+    const ReadPageViewModelId id = slice.ViewModelId();
+    if (IsKnownSize(_requestController->GetItemSize(id.episodeId, id.contentIndex)))
+        return;
+    const std::shared_ptr<Platform::Sprite> sprite = slice.Image() ? slice.Image()->Sprite() : nullptr;
+    if (!sprite)
+        return;
+    // Only the proportions count: the picture may have been decoded at another width.
+    const Platform::Vector2 size = sprite->GetRect().Size();
+    if (!IsKnownSize(size))
+        return;
+    auto [known, added] = _pictureSizes.try_emplace(id, size);
+    if (!added && known->second == size)
+        return;
+    known->second = size;
+    _rowHeightsChanged = true;
+}
+
+Platform::Vector2 ReadPageCellViewFactory::SliceSize(const ReadPageViewModel& viewModel)
+{
+    const Platform::Vector2 size = _requestController->GetItemSize(viewModel.EpisodeId(), viewModel.ContentIndex());
+    if (IsKnownSize(size))
+        return size;
+    if (const auto loaded = _pictureSizes.find(viewModel.Id()); loaded != _pictureSizes.end())
+        return loaded->second;
+    if (_unknownSizeEpisodesLogged.insert(viewModel.EpisodeId()).second) {
+        const std::string* url = _requestController->GetItemContent(viewModel.EpisodeId(), viewModel.ContentIndex());
+        // The back end names slices with their size; a name without one is its fault, seen once.
+        Vessik::LogError("Slice size is unknown, the row is square until its picture loads, episodeId = " +
+                             std::to_string(viewModel.EpisodeId()) + ", url = " + (url ? *url : std::string()),
+                         LogChannel);
+    }
+    return size;
 }
 
 float ReadPageCellViewFactory::GetHeight(const ReadPageViewModel& viewModel)
@@ -99,15 +159,9 @@ float ReadPageCellViewFactory::GetHeight(const ReadPageViewModel& viewModel)
     case ReadPageViewModelType::Paragraph:
         return _requestController ? _requestController->GetItemSize(viewModel.EpisodeId(), viewModel.ContentIndex()).y
                                   : 0.0f;
-    case ReadPageViewModelType::PageSlice: {
-        if (!_requestController)
-            return 0.0f;
-        const Platform::Vector2 size = _requestController->GetItemSize(viewModel.EpisodeId(), viewModel.ContentIndex());
-        // A slice without a known width has no aspect ratio to keep; it takes no room.
-        if (size.x <= 0.0f)
-            return 0.0f;
-        return size.y * _screenWidth / size.x;
-    }
+    case ReadPageViewModelType::PageSlice:
+        return _requestController ? GetStripWithSlicesRequestController::RowHeight(SliceSize(viewModel), _screenWidth)
+                                  : 0.0f;
     case ReadPageViewModelType::SafeAreaIndent:
         return ReadPageSafeAreaIndentView::GetSafeAreaIndent();
     default:

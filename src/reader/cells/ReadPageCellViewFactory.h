@@ -5,14 +5,17 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
+#include "platform/runtime/Event.h"
 #include "platform/runtime/Subscription.h"
 #include "platform/runtime/WeakRef.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Vector2.h"
 #include "src/reader/ReadPageViewModel.h"
 
 namespace Platform {
@@ -49,6 +52,9 @@ public:
     void Setup(Platform::RecyclingScroller& scroller, Platform::RectTransform& screenRect, std::vector<Item> items);
 
     float GetHeight(const ReadPageViewModel& viewModel);
+    // Raised once in the frame after a slice whose address told no size showed its picture: its
+    // row, shown square until then, has its real height now and the list must be laid out again.
+    Platform::Event<>& OnRowHeightsChanged() { return _onRowHeightsChanged; }
     Platform::RecyclingScrollerCellView& GetCellView(Platform::RecyclingScroller& scroller,
                                                      const ReadPageViewModel& viewModel, bool isThemeApplicable);
     // Caches the screen width; called before every list reload.
@@ -63,12 +69,16 @@ public:
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
 
 private:
     using Picture = std::pair<std::shared_ptr<Platform::Texture2D>, std::shared_ptr<Platform::Sprite>>;
 
     void CacheRectTransformWidth();
     void OnCellViewInstantiated(Platform::RecyclingScrollerCellView& cell);
+    void OnSliceLoaded(const ReadPageSlice& slice);
+    // The slice's size from the content source, else from its loaded picture; 0 x 0 when neither knows.
+    Platform::Vector2 SliceSize(const ReadPageViewModel& viewModel);
     float MeasureTemplateHeight(const std::string& templatePath) const;
     const std::string& TemplateOf(ReadPageViewModelType type) const;
     ReadPageThemeApplier* ThemeApplierOf(Platform::RecyclingScrollerCellView& cell);
@@ -85,6 +95,12 @@ private:
     std::vector<Platform::WeakRef<ReadPageSlice>> _cachedSliceViews;
     std::unordered_map<ReadPageViewModelId, Picture> _cachedSliceTextures;
     std::unordered_map<const Platform::RecyclingScrollerCellView*, ReadPageThemeApplier*> _cachedThemeAppliers;
+    // Sizes of the pictures of slice rows whose address told none.
+    std::unordered_map<ReadPageViewModelId, Platform::Vector2> _pictureSizes;
+    std::unordered_set<int> _unknownSizeEpisodesLogged;
+    bool _rowHeightsChanged = false;
+    Platform::Event<> _onRowHeightsChanged;
+    std::vector<Platform::Subscription> _sliceLoads;
     Platform::Subscription _cellCreated;
 };
 

@@ -60,7 +60,7 @@ TEST_F(ReaderCellsTest, RowHeightsFollowTheContentTheSafeAreaAndTheTemplates)
     } cases[] = {
         {{Type::PageSlice, 100, 0}, {0, 0, 400, 800}, 800.0f}, // drawn at the list's width
         {{Type::PageSlice, 100, 1}, {0, 0, 400, 800}, 300.0f},
-        {{Type::PageSlice, 100, 9}, {0, 0, 400, 800}, 0.0f}, // a slice the source does not know
+        {{Type::PageSlice, 100, 9}, {0, 0, 400, 800}, 400.0f}, // a slice of unknown size is square
         {{Type::Paragraph, 101, 0}, {0, 0, 400, 800}, 123.5f},
         {{Type::SafeAreaIndent, 0, 0}, {0, 0, 400, 800}, 120.0f},
         {{Type::SafeAreaIndent, 0, 0}, {0, 34, 400, 766}, 74.0f},
@@ -86,6 +86,44 @@ TEST_F(ReaderCellsTest, ASliceRowOf800By1600IsAsTallAsTheScreenIsWideTimesTwoInT
     EXPECT_EQ(first->ViewModelId(), (ReadPageViewModelId{Type::PageSlice, 100, 0}));
     EXPECT_EQ(first->Url(), SliceUrl("e100s0", 800, 1600));
     EXPECT_EQ(SliceAt(1), nullptr) << "the second slice starts below the screen";
+}
+
+TEST_F(ReaderCellsTest, ASliceOfUnknownSizeIsSquareUntilItsPictureGivesItsSizeThenItsRowIsResized)
+{
+    // Named "odd_1600.webp", the address tells only a height; the picture is 800 x 1600.
+    source.items[{100, 0}] = {SliceUrl("e100s0", 800, 1600), Platform::Vector2(0, 1600)};
+    source.items[{100, 1}] = {SliceUrl("e100s1", 400, 300), Platform::Vector2(400, 300)};
+    int relayouts = 0;
+    // What the reader screen does on the signal: the rows laid out again where they are.
+    const Platform::Subscription relayout = factory->OnRowHeightsChanged().Subscribe([this, &relayouts] {
+        ++relayouts;
+        Reload(delegate.rows, scroller->NormalizedScrollPosition());
+    });
+    Reload(SliceRows(100, 2));
+    ASSERT_NE(SliceAt(0), nullptr);
+    EXPECT_FLOAT_EQ(SliceAt(0)->Transform().GetRect().height, 400.0f) << "square while the picture loads";
+    EXPECT_FLOAT_EQ(scroller->GetScrollPositionForDataIndex(1), 400.0f);
+
+    ASSERT_TRUE(WaitForSlices());
+    t.loop.RunFrames(2);
+    ASSERT_EQ(SliceAt(0)->LoadingState(), State::Success);
+    EXPECT_EQ(relayouts, 1) << "one relayout for the picture, none for the slice whose size was known";
+    EXPECT_FLOAT_EQ(factory->GetHeight({Type::PageSlice, 100, 0}), 800.0f);
+    EXPECT_FLOAT_EQ(SliceAt(0)->Transform().GetRect().height, 800.0f);
+    EXPECT_FLOAT_EQ(scroller->GetScrollPositionForDataIndex(1), 800.0f);
+    EXPECT_FLOAT_EQ(factory->GetHeight({Type::PageSlice, 100, 1}), 300.0f);
+
+    EXPECT_EQ(std::count_if(t.errors.begin(), t.errors.end(),
+                            [](const std::string& e) { return e.find("Slice size is unknown") != std::string::npos; }),
+              1)
+        << "reported once for the episode";
+
+    // Bound again (a reload hands the same picture back), the row keeps its size and asks nothing more.
+    Reload(delegate.rows);
+    ASSERT_TRUE(WaitForSlices());
+    t.loop.RunFrames(2);
+    EXPECT_EQ(relayouts, 1);
+    EXPECT_FLOAT_EQ(SliceAt(0)->Transform().GetRect().height, 800.0f);
 }
 
 TEST_F(ReaderCellsTest, ARowTypeWithoutATemplateIsAnEmptyRowAndTheListGoesOn)

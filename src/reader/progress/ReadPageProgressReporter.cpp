@@ -53,10 +53,16 @@ void ReadPageProgressReporter::SetLoadedToon(std::shared_ptr<Protocol::ToonResou
 
 bool ReadPageProgressReporter::IsKnown(const ReadingPosition& position) const
 {
-    if (position == _lastSentProgress || (_inFlight && _inFlight->position == position))
-        return true;
-    return std::any_of(_waiting.begin(), _waiting.end(),
-                       [&position](const Upload& upload) { return upload.position == position; });
+    // What the server holds for the episode once the queue has gone out: a confirmed position
+    // is not the server's any more when another of the episode is still on its way.
+    const auto waiting = std::find_if(_waiting.begin(), _waiting.end(), [&position](const Upload& upload) {
+        return SameEpisode(upload.position, position);
+    });
+    if (waiting != _waiting.end())
+        return waiting->position == position;
+    if (_inFlight && SameEpisode(_inFlight->position, position))
+        return _inFlight->position == position;
+    return position == _lastSentProgress;
 }
 
 void ReadPageProgressReporter::OnReadingProgressChanged(ReadingPosition position, bool jumpInProgress)

@@ -75,6 +75,7 @@ private:
         std::shared_ptr<Protocol::ToonResource> toon;
     };
 
+    // The server holds the position, or will once the uploads under way have gone out.
     bool IsKnown(const ReadingPosition& position) const;
     // An upload of the position's episode waits.
     bool HasWaiting(const ReadingPosition& position) const;

@@ -273,6 +273,37 @@ TEST_F(ProgressUploadTest, UploadsGoOneAtATimeNewestLastAndTheLeftEpisodeKeepsIt
     EXPECT_EQ(reporter->LastSentProgress().position, 3);
 }
 
+TEST_F(ProgressUploadTest, BackOnTheConfirmedPositionWhileAnOlderOneIsInFlightTheNewestIsSentAfterIt)
+{
+    struct Case {
+        const char* name;
+        bool forced;
+    };
+    for (const Case& c : {Case{"next scroll after the cool-down", false}, Case{"the close", true}}) {
+        SCOPED_TRACE(c.name);
+        client.calls.clear();
+        reporter = std::make_shared<ReadPageProgressReporter>(time, client, &analytics, &completed, progressService,
+                                                              ReadPageProgressReporter::Settings{});
+        reporter->SetLoadedToon(toon);
+        Dispatch(a, 3);
+        AnswerUpload(0);
+        Seconds(11);
+        Dispatch(a, 2); // sent, and slow to be answered
+        Seconds(11);
+        Dispatch(a, 3);
+        if (c.forced)
+            reporter->SendProgress();
+        EXPECT_THAT(Uploads(), ElementsAre("100:3", "100:2")) << "one upload at a time";
+        AnswerUpload(1);
+        EXPECT_THAT(Uploads(), ElementsAre("100:3", "100:2", "100:3")) << "the server must end on 3, not keep 2";
+        AnswerUpload(2);
+        EXPECT_EQ(reporter->LastSentProgress().position, 3);
+        EXPECT_FALSE(reporter->RequestInProgress());
+        reporter->SendProgress();
+        EXPECT_EQ(Uploads().size(), 3u) << "nothing new to send";
+    }
+}
+
 TEST_F(ProgressUploadTest, AFailedUploadIsSentAgainAtTheNextTriggerNotAtOnce)
 {
     struct Case {

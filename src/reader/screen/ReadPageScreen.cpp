@@ -1,5 +1,7 @@
 #include "src/reader/screen/ReadPageScreen.h"
 
+#include <utility>
+
 #include "platform/input/PointerEventData.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/Node.h"
@@ -94,6 +96,9 @@ void ReadPageScreen::Awake()
             if (_universalOverlay)
                 _universalOverlay->ChangeTopRightButtonsVisibility(!open);
         });
+    if (_cellViewFactory)
+        _rowHeightsChanged =
+            _cellViewFactory->OnRowHeightsChanged().Subscribe([this] { UpdateScrollerDataForRowHeights(); });
     if (_novelSettingsController)
         _sizeChangingSettingApplied = _novelSettingsController->OnSizeChangingSettingApplied().Subscribe(
             [this] { UpdateScrollerDataForSettingChanged(); });
@@ -156,6 +161,7 @@ void ReadPageScreen::OnDestroy()
     _currentEpisodeChanged.Reset();
     _otherFormatsUpdated.Reset();
     _sizeChangingSettingApplied.Reset();
+    _rowHeightsChanged.Reset();
     _allSlicesLoaded.Reset();
     if (_scroller && _scroller->Delegate() == this)
         _scroller->SetDelegate(nullptr);
@@ -247,10 +253,24 @@ void ReadPageScreen::ScheduleScrollerUpdateForAutoUnlock()
 void ReadPageScreen::OnEndDrag()
 {
     _isDragging = false;
-    if (!_scrollerUpdateForAutoUnlockScheduled)
+    const bool rowHeights = std::exchange(_scrollerUpdateForRowHeightsScheduled, false);
+    if (std::exchange(_scrollerUpdateForAutoUnlockScheduled, false))
+        UpdateScrollerDataForAutoUnlock();
+    else if (rowHeights)
+        UpdateScrollerDataForRowHeights();
+}
+
+void ReadPageScreen::UpdateScrollerDataForRowHeights()
+{
+    if (!_viewModelProviderController || !_scroller || !_cellViewFactory || !_rowsBuilt)
         return;
-    _scrollerUpdateForAutoUnlockScheduled = false;
-    UpdateScrollerDataForAutoUnlock();
+    // A reload under the finger would end the drag.
+    if (_isDragging) {
+        _scrollerUpdateForRowHeightsScheduled = true;
+        return;
+    }
+    _cellViewFactory->OnBeforeScrollerReloadForAutoUnlock();
+    ReloadKeepingReferenceRow(true);
 }
 
 void ReadPageScreen::UpdateScrollerDataForAutoUnlock()

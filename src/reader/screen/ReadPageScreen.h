@@ -152,6 +152,8 @@ private:
     void JumpToReadingPosition();
     void UpdateScrollerDataForAutoUnlock();
     void UpdateScrollerDataForSettingChanged();
+    // A slice's picture gave the size its address did not: lays the rows out again in place.
+    void UpdateScrollerDataForRowHeights();
     // Rebuilds the rows and reloads the list with the first reader row on screen where it was.
     void ReloadKeepingReferenceRow(bool handTexturesOver);
     void ReloadAtCurrentPosition();
@@ -193,6 +195,7 @@ private:
 
     std::unique_ptr<Platform::TaskCompletionSource<bool>> _initializationLoadingCompletionSource;
     bool _scrollerUpdateForAutoUnlockScheduled = false;
+    bool _scrollerUpdateForRowHeightsScheduled = false;
     bool _isDragging = false;
     bool _rowsBuilt = false;
     Platform::Event<> _onScrollerDataUpdated;
@@ -206,6 +209,7 @@ private:
     Platform::Subscription _closeClicked;
     Platform::Subscription _settingsOverlayState;
     Platform::Subscription _sizeChangingSettingApplied;
+    Platform::Subscription _rowHeightsChanged;
     Platform::Subscription _toonResourceUpdated;
     Platform::Subscription _currentEpisodeChanged;
     Platform::Subscription _otherFormatsUpdated;
