@@ -10,6 +10,7 @@
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/screens/ScreenManager.h"
+#include "src/screens/UiBlocker.h"
 #include "src/screens/hints/Hint.h"
 #include "src/screens/hints/HintCard.h"
 
@@ -50,7 +51,10 @@ protected:
     bool OpenComic()
     {
         run->Managers()->Resolve<Reader::IReadPageScreenManager>().OpenOrUpdateAsync(1, episodeId, false);
-        return run->WaitUntil([&] { return Reader().Screen() && !Reader().IsLoading() && Hints(); });
+        // Taps reach the hint only once the open flow's input blocker has gone.
+        UiBlocker& blocker = run->Get<UiBlocker>();
+        return run->WaitUntil(
+            [&] { return Reader().Screen() && !Reader().IsLoading() && Hints() && !blocker.IsBlocked(); });
     }
     bool CloseReader()
     {
