@@ -1,5 +1,7 @@
 #include "platform/device/BackgroundWriter.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <utility>
 
 namespace Platform {
@@ -26,10 +28,11 @@ void BackgroundWriter::Post(Job job)
     _wake.notify_one();
 }
 
-void BackgroundWriter::Wait()
+bool BackgroundWriter::Wait()
 {
     std::unique_lock lock(_mutex);
     _idle.wait(lock, [this] { return !_pending && !_running; });
+    return _lastSucceeded;
 }
 
 bool BackgroundWriter::IsBusy() const
@@ -40,6 +43,10 @@ bool BackgroundWriter::IsBusy() const
 
 void BackgroundWriter::Run()
 {
+    // A batch thread never preempts the one that woke it: a save from the main thread goes on
+    // with its frame instead of waiting, on a busy core, for the write to give the core back.
+    const sched_param batch{};
+    ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &batch);
     std::unique_lock lock(_mutex);
     for (;;) {
         _wake.wait(lock, [this] { return _pending || _stopping; });
@@ -48,11 +55,12 @@ void BackgroundWriter::Run()
         Job job = std::exchange(_pending, nullptr);
         _running = true;
         lock.unlock();
-        job();
+        const bool succeeded = job();
         // The job's captures go before the writer reports idle, so a waiter may free what
         // they refer to.
         job = nullptr;
         lock.lock();
+        _lastSucceeded = succeeded;
         _running = false;
         if (!_pending)
             _idle.notify_all();

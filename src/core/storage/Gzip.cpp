@@ -29,12 +29,9 @@ constexpr auto DecodeTable = MakeDecodeTable();
 // 15 window bits + 16 selects the gzip wrapper.
 constexpr int GzipWindowBits = 15 + 16;
 
-} // namespace
-
-std::string Gzip::ToBase64(std::string_view bytes)
+// `out` holds (size + 2) / 3 * 4 characters.
+void EncodeBase64(std::string_view bytes, char* out)
 {
-    std::string out;
-    out.resize((bytes.size() + 2) / 3 * 4);
     std::size_t o = 0;
     std::size_t i = 0;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -54,6 +51,19 @@ std::string Gzip::ToBase64(std::string_view bytes)
         out[o++] = rest == 2 ? Alphabet[(v >> 6) & 63] : '=';
         out[o++] = '=';
     }
+}
+
+constexpr std::size_t Base64Size(std::size_t bytes)
+{
+    return (bytes + 2) / 3 * 4;
+}
+
+} // namespace
+
+std::string Gzip::ToBase64(std::string_view bytes)
+{
+    std::string out(Base64Size(bytes.size()), '\0');
+    EncodeBase64(bytes, out.data());
     return out;
 }
 
@@ -90,21 +100,9 @@ std::string Gzip::FromBase64(std::string_view text)
 
 std::vector<std::uint8_t> Gzip::Compress(std::string_view bytes, int level)
 {
-    // libdeflate compresses a whole buffer at once, about twice as fast as zlib and smaller.
-    const int deflateLevel = level == DefaultLevel ? 6 : level;
-    if (deflateLevel < 0 || deflateLevel > 12)
-        throw std::runtime_error("Unable to start gzip compression at level " + std::to_string(level));
-    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
-        libdeflate_alloc_compressor(deflateLevel), libdeflate_free_compressor);
-    if (!compressor)
-        throw std::runtime_error("Unable to start gzip compression");
-    std::vector<std::uint8_t> out(libdeflate_gzip_compress_bound(compressor.get(), bytes.size()));
-    const std::size_t written =
-        libdeflate_gzip_compress(compressor.get(), bytes.data(), bytes.size(), out.data(), out.size());
-    if (written == 0)
-        throw std::runtime_error("Unable to compress with gzip");
-    out.resize(written);
-    return out;
+    GzipEncoder encoder(level);
+    const std::string_view stream = encoder.Compress(bytes);
+    return {stream.begin(), stream.end()};
 }
 
 std::string Gzip::Decompress(std::string_view gzipBytes)
@@ -162,13 +160,59 @@ std::string Gzip::DecompressStreaming(std::string_view gzipBytes)
 
 std::string Gzip::CompressBase64(std::string_view text, int level)
 {
-    const auto compressed = Compress(text, level);
-    return ToBase64(std::string_view(reinterpret_cast<const char*>(compressed.data()), compressed.size()));
+    GzipEncoder encoder(level);
+    std::string out;
+    encoder.CompressBase64(text, out);
+    return out;
 }
 
 std::string Gzip::DecompressBase64(std::string_view text)
 {
     return Decompress(FromBase64(text));
+}
+
+void GzipEncoder::FreeCompressor::operator()(libdeflate_compressor* compressor) const
+{
+    libdeflate_free_compressor(compressor);
+}
+
+GzipEncoder::GzipEncoder(int level)
+{
+    // libdeflate compresses a whole buffer at once, about twice as fast as zlib and smaller.
+    const int deflateLevel = level == Gzip::DefaultLevel ? 6 : level;
+    if (deflateLevel < 0 || deflateLevel > 12)
+        throw std::runtime_error("Unable to start gzip compression at level " + std::to_string(level));
+    _compressor.reset(libdeflate_alloc_compressor(deflateLevel));
+    if (!_compressor)
+        throw std::runtime_error("Unable to start gzip compression");
+}
+
+GzipEncoder::~GzipEncoder() = default;
+
+std::string_view GzipEncoder::Compress(std::string_view bytes)
+{
+    const std::size_t bound = libdeflate_gzip_compress_bound(_compressor.get(), bytes.size());
+    if (bound > _capacity) {
+        // Some room to grow, so that a file growing by a record does not reallocate each save.
+        const std::size_t capacity = bound + bound / 8;
+        _gzip.reset(new char[capacity]); // NOLINT(cppcoreguidelines-owning-memory)
+        _capacity = capacity;
+    }
+    const std::size_t written =
+        libdeflate_gzip_compress(_compressor.get(), bytes.data(), bytes.size(), _gzip.get(), _capacity);
+    if (written == 0)
+        throw std::runtime_error("Unable to compress with gzip");
+    return {_gzip.get(), written};
+}
+
+void GzipEncoder::CompressBase64(std::string_view text, std::string& out)
+{
+    const std::string_view stream = Compress(text);
+    const std::size_t size = Base64Size(stream.size());
+    out.reserve(size + 32);
+    // Only characters beyond the previous text are zero-filled before being overwritten.
+    out.resize(size);
+    EncodeBase64(stream, out.data());
 }
 
 } // namespace Orvane::StorageSystem

@@ -138,7 +138,7 @@ TEST_F(LocalStorageTest, FirstSaveCreatesOnlyTheFileAndTheSecondKeepsTheFirstAsB
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>()->shownCount = 1;
     storage.Save();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     EXPECT_TRUE(std::filesystem::exists(Local()));
     EXPECT_FALSE(std::filesystem::exists(Backup()));
     EXPECT_FALSE(std::filesystem::exists(Dir() / "local.temp"));
@@ -146,7 +146,7 @@ TEST_F(LocalStorageTest, FirstSaveCreatesOnlyTheFileAndTheSecondKeepsTheFirstAsB
 
     storage.GetOrNew<RateUsSaveData>()->shownCount = 2;
     storage.Save();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     EXPECT_EQ(Read(Backup()), first);
     EXPECT_NE(Read(Local()), first);
     EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 2);
@@ -216,7 +216,7 @@ TEST_F(LocalStorageTest, UnreadableRecordIsAnErrorAndItsJsonSurvivesSaves)
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.Error().empty());
     storage.Save();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     EXPECT_EQ(Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';'))), stored);
 }
 
@@ -225,32 +225,56 @@ TEST_F(LocalStorageTest, RemoveWithoutSaveLeavesTheFileAndTheNextSaveDropsTheRec
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>()->shownCount = 3;
     storage.Save();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     const std::string saved = Read(Local());
     storage.RemoveSaveIfContains<RateUsSaveData>();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     EXPECT_EQ(Read(Local()), saved);
     storage.Save();
     EXPECT_FALSE(LocalStorage(folders).ContainsKey("RateUsSaveData"));
 }
 
-TEST_F(LocalStorageTest, FailedSaveKeepsThePreviousFileAndNothingThrows)
+// A save that fails is reported by WaitForSaves, before the new text is written (the temp
+// file cannot be made) or after (the backup cannot be replaced), until a later save lands.
+TEST_F(LocalStorageTest, FailedSaveIsReportedAndKeepsThePreviousFileAndNothingThrows)
+{
+    for (const char* blocked : {"local.temp", "local.b"}) {
+        for (const char* name : {"local", "local.b", "local.temp"})
+            std::filesystem::remove_all(Dir() / name);
+        LocalStorage storage(folders);
+        storage.GetOrNew<RateUsSaveData>()->shownCount = 1;
+        storage.Save();
+        storage.Save();
+        EXPECT_TRUE(storage.WaitForSaves()) << blocked;
+        const std::string saved = Read(Local());
+        std::filesystem::remove_all(Dir() / blocked);
+        std::filesystem::create_directories(Dir() / blocked / "blocker");
+        storage.GetOrNew<RateUsSaveData>()->shownCount = 2;
+        testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(storage.Save());
+        EXPECT_FALSE(storage.WaitForSaves()) << blocked;
+        EXPECT_FALSE(storage.WaitForSaves()) << blocked << ": the change is still not on disk";
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("Storage: saving done with exception: "),
+                  std::string::npos);
+        EXPECT_EQ(Read(Local()), saved) << blocked;
+        std::filesystem::remove_all(Dir() / blocked);
+        storage.Save();
+        EXPECT_TRUE(storage.WaitForSaves()) << blocked;
+        EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 2) << blocked;
+    }
+}
+
+// The data folder's place taken by a file: nothing can be written into it.
+TEST_F(LocalStorageTest, ASaveIntoAFolderThatCannotBeWrittenIsReportedFailed)
 {
     LocalStorage storage(folders);
+    std::filesystem::remove_all(Dir());
+    Write(Dir(), "a file where the folder should be");
     storage.GetOrNew<RateUsSaveData>()->shownCount = 1;
-    storage.Save();
-    storage.WaitForSaves();
-    const std::string saved = Read(Local());
-    std::filesystem::create_directories(Dir() / "local.temp" / "blocker");
-    storage.GetOrNew<RateUsSaveData>()->shownCount = 2;
     testing::internal::CaptureStderr();
-    EXPECT_NO_THROW(storage.Save());
-    storage.WaitForSaves();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Storage: saving done with exception: "), std::string::npos);
-    EXPECT_EQ(Read(Local()), saved);
-    std::filesystem::remove_all(Dir() / "local.temp");
     storage.Save();
-    EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 2);
+    EXPECT_FALSE(storage.WaitForSaves());
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(LocalStorageTest, DeleteDataRemovesTheFilesAndStopsWriting)
@@ -264,7 +288,7 @@ TEST_F(LocalStorageTest, DeleteDataRemovesTheFilesAndStopsWriting)
     EXPECT_FALSE(std::filesystem::exists(Backup()));
     storage.GetOrNew<RateUsSaveData>()->shownCount = 5;
     storage.Save();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     EXPECT_FALSE(std::filesystem::exists(Local()));
 }
 
@@ -297,7 +321,7 @@ TEST_F(LocalStorageTest, EveryChangeOfAKeptRecordReachesTheFile)
         storage.Save();
         c.change(*record);
         storage.Save();
-        storage.WaitForSaves();
+        EXPECT_TRUE(storage.WaitForSaves());
         const std::string json = Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';')));
         EXPECT_EQ(json, "{\"ReaderState\":" + Json::JsonMapper::ToJson(*record) + "}") << c.what;
     }
@@ -371,7 +395,7 @@ TEST_F(AccountSpecificStorageTest, KeysCarryTheUserAndOtherAccountsSurviveUntouc
     EXPECT_FALSE(AccountSpecificStorageExtensions::TrySaveStartedEpisode(account, 3));
     EXPECT_TRUE(storage.ContainsKey("UserProgressStorageData.user_42"));
     EXPECT_EQ(account.BuildPostfix("x"), ".x.user_42");
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
 
     const std::string json = Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';')));
     EXPECT_NE(json.find(R"("UserProgressStorageData.user_7":)" + otherAccount), std::string::npos) << json;
@@ -414,11 +438,11 @@ TEST_F(AccountSpecificStorageTest, BlankPostfixDeletesNothing)
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>();
     storage.Save();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     const std::string saved = Read(Local());
     for (const char* postfix : {"", "  "})
         storage.DeleteSaveIfContains(postfix);
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     EXPECT_EQ(Read(Local()), saved);
     EXPECT_TRUE(storage.ContainsKey("RateUsSaveData"));
 }
