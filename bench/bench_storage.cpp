@@ -125,57 +125,109 @@ void BM_StorageSave(benchmark::State& state)
 }
 BENCHMARK(BM_StorageSave)->Arg(1000)->Arg(10000)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::perror(what);
-        std::abort();
-    }
-}
-
 // The floor of a durable save of the same document: its JSON through libdeflate at level 1
-// (compressor made once), written to a temp file, flushed, renamed over the file and, with the
-// second argument, the folder flushed too (what makes the rename itself survive a power cut,
-// which the storage does). No base64, no backup link.
-void BM_DurableFileBaseline(benchmark::State& state)
-{
-    Fixture fixture;
-    std::string text;
+// (compressor made once), written to a temp file, flushed, renamed over the file and, when
+// asked, the folder flushed too (what makes the rename itself survive a power cut, which the
+// storage does). No base64, no backup link.
+class DurableFileBaseline {
+public:
+    DurableFileBaseline(const std::filesystem::path& folder, std::string text)
+        : _folder(folder), _file(folder / "baseline"), _temp(folder / "baseline.temp"), _text(std::move(text)),
+          _compressor(libdeflate_alloc_compressor(1)), _out(libdeflate_gzip_compress_bound(_compressor, _text.size()))
     {
-        ProbeStorage probe(fixture.folders);
-        Fill(probe, static_cast<int>(state.range(0)));
-        text = probe.Text();
     }
-    const bool syncFolder = state.range(1) != 0;
-    const auto folder = fixture.folders.PersistentDataPath();
-    const auto file = folder / "baseline";
-    const auto temp = folder / "baseline.temp";
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
-    std::vector<char> out(libdeflate_gzip_compress_bound(compressor, text.size()));
-    for (auto _ : state) {
-        const std::size_t size = libdeflate_gzip_compress(compressor, text.data(), text.size(), out.data(), out.size());
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ~DurableFileBaseline() { libdeflate_free_compressor(_compressor); }
+    DurableFileBaseline(const DurableFileBaseline&) = delete;
+    DurableFileBaseline& operator=(const DurableFileBaseline&) = delete;
+
+    void Write(bool syncFolder)
+    {
+        const std::size_t size =
+            libdeflate_gzip_compress(_compressor, _text.data(), _text.size(), _out.data(), _out.size());
+        const int fd = ::open(_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         Check(fd >= 0, "open");
-        Check(::write(fd, out.data(), size) == static_cast<ssize_t>(size), "write");
+        Check(::write(fd, _out.data(), size) == static_cast<ssize_t>(size), "write");
         Check(::fsync(fd) == 0, "fsync");
         Check(::close(fd) == 0, "close");
-        Check(::rename(temp.c_str(), file.c_str()) == 0, "rename");
+        Check(::rename(_temp.c_str(), _file.c_str()) == 0, "rename");
         if (syncFolder) {
-            const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int dir = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             Check(dir >= 0 && ::fsync(dir) == 0 && ::close(dir) == 0, "folder fsync");
         }
     }
-    libdeflate_free_compressor(compressor);
-    state.SetLabel(syncFolder ? "level 1 + write + fsync + rename + folder fsync" : "level 1 + write + fsync + rename");
+
+private:
+    static void Check(bool ok, const char* what)
+    {
+        if (!ok) {
+            std::perror(what);
+            std::abort();
+        }
+    }
+
+    std::filesystem::path _folder;
+    std::filesystem::path _file;
+    std::filesystem::path _temp;
+    std::string _text;
+    libdeflate_compressor* _compressor;
+    std::vector<char> _out;
+};
+
+double Milliseconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
 }
-BENCHMARK(BM_DurableFileBaseline)
-    ->Args({1000, 0})
-    ->Args({1000, 1})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Iterations(50)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+// A durable save (one record changed; waited for until it is on disk) and the floor above on
+// the same bytes in the same folder, taken in turns so that both meet the same disk. The time
+// is the save's; the counters give the floor without and with the folder flush, and the
+// ratios. Argument: records.
+void BM_StorageSaveAgainstDurableFile(benchmark::State& state)
+{
+    Fixture fixture;
+    const int records = static_cast<int>(state.range(0));
+    LocalStorage storage(fixture.folders);
+    Fill(storage, records);
+    storage.Save();
+    Require(storage.WaitForSaves(), state);
+    std::string text;
+    {
+        ProbeStorage probe(fixture.folders);
+        Fill(probe, records);
+        text = probe.Text();
+    }
+    DurableFileBaseline baseline(fixture.folders.PersistentDataPath(), std::move(text));
+    double saveMs = 0;
+    double floorMs = 0;
+    double floorWithFolderMs = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Touch(storage, ++round);
+        storage.Save();
+        Require(storage.WaitForSaves(), state);
+        const auto saved = std::chrono::steady_clock::now();
+        baseline.Write(false);
+        const auto floor = std::chrono::steady_clock::now();
+        baseline.Write(true);
+        const auto floorWithFolder = std::chrono::steady_clock::now();
+        saveMs += Milliseconds(saved - start);
+        floorMs += Milliseconds(floor - saved);
+        floorWithFolderMs += Milliseconds(floorWithFolder - floor);
+        state.SetIterationTime(std::chrono::duration<double>(saved - start).count());
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floorMs / n;
+    state.counters["floor_folder_ms"] = floorWithFolderMs / n;
+    state.counters["ratio"] = saveMs / floorMs;
+    state.counters["ratio_folder"] = saveMs / floorWithFolderMs;
+}
+BENCHMARK(BM_StorageSaveAgainstDurableFile)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same work without the disk: what a save costs beyond compressing its bytes. Arguments:
 // records in the file, records handed out in this run.

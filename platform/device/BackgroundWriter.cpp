@@ -41,12 +41,23 @@ bool BackgroundWriter::IsBusy() const
     return _pending || _running;
 }
 
+namespace {
+
+// Waiting, the thread is a batch thread, which never preempts the thread that wakes it: a
+// save from the main thread goes on with its frame instead of waiting, on a busy core, for
+// the write to hand the core back. Writing, it is an ordinary thread again, so that each
+// wake-up from the disk does not wait for a whole time slice.
+void SetWaiting(bool waiting)
+{
+    const sched_param priority{};
+    ::pthread_setschedparam(::pthread_self(), waiting ? SCHED_BATCH : SCHED_OTHER, &priority);
+}
+
+} // namespace
+
 void BackgroundWriter::Run()
 {
-    // A batch thread never preempts the one that woke it: a save from the main thread goes on
-    // with its frame instead of waiting, on a busy core, for the write to give the core back.
-    const sched_param batch{};
-    ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &batch);
+    SetWaiting(true);
     std::unique_lock lock(_mutex);
     for (;;) {
         _wake.wait(lock, [this] { return _pending || _stopping; });
@@ -55,7 +66,9 @@ void BackgroundWriter::Run()
         Job job = std::exchange(_pending, nullptr);
         _running = true;
         lock.unlock();
+        SetWaiting(false);
         const bool succeeded = job();
+        SetWaiting(true);
         // The job's captures go before the writer reports idle, so a waiter may free what
         // they refer to.
         job = nullptr;

@@ -1,6 +1,7 @@
 #include "src/core/storage/Gzip.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,18 +30,31 @@ constexpr auto DecodeTable = MakeDecodeTable();
 // 15 window bits + 16 selects the gzip wrapper.
 constexpr int GzipWindowBits = 15 + 16;
 
+// Both characters of every 12-bit group, so that three bytes take two lookups instead of four.
+constexpr std::size_t Groups = 4096;
+
+constexpr std::array<char, 2 * Groups> MakePairTable()
+{
+    std::array<char, 2 * Groups> table{};
+    for (std::size_t group = 0; group < Groups; ++group) {
+        table[2 * group] = Alphabet[group >> 6];
+        table[2 * group + 1] = Alphabet[group & 63];
+    }
+    return table;
+}
+
+constexpr auto PairTable = MakePairTable();
+
 // `out` holds (size + 2) / 3 * 4 characters.
 void EncodeBase64(std::string_view bytes, char* out)
 {
     std::size_t o = 0;
     std::size_t i = 0;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (; i + 3 <= bytes.size(); i += 3) {
+    for (; i + 3 <= bytes.size(); i += 3, o += 4) {
         const std::uint32_t v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-        out[o++] = Alphabet[(v >> 18) & 63];
-        out[o++] = Alphabet[(v >> 12) & 63];
-        out[o++] = Alphabet[(v >> 6) & 63];
-        out[o++] = Alphabet[v & 63];
+        std::memcpy(out + o, &PairTable[std::size_t{2} * (v >> 12)], 2);
+        std::memcpy(out + o + 2, &PairTable[std::size_t{2} * (v & 0xFFF)], 2);
     }
     if (const std::size_t rest = bytes.size() - i; rest > 0) {
         std::uint32_t v = data[i] << 16;

@@ -17,6 +17,7 @@
 #include "src/core/storage/EpisodesReadingSaveData.h"
 #include "src/core/storage/Gzip.h"
 #include "src/core/storage/UserProgressStorageData.h"
+#include "src/core/util/DateTime.h"
 
 namespace Orvane::StorageSystem {
 namespace {
@@ -48,18 +49,23 @@ struct Panel {
     }
 };
 
+enum class ReaderTheme { Light, Dark };
+
 struct ReaderState {
     int toonId = 0;
     double zoom = 0.0;
     std::optional<std::map<int, int>> lastEpisodes;
     Panel current;
     std::vector<Panel> bookmarks;
+    ReaderTheme theme = ReaderTheme::Light;
+    DateTime openedAt;
     static constexpr auto JsonFields()
     {
         return Json::Fields(Json::Field(&ReaderState::toonId, "toonId"), Json::Field(&ReaderState::zoom, "zoom"),
                             Json::Field(&ReaderState::lastEpisodes, "lastEpisodes"),
                             Json::Field(&ReaderState::current, "current"),
-                            Json::Field(&ReaderState::bookmarks, "bookmarks"));
+                            Json::Field(&ReaderState::bookmarks, "bookmarks"),
+                            Json::Field(&ReaderState::theme, "theme"), Json::Field(&ReaderState::openedAt, "openedAt"));
     }
 };
 
@@ -306,8 +312,13 @@ TEST_F(LocalStorageTest, EveryChangeOfAKeptRecordReachesTheFile)
         {"map value", [](ReaderState& r) { (*r.lastEpisodes)[1] = 5; }},
         {"optional emptied", [](ReaderState& r) { r.lastEpisodes.reset(); }},
         {"nested record", [](ReaderState& r) { r.current.label = "b"; }},
+        {"text of the same length, past its first eight bytes",
+         [](ReaderState& r) { r.bookmarks[0].label = "chapter 12 page 4"; }},
         {"list element", [](ReaderState& r) { r.bookmarks[0].page = 9; }},
         {"list grown", [](ReaderState& r) { r.bookmarks.push_back({}); }},
+        {"enumeration", [](ReaderState& r) { r.theme = ReaderTheme::Dark; }},
+        {"date, a value written through its own converter",
+         [](ReaderState& r) { r.openedAt = DateTime(2024, 5, 6, 7, 8, 9); }},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(Local());
@@ -316,7 +327,8 @@ TEST_F(LocalStorageTest, EveryChangeOfAKeptRecordReachesTheFile)
         auto record = storage.GetOrNew<ReaderState>();
         record->lastEpisodes = std::map<int, int>{{1, 2}};
         record->current = {1, "a"};
-        record->bookmarks = {{2, "x"}};
+        record->bookmarks = {{2, "chapter 12 page 3"}};
+        record->openedAt = DateTime(2024, 5, 6, 7, 8, 8);
         storage.Save();
         storage.Save();
         c.change(*record);
@@ -325,6 +337,33 @@ TEST_F(LocalStorageTest, EveryChangeOfAKeptRecordReachesTheFile)
         const std::string json = Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';')));
         EXPECT_EQ(json, "{\"ReaderState\":" + Json::JsonMapper::ToJson(*record) + "}") << c.what;
     }
+}
+
+// Forgetting records moves others within the storage's bookkeeping; changes of those made
+// through references kept from before still reach the file.
+TEST_F(LocalStorageTest, RecordsKeptAcrossTheRemovalOfOthersStillHaveTheirChangesSaved)
+{
+    LocalStorage storage(folders);
+    FakeUser user;
+    AccountSpecificStorage account(user, storage);
+    std::vector<RateUsSaveData*> kept;
+    for (int id = 1; id <= 4; ++id) {
+        user.id = id;
+        kept.push_back(account.GetOrNew<RateUsSaveData>().Record());
+    }
+    storage.Save();
+    storage.RemoveSaveIfContains<RateUsSaveData>(".user_1");
+    user.id = 2;
+    account.DeleteUserData();
+    kept[2]->shownCount = 3;
+    kept[3]->shownCount = 4;
+    storage.Save();
+    EXPECT_TRUE(storage.WaitForSaves());
+    LocalStorage reloaded(folders);
+    EXPECT_FALSE(reloaded.ContainsKey("RateUsSaveData.user_1"));
+    EXPECT_FALSE(reloaded.ContainsKey("RateUsSaveData.user_2"));
+    EXPECT_EQ(reloaded.GetOrNew<RateUsSaveData>(".user_3")->shownCount, 3);
+    EXPECT_EQ(reloaded.GetOrNew<RateUsSaveData>(".user_4")->shownCount, 4);
 }
 
 // Saves run behind the caller; destroying the storage waits for them, and a new instance of

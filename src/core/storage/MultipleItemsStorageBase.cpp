@@ -221,18 +221,38 @@ void MultipleItemsStorageBase::CacheCaptured()
                 captured.type->onSave(captured.record.get());
         }
     }
-    // A record's cache entry goes only together with the record, so an unchanged record still
-    // has its text there.
-    constexpr std::size_t PrefetchAhead = 8;
+    // Records are far apart in memory: each is asked for well ahead, and what it points to
+    // once the record itself has had time to arrive.
+    constexpr std::size_t RecordsAhead = 16;
+    constexpr std::size_t ContentsAhead = 6;
+    _changed.clear();
     for (std::size_t i = 0; i < _live.size(); ++i) {
-        if (i + PrefetchAhead < _live.size())
-            __builtin_prefetch(_live[i + PrefetchAhead].record);
-        Live& live = _live[i];
+        if (i + RecordsAhead < _live.size())
+            __builtin_prefetch(_live[i + RecordsAhead].record);
+        if (i + ContentsAhead < _live.size())
+            _live[i + ContentsAhead].type->prefetch(_live[i + ContentsAhead].record);
+        const Live& live = _live[i];
         const std::uint64_t digest = live.type->digest(live.record);
-        if (live.digest == digest)
-            continue;
+        if (live.digest != digest)
+            _changed.push_back({i, digest});
+    }
+    // A record's cache entry goes only together with the record, so an unchanged record still
+    // has its text there. The changed ones are stored in a second pass, which asks ahead for
+    // their map entries and then for the key and cache entry these lead to.
+    constexpr std::size_t EntriesAhead = 8;
+    constexpr std::size_t KeysAhead = 4;
+    for (std::size_t j = 0; j < _changed.size(); ++j) {
+        if (j + EntriesAhead < _changed.size())
+            __builtin_prefetch(&*_live[_changed[j + EntriesAhead].slot].entry);
+        if (j + KeysAhead < _changed.size()) {
+            const auto& entry = *_live[_changed[j + KeysAhead].slot].entry;
+            __builtin_prefetch(entry.first.data());
+            if (entry.second.cached != _cache.end())
+                __builtin_prefetch(&*entry.second.cached);
+        }
+        Live& live = _live[_changed[j].slot];
         Store(live);
-        live.digest = digest;
+        live.digest = _changed[j].digest;
     }
 }
 

@@ -113,6 +113,12 @@ private:
     // Changes of `_cache` since the last save, handed to the writer by the next save.
     std::vector<Member> _unsent;
     std::shared_ptr<Document> _document = std::make_shared<Document>();
+    // Scratch of a save: the records found changed with their new digests, and a member's text.
+    struct Changed {
+        std::size_t slot;
+        std::uint64_t digest;
+    };
+    std::vector<Changed> _changed;
     std::string _scratch;
 };
 

@@ -125,6 +125,27 @@ void AddSavedValue(RecordDigest& digest, const T& value)
     }
 }
 
+// Asks for the memory that a digest of the value reads next: the first block behind each of
+// its texts, containers and pointers, so that walking many records waits on memory for
+// several of them at once instead of one after the other.
+template <typename T>
+void PrefetchSavedValue(const T& value)
+{
+    if constexpr (Json::JsonRecord<T>) {
+        std::apply([&](const auto&... field) { (PrefetchSavedValue(value.*(field.member)), ...); }, T::JsonFields());
+    } else if constexpr (Detail::IsOptional<T>::value) {
+        if (value)
+            PrefetchSavedValue(*value);
+    } else if constexpr (Detail::IsOwningPointer<T>::value) {
+        __builtin_prefetch(value.get());
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        __builtin_prefetch(value.data());
+    } else if constexpr (Detail::DigestRange<T> && requires { &*std::ranges::begin(value); }) {
+        if (!std::ranges::empty(value))
+            __builtin_prefetch(&*std::ranges::begin(value));
+    }
+}
+
 template <typename T>
 std::uint64_t SavedValueDigest(const T& value)
 {

@@ -28,6 +28,8 @@ struct StorageRecordType {
     // The digest of what `write` would write; a save serialises only the records whose
     // digest moved since their last save.
     std::uint64_t (*digest)(const void* record);
+    // Asks for the memory the digest reads beyond the record itself.
+    void (*prefetch)(const void* record);
 
     template <typename T>
     static const StorageRecordType& Of()
@@ -54,6 +56,7 @@ struct StorageRecordType {
             },
             std::is_base_of_v<IStorageOnSaveCallback, T> ? &OnSave<T> : nullptr,
             [](const void* record) { return SavedValueDigest(*static_cast<const T*>(record)); },
+            [](const void* record) { PrefetchSavedValue(*static_cast<const T*>(record)); },
         };
         return type;
     }
