@@ -241,6 +241,7 @@ void MultipleItemsStorageBase::CacheCaptured()
     // their map entries and then for the key and cache entry these lead to.
     constexpr std::size_t EntriesAhead = 8;
     constexpr std::size_t KeysAhead = 4;
+    _unsent.reserve(_unsent.size() + _changed.size());
     for (std::size_t j = 0; j < _changed.size(); ++j) {
         if (j + EntriesAhead < _changed.size())
             __builtin_prefetch(&*_live[_changed[j + EntriesAhead].slot].entry);
