@@ -1,13 +1,19 @@
-// Storage file save/load against libdeflate and zlib alone on the same bytes, the main
-// thread's share of a save, a preference write, and a page of titles read through the
-// mapping layer against a plain nlohmann DOM parse.
+// Storage file save/load against libdeflate and zlib alone on the same bytes, a durable save
+// against compressing and writing the same bytes by hand, the main thread's share of a save, a
+// preference write, and a page of titles read through the mapping layer against a plain
+// nlohmann DOM parse.
 #include <benchmark/benchmark.h>
 
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +44,29 @@ public:
     using StorageBase::SaveSnapshot;
     SaveSnapshot Snapshot() { return TakeSaveSnapshot(); }
 };
+
+// What the writer thread makes of a snapshot, into buffers kept between saves.
+struct SnapshotText {
+    std::string text;
+    void Take(const ProbeStorage::SaveSnapshot& snapshot)
+    {
+        text.clear();
+        snapshot(text);
+    }
+};
+
+std::chrono::duration<double> ThreadCpuTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+void Require(bool written, benchmark::State& state)
+{
+    if (!written)
+        state.SkipWithError("a save failed");
+}
 
 void Fill(IStorage& storage, int records)
 {
@@ -85,16 +114,120 @@ void BM_StorageSave(benchmark::State& state)
     LocalStorage storage(fixture.folders);
     Fill(storage, static_cast<int>(state.range(0)));
     storage.Save();
-    storage.WaitForSaves();
+    Require(storage.WaitForSaves(), state);
     int round = 0;
     for (auto _ : state) {
         Touch(storage, ++round);
         storage.Save();
-        storage.WaitForSaves();
+        Require(storage.WaitForSaves(), state);
     }
     state.SetLabel("one record changed; to disk with flushes");
 }
 BENCHMARK(BM_StorageSave)->Arg(1000)->Arg(10000)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of a durable save of the same document: its JSON through libdeflate at level 1
+// (compressor made once), written to a temp file, flushed, renamed over the file and, when
+// asked, the folder flushed too (what makes the rename itself survive a power cut, which the
+// storage does). No base64, no backup link.
+class DurableFileBaseline {
+public:
+    DurableFileBaseline(const std::filesystem::path& folder, std::string text)
+        : _folder(folder), _file(folder / "baseline"), _temp(folder / "baseline.temp"), _text(std::move(text)),
+          _compressor(libdeflate_alloc_compressor(1)), _out(libdeflate_gzip_compress_bound(_compressor, _text.size()))
+    {
+    }
+    ~DurableFileBaseline() { libdeflate_free_compressor(_compressor); }
+    DurableFileBaseline(const DurableFileBaseline&) = delete;
+    DurableFileBaseline& operator=(const DurableFileBaseline&) = delete;
+
+    void Write(bool syncFolder)
+    {
+        const std::size_t size =
+            libdeflate_gzip_compress(_compressor, _text.data(), _text.size(), _out.data(), _out.size());
+        const int fd = ::open(_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        Check(fd >= 0, "open");
+        Check(::write(fd, _out.data(), size) == static_cast<ssize_t>(size), "write");
+        Check(::fsync(fd) == 0, "fsync");
+        Check(::close(fd) == 0, "close");
+        Check(::rename(_temp.c_str(), _file.c_str()) == 0, "rename");
+        if (syncFolder) {
+            const int dir = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            Check(dir >= 0 && ::fsync(dir) == 0 && ::close(dir) == 0, "folder fsync");
+        }
+    }
+
+private:
+    static void Check(bool ok, const char* what)
+    {
+        if (!ok) {
+            std::perror(what);
+            std::abort();
+        }
+    }
+
+    std::filesystem::path _folder;
+    std::filesystem::path _file;
+    std::filesystem::path _temp;
+    std::string _text;
+    libdeflate_compressor* _compressor;
+    std::vector<char> _out;
+};
+
+double Milliseconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// A durable save (one record changed; waited for until it is on disk) and the floor above on
+// the same bytes in the same folder, taken in turns so that both meet the same disk. The time
+// is the save's; the counters give the floor without and with the folder flush, and the
+// ratios. Argument: records.
+void BM_StorageSaveAgainstDurableFile(benchmark::State& state)
+{
+    Fixture fixture;
+    const int records = static_cast<int>(state.range(0));
+    LocalStorage storage(fixture.folders);
+    Fill(storage, records);
+    storage.Save();
+    Require(storage.WaitForSaves(), state);
+    std::string text;
+    {
+        ProbeStorage probe(fixture.folders);
+        Fill(probe, records);
+        text = probe.Text();
+    }
+    DurableFileBaseline baseline(fixture.folders.PersistentDataPath(), std::move(text));
+    double saveMs = 0;
+    double floorMs = 0;
+    double floorWithFolderMs = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Touch(storage, ++round);
+        storage.Save();
+        Require(storage.WaitForSaves(), state);
+        const auto saved = std::chrono::steady_clock::now();
+        baseline.Write(false);
+        const auto floor = std::chrono::steady_clock::now();
+        baseline.Write(true);
+        const auto floorWithFolder = std::chrono::steady_clock::now();
+        saveMs += Milliseconds(saved - start);
+        floorMs += Milliseconds(floor - saved);
+        floorWithFolderMs += Milliseconds(floorWithFolder - floor);
+        state.SetIterationTime(std::chrono::duration<double>(saved - start).count());
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floorMs / n;
+    state.counters["floor_folder_ms"] = floorWithFolderMs / n;
+    state.counters["ratio"] = saveMs / floorMs;
+    state.counters["ratio_folder"] = saveMs / floorWithFolderMs;
+}
+BENCHMARK(BM_StorageSaveAgainstDurableFile)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same work without the disk: what a save costs beyond compressing its bytes. Arguments:
 // records in the file, records handed out in this run.
@@ -105,14 +238,19 @@ void BM_StorageSaveInMemory(benchmark::State& state)
     Preload(fixture.folders, static_cast<int>(state.range(0)));
     ProbeStorage storage(fixture.folders);
     Fill(storage, live);
-    benchmark::DoNotOptimize(storage.Snapshot()());
+    SnapshotText document;
+    document.Take(storage.Snapshot());
+    GzipEncoder encoder(Gzip::FastestLevel);
+    std::string content;
     int round = 0;
     for (auto _ : state) {
         Touch(storage, ++round);
-        auto text = Gzip::CompressBase64(storage.Snapshot()(), Gzip::FastestLevel);
-        text.push_back(';');
-        text.append(std::to_string(text.size() - 1));
-        benchmark::DoNotOptimize(text);
+        document.Take(storage.Snapshot());
+        encoder.CompressBase64(document.text, content);
+        const auto count = std::to_string(content.size());
+        content.push_back(';');
+        content.append(count);
+        benchmark::DoNotOptimize(content.data());
     }
     state.SetLabel(std::to_string(live) + " live, one changed: snapshot + text + gzip + base64");
 }
@@ -137,11 +275,12 @@ void BM_StorageSaveMainThread(benchmark::State& state)
     for (int i = 0; i < live; ++i)
         handedOut.push_back(storage.GetOrNew<UserProgressStorageData>(".user_" + std::to_string(i)).Record());
     storage.Save();
-    storage.WaitForSaves();
+    Require(storage.WaitForSaves(), state);
     int round = 0;
+    std::chrono::duration<double> cpu{0};
     for (auto _ : state) {
         state.PauseTiming();
-        storage.WaitForSaves();
+        Require(storage.WaitForSaves(), state);
         ++round;
         if (allChanged) {
             for (auto* record : handedOut)
@@ -150,9 +289,14 @@ void BM_StorageSaveMainThread(benchmark::State& state)
             Toggle(handedOut[7]->episodeCompletedAccumulated, round);
         }
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const auto cpuStart = ThreadCpuTime();
         storage.Save();
+        cpu += ThreadCpuTime() - cpuStart;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    storage.WaitForSaves();
+    Require(storage.WaitForSaves(), state);
+    state.counters["thread_cpu_us"] = cpu.count() * 1e6 / static_cast<double>(state.iterations());
     state.SetLabel(std::to_string(live) + " live, " + (allChanged ? "all" : "one") + " changed");
 }
 BENCHMARK(BM_StorageSaveMainThread)
@@ -160,8 +304,10 @@ BENCHMARK(BM_StorageSaveMainThread)
     ->Args({10000, 20, 0})
     ->Args({10000, 10000, 0})
     ->Args({10000, 10000, 1})
-    // The timed part is small next to the write waited for between iterations.
+    // The timed part is small next to the write waited for between iterations; the time is
+    // the wall time of Save() alone.
     ->Iterations(100)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 // A preference write on the main thread, with the loop that takes the file write to the
@@ -183,7 +329,7 @@ void BM_PreferenceSet(benchmark::State& state)
             state.ResumeTiming();
         }
     }
-    store.WaitForWrites();
+    Require(store.WaitForWrites(), state);
 }
 BENCHMARK(BM_PreferenceSet)->Unit(benchmark::kMicrosecond);
 
@@ -401,4 +547,49 @@ void BM_StorageSerialiseOnly(benchmark::State& state)
 }
 BENCHMARK(BM_StorageSerialiseOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 }
+namespace {
+
+// The main thread's share of a save as in BM_StorageSaveMainThread, on a thread that did not
+// just sleep through the write: the writer's work runs on it too, outside the timing, so the
+// records stay as warm as a busy main thread keeps them. Arguments as there.
+void BM_StorageSaveSnapshotWarm(benchmark::State& state)
+{
+    Fixture fixture;
+    const int live = static_cast<int>(state.range(1));
+    Preload(fixture.folders, static_cast<int>(state.range(0)));
+    ProbeStorage storage(fixture.folders);
+    std::vector<UserProgressStorageData*> handedOut;
+    for (int i = 0; i < live; ++i)
+        handedOut.push_back(storage.GetOrNew<UserProgressStorageData>(".user_" + std::to_string(i)).Record());
+    SnapshotText text;
+    text.Take(storage.Snapshot());
+    int round = 0;
+    std::chrono::duration<double> cpu{0};
+    for (auto _ : state) {
+        ++round;
+        if (state.range(2) != 0) {
+            for (auto* record : handedOut)
+                Toggle(record->episodeCompletedAccumulated, round);
+        } else {
+            Toggle(handedOut[7]->episodeCompletedAccumulated, round);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const auto cpuStart = ThreadCpuTime();
+        auto snapshot = storage.Snapshot();
+        cpu += ThreadCpuTime() - cpuStart;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        text.Take(snapshot);
+    }
+    state.counters["thread_cpu_us"] = cpu.count() * 1e6 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StorageSaveSnapshotWarm)
+    ->Args({10000, 20, 0})
+    ->Args({10000, 10000, 0})
+    ->Args({10000, 10000, 1})
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
 BENCHMARK_MAIN();

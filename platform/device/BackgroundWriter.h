@@ -13,7 +13,8 @@ namespace Platform {
 // the first job; destroying the writer runs what is pending first.
 class BackgroundWriter {
 public:
-    using Job = std::function<void()>;
+    // True when what it wrote is on disk; false when it failed (and logged why).
+    using Job = std::function<bool()>;
 
     BackgroundWriter() = default;
     ~BackgroundWriter();
@@ -22,8 +23,10 @@ public:
 
     // Callable from any thread. Jobs must catch their own failures.
     void Post(Job job);
-    // Returns once every job posted before the call has run (or was replaced).
-    void Wait();
+    // Returns once every job posted before the call has run (or was replaced), with the
+    // outcome of the last job that ran: a replaced job's content went with the newer one, and
+    // a failed job's stays unwritten until a later job succeeds. True when none ever ran.
+    [[nodiscard]] bool Wait();
     // True while a job waits or runs.
     bool IsBusy() const;
 
@@ -35,6 +38,7 @@ private:
     std::condition_variable _idle;
     Job _pending;
     bool _running = false;
+    bool _lastSucceeded = true;
     bool _stopping = false;
     std::thread _thread;
 };

@@ -12,10 +12,11 @@ namespace {
 struct Journal {
     std::mutex mutex;
     std::vector<int> runs;
-    void Add(int job)
+    bool Add(int job)
     {
         std::lock_guard lock(mutex);
         runs.push_back(job);
+        return true;
     }
 };
 
@@ -30,20 +31,20 @@ TEST(BackgroundWriter, JobsRunInOrderAndAWaitingJobGivesWayToANewerOne)
     writer.Post([&] {
         started.set_value();
         released.wait();
-        journal.Add(1);
+        return journal.Add(1);
     });
     started.get_future().wait();
     // Both wait behind the running job; only the newer one is worth writing.
-    writer.Post([&] { journal.Add(2); });
-    writer.Post([&] { journal.Add(3); });
+    writer.Post([&] { return journal.Add(2); });
+    writer.Post([&] { return journal.Add(3); });
     EXPECT_TRUE(writer.IsBusy());
     release.set_value();
-    writer.Wait();
+    EXPECT_TRUE(writer.Wait());
     EXPECT_FALSE(writer.IsBusy());
     EXPECT_EQ(journal.runs, (std::vector<int>{1, 3}));
 
-    writer.Post([&] { journal.Add(4); });
-    writer.Wait();
+    writer.Post([&] { return journal.Add(4); });
+    EXPECT_TRUE(writer.Wait());
     EXPECT_EQ(journal.runs.back(), 4);
 }
 
@@ -53,7 +54,7 @@ TEST(BackgroundWriter, DestroyingTheWriterRunsTheLastJobFirst)
     {
         BackgroundWriter writer;
         for (int job = 1; job <= 3; ++job)
-            writer.Post([&journal, job] { journal.Add(job); });
+            writer.Post([&journal, job] { return journal.Add(job); });
     }
     ASSERT_FALSE(journal.runs.empty());
     EXPECT_EQ(journal.runs.back(), 3);
@@ -62,6 +63,31 @@ TEST(BackgroundWriter, DestroyingTheWriterRunsTheLastJobFirst)
 TEST(BackgroundWriter, WaitWithNothingPostedReturnsAtOnce)
 {
     BackgroundWriter writer;
-    writer.Wait();
+    EXPECT_TRUE(writer.Wait());
     EXPECT_FALSE(writer.IsBusy());
+}
+
+// A failure stays reported until a later job has written everything again.
+TEST(BackgroundWriter, WaitReportsTheOutcomeOfTheLastJobThatRan)
+{
+    BackgroundWriter writer;
+    writer.Post([] { return false; });
+    EXPECT_FALSE(writer.Wait());
+    EXPECT_FALSE(writer.Wait());
+    writer.Post([] { return true; });
+    EXPECT_TRUE(writer.Wait());
+
+    // A failed job that a newer one replaced before it ran is not reported.
+    std::promise<void> started, release;
+    auto released = release.get_future().share();
+    writer.Post([&] {
+        started.set_value();
+        released.wait();
+        return true;
+    });
+    started.get_future().wait();
+    writer.Post([] { return false; });
+    writer.Post([] { return true; });
+    release.set_value();
+    EXPECT_TRUE(writer.Wait());
 }

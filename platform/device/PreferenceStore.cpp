@@ -230,18 +230,27 @@ bool PreferenceStore::WriteCurrentState()
     }
     const json root = {{"ints", std::move(ints)}, {"floats", std::move(floats)}, {"strings", std::move(strings)}};
     std::string error;
-    if (!WriteFileAtomically(_filePath, root.dump(1), 0600, &error)) {
+    const bool written = WriteFileAtomically(_filePath, root.dump(1), 0600, &error);
+    if (!written)
         EngineLog::LogError("Unable to save preferences: " + error);
-        return false;
-    }
     std::lock_guard lock(_mutex);
-    _savedVersion = version;
-    return true;
+    _lastWriteFailed = !written;
+    if (written)
+        _savedVersion = version;
+    return written;
+}
+
+bool PreferenceStore::WaitForWrites()
+{
+    // The writer's own outcome misses a Save() of the main thread that came after it.
+    (void)_writer.Wait();
+    std::lock_guard lock(_mutex);
+    return !_lastWriteFailed;
 }
 
 void PreferenceStore::PostWrite()
 {
-    _writer.Post([this] { WriteCurrentState(); });
+    _writer.Post([this] { return WriteCurrentState(); });
 }
 
 void PreferenceStore::RunFrameRequest()

@@ -51,8 +51,9 @@ public:
     // at once otherwise. A failed write is logged and the changes stay pending.
     void RequestSave();
     // Returns once the writes already handed to the writer thread are done (a write booked
-    // for the end of the frame is handed over when the frame ends).
-    void WaitForWrites() { _writer.Wait(); }
+    // for the end of the frame is handed over when the frame ends): true when the file then
+    // holds what they wrote, false when the last write failed (its changes stay pending).
+    [[nodiscard]] bool WaitForWrites();
 
     // Writes the file now when something changed and returns when it is on disk; false (and
     // an engine-log error) when the write failed, in which case the previous file is
@@ -79,6 +80,8 @@ private:
     // Changes count up; the file holds `_savedVersion`. Guarded by `_mutex`.
     std::uint64_t _version = 0;
     std::uint64_t _savedVersion = 0;
+    // Whether the last write, from either thread, failed. Guarded by `_mutex`.
+    bool _lastWriteFailed = false;
     // Held for a whole write, so writes from the writer thread and Save() never interleave
     // and the file's versions follow each other in order.
     std::mutex _writeMutex;

@@ -198,17 +198,17 @@ TEST(PreferenceStore, RequestsOfAFrameAreWrittenOnceTheFrameEndsWithTheLatestVal
         store.SetInt("coins", value);
         store.RequestSave();
     }
-    store.WaitForWrites();
+    EXPECT_TRUE(store.WaitForWrites());
     EXPECT_FALSE(std::filesystem::exists(file)) << "written before the frame ended";
     loop.RunFrames(1);
-    store.WaitForWrites();
+    EXPECT_TRUE(store.WaitForWrites());
     EXPECT_EQ(PreferenceStore(file).GetInt("coins"), 5);
 
     // Nothing changed: the next frame writes nothing.
     std::filesystem::remove(file);
     store.RequestSave();
     loop.RunFrames(1);
-    store.WaitForWrites();
+    EXPECT_TRUE(store.WaitForWrites());
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
@@ -222,7 +222,7 @@ TEST(PreferenceStore, ARequestIsWrittenEvenWhenItsLoopGoesBeforeTheFrameEnds)
         store.SetString("name", "kept");
         store.RequestSave();
     }
-    store.WaitForWrites();
+    EXPECT_TRUE(store.WaitForWrites());
     EXPECT_EQ(PreferenceStore(file).GetString("name"), "kept");
 
     // A later loop books its own write.
@@ -230,7 +230,7 @@ TEST(PreferenceStore, ARequestIsWrittenEvenWhenItsLoopGoesBeforeTheFrameEnds)
     store.SetString("name", "later");
     store.RequestSave();
     loop.RunFrames(1);
-    store.WaitForWrites();
+    EXPECT_TRUE(store.WaitForWrites());
     EXPECT_EQ(PreferenceStore(file).GetString("name"), "later");
 }
 
@@ -242,8 +242,15 @@ TEST(PreferenceStore, AFailedBackgroundWriteIsLoggedAndSaveStillReportsIt)
     PreferenceStore store(folder / "blocker" / "prefs.json");
     store.SetInt("a", 1);
     store.RequestSave();
-    store.WaitForWrites();
+    EXPECT_FALSE(store.WaitForWrites());
+    EXPECT_FALSE(store.WaitForWrites()) << "still not on disk";
     EXPECT_EQ(log.Errors().size(), 1u);
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(store.GetInt("a"), 1);
+
+    // Once the folder can be written, the pending change goes out and is reported durable.
+    std::filesystem::remove(folder / "blocker");
+    store.RequestSave();
+    EXPECT_TRUE(store.WaitForWrites());
+    EXPECT_EQ(PreferenceStore(folder / "blocker" / "prefs.json").GetInt("a"), 1);
 }

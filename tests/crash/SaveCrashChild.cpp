@@ -1,6 +1,9 @@
 // Saves the storage file and the preferences in a loop until it is killed, for the crash test.
 // Reports on stdout "start <storage> <preferences>" with the counters it found, "save <n>"
-// as it asks for save n, and "done <n>" each time save n of both files is known to be on disk.
+// before it sets either counter to n, "done <n>" each time save n of both files is known to be
+// on disk, and "failed <n>" (and stops) when a write of save n failed.
+// Counting goes on from the larger of the two counters, so neither file ever goes back.
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -78,11 +81,11 @@ int main(int argc, char** argv)
         if (filler && filler->text.empty())
             scramble(*filler, 0);
     }
-    for (int i = counter->value + 1;; ++i) {
+    for (int i = std::max(counter->value, preferences.GetInt("counter")) + 1;; ++i) {
+        Report("save " + std::to_string(i));
         counter->value = i;
         if (auto filler = storage.GetOrNew<CrashFiller>(fillerKey(i % Fillers)))
             scramble(*filler, i);
-        Report("save " + std::to_string(i));
         storage.Save();
         preferences.SetInt("counter", i);
         preferences.SetString("text", std::string(256, 'p') + std::to_string(i));
@@ -90,8 +93,11 @@ int main(int argc, char** argv)
         loop.RunFrame();
         // Every other save is left to coalesce with the next one.
         if (i % 2 == 0) {
-            storage.WaitForSaves();
-            preferences.WaitForWrites();
+            const bool storageWritten = storage.WaitForSaves();
+            if (!preferences.WaitForWrites() || !storageWritten) {
+                Report("failed " + std::to_string(i));
+                return 4;
+            }
             Report("done " + std::to_string(i));
         }
     }

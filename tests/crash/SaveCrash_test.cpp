@@ -135,30 +135,43 @@ bool HoldsSetAsideFiles(const std::filesystem::path& dir)
     return false;
 }
 
-// Takes a "save" or "done" line; true for a done line, which moves `lastDone`.
-bool ParseProgress(const std::string& line, int& lastDone)
+// What the child has reported: the last save it started and the last one it knows is on disk.
+struct Progress {
+    int lastStarted = 0;
+    int lastDone = 0;
+};
+
+// Takes a "save", "done" or "failed" line; true for a done line.
+bool ParseProgress(const std::string& line, Progress& progress)
 {
     int number = 0;
     if (std::sscanf(line.c_str(), "done %d", &number) == 1) {
-        lastDone = number;
+        progress.lastDone = number;
         return true;
     }
+    if (std::sscanf(line.c_str(), "failed %d", &number) == 1) {
+        ADD_FAILURE() << "the child could not write save " << number;
+        return false;
+    }
     EXPECT_EQ(std::sscanf(line.c_str(), "save %d", &number), 1) << line;
+    progress.lastStarted = std::max(progress.lastStarted, number);
     return false;
 }
 
-bool ReadProgress(Child& child, int& lastDone)
+bool ReadProgress(Child& child, Progress& progress)
 {
     const auto line = child.ReadLine();
     if (!line)
         throw std::runtime_error("the saver stopped on its own");
-    return ParseProgress(*line, lastDone);
+    return ParseProgress(*line, progress);
 }
 
 } // namespace
 
 // The child saves both files, waiting on every other save; a value it reported done must
-// survive, and at most the two saves after it may have landed too.
+// survive, no file may go back to an older value, and none may hold a value the child had not
+// started to save. The child reports each save before it sets the value, so however late the
+// kill lands, the last save read from its output bounds what the files can hold.
 TEST(SaveCrashTest, KillsAtAnyMomentKeepEveryCompletedSaveAndSetNoGoodFileAside)
 {
     ScratchFolder temp;
@@ -170,14 +183,14 @@ TEST(SaveCrashTest, KillsAtAnyMomentKeepEveryCompletedSaveAndSetNoGoodFileAside)
     SCOPED_TRACE("seed " + std::to_string(seed));
 
     // What each file must hold at least: the last save reported done, or what it held already.
-    int lastDone = 0;
+    Progress progress;
     int storageFloor = 0;
     int preferencesFloor = 0;
     const auto checkFound = [&](int storage, int preferences) {
-        EXPECT_GE(storage, std::max(lastDone, storageFloor));
-        EXPECT_LE(storage, std::max(lastDone, storageFloor) + 2);
-        EXPECT_GE(preferences, std::max(lastDone, preferencesFloor));
-        EXPECT_LE(preferences, std::max(lastDone, preferencesFloor) + 2);
+        EXPECT_GE(storage, std::max(progress.lastDone, storageFloor));
+        EXPECT_LE(storage, progress.lastStarted);
+        EXPECT_GE(preferences, std::max(progress.lastDone, preferencesFloor));
+        EXPECT_LE(preferences, progress.lastStarted);
         storageFloor = storage;
         preferencesFloor = preferences;
     };
@@ -195,20 +208,20 @@ TEST(SaveCrashTest, KillsAtAnyMomentKeepEveryCompletedSaveAndSetNoGoodFileAside)
         // follows, so that kills land in every phase of writing the files.
         const int completions = static_cast<int>(random() % 3);
         for (int done = 0; done < completions;)
-            done += ReadProgress(child, lastDone) ? 1 : 0;
-        while (ReadProgress(child, lastDone)) { }
+            done += ReadProgress(child, progress) ? 1 : 0;
+        while (ReadProgress(child, progress)) { }
         volatile unsigned spin = 0;
         for (unsigned i = random() % 100000; i > 0; --i)
             spin = spin + i;
         child.Kill();
         while (const auto line = child.ReadLine())
-            ParseProgress(*line, lastDone);
+            ParseProgress(*line, progress);
         ASSERT_FALSE(HasFailure()) << "kill " << kill;
     }
 
     Orvane::StorageSystem::LocalStorage storage(folders);
     Platform::PreferenceStore preferences(dataDir / "preferences.json");
     checkFound(storage.GetOrNew<CrashCounter>()->value, preferences.GetInt("counter"));
-    EXPECT_GT(lastDone, 0);
+    EXPECT_GT(progress.lastDone, 0);
     EXPECT_FALSE(HoldsSetAsideFiles(dataDir));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -308,6 +309,8 @@ struct RecordTable {
     }
 
     static constexpr std::array<std::string_view, Count> names = MakeNames(std::make_index_sequence<Count>());
+    // Checked once here, so that writing a record never scans its names for escapes.
+    static constexpr bool PlainNames = std::all_of(names.begin(), names.end(), &JsonWriter::IsPlain);
     static constexpr std::array<Reader, Count> readers = MakeReaders(std::make_index_sequence<Count>());
 
     // Exact name first (starting where the last member matched, as texts mostly keep the
@@ -617,10 +620,15 @@ struct JsonConverter<T> {
     }
     static void Write(JsonWriter& writer, const T& record)
     {
+        using Table = Detail::RecordTable<T>;
         writer.BeginObject();
         std::apply(
-            [&](const auto&... field) { ((writer.Name(field.name), WriteValue(writer, record.*(field.member))), ...); },
-            Detail::RecordTable<T>::fields);
+            [&](const auto&... field) {
+                ((Table::PlainNames ? writer.PlainName(field.name) : writer.Name(field.name),
+                  WriteValue(writer, record.*(field.member))),
+                 ...);
+            },
+            Table::fields);
         writer.EndObject();
     }
 };

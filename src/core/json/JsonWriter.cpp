@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace Orvane::Json {
 
@@ -45,6 +46,15 @@ void JsonWriter::Name(std::string_view name)
 {
     String(name);
     _out.push_back(':');
+    _needComma = false;
+}
+
+void JsonWriter::PlainName(std::string_view name)
+{
+    BeforeValue();
+    _out.push_back('"');
+    _out.append(name);
+    _out.append("\":");
     _needComma = false;
 }
 
@@ -117,6 +127,23 @@ void JsonWriter::Float(float value)
     _needComma = true;
 }
 
+namespace {
+
+// Whether any of the eight bytes is a control character, a quote or a backslash: for each,
+// a byte turned zero (or below 0x20) borrows into its top bit, which no other byte sets.
+bool NeedsEscape(std::uint64_t bytes)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Tops = 0x8080808080808080ULL;
+    const std::uint64_t quote = bytes ^ (Ones * '"');
+    const std::uint64_t backslash = bytes ^ (Ones * '\\');
+    const std::uint64_t found =
+        ((bytes - Ones * 0x20) & ~bytes) | ((quote - Ones) & ~quote) | ((backslash - Ones) & ~backslash);
+    return (found & Tops) != 0;
+}
+
+} // namespace
+
 void JsonWriter::String(std::string_view value)
 {
     BeforeValue();
@@ -124,6 +151,16 @@ void JsonWriter::String(std::string_view value)
     _out.push_back('"');
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < value.size(); ++i) {
+        // Texts are mostly plain: eight bytes at a time until a block holds something to escape.
+        while (i + 8 <= value.size()) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, value.data() + i, 8);
+            if (NeedsEscape(bytes))
+                break;
+            i += 8;
+        }
+        if (i == value.size())
+            break;
         const auto c = static_cast<unsigned char>(value[i]);
         if (c >= 0x20 && c != '"' && c != '\\')
             continue;

@@ -14,6 +14,8 @@ public:
     void BeginObject();
     void EndObject();
     void Name(std::string_view name);
+    // A name that IsPlain, written without being looked at again.
+    void PlainName(std::string_view name);
     void BeginArray();
     void EndArray();
 
@@ -30,6 +32,16 @@ public:
     void Raw(std::string_view json);
 
     std::string& Output() { return _out; }
+
+    // Whether the text goes between quotes as it is, without an escape.
+    static constexpr bool IsPlain(std::string_view text)
+    {
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\')
+                return false;
+        }
+        return true;
+    }
 
 private:
     void BeforeValue();

@@ -47,7 +47,7 @@ TEST_F(AppPreferencesTest, EveryWriteIsSavedWithoutAnExplicitSave)
 {
     preferences.SetInt("a", 1);
     preferences.SetDouble("d", 2.25);
-    store.WaitForWrites();
+    EXPECT_TRUE(store.WaitForWrites());
     Platform::PreferenceStore reopened(temp / "prefs.json");
     EXPECT_EQ(reopened.GetInt("a"), 1);
     EXPECT_EQ(reopened.GetString("d"), "2.25");

@@ -1,6 +1,7 @@
 #include "src/core/storage/Gzip.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,21 +30,31 @@ constexpr auto DecodeTable = MakeDecodeTable();
 // 15 window bits + 16 selects the gzip wrapper.
 constexpr int GzipWindowBits = 15 + 16;
 
-} // namespace
+// Both characters of every 12-bit group, so that three bytes take two lookups instead of four.
+constexpr std::size_t Groups = 4096;
 
-std::string Gzip::ToBase64(std::string_view bytes)
+constexpr std::array<char, 2 * Groups> MakePairTable()
 {
-    std::string out;
-    out.resize((bytes.size() + 2) / 3 * 4);
+    std::array<char, 2 * Groups> table{};
+    for (std::size_t group = 0; group < Groups; ++group) {
+        table[2 * group] = Alphabet[group >> 6];
+        table[2 * group + 1] = Alphabet[group & 63];
+    }
+    return table;
+}
+
+constexpr auto PairTable = MakePairTable();
+
+// `out` holds (size + 2) / 3 * 4 characters.
+void EncodeBase64(std::string_view bytes, char* out)
+{
     std::size_t o = 0;
     std::size_t i = 0;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (; i + 3 <= bytes.size(); i += 3) {
+    for (; i + 3 <= bytes.size(); i += 3, o += 4) {
         const std::uint32_t v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-        out[o++] = Alphabet[(v >> 18) & 63];
-        out[o++] = Alphabet[(v >> 12) & 63];
-        out[o++] = Alphabet[(v >> 6) & 63];
-        out[o++] = Alphabet[v & 63];
+        std::memcpy(out + o, &PairTable[std::size_t{2} * (v >> 12)], 2);
+        std::memcpy(out + o + 2, &PairTable[std::size_t{2} * (v & 0xFFF)], 2);
     }
     if (const std::size_t rest = bytes.size() - i; rest > 0) {
         std::uint32_t v = data[i] << 16;
@@ -54,6 +65,19 @@ std::string Gzip::ToBase64(std::string_view bytes)
         out[o++] = rest == 2 ? Alphabet[(v >> 6) & 63] : '=';
         out[o++] = '=';
     }
+}
+
+constexpr std::size_t Base64Size(std::size_t bytes)
+{
+    return (bytes + 2) / 3 * 4;
+}
+
+} // namespace
+
+std::string Gzip::ToBase64(std::string_view bytes)
+{
+    std::string out(Base64Size(bytes.size()), '\0');
+    EncodeBase64(bytes, out.data());
     return out;
 }
 
@@ -90,21 +114,9 @@ std::string Gzip::FromBase64(std::string_view text)
 
 std::vector<std::uint8_t> Gzip::Compress(std::string_view bytes, int level)
 {
-    // libdeflate compresses a whole buffer at once, about twice as fast as zlib and smaller.
-    const int deflateLevel = level == DefaultLevel ? 6 : level;
-    if (deflateLevel < 0 || deflateLevel > 12)
-        throw std::runtime_error("Unable to start gzip compression at level " + std::to_string(level));
-    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
-        libdeflate_alloc_compressor(deflateLevel), libdeflate_free_compressor);
-    if (!compressor)
-        throw std::runtime_error("Unable to start gzip compression");
-    std::vector<std::uint8_t> out(libdeflate_gzip_compress_bound(compressor.get(), bytes.size()));
-    const std::size_t written =
-        libdeflate_gzip_compress(compressor.get(), bytes.data(), bytes.size(), out.data(), out.size());
-    if (written == 0)
-        throw std::runtime_error("Unable to compress with gzip");
-    out.resize(written);
-    return out;
+    GzipEncoder encoder(level);
+    const std::string_view stream = encoder.Compress(bytes);
+    return {stream.begin(), stream.end()};
 }
 
 std::string Gzip::Decompress(std::string_view gzipBytes)
@@ -162,13 +174,59 @@ std::string Gzip::DecompressStreaming(std::string_view gzipBytes)
 
 std::string Gzip::CompressBase64(std::string_view text, int level)
 {
-    const auto compressed = Compress(text, level);
-    return ToBase64(std::string_view(reinterpret_cast<const char*>(compressed.data()), compressed.size()));
+    GzipEncoder encoder(level);
+    std::string out;
+    encoder.CompressBase64(text, out);
+    return out;
 }
 
 std::string Gzip::DecompressBase64(std::string_view text)
 {
     return Decompress(FromBase64(text));
+}
+
+void GzipEncoder::FreeCompressor::operator()(libdeflate_compressor* compressor) const
+{
+    libdeflate_free_compressor(compressor);
+}
+
+GzipEncoder::GzipEncoder(int level)
+{
+    // libdeflate compresses a whole buffer at once, about twice as fast as zlib and smaller.
+    const int deflateLevel = level == Gzip::DefaultLevel ? 6 : level;
+    if (deflateLevel < 0 || deflateLevel > 12)
+        throw std::runtime_error("Unable to start gzip compression at level " + std::to_string(level));
+    _compressor.reset(libdeflate_alloc_compressor(deflateLevel));
+    if (!_compressor)
+        throw std::runtime_error("Unable to start gzip compression");
+}
+
+GzipEncoder::~GzipEncoder() = default;
+
+std::string_view GzipEncoder::Compress(std::string_view bytes)
+{
+    const std::size_t bound = libdeflate_gzip_compress_bound(_compressor.get(), bytes.size());
+    if (bound > _capacity) {
+        // Some room to grow, so that a file growing by a record does not reallocate each save.
+        const std::size_t capacity = bound + bound / 8;
+        _gzip.reset(new char[capacity]); // NOLINT(cppcoreguidelines-owning-memory)
+        _capacity = capacity;
+    }
+    const std::size_t written =
+        libdeflate_gzip_compress(_compressor.get(), bytes.data(), bytes.size(), _gzip.get(), _capacity);
+    if (written == 0)
+        throw std::runtime_error("Unable to compress with gzip");
+    return {_gzip.get(), written};
+}
+
+void GzipEncoder::CompressBase64(std::string_view text, std::string& out)
+{
+    const std::string_view stream = Compress(text);
+    const std::size_t size = Base64Size(stream.size());
+    out.reserve(size + 32);
+    // Only characters beyond the previous text are zero-filled before being overwritten.
+    out.resize(size);
+    EncodeBase64(stream, out.data());
 }
 
 } // namespace Orvane::StorageSystem

@@ -17,6 +17,7 @@
 #include "src/core/storage/EpisodesReadingSaveData.h"
 #include "src/core/storage/Gzip.h"
 #include "src/core/storage/UserProgressStorageData.h"
+#include "src/core/util/DateTime.h"
 
 namespace Orvane::StorageSystem {
 namespace {
@@ -48,18 +49,23 @@ struct Panel {
     }
 };
 
+enum class ReaderTheme { Light, Dark };
+
 struct ReaderState {
     int toonId = 0;
     double zoom = 0.0;
     std::optional<std::map<int, int>> lastEpisodes;
     Panel current;
     std::vector<Panel> bookmarks;
+    ReaderTheme theme = ReaderTheme::Light;
+    DateTime openedAt;
     static constexpr auto JsonFields()
     {
         return Json::Fields(Json::Field(&ReaderState::toonId, "toonId"), Json::Field(&ReaderState::zoom, "zoom"),
                             Json::Field(&ReaderState::lastEpisodes, "lastEpisodes"),
                             Json::Field(&ReaderState::current, "current"),
-                            Json::Field(&ReaderState::bookmarks, "bookmarks"));
+                            Json::Field(&ReaderState::bookmarks, "bookmarks"),
+                            Json::Field(&ReaderState::theme, "theme"), Json::Field(&ReaderState::openedAt, "openedAt"));
     }
 };
 
@@ -138,7 +144,7 @@ TEST_F(LocalStorageTest, FirstSaveCreatesOnlyTheFileAndTheSecondKeepsTheFirstAsB
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>()->shownCount = 1;
     storage.Save();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     EXPECT_TRUE(std::filesystem::exists(Local()));
     EXPECT_FALSE(std::filesystem::exists(Backup()));
     EXPECT_FALSE(std::filesystem::exists(Dir() / "local.temp"));
@@ -146,7 +152,7 @@ TEST_F(LocalStorageTest, FirstSaveCreatesOnlyTheFileAndTheSecondKeepsTheFirstAsB
 
     storage.GetOrNew<RateUsSaveData>()->shownCount = 2;
     storage.Save();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     EXPECT_EQ(Read(Backup()), first);
     EXPECT_NE(Read(Local()), first);
     EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 2);
@@ -216,7 +222,7 @@ TEST_F(LocalStorageTest, UnreadableRecordIsAnErrorAndItsJsonSurvivesSaves)
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.Error().empty());
     storage.Save();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     EXPECT_EQ(Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';'))), stored);
 }
 
@@ -225,32 +231,56 @@ TEST_F(LocalStorageTest, RemoveWithoutSaveLeavesTheFileAndTheNextSaveDropsTheRec
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>()->shownCount = 3;
     storage.Save();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     const std::string saved = Read(Local());
     storage.RemoveSaveIfContains<RateUsSaveData>();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     EXPECT_EQ(Read(Local()), saved);
     storage.Save();
     EXPECT_FALSE(LocalStorage(folders).ContainsKey("RateUsSaveData"));
 }
 
-TEST_F(LocalStorageTest, FailedSaveKeepsThePreviousFileAndNothingThrows)
+// A save that fails is reported by WaitForSaves, before the new text is written (the temp
+// file cannot be made) or after (the backup cannot be replaced), until a later save lands.
+TEST_F(LocalStorageTest, FailedSaveIsReportedAndKeepsThePreviousFileAndNothingThrows)
+{
+    for (const char* blocked : {"local.temp", "local.b"}) {
+        for (const char* name : {"local", "local.b", "local.temp"})
+            std::filesystem::remove_all(Dir() / name);
+        LocalStorage storage(folders);
+        storage.GetOrNew<RateUsSaveData>()->shownCount = 1;
+        storage.Save();
+        storage.Save();
+        EXPECT_TRUE(storage.WaitForSaves()) << blocked;
+        const std::string saved = Read(Local());
+        std::filesystem::remove_all(Dir() / blocked);
+        std::filesystem::create_directories(Dir() / blocked / "blocker");
+        storage.GetOrNew<RateUsSaveData>()->shownCount = 2;
+        testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(storage.Save());
+        EXPECT_FALSE(storage.WaitForSaves()) << blocked;
+        EXPECT_FALSE(storage.WaitForSaves()) << blocked << ": the change is still not on disk";
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("Storage: saving done with exception: "),
+                  std::string::npos);
+        EXPECT_EQ(Read(Local()), saved) << blocked;
+        std::filesystem::remove_all(Dir() / blocked);
+        storage.Save();
+        EXPECT_TRUE(storage.WaitForSaves()) << blocked;
+        EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 2) << blocked;
+    }
+}
+
+// The data folder's place taken by a file: nothing can be written into it.
+TEST_F(LocalStorageTest, ASaveIntoAFolderThatCannotBeWrittenIsReportedFailed)
 {
     LocalStorage storage(folders);
+    std::filesystem::remove_all(Dir());
+    Write(Dir(), "a file where the folder should be");
     storage.GetOrNew<RateUsSaveData>()->shownCount = 1;
-    storage.Save();
-    storage.WaitForSaves();
-    const std::string saved = Read(Local());
-    std::filesystem::create_directories(Dir() / "local.temp" / "blocker");
-    storage.GetOrNew<RateUsSaveData>()->shownCount = 2;
     testing::internal::CaptureStderr();
-    EXPECT_NO_THROW(storage.Save());
-    storage.WaitForSaves();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Storage: saving done with exception: "), std::string::npos);
-    EXPECT_EQ(Read(Local()), saved);
-    std::filesystem::remove_all(Dir() / "local.temp");
     storage.Save();
-    EXPECT_EQ(LocalStorage(folders).GetOrNew<RateUsSaveData>()->shownCount, 2);
+    EXPECT_FALSE(storage.WaitForSaves());
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(LocalStorageTest, DeleteDataRemovesTheFilesAndStopsWriting)
@@ -264,7 +294,7 @@ TEST_F(LocalStorageTest, DeleteDataRemovesTheFilesAndStopsWriting)
     EXPECT_FALSE(std::filesystem::exists(Backup()));
     storage.GetOrNew<RateUsSaveData>()->shownCount = 5;
     storage.Save();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     EXPECT_FALSE(std::filesystem::exists(Local()));
 }
 
@@ -282,8 +312,13 @@ TEST_F(LocalStorageTest, EveryChangeOfAKeptRecordReachesTheFile)
         {"map value", [](ReaderState& r) { (*r.lastEpisodes)[1] = 5; }},
         {"optional emptied", [](ReaderState& r) { r.lastEpisodes.reset(); }},
         {"nested record", [](ReaderState& r) { r.current.label = "b"; }},
+        {"text of the same length, past its first eight bytes",
+         [](ReaderState& r) { r.bookmarks[0].label = "chapter 12 page 4"; }},
         {"list element", [](ReaderState& r) { r.bookmarks[0].page = 9; }},
         {"list grown", [](ReaderState& r) { r.bookmarks.push_back({}); }},
+        {"enumeration", [](ReaderState& r) { r.theme = ReaderTheme::Dark; }},
+        {"date, a value written through its own converter",
+         [](ReaderState& r) { r.openedAt = DateTime(2024, 5, 6, 7, 8, 9); }},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(Local());
@@ -292,15 +327,43 @@ TEST_F(LocalStorageTest, EveryChangeOfAKeptRecordReachesTheFile)
         auto record = storage.GetOrNew<ReaderState>();
         record->lastEpisodes = std::map<int, int>{{1, 2}};
         record->current = {1, "a"};
-        record->bookmarks = {{2, "x"}};
+        record->bookmarks = {{2, "chapter 12 page 3"}};
+        record->openedAt = DateTime(2024, 5, 6, 7, 8, 8);
         storage.Save();
         storage.Save();
         c.change(*record);
         storage.Save();
-        storage.WaitForSaves();
+        EXPECT_TRUE(storage.WaitForSaves());
         const std::string json = Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';')));
         EXPECT_EQ(json, "{\"ReaderState\":" + Json::JsonMapper::ToJson(*record) + "}") << c.what;
     }
+}
+
+// Forgetting records moves others within the storage's bookkeeping; changes of those made
+// through references kept from before still reach the file.
+TEST_F(LocalStorageTest, RecordsKeptAcrossTheRemovalOfOthersStillHaveTheirChangesSaved)
+{
+    LocalStorage storage(folders);
+    FakeUser user;
+    AccountSpecificStorage account(user, storage);
+    std::vector<RateUsSaveData*> kept;
+    for (int id = 1; id <= 4; ++id) {
+        user.id = id;
+        kept.push_back(account.GetOrNew<RateUsSaveData>().Record());
+    }
+    storage.Save();
+    storage.RemoveSaveIfContains<RateUsSaveData>(".user_1");
+    user.id = 2;
+    account.DeleteUserData();
+    kept[2]->shownCount = 3;
+    kept[3]->shownCount = 4;
+    storage.Save();
+    EXPECT_TRUE(storage.WaitForSaves());
+    LocalStorage reloaded(folders);
+    EXPECT_FALSE(reloaded.ContainsKey("RateUsSaveData.user_1"));
+    EXPECT_FALSE(reloaded.ContainsKey("RateUsSaveData.user_2"));
+    EXPECT_EQ(reloaded.GetOrNew<RateUsSaveData>(".user_3")->shownCount, 3);
+    EXPECT_EQ(reloaded.GetOrNew<RateUsSaveData>(".user_4")->shownCount, 4);
 }
 
 // Saves run behind the caller; destroying the storage waits for them, and a new instance of
@@ -371,7 +434,7 @@ TEST_F(AccountSpecificStorageTest, KeysCarryTheUserAndOtherAccountsSurviveUntouc
     EXPECT_FALSE(AccountSpecificStorageExtensions::TrySaveStartedEpisode(account, 3));
     EXPECT_TRUE(storage.ContainsKey("UserProgressStorageData.user_42"));
     EXPECT_EQ(account.BuildPostfix("x"), ".x.user_42");
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
 
     const std::string json = Gzip::DecompressBase64(Read(Local()).substr(0, Read(Local()).find(';')));
     EXPECT_NE(json.find(R"("UserProgressStorageData.user_7":)" + otherAccount), std::string::npos) << json;
@@ -414,11 +477,11 @@ TEST_F(AccountSpecificStorageTest, BlankPostfixDeletesNothing)
     LocalStorage storage(folders);
     storage.GetOrNew<RateUsSaveData>();
     storage.Save();
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     const std::string saved = Read(Local());
     for (const char* postfix : {"", "  "})
         storage.DeleteSaveIfContains(postfix);
-    storage.WaitForSaves();
+    EXPECT_TRUE(storage.WaitForSaves());
     EXPECT_EQ(Read(Local()), saved);
     EXPECT_TRUE(storage.ContainsKey("RateUsSaveData"));
 }

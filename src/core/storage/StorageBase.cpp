@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/device/AtomicFile.h"
+#include "platform/device/BackgroundWriter.h"
 #include "src/core/logging/Vessik.h"
 #include "src/core/storage/Gzip.h"
 
@@ -79,39 +80,67 @@ void Rotate(const SavePaths& paths)
     }
 }
 
-void WriteDocument(const SavePaths& paths, bool useGzip, const std::function<std::string()>& snapshot)
+} // namespace
+
+// The writer thread of one file with the buffers its saves reuse; only that thread touches
+// the buffers.
+struct StorageBase::FileWriter {
+    explicit FileWriter(const std::filesystem::path& save) : paths{save, save.string() + ".temp", save.string() + ".b"}
+    {
+    }
+
+    const SavePaths paths;
+    std::string text;
+    std::string content;
+    // The fastest level keeps the writer quick; any gzip reader takes the stream.
+    GzipEncoder encoder{Gzip::FastestLevel};
+    // Last, so that its thread is joined before the buffers go.
+    Platform::BackgroundWriter writer;
+
+    bool WriteDocument(bool useGzip, const SaveSnapshot& snapshot);
+};
+
+bool StorageBase::FileWriter::WriteDocument(bool useGzip, const SaveSnapshot& snapshot)
 {
     try {
-        std::string data = snapshot();
+        text.clear();
+        snapshot(text);
+        std::string_view data = text;
         if (useGzip) {
-            // The fastest level keeps the writer quick; any gzip reader takes the stream.
-            data = Gzip::CompressBase64(data, Gzip::FastestLevel);
-            const auto count = std::to_string(data.size());
-            data.push_back(';');
-            data.append(count);
+            encoder.CompressBase64(text, content);
+            char count[24];
+            const auto end = std::to_chars(count, count + sizeof count, content.size()).ptr;
+            content.push_back(';');
+            content.append(count, end);
+            data = content;
         }
         std::filesystem::remove(paths.temp);
         WriteFile(paths.temp, data);
         Rotate(paths);
         Platform::SyncFolder(paths.save.parent_path());
+        return true;
     } catch (const std::exception& exception) {
         Vessik::LogError(std::string("Storage: saving done with exception: ") + exception.what(),
                          StorageBase::LogChannel);
+        return false;
     }
 }
 
+namespace {
+
 // Every instance of one file shares its writer, so a storage built again (an app reload)
 // reads only after the old instance's saves, and all saves of the file stay in order.
-std::shared_ptr<Platform::BackgroundWriter> WriterForFile(const std::filesystem::path& path)
+template <typename Writer>
+std::shared_ptr<Writer> WriterForFile(const std::filesystem::path& path)
 {
     static std::mutex mutex;
-    static auto* writers = new std::map<std::string, std::weak_ptr<Platform::BackgroundWriter>>();
+    static auto* writers = new std::map<std::string, std::weak_ptr<Writer>>();
     std::lock_guard lock(mutex);
     std::erase_if(*writers, [](const auto& entry) { return entry.second.expired(); });
     auto& slot = (*writers)[path.string()];
     auto writer = slot.lock();
     if (!writer) {
-        writer = std::make_shared<Platform::BackgroundWriter>();
+        writer = std::make_shared<Writer>(path);
         slot = writer;
     }
     return writer;
@@ -122,7 +151,7 @@ std::shared_ptr<Platform::BackgroundWriter> WriterForFile(const std::filesystem:
 StorageBase::~StorageBase()
 {
     if (_writer)
-        _writer->Wait();
+        (void)_writer->writer.Wait();
 }
 
 StorageBase::StorageBase(const Platform::DeviceFolders& folders)
@@ -149,21 +178,22 @@ std::filesystem::path StorageBase::TempPath() const
     return SavePath().string() + ".temp";
 }
 
-Platform::BackgroundWriter& StorageBase::Writer()
+StorageBase::FileWriter& StorageBase::Writer()
 {
     if (!_writer)
-        _writer = WriterForFile(SavePath());
+        _writer = WriterForFile<FileWriter>(SavePath());
     return *_writer;
 }
 
-void StorageBase::WaitForSaves()
+bool StorageBase::WaitForSaves()
 {
-    Writer().Wait();
+    return Writer().writer.Wait() && !_snapshotFailed;
 }
 
 void StorageBase::Load()
 {
-    WaitForSaves();
+    // A failed save of an earlier instance left the previous file, which is what loads.
+    (void)WaitForSaves();
     const auto savePath = SavePath();
     const auto backupPath = BackupPath();
     const LoadOutcome current = LoadFrom(savePath);
@@ -261,7 +291,7 @@ void StorageBase::Quarantine(const std::filesystem::path& path)
 
 StorageBase::SaveSnapshot StorageBase::TakeSaveSnapshot()
 {
-    return [text = GetSaveData()]() { return text; };
+    return [data = GetSaveData()](std::string& text) { text.append(data); };
 }
 
 void StorageBase::Save()
@@ -273,6 +303,7 @@ void StorageBase::Save()
         snapshot = TakeSaveSnapshot();
     } catch (const std::exception& exception) {
         Vessik::LogError(std::string("Storage: saving done with exception: ") + exception.what(), LogChannel);
+        _snapshotFailed = true;
         return;
     }
     Write(std::move(snapshot));
@@ -280,22 +311,27 @@ void StorageBase::Save()
 
 void StorageBase::Save(std::string data)
 {
-    Write([text = std::move(data)]() { return text; });
+    Write([data = std::move(data)](std::string& text) { text.append(data); });
 }
 
 void StorageBase::Write(SaveSnapshot snapshot)
 {
     if (_dataDeleted)
         return;
-    Writer().Post([paths = SavePaths{SavePath(), TempPath(), BackupPath()}, useGzip = UseGzip(),
-                   snapshot = std::move(snapshot)]() { WriteDocument(paths, useGzip, snapshot); });
+    _snapshotFailed = false;
+    FileWriter& file = Writer();
+    // The file writer outlives the job: every instance holding it waits for its jobs first.
+    file.writer.Post([&file, useGzip = UseGzip(), snapshot = std::move(snapshot)]() {
+        return file.WriteDocument(useGzip, snapshot);
+    });
 }
 
 void StorageBase::DeleteData()
 {
     _dataDeleted = true;
     // A save still being written would bring the file back.
-    WaitForSaves();
+    (void)Writer().writer.Wait();
+    _snapshotFailed = false;
     std::error_code ec;
     std::filesystem::remove(SavePath(), ec);
     std::filesystem::remove(BackupPath(), ec);

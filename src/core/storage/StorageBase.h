@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/device/BackgroundWriter.h"
 #include "platform/device/DeviceFolders.h"
 
 namespace Orvane::StorageSystem {
@@ -36,17 +35,18 @@ public:
     virtual void DeleteData();
     virtual bool UseGzip() const { return true; }
 
-    // Returns once every save asked for so far is on disk (or has failed and been logged).
-    void WaitForSaves();
+    // Returns once every save asked for so far is written: true when the file holds the last
+    // of them, false when it failed (logged; the previous file stays, the next save tries again).
+    [[nodiscard]] bool WaitForSaves();
 
     std::filesystem::path SavePath() const;
     std::filesystem::path BackupPath() const;
     std::filesystem::path TempPath() const;
 
 protected:
-    // Produces the document's text; called on the writer thread, so it may only read what
-    // the snapshot owns.
-    using SaveSnapshot = std::function<std::string()>;
+    // Writes the document's text into `text`, which is empty and keeps its capacity from
+    // earlier saves; called on the writer thread, so it may only read what the snapshot owns.
+    using SaveSnapshot = std::function<void(std::string& text)>;
 
     virtual void CreateEmptyData() = 0;
     // False with the reason when the text is not a document of this storage.
@@ -68,10 +68,13 @@ private:
     LoadOutcome LoadFrom(const std::filesystem::path& path);
     void Quarantine(const std::filesystem::path& path);
     void Write(SaveSnapshot snapshot);
-    Platform::BackgroundWriter& Writer();
+    struct FileWriter;
+    FileWriter& Writer();
 
     std::filesystem::path _folder;
-    std::shared_ptr<Platform::BackgroundWriter> _writer;
+    std::shared_ptr<FileWriter> _writer;
+    // The last save could not even take its snapshot, so nothing of it reached the writer.
+    bool _snapshotFailed = false;
 };
 
 } // namespace Orvane::StorageSystem

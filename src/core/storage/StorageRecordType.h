@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,7 +10,7 @@
 #include "src/core/json/JsonMapper.h"
 #include "src/core/storage/IStorageOnLoadCallback.h"
 #include "src/core/storage/IStorageOnSaveCallback.h"
-#include "src/core/storage/RecordComparison.h"
+#include "src/core/storage/RecordDigest.h"
 
 namespace Orvane::StorageSystem {
 
@@ -22,11 +23,13 @@ struct StorageRecordType {
     bool (*read)(std::string_view json, void* record, std::string& error);
     void (*write)(const void* record, std::string& out);
     void (*onLoad)(void* record);
+    // Null for types without the callback.
     void (*onSave)(void* record);
-    // A copy of the record as it was written, and whether a record still equals such a copy;
-    // together they spare a save from serialising records that did not change.
-    std::shared_ptr<void> (*copy)(const void* record);
-    bool (*same)(const void* record, const void* copy);
+    // The digest of what `write` would write; a save serialises only the records whose
+    // digest moved since their last save.
+    std::uint64_t (*digest)(const void* record);
+    // Asks for the memory the digest reads beyond the record itself.
+    void (*prefetch)(const void* record);
 
     template <typename T>
     static const StorageRecordType& Of()
@@ -51,21 +54,19 @@ struct StorageRecordType {
                 if constexpr (std::is_base_of_v<IStorageOnLoadCallback, T>)
                     static_cast<T*>(record)->OnLoad();
             },
-            [](void* record) {
-                if constexpr (std::is_base_of_v<IStorageOnSaveCallback, T>)
-                    static_cast<T*>(record)->OnSave();
-            },
-            [](const void* record) -> std::shared_ptr<void> {
-                if constexpr (std::is_copy_constructible_v<T>)
-                    return std::make_shared<T>(*static_cast<const T*>(record));
-                else
-                    return nullptr;
-            },
-            [](const void* record, const void* copy) {
-                return SameSavedValue(*static_cast<const T*>(record), *static_cast<const T*>(copy));
-            },
+            std::is_base_of_v<IStorageOnSaveCallback, T> ? &OnSave<T> : nullptr,
+            [](const void* record) { return SavedValueDigest(*static_cast<const T*>(record)); },
+            [](const void* record) { PrefetchSavedValue(*static_cast<const T*>(record)); },
         };
         return type;
+    }
+
+private:
+    template <typename T>
+    static void OnSave(void* record)
+    {
+        if constexpr (std::is_base_of_v<IStorageOnSaveCallback, T>)
+            static_cast<T*>(record)->OnSave();
     }
 };
 
