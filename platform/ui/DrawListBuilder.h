@@ -41,6 +41,8 @@ private:
     std::vector<Canvas*> _canvases;
     std::vector<std::vector<int>> _orderKeys;
     std::vector<std::size_t> _order;
+    std::vector<DrawVertex> _points;
+    std::vector<int> _uses;
     bool _maskNoted = false;
 };
 

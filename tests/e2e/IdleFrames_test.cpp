@@ -34,13 +34,21 @@ protected:
     }
 
     // Draws made in `frames` frames once every move and fade on the screen has ended (a move
-    // may start in the frame that ends the one before it).
+    // may start in the frame that ends the one before it) and what was loading has come in:
+    // a screen that keeps drawing never gets that far.
     std::uint64_t DrawsWhileIdle(int frames = 120)
     {
         for (int settle = 0; settle < 3; ++settle) {
             run->loop.Advance(6000);
             run->loop.RunFrames(2);
         }
+        std::uint64_t drawn = presenter->DrawnFrames();
+        int quiet = 0;
+        EXPECT_TRUE(run->WaitUntil([&] {
+            quiet = presenter->DrawnFrames() == drawn ? quiet + 1 : 0;
+            drawn = presenter->DrawnFrames();
+            return quiet >= 100;
+        }));
         const std::uint64_t before = presenter->DrawnFrames();
         run->loop.RunFrames(frames);
         return presenter->DrawnFrames() - before;
