@@ -156,6 +156,24 @@ TEST_F(DrawListBuilderTest, MeshesOtherThanRectanglesKeepTheirTriangles)
     EXPECT_EQ(list.Indices(), (std::vector<int>{0, 1, 2, 2, 3, 0}));
 }
 
+// The renderer fills a batch of opaque rectangles instead of blending it: a translucent rectangle
+// after an opaque backdrop goes to a batch of its own, opaque ones after it to a third.
+TEST_F(DrawListBuilderTest, OpaqueRectanglesKeepABatchApartFromTranslucentOnes)
+{
+    Node& root = Canvased("c", 0);
+    Quad(root, "backdrop", Color(0.1f, 0.1f, 0.1f), 0, 0, 100);
+    Quad(root, "backdrop detail", Color(0.2f, 0.1f, 0.1f), 5, 5, 10);
+    Quad(root, "track", Color(0.3f, 0.3f, 0.3f, 0.5f), 10, 10);
+    Quad(root, "fill", Color(0.9f, 0.6f, 0.1f), 10.5f, 10);
+    Quad(root, "label", Color(0.9f, 0.9f, 0.9f), 30, 30);
+    loop.RunFrames(1);
+    builder.Build(scene, 100, 100, list, targets);
+    ASSERT_EQ(list.Batches().size(), 3u);
+    EXPECT_EQ(list.Batches()[0].indexCount, 12u);
+    EXPECT_EQ(list.Batches()[1].indexCount, 6u);
+    EXPECT_EQ(list.Batches()[2].indexCount, 12u);
+}
+
 // Plain rectangles go out on whole pixels (so an opaque batch is filled, and a sub-pixel move
 // or a rounding error is no new frame), yet the software renderer shows the very pixels it
 // showed for the rectangle where layout put it: opaque and translucent, on and off the grid.
