@@ -1,10 +1,13 @@
 // Cold start of `quillora --headless` as a whole process against the development back end on
 // loopback: from the spawn to the first frame (the loading screen) and, for a returning user
 // whose terms were accepted in an earlier run, to the first screen. A fresh install stops at
-// the terms popup, so it gives the first frame only.
+// the terms popup, so it gives the first frame only. With QUILLORA_BASELINE_BIN set to another
+// build of the app (e.g. one of the main branch), each run of this build is paired with one of
+// that build under the same load, and both are reported.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -86,7 +89,7 @@ struct Times {
 
 // Spawns the app, reads its start-time lines as they come and stops it once it has shown
 // what `waitForScreen` asks for; times are taken here, from just before the spawn.
-Times RunOnce(const fs::path& data, bool waitForScreen)
+Times RunOnce(const char* binary, const fs::path& data, bool waitForScreen)
 {
     int out[2];
     if (::pipe(out) != 0)
@@ -97,7 +100,7 @@ Times RunOnce(const fs::path& data, bool waitForScreen)
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string dataDir = data.string();
     const std::string api = Server().root;
-    std::vector<std::string> args = {QUILLORA_BIN, "--headless", "--start-times", "--data-dir", dataDir, "--api", api};
+    std::vector<std::string> args = {binary, "--headless", "--start-times", "--data-dir", dataDir, "--api", api};
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (std::string& arg : args)
@@ -107,7 +110,7 @@ Times RunOnce(const fs::path& data, bool waitForScreen)
     Times times;
     const auto spawned = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, QUILLORA_BIN, &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid, binary, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (failed != 0) {
@@ -141,34 +144,49 @@ void Report(benchmark::State& state, const std::vector<double>& values, const ch
     state.counters[name] = values.empty() ? -1.0 : sum / static_cast<double>(values.size());
 }
 
+// The build to compare with, or null.
+const char* Baseline()
+{
+    const char* path = std::getenv("QUILLORA_BASELINE_BIN");
+    return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
 void BM_ColdStartFreshInstallToFirstFrame(benchmark::State& state)
 {
-    std::vector<double> firstFrame;
+    std::vector<double> firstFrame, baseFrame;
     int run = 0;
     for (auto _ : state) {
-        const Times times = RunOnce(Scratch("fresh-" + std::to_string(run++)), false);
+        const Times times = RunOnce(QUILLORA_BIN, Scratch("fresh-" + std::to_string(run++)), false);
         if (times.firstFrameMs < 0) {
             state.SkipWithError("the app showed no frame");
             break;
         }
         firstFrame.push_back(times.firstFrameMs);
         state.SetIterationTime(times.firstFrameMs / 1000.0);
+        if (const char* baseline = Baseline())
+            baseFrame.push_back(RunOnce(baseline, Scratch("fresh-base-" + std::to_string(run)), false).firstFrameMs);
     }
     Report(state, firstFrame, "first_frame_ms");
+    if (Baseline())
+        Report(state, baseFrame, "baseline_first_frame_ms");
 }
 BENCHMARK(BM_ColdStartFreshInstallToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ColdStartReturningUserToFirstScreen(benchmark::State& state)
 {
     const fs::path& prepared = ReturningUserData();
-    std::vector<double> firstFrame, firstScreen;
+    std::vector<double> firstFrame, firstScreen, baseFrame, baseScreen;
     int run = 0;
+    const auto copy = [&](const std::string& name) {
+        const fs::path data = Scratch(name);
+        fs::copy(prepared, data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return data;
+    };
     for (auto _ : state) {
         state.PauseTiming();
-        const fs::path data = Scratch("returning-" + std::to_string(run++));
-        fs::copy(prepared, data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const fs::path data = copy("returning-" + std::to_string(run++));
         state.ResumeTiming();
-        const Times times = RunOnce(data, true);
+        const Times times = RunOnce(QUILLORA_BIN, data, true);
         if (times.firstScreenMs < 0) {
             state.SkipWithError("the app reached no first screen");
             break;
@@ -176,9 +194,18 @@ void BM_ColdStartReturningUserToFirstScreen(benchmark::State& state)
         firstFrame.push_back(times.firstFrameMs);
         firstScreen.push_back(times.firstScreenMs);
         state.SetIterationTime(times.firstScreenMs / 1000.0);
+        if (const char* baseline = Baseline()) {
+            const Times base = RunOnce(baseline, copy("returning-base-" + std::to_string(run)), true);
+            baseFrame.push_back(base.firstFrameMs);
+            baseScreen.push_back(base.firstScreenMs);
+        }
     }
     Report(state, firstFrame, "first_frame_ms");
     Report(state, firstScreen, "first_screen_ms");
+    if (Baseline()) {
+        Report(state, baseFrame, "baseline_first_frame_ms");
+        Report(state, baseScreen, "baseline_first_screen_ms");
+    }
 }
 BENCHMARK(BM_ColdStartReturningUserToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
