@@ -21,8 +21,11 @@
 #include "app/startup/AppPhases.h"
 #include "devserver/DevServer.h"
 #include "platform/di/AppContext.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/runtime/Loop.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Screen.h"
+#include "platform/window/FramePresenter.h"
 #include "src/engagement/GdprController.h"
 #include "src/screens/EarlyScreenManager.h"
 #include "src/screens/UniversalPopup.h"
@@ -208,6 +211,113 @@ void BM_ColdStartReturningUserToFirstScreen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ColdStartReturningUserToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A frame of a screen at rest against a frame drawn in full, on a phone-sized headless screen
+// (1080 x 1920), in this process: the terms popup over the loading screen of a fresh install and
+// a returning user's main screen.
+struct RestingApp {
+    explicit RestingApp(bool returning)
+    {
+        Platform::Screen::SetSize(1080, 1920);
+        environment.options.dataDir = returning ? ReturningUserCopy().string() : Scratch("resting-fresh").string();
+        environment.options.apiRoot = Server().root;
+        Orvane::Startup::RegisterAppTemplates();
+        context = std::make_unique<Platform::AppContext>(
+            loop, [&](Platform::Container& c) { Orvane::Startup::InstallProjectPhase(c, environment); },
+            [&](Platform::Container& c) { Orvane::Startup::InstallEarlyPhase(c, environment); });
+        context->Start();
+        renderer = Platform::SdlRenderer::Software(1080, 1920);
+        Platform::FramePresenter::Options options;
+        options.followScreen = true;
+        presenter = std::make_unique<Platform::FramePresenter>(loop, *renderer, options);
+        ready = loop.RunUntil(
+            [&] {
+                if (returning)
+                    return Orvane::Startup::IsFirstScreenShown(context->Scene());
+                auto* top = dynamic_cast<Orvane::UniversalPopup*>(
+                    context->Scene()->Resolve<Orvane::EarlyScreenManager>().GetTopScreen());
+                return top && top->HeaderKey() == Orvane::Analytics::GdprController::TitleKey;
+            },
+            30000);
+        // Past every move and fade, and what was loading has come in.
+        for (int settle = 0; settle < 3; ++settle) {
+            loop.Advance(6000);
+            loop.RunFrames(2);
+        }
+        std::uint64_t drawn = presenter->DrawnFrames();
+        int quiet = 0;
+        ready = ready && loop.RunUntil(
+                             [&] {
+                                 quiet = presenter->DrawnFrames() == drawn ? quiet + 1 : 0;
+                                 drawn = presenter->DrawnFrames();
+                                 return quiet >= 100;
+                             },
+                             30000);
+    }
+    ~RestingApp()
+    {
+        presenter.reset();
+        context.reset();
+        Platform::Screen::Reset();
+    }
+
+    static fs::path ReturningUserCopy()
+    {
+        const fs::path data = Scratch("resting-returning");
+        fs::copy(ReturningUserData(), data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return data;
+    }
+
+    Platform::Loop loop{Platform::ClockMode::Manual};
+    Platform::Scene scene{loop};
+    Orvane::Startup::AppEnvironment environment;
+    std::unique_ptr<Platform::AppContext> context;
+    std::unique_ptr<Platform::SdlRenderer> renderer;
+    std::unique_ptr<Platform::FramePresenter> presenter;
+    bool ready = false;
+};
+
+void RestingFrames(benchmark::State& state, bool returning, bool full)
+{
+    RestingApp app(returning);
+    if (!app.ready) {
+        state.SkipWithError("the screen did not come to rest");
+        return;
+    }
+    // Time stands still: the frames measured are the same resting frame, not a start that times out.
+    app.loop.SetManualFrameStep(0);
+    const std::uint64_t before = app.presenter->DrawnFrames();
+    for (auto _ : state) {
+        if (full)
+            app.presenter->Invalidate();
+        app.loop.RunFrame();
+    }
+    state.counters["draws"] = static_cast<double>(app.presenter->DrawnFrames() - before);
+}
+
+void BM_TermsPopupIdleFrame(benchmark::State& state)
+{
+    RestingFrames(state, false, false);
+}
+BENCHMARK(BM_TermsPopupIdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TermsPopupFullFrame(benchmark::State& state)
+{
+    RestingFrames(state, false, true);
+}
+BENCHMARK(BM_TermsPopupFullFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MainScreenIdleFrame(benchmark::State& state)
+{
+    RestingFrames(state, true, false);
+}
+BENCHMARK(BM_MainScreenIdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MainScreenFullFrame(benchmark::State& state)
+{
+    RestingFrames(state, true, true);
+}
+BENCHMARK(BM_MainScreenFullFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
