@@ -99,7 +99,7 @@ TEST(TextureTest, EveryPixelWriteMovesTheContentVersion)
 TEST(TextureTest, FillSetsEveryPixel)
 {
     for (const Color32 color : {Color32{255, 255, 255, 0}, Color32{7, 7, 7, 7}, Color32{1, 2, 3, 4}})
-        for (const auto [w, h] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{3, 7}}) {
+        for (const auto& [w, h] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{3, 7}}) {
             auto texture = Texture2D::Create(w, h);
             texture->SetPixel32(0, 0, Color32{9, 8, 7, 6});
             texture->Fill(color);
