@@ -222,6 +222,16 @@ TEST_F(DrawListBuilderTest, PlainRectanglesGoOutOnWholePixelsWithTheSamePixels)
         }
         EXPECT_EQ(frame(*snapped, list), frame(*exact, where));
     }
+    // A move within the pixel is the same frame; one across it is not.
+    const auto listAt = [&](float x) {
+        bar.Transform().SetAnchoredPosition({x, 20.0f});
+        loop.RunFrames(1);
+        DrawList built;
+        builder.Build(scene, 100, 100, built, targets);
+        return built;
+    };
+    EXPECT_EQ(listAt(10.2f), listAt(10.9f));
+    EXPECT_FALSE(listAt(10.9f) == listAt(11.1f));
 }
 
 } // namespace
