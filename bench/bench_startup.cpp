@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +28,13 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Screen.h"
 #include "platform/window/FramePresenter.h"
+#include "src/backend/requests/ClientRequest.h"
+#include "src/core/startup/ManagersContainerCreator.h"
+#include "src/core/startup/ManagersFacade.h"
 #include "src/engagement/GdprController.h"
+#include "src/reader/cells/ReadPageSlice.h"
+#include "src/reader/screen/ReadPageScreen.h"
+#include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/screens/EarlyScreenManager.h"
 #include "src/screens/UniversalPopup.h"
 
@@ -49,7 +57,7 @@ BackEnd& Server()
 
 fs::path Scratch(const std::string& name)
 {
-    const fs::path dir = fs::temp_directory_path() / ("quillora-bench-startup-" + std::to_string(::getpid())) / name;
+    fs::path dir = fs::temp_directory_path() / ("quillora-bench-startup-" + std::to_string(::getpid())) / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -60,7 +68,7 @@ fs::path Scratch(const std::string& name)
 const fs::path& ReturningUserData()
 {
     static const fs::path dir = [] {
-        const fs::path data = Scratch("returning");
+        fs::path data = Scratch("returning");
         Platform::Loop loop(Platform::ClockMode::Manual);
         Platform::Scene scene(loop);
         Orvane::Startup::AppEnvironment environment;
@@ -181,7 +189,7 @@ void BM_ColdStartReturningUserToFirstScreen(benchmark::State& state)
     std::vector<double> firstFrame, firstScreen, baseFrame, baseScreen;
     int run = 0;
     const auto copy = [&](const std::string& name) {
-        const fs::path data = Scratch(name);
+        fs::path data = Scratch(name);
         fs::copy(prepared, data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         return data;
     };
@@ -212,15 +220,49 @@ void BM_ColdStartReturningUserToFirstScreen(benchmark::State& state)
 }
 BENCHMARK(BM_ColdStartReturningUserToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// A link of the app's scheme to the first episode of the catalogue's first title of a type.
+std::string FirstEpisodeLink(const std::string& type)
+{
+    httplib::Client client("127.0.0.1", Server().server.Port());
+    const httplib::Result result =
+        client.Get("/api/v2/toons/toons?filter[type]=" + type + "&per_page=1&include=episodes");
+    if (!result || result->status != 200)
+        return {};
+    const nlohmann::json toons = nlohmann::json::parse(result->body);
+    const nlohmann::json link = {{"categoryType", "AppContent"},
+                                 {"payload", toons["data"][0]["semantic_id"].get<std::string>()}};
+    return "quillora://open?deep_link_value=" + Orvane::Protocol::ClientRequestBase::EscapeQueryValue(link.dump());
+}
+
+enum class Resting { TermsPopup, MainScreen, Comic, Novel };
+
+// The reader of the managers container has its first screenful in.
+bool ReaderSettled(Platform::Container* early)
+{
+    auto* driver = early ? early->TryResolve<Orvane::ManagersContainerCreator>() : nullptr;
+    Orvane::ManagersFacade* managers = driver ? driver->Managers() : nullptr;
+    auto* reader = managers ? managers->Container().TryResolve<Orvane::Reader::ReadPageScreenManager>() : nullptr;
+    if (!reader || !reader->Screen() || reader->IsLoading())
+        return false;
+    for (auto* cell : reader->Screen()->Scroller()->ActiveCellViews())
+        if (auto* slice = dynamic_cast<Orvane::Reader::ReadPageSlice*>(cell);
+            slice && slice->LoadingState() != Orvane::Reader::ReadPageSlice::State::Success)
+            return false;
+    return true;
+}
+
 // A frame of a screen at rest against a frame drawn in full, on a phone-sized headless screen
-// (1080 x 1920), in this process: the terms popup over the loading screen of a fresh install and
-// a returning user's main screen.
+// (1080 x 1920), in this process: the terms popup over the loading screen of a fresh install, a
+// returning user's main screen, and the reader opened by a link on a comic and on a novel.
 struct RestingApp {
-    explicit RestingApp(bool returning)
+    explicit RestingApp(Resting what)
     {
+        const bool returning = what != Resting::TermsPopup;
         Platform::Screen::SetSize(1080, 1920);
         environment.options.dataDir = returning ? ReturningUserCopy().string() : Scratch("resting-fresh").string();
         environment.options.apiRoot = Server().root;
+        if (what == Resting::Comic || what == Resting::Novel)
+            environment.options.deepLink = FirstEpisodeLink(what == Resting::Comic ? "comic" : "novel");
         Orvane::Startup::RegisterAppTemplates();
         context = std::make_unique<Platform::AppContext>(
             loop, [&](Platform::Container& c) { Orvane::Startup::InstallProjectPhase(c, environment); },
@@ -232,6 +274,8 @@ struct RestingApp {
         presenter = std::make_unique<Platform::FramePresenter>(loop, *renderer, options);
         ready = loop.RunUntil(
             [&] {
+                if (what == Resting::Comic || what == Resting::Novel)
+                    return ReaderSettled(context->Scene());
                 if (returning)
                     return Orvane::Startup::IsFirstScreenShown(context->Scene());
                 auto* top = dynamic_cast<Orvane::UniversalPopup*>(
@@ -263,7 +307,7 @@ struct RestingApp {
 
     static fs::path ReturningUserCopy()
     {
-        const fs::path data = Scratch("resting-returning");
+        fs::path data = Scratch("resting-returning");
         fs::copy(ReturningUserData(), data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         return data;
     }
@@ -277,9 +321,9 @@ struct RestingApp {
     bool ready = false;
 };
 
-void RestingFrames(benchmark::State& state, bool returning, bool full)
+void RestingFrames(benchmark::State& state, Resting what, bool full)
 {
-    RestingApp app(returning);
+    RestingApp app(what);
     if (!app.ready) {
         state.SkipWithError("the screen did not come to rest");
         return;
@@ -297,27 +341,51 @@ void RestingFrames(benchmark::State& state, bool returning, bool full)
 
 void BM_TermsPopupIdleFrame(benchmark::State& state)
 {
-    RestingFrames(state, false, false);
+    RestingFrames(state, Resting::TermsPopup, false);
 }
 BENCHMARK(BM_TermsPopupIdleFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_TermsPopupFullFrame(benchmark::State& state)
 {
-    RestingFrames(state, false, true);
+    RestingFrames(state, Resting::TermsPopup, true);
 }
 BENCHMARK(BM_TermsPopupFullFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MainScreenIdleFrame(benchmark::State& state)
 {
-    RestingFrames(state, true, false);
+    RestingFrames(state, Resting::MainScreen, false);
 }
 BENCHMARK(BM_MainScreenIdleFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MainScreenFullFrame(benchmark::State& state)
 {
-    RestingFrames(state, true, true);
+    RestingFrames(state, Resting::MainScreen, true);
 }
 BENCHMARK(BM_MainScreenFullFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ComicReaderIdleFrame(benchmark::State& state)
+{
+    RestingFrames(state, Resting::Comic, false);
+}
+BENCHMARK(BM_ComicReaderIdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ComicReaderFullFrame(benchmark::State& state)
+{
+    RestingFrames(state, Resting::Comic, true);
+}
+BENCHMARK(BM_ComicReaderFullFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_NovelReaderIdleFrame(benchmark::State& state)
+{
+    RestingFrames(state, Resting::Novel, false);
+}
+BENCHMARK(BM_NovelReaderIdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_NovelReaderFullFrame(benchmark::State& state)
+{
+    RestingFrames(state, Resting::Novel, true);
+}
+BENCHMARK(BM_NovelReaderFullFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
