@@ -1,16 +1,21 @@
 // Cold start of `quillora --headless` as a whole process against the development back end on
 // loopback: from the spawn to the first frame (the loading screen) and, for a returning user
 // whose terms were accepted in an earlier run, to the first screen. A fresh install stops at
-// the terms popup, so it gives the first frame only.
+// the terms popup, so it gives the first frame only. With QUILLORA_BASELINE_BIN set to another
+// build of the app (e.g. one of the main branch), each run of this build is paired with one of
+// that build under the same load, and both are reported.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,9 +23,18 @@
 #include "app/startup/AppPhases.h"
 #include "devserver/DevServer.h"
 #include "platform/di/AppContext.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/runtime/Loop.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Screen.h"
+#include "platform/window/FramePresenter.h"
+#include "src/backend/requests/ClientRequest.h"
+#include "src/core/startup/ManagersContainerCreator.h"
+#include "src/core/startup/ManagersFacade.h"
 #include "src/engagement/GdprController.h"
+#include "src/reader/cells/ReadPageSlice.h"
+#include "src/reader/screen/ReadPageScreen.h"
+#include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/screens/EarlyScreenManager.h"
 #include "src/screens/UniversalPopup.h"
 
@@ -43,7 +57,7 @@ BackEnd& Server()
 
 fs::path Scratch(const std::string& name)
 {
-    const fs::path dir = fs::temp_directory_path() / ("quillora-bench-startup-" + std::to_string(::getpid())) / name;
+    fs::path dir = fs::temp_directory_path() / ("quillora-bench-startup-" + std::to_string(::getpid())) / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -54,7 +68,7 @@ fs::path Scratch(const std::string& name)
 const fs::path& ReturningUserData()
 {
     static const fs::path dir = [] {
-        const fs::path data = Scratch("returning");
+        fs::path data = Scratch("returning");
         Platform::Loop loop(Platform::ClockMode::Manual);
         Platform::Scene scene(loop);
         Orvane::Startup::AppEnvironment environment;
@@ -86,7 +100,7 @@ struct Times {
 
 // Spawns the app, reads its start-time lines as they come and stops it once it has shown
 // what `waitForScreen` asks for; times are taken here, from just before the spawn.
-Times RunOnce(const fs::path& data, bool waitForScreen)
+Times RunOnce(const char* binary, const fs::path& data, bool waitForScreen)
 {
     int out[2];
     if (::pipe(out) != 0)
@@ -97,7 +111,7 @@ Times RunOnce(const fs::path& data, bool waitForScreen)
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string dataDir = data.string();
     const std::string api = Server().root;
-    std::vector<std::string> args = {QUILLORA_BIN, "--headless", "--start-times", "--data-dir", dataDir, "--api", api};
+    std::vector<std::string> args = {binary, "--headless", "--start-times", "--data-dir", dataDir, "--api", api};
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (std::string& arg : args)
@@ -107,7 +121,7 @@ Times RunOnce(const fs::path& data, bool waitForScreen)
     Times times;
     const auto spawned = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, QUILLORA_BIN, &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid, binary, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (failed != 0) {
@@ -141,34 +155,49 @@ void Report(benchmark::State& state, const std::vector<double>& values, const ch
     state.counters[name] = values.empty() ? -1.0 : sum / static_cast<double>(values.size());
 }
 
+// The build to compare with, or null.
+const char* Baseline()
+{
+    const char* path = std::getenv("QUILLORA_BASELINE_BIN");
+    return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
 void BM_ColdStartFreshInstallToFirstFrame(benchmark::State& state)
 {
-    std::vector<double> firstFrame;
+    std::vector<double> firstFrame, baseFrame;
     int run = 0;
     for (auto _ : state) {
-        const Times times = RunOnce(Scratch("fresh-" + std::to_string(run++)), false);
+        const Times times = RunOnce(QUILLORA_BIN, Scratch("fresh-" + std::to_string(run++)), false);
         if (times.firstFrameMs < 0) {
             state.SkipWithError("the app showed no frame");
             break;
         }
         firstFrame.push_back(times.firstFrameMs);
         state.SetIterationTime(times.firstFrameMs / 1000.0);
+        if (const char* baseline = Baseline())
+            baseFrame.push_back(RunOnce(baseline, Scratch("fresh-base-" + std::to_string(run)), false).firstFrameMs);
     }
     Report(state, firstFrame, "first_frame_ms");
+    if (Baseline())
+        Report(state, baseFrame, "baseline_first_frame_ms");
 }
 BENCHMARK(BM_ColdStartFreshInstallToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ColdStartReturningUserToFirstScreen(benchmark::State& state)
 {
     const fs::path& prepared = ReturningUserData();
-    std::vector<double> firstFrame, firstScreen;
+    std::vector<double> firstFrame, firstScreen, baseFrame, baseScreen;
     int run = 0;
+    const auto copy = [&](const std::string& name) {
+        fs::path data = Scratch(name);
+        fs::copy(prepared, data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return data;
+    };
     for (auto _ : state) {
         state.PauseTiming();
-        const fs::path data = Scratch("returning-" + std::to_string(run++));
-        fs::copy(prepared, data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const fs::path data = copy("returning-" + std::to_string(run++));
         state.ResumeTiming();
-        const Times times = RunOnce(data, true);
+        const Times times = RunOnce(QUILLORA_BIN, data, true);
         if (times.firstScreenMs < 0) {
             state.SkipWithError("the app reached no first screen");
             break;
@@ -176,11 +205,187 @@ void BM_ColdStartReturningUserToFirstScreen(benchmark::State& state)
         firstFrame.push_back(times.firstFrameMs);
         firstScreen.push_back(times.firstScreenMs);
         state.SetIterationTime(times.firstScreenMs / 1000.0);
+        if (const char* baseline = Baseline()) {
+            const Times base = RunOnce(baseline, copy("returning-base-" + std::to_string(run)), true);
+            baseFrame.push_back(base.firstFrameMs);
+            baseScreen.push_back(base.firstScreenMs);
+        }
     }
     Report(state, firstFrame, "first_frame_ms");
     Report(state, firstScreen, "first_screen_ms");
+    if (Baseline()) {
+        Report(state, baseFrame, "baseline_first_frame_ms");
+        Report(state, baseScreen, "baseline_first_screen_ms");
+    }
 }
 BENCHMARK(BM_ColdStartReturningUserToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A link of the app's scheme to the first episode of the catalogue's first title of a type.
+std::string FirstEpisodeLink(const std::string& type)
+{
+    httplib::Client client("127.0.0.1", Server().server.Port());
+    const httplib::Result result =
+        client.Get("/api/v2/toons/toons?filter[type]=" + type + "&per_page=1&include=episodes");
+    if (!result || result->status != 200)
+        return {};
+    const nlohmann::json toons = nlohmann::json::parse(result->body);
+    const nlohmann::json link = {{"categoryType", "AppContent"},
+                                 {"payload", toons["data"][0]["semantic_id"].get<std::string>()}};
+    return "quillora://open?deep_link_value=" + Orvane::Protocol::ClientRequestBase::EscapeQueryValue(link.dump());
+}
+
+enum class Resting { TermsPopup, MainScreen, Comic, Novel };
+
+// The reader of the managers container has its first screenful in.
+bool ReaderSettled(Platform::Container* early)
+{
+    auto* driver = early ? early->TryResolve<Orvane::ManagersContainerCreator>() : nullptr;
+    Orvane::ManagersFacade* managers = driver ? driver->Managers() : nullptr;
+    auto* reader = managers ? managers->Container().TryResolve<Orvane::Reader::ReadPageScreenManager>() : nullptr;
+    if (!reader || !reader->Screen() || reader->IsLoading())
+        return false;
+    for (auto* cell : reader->Screen()->Scroller()->ActiveCellViews())
+        if (auto* slice = dynamic_cast<Orvane::Reader::ReadPageSlice*>(cell);
+            slice && slice->LoadingState() != Orvane::Reader::ReadPageSlice::State::Success)
+            return false;
+    return true;
+}
+
+// A frame of a screen at rest against a frame drawn in full, on a phone-sized headless screen
+// (1080 x 1920), in this process: the terms popup over the loading screen of a fresh install, a
+// returning user's main screen, and the reader opened by a link on a comic and on a novel.
+struct RestingApp {
+    explicit RestingApp(Resting what)
+    {
+        const bool returning = what != Resting::TermsPopup;
+        Platform::Screen::SetSize(1080, 1920);
+        environment.options.dataDir = returning ? ReturningUserCopy().string() : Scratch("resting-fresh").string();
+        environment.options.apiRoot = Server().root;
+        if (what == Resting::Comic || what == Resting::Novel)
+            environment.options.deepLink = FirstEpisodeLink(what == Resting::Comic ? "comic" : "novel");
+        Orvane::Startup::RegisterAppTemplates();
+        context = std::make_unique<Platform::AppContext>(
+            loop, [&](Platform::Container& c) { Orvane::Startup::InstallProjectPhase(c, environment); },
+            [&](Platform::Container& c) { Orvane::Startup::InstallEarlyPhase(c, environment); });
+        context->Start();
+        renderer = Platform::SdlRenderer::Software(1080, 1920);
+        Platform::FramePresenter::Options options;
+        options.followScreen = true;
+        presenter = std::make_unique<Platform::FramePresenter>(loop, *renderer, options);
+        ready = loop.RunUntil(
+            [&] {
+                if (what == Resting::Comic || what == Resting::Novel)
+                    return ReaderSettled(context->Scene());
+                if (returning)
+                    return Orvane::Startup::IsFirstScreenShown(context->Scene());
+                auto* top = dynamic_cast<Orvane::UniversalPopup*>(
+                    context->Scene()->Resolve<Orvane::EarlyScreenManager>().GetTopScreen());
+                return top && top->HeaderKey() == Orvane::Analytics::GdprController::TitleKey;
+            },
+            30000);
+        // Past every move and fade, and what was loading has come in.
+        for (int settle = 0; settle < 3; ++settle) {
+            loop.Advance(6000);
+            loop.RunFrames(2);
+        }
+        std::uint64_t drawn = presenter->DrawnFrames();
+        int quiet = 0;
+        ready = ready && loop.RunUntil(
+                             [&] {
+                                 quiet = presenter->DrawnFrames() == drawn ? quiet + 1 : 0;
+                                 drawn = presenter->DrawnFrames();
+                                 return quiet >= 100;
+                             },
+                             30000);
+    }
+    ~RestingApp()
+    {
+        presenter.reset();
+        context.reset();
+        Platform::Screen::Reset();
+    }
+
+    static fs::path ReturningUserCopy()
+    {
+        fs::path data = Scratch("resting-returning");
+        fs::copy(ReturningUserData(), data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return data;
+    }
+
+    Platform::Loop loop{Platform::ClockMode::Manual};
+    Platform::Scene scene{loop};
+    Orvane::Startup::AppEnvironment environment;
+    std::unique_ptr<Platform::AppContext> context;
+    std::unique_ptr<Platform::SdlRenderer> renderer;
+    std::unique_ptr<Platform::FramePresenter> presenter;
+    bool ready = false;
+};
+
+void RestingFrames(benchmark::State& state, Resting what, bool full)
+{
+    RestingApp app(what);
+    if (!app.ready) {
+        state.SkipWithError("the screen did not come to rest");
+        return;
+    }
+    // Time stands still: the frames measured are the same resting frame, not a start that times out.
+    app.loop.SetManualFrameStep(0);
+    const std::uint64_t before = app.presenter->DrawnFrames();
+    for (auto _ : state) {
+        if (full)
+            app.presenter->Invalidate();
+        app.loop.RunFrame();
+    }
+    state.counters["draws"] = static_cast<double>(app.presenter->DrawnFrames() - before);
+}
+
+void BM_TermsPopupIdleFrame(benchmark::State& state)
+{
+    RestingFrames(state, Resting::TermsPopup, false);
+}
+BENCHMARK(BM_TermsPopupIdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TermsPopupFullFrame(benchmark::State& state)
+{
+    RestingFrames(state, Resting::TermsPopup, true);
+}
+BENCHMARK(BM_TermsPopupFullFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MainScreenIdleFrame(benchmark::State& state)
+{
+    RestingFrames(state, Resting::MainScreen, false);
+}
+BENCHMARK(BM_MainScreenIdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MainScreenFullFrame(benchmark::State& state)
+{
+    RestingFrames(state, Resting::MainScreen, true);
+}
+BENCHMARK(BM_MainScreenFullFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ComicReaderIdleFrame(benchmark::State& state)
+{
+    RestingFrames(state, Resting::Comic, false);
+}
+BENCHMARK(BM_ComicReaderIdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ComicReaderFullFrame(benchmark::State& state)
+{
+    RestingFrames(state, Resting::Comic, true);
+}
+BENCHMARK(BM_ComicReaderFullFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_NovelReaderIdleFrame(benchmark::State& state)
+{
+    RestingFrames(state, Resting::Novel, false);
+}
+BENCHMARK(BM_NovelReaderIdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_NovelReaderFullFrame(benchmark::State& state)
+{
+    RestingFrames(state, Resting::Novel, true);
+}
+BENCHMARK(BM_NovelReaderFullFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

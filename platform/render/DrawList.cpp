@@ -6,7 +6,7 @@ std::uint32_t DrawList::Begin(const Texture* texture, std::uint64_t textureId, s
                               const DrawClip* clip, bool point)
 {
     const bool clipped = clip != nullptr;
-    if (!_batches.empty()) {
+    if (_batchOpen && !_batches.empty()) {
         DrawBatch& last = _batches.back();
         if (last.textureId == textureId && last.textureVersion == textureVersion && last.clipped == clipped &&
             (!clipped || last.clip == *clip) && last.point == point) {
@@ -24,6 +24,7 @@ std::uint32_t DrawList::Begin(const Texture* texture, std::uint64_t textureId, s
     batch.point = point;
     batch.firstIndex = static_cast<std::uint32_t>(_indices.size());
     _batches.push_back(batch);
+    _batchOpen = true;
     return static_cast<std::uint32_t>(_vertices.size());
 }
 

@@ -59,6 +59,7 @@ public:
         _vertices.clear();
         _indices.clear();
         _batches.clear();
+        _batchOpen = false;
         _width = 0;
         _height = 0;
     }
@@ -74,6 +75,8 @@ public:
     // vertex the caller adds next.
     std::uint32_t Begin(const Texture* texture, std::uint64_t textureId, std::uint64_t textureVersion,
                         const DrawClip* clip, bool point);
+    // The next Begin starts a batch of its own even for the same texture and clip.
+    void EndBatch() { _batchOpen = false; }
     void AddVertex(const DrawVertex& vertex) { _vertices.push_back(vertex); }
     void AddIndex(std::uint32_t index)
     {
@@ -105,6 +108,7 @@ private:
     std::vector<DrawVertex> _vertices;
     std::vector<int> _indices;
     std::vector<DrawBatch> _batches;
+    bool _batchOpen = false;
     int _width = 0;
     int _height = 0;
 };

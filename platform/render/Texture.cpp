@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -152,11 +153,21 @@ void Texture::Fill(Color32 color)
 {
     CheckAlive();
     ++_contentVersion;
-    for (std::size_t i = 0; i < _pixels.size(); i += 4) {
-        _pixels[i] = color.r;
-        _pixels[i + 1] = color.g;
-        _pixels[i + 2] = color.b;
-        _pixels[i + 3] = color.a;
+    if (_pixels.empty()) {
+        return;
+    }
+    if (color.r == color.g && color.g == color.b && color.b == color.a) {
+        std::memset(_pixels.data(), color.r, _pixels.size());
+        return;
+    }
+    // One row pixel by pixel, then whole rows: large atlases are filled at start-up.
+    const std::size_t row = std::min(_pixels.size(), static_cast<std::size_t>(std::max(_width, 1)) * 4);
+    const std::uint8_t pixel[4] = {color.r, color.g, color.b, color.a};
+    for (std::size_t i = 0; i < row; i += 4) {
+        std::memcpy(&_pixels[i], pixel, 4);
+    }
+    for (std::size_t i = row; i < _pixels.size(); i += row) {
+        std::memcpy(&_pixels[i], _pixels.data(), std::min(row, _pixels.size() - i));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -93,6 +94,19 @@ TEST(TextureTest, EveryPixelWriteMovesTheContentVersion)
         write(*texture);
         EXPECT_GT(texture->ContentVersion(), before);
     }
+}
+
+TEST(TextureTest, FillSetsEveryPixel)
+{
+    for (const Color32 color : {Color32{255, 255, 255, 0}, Color32{7, 7, 7, 7}, Color32{1, 2, 3, 4}})
+        for (const auto& [w, h] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{3, 7}}) {
+            auto texture = Texture2D::Create(w, h);
+            texture->SetPixel32(0, 0, Color32{9, 8, 7, 6});
+            texture->Fill(color);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    EXPECT_EQ(texture->GetPixel32(x, y), color) << w << "x" << h << " at " << x << "," << y;
+        }
 }
 
 TEST(TextureTest, ReleaseListenersHearDestroyAndDestructionById)

@@ -34,31 +34,26 @@ void FontLibrary::AddSearchFolder(std::string folder)
 {
     _folders.insert(_folders.begin(), std::move(folder));
     _paths.clear();
+    _indexed = false;
 }
 
 std::string FontLibrary::FindFile(std::string_view fileName)
 {
-    const std::string name(fileName);
-    if (auto it = _paths.find(name); it != _paths.end()) {
-        return it->second;
-    }
-    std::string found;
-    namespace fs = std::filesystem;
-    for (const std::string& folder : _folders) {
-        std::error_code ec;
-        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-        for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->path().filename() == name) {
-                found = it->path().string();
-                break;
+    if (!_indexed) {
+        // One walk names every file of the folders: a walk per name read the folders again for
+        // each font asked for, and wholly for each one that is not installed.
+        _indexed = true;
+        namespace fs = std::filesystem;
+        for (const std::string& folder : _folders) {
+            std::error_code ec;
+            fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+            for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+                _paths.emplace(it->path().filename().string(), it->path().string());
             }
         }
-        if (!found.empty()) {
-            break;
-        }
     }
-    _paths.emplace(name, found);
-    return found;
+    const auto it = _paths.find(std::string(fileName));
+    return it != _paths.end() ? it->second : std::string();
 }
 
 std::shared_ptr<FontFace> FontLibrary::Face(std::string_view fileName)

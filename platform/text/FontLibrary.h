@@ -29,7 +29,9 @@ private:
     FontLibrary();
 
     std::vector<std::string> _folders;
+    // File name to the path of its first occurrence, once the folders were walked.
     std::unordered_map<std::string, std::string> _paths;
+    bool _indexed = false;
     std::unordered_map<std::string, std::shared_ptr<FontFace>> _faces;
 };
 

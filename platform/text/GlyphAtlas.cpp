@@ -19,10 +19,18 @@ std::size_t GlyphAtlas::KeyHash::operator()(const Key& k) const noexcept
     return h;
 }
 
-GlyphAtlas::GlyphAtlas(int width, int height) : _texture(Texture2D::Create(width, height, "Glyph Atlas"))
+GlyphAtlas::GlyphAtlas(int width, int height) : _width(width), _height(height) { }
+
+const std::shared_ptr<Texture2D>& GlyphAtlas::Texture() const
 {
-    _texture->Fill(Color32{255, 255, 255, 0});
-    _texture->SetWrapMode(TextureWrapMode::Clamp);
+    // Made on first use: a fallback font's atlas is never drawn from, and filling a megabyte per
+    // font is start-up time.
+    if (!_texture) {
+        _texture = Texture2D::Create(_width, _height, "Glyph Atlas");
+        _texture->Fill(Color32{255, 255, 255, 0});
+        _texture->SetWrapMode(TextureWrapMode::Clamp);
+    }
+    return _texture;
 }
 
 const AtlasGlyph* GlyphAtlas::Get(const FontFace& face, std::uint32_t glyph, int pixelSize, bool embolden, bool slant)
@@ -75,6 +83,7 @@ const AtlasGlyph& GlyphAtlas::Placeholder(int pixelSize)
 
 bool GlyphAtlas::Place(const GlyphBitmap& bitmap, AtlasGlyph& out)
 {
+    Texture();
     const int w = bitmap.width;
     const int h = bitmap.height;
     if (w + 2 * Padding > _texture->Width()) {

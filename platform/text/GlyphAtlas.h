@@ -29,7 +29,7 @@ class GlyphAtlas {
 public:
     explicit GlyphAtlas(int width = 512, int height = 512);
 
-    const std::shared_ptr<Texture2D>& Texture() const { return _texture; }
+    const std::shared_ptr<Texture2D>& Texture() const;
     // The glyph's place, rendering it on first use; null when it cannot be rendered or has no pixels.
     const AtlasGlyph* Get(const FontFace& face, std::uint32_t glyph, int pixelSize, bool embolden, bool slant);
     // A hollow box drawn for characters that no font of the chain has.
@@ -51,7 +51,9 @@ private:
     bool Place(const GlyphBitmap& bitmap, AtlasGlyph& out);
     void Grow();
 
-    std::shared_ptr<Texture2D> _texture;
+    int _width;
+    int _height;
+    mutable std::shared_ptr<Texture2D> _texture;
     std::unordered_map<Key, AtlasGlyph, KeyHash> _glyphs;
     std::unordered_map<Key, bool, KeyHash> _empty;
     int _shelfX = 1;

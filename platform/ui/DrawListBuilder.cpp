@@ -51,6 +51,57 @@ bool IsAxisAlignedRectangle(const std::vector<DrawVertex>& v, std::uint32_t firs
     return verticalFirst || horizontalFirst;
 }
 
+// The software renderer draws an untextured (a b d)(b c d) rectangle with a at the bottom left
+// and c at the top right (y down) as the fill of the rectangle at the truncated top-left corner
+// and truncated size. Sent in that form, the rectangle is on whole pixels with the same pixels.
+// A quad whose corners other triangles share, or of another orientation, is left as it is.
+// True when the mesh is rectangles alone, all of them now on whole pixels.
+bool SnapPlainRectangles(std::vector<DrawVertex>& v, const std::vector<int>& indices, std::vector<int>& uses)
+{
+    bool all = indices.size() % 6 == 0;
+    const auto count = static_cast<int>(v.size());
+    uses.assign(v.size(), 0);
+    for (int i : indices) {
+        if (i >= 0 && i < count) {
+            ++uses[static_cast<std::size_t>(i)];
+        }
+    }
+    for (std::size_t t = 0; t + 5 < indices.size(); t += 6) {
+        const int* q = &indices[t];
+        if (q[3] != q[2] || q[5] != q[0]) {
+            all = false;
+            continue;
+        }
+        const int ia = q[0], ib = q[1], ic = q[2], id = q[4];
+        const bool inRange = ia >= 0 && ia < count && ib >= 0 && ib < count && ic >= 0 && ic < count && id >= 0 &&
+                             id < count && ia != ib && ia != ic && ia != id && ib != ic && ib != id && ic != id;
+        if (!inRange) {
+            all = false;
+            continue;
+        }
+        DrawVertex& a = v[static_cast<std::size_t>(ia)];
+        DrawVertex& b = v[static_cast<std::size_t>(ib)];
+        DrawVertex& c = v[static_cast<std::size_t>(ic)];
+        DrawVertex& d = v[static_cast<std::size_t>(id)];
+        const bool alone = uses[static_cast<std::size_t>(ia)] == 2 && uses[static_cast<std::size_t>(ib)] == 1 &&
+                           uses[static_cast<std::size_t>(ic)] == 2 && uses[static_cast<std::size_t>(id)] == 1;
+        const bool oriented = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y && a.x <= c.x && b.y <= a.y;
+        if (!alone || !oriented) {
+            all = false;
+            continue;
+        }
+        const float x = std::trunc(a.x);
+        const float y = std::trunc(b.y);
+        const float right = x + std::trunc(c.x - a.x);
+        const float bottom = y + std::trunc(a.y - b.y);
+        a.x = b.x = x;
+        c.x = d.x = right;
+        b.y = c.y = y;
+        a.y = d.y = bottom;
+    }
+    return all;
+}
+
 } // namespace
 
 void DrawListBuilder::CollectCanvases(Scene& scene)
@@ -79,6 +130,7 @@ void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& scree
 {
     screen.Clear();
     screen.SetTargetSize(width, height);
+    _lastList = nullptr;
     CollectCanvases(scene);
     std::size_t used = 0;
     for (std::size_t index : _order) {
@@ -168,13 +220,11 @@ void DrawListBuilder::Visit(const Node& node, const Node& canvasRoot, float alph
         if (texture != nullptr && texture->IsDestroyed()) {
             texture = nullptr;
         }
-        const std::uint32_t first =
-            out.Begin(texture, texture ? texture->Id() : 0, texture ? texture->ContentVersion() : 0,
-                      clip ? &pixels : nullptr, texture && texture->Filter() == FilterMode::Point);
         const TransformMatrix m = graphic->Transform().LocalToWorldMatrix();
         const Color& tint = graphic->RendererColor();
         const bool tinted = !(tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f);
         const float a = alpha * std::clamp(tint.a, 0.0f, 1.0f);
+        _points.clear();
         for (const UIVertex& v : vertices) {
             const Vector3 p = m.MultiplyPoint(v.position);
             Color32 c = v.color;
@@ -186,7 +236,26 @@ void DrawListBuilder::Visit(const Node& node, const Node& canvasRoot, float alph
             if (a < 1.0f) {
                 c.a = ScaleByte(c.a, a);
             }
-            out.AddVertex(DrawVertex{(p.x - map.ox) * map.sx, (map.oy - p.y) * map.sy, c, v.uv0.x, 1.0f - v.uv0.y});
+            _points.push_back(DrawVertex{(p.x - map.ox) * map.sx, (map.oy - p.y) * map.sy, c, v.uv0.x, 1.0f - v.uv0.y});
+        }
+        // On whole pixels a bar whose end is in motion, or an edge off by a rounding error, is no
+        // new frame until its pixels change, and an opaque batch is filled instead of blended.
+        const bool opaqueRectangles =
+            texture == nullptr && SnapPlainRectangles(_points, indices, _uses) &&
+            std::all_of(_points.begin(), _points.end(), [](const DrawVertex& v) { return v.color.a == 255; });
+        // Opaque rectangles keep a batch apart from other plain geometry, so that a translucent
+        // one beside a full-screen backdrop does not have the backdrop blended too.
+        if (&out != _lastList) {
+            _lastList = &out;
+        } else if (texture == nullptr && opaqueRectangles != _lastOpaque) {
+            out.EndBatch();
+        }
+        _lastOpaque = opaqueRectangles;
+        const std::uint32_t first =
+            out.Begin(texture, texture ? texture->Id() : 0, texture ? texture->ContentVersion() : 0,
+                      clip ? &pixels : nullptr, texture && texture->Filter() == FilterMode::Point);
+        for (const DrawVertex& v : _points) {
+            out.AddVertex(v);
         }
         const auto count = static_cast<int>(vertices.size());
         const auto valid = [count](int i) { return i >= 0 && i < count; };

@@ -41,6 +41,11 @@ private:
     std::vector<Canvas*> _canvases;
     std::vector<std::vector<int>> _orderKeys;
     std::vector<std::size_t> _order;
+    std::vector<DrawVertex> _points;
+    std::vector<int> _uses;
+    // The list the last graphic went to, and whether it was opaque rectangles.
+    const DrawList* _lastList = nullptr;
+    bool _lastOpaque = false;
     bool _maskNoted = false;
 };
 

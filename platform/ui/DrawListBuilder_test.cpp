@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/SdlRenderer.h"
 #include "platform/runtime/EngineLog.h"
 #include "platform/runtime/Loop.h"
 #include "platform/scene/Canvas.h"
@@ -153,6 +154,84 @@ TEST_F(DrawListBuilderTest, MeshesOtherThanRectanglesKeepTheirTriangles)
     loop.RunFrames(1);
     builder.Build(scene, 100, 100, list, targets);
     EXPECT_EQ(list.Indices(), (std::vector<int>{0, 1, 2, 2, 3, 0}));
+}
+
+// The renderer fills a batch of opaque rectangles instead of blending it: a translucent rectangle
+// after an opaque backdrop goes to a batch of its own, opaque ones after it to a third.
+TEST_F(DrawListBuilderTest, OpaqueRectanglesKeepABatchApartFromTranslucentOnes)
+{
+    Node& root = Canvased("c", 0);
+    Quad(root, "backdrop", Color(0.1f, 0.1f, 0.1f), 0, 0, 100);
+    Quad(root, "backdrop detail", Color(0.2f, 0.1f, 0.1f), 5, 5, 10);
+    Quad(root, "track", Color(0.3f, 0.3f, 0.3f, 0.5f), 10, 10);
+    Quad(root, "fill", Color(0.9f, 0.6f, 0.1f), 10.5f, 10);
+    Quad(root, "label", Color(0.9f, 0.9f, 0.9f), 30, 30);
+    loop.RunFrames(1);
+    builder.Build(scene, 100, 100, list, targets);
+    ASSERT_EQ(list.Batches().size(), 3u);
+    EXPECT_EQ(list.Batches()[0].indexCount, 12u);
+    EXPECT_EQ(list.Batches()[1].indexCount, 6u);
+    EXPECT_EQ(list.Batches()[2].indexCount, 12u);
+}
+
+// Plain rectangles go out on whole pixels (so an opaque batch is filled, and a sub-pixel move
+// or a rounding error is no new frame), yet the software renderer shows the very pixels it
+// showed for the rectangle where layout put it: opaque and translucent, on and off the grid.
+TEST_F(DrawListBuilderTest, PlainRectanglesGoOutOnWholePixelsWithTheSamePixels)
+{
+    auto frame = [](SdlRenderer& renderer, const DrawList& drawn) {
+        renderer.Draw(drawn, Color32{10, 20, 30, 255});
+        int w = 0, h = 0;
+        return renderer.ReadPixels(w, h);
+    };
+    Node& root = Canvased("c", 0);
+    Image& backdrop = Quad(root, "backdrop", Color(0.5f, 0.5f, 0.5f), 0, 0, 100);
+    Image& bar = Quad(root, "bar", Color(0.9f, 0.6f, 0.1f));
+    auto snapped = SdlRenderer::Software(100, 100);
+    auto exact = SdlRenderer::Software(100, 100);
+    const struct {
+        Vector2 position;
+        Vector2 size;
+        float alpha;
+    } cases[] = {{{10.0f, 20.0f}, {30.0f, 8.0f}, 1.0f},         {{10.3f, 20.7f}, {30.45f, 8.5f}, 1.0f},
+                 {{59.999992f, 40.0f}, {25.6f, 7.2f}, 1.0f},    {{-3.4f, 97.5f}, {12.25f, 6.0f}, 1.0f},
+                 {{33.5f, 12.49f}, {0.7f, 0.3f}, 1.0f},         {{10.3f, 20.7f}, {30.45f, 8.5f}, 0.5f},
+                 {{0.999f, 70.001f}, {48.0001f, 10.999f}, 0.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.position.x << "," << c.position.y << " " << c.size.x << "x" << c.size.y
+                                        << " alpha " << c.alpha);
+        bar.Transform().SetAnchoredPosition(c.position);
+        bar.Transform().SetSizeDelta(c.size);
+        bar.SetColor(Color(0.9f, 0.6f, 0.1f, c.alpha));
+        loop.RunFrames(1);
+        builder.Build(scene, 100, 100, list, targets);
+        for (const DrawVertex& v : list.Vertices()) {
+            EXPECT_EQ(v.x, std::trunc(v.x));
+            EXPECT_EQ(v.y, std::trunc(v.y));
+        }
+        // The same rectangles where layout put them, as the renderer drew them before.
+        DrawList where;
+        where.SetTargetSize(100, 100);
+        for (const Image* image : {&backdrop, &bar}) {
+            const std::uint32_t first = where.Begin(nullptr, 0, 0, nullptr, false);
+            const auto corners = image->Transform().GetWorldCorners();
+            for (const Vector3& p : corners)
+                where.AddVertex(DrawVertex{p.x, 100.0f - p.y, image->GetColor().ToColor32(), 0.0f, 0.0f});
+            for (std::uint32_t i : {0u, 1u, 3u, 1u, 2u, 3u})
+                where.AddIndex(first + i);
+        }
+        EXPECT_EQ(frame(*snapped, list), frame(*exact, where));
+    }
+    // A move within the pixel is the same frame; one across it is not.
+    const auto listAt = [&](float x) {
+        bar.Transform().SetAnchoredPosition({x, 20.0f});
+        loop.RunFrames(1);
+        DrawList built;
+        builder.Build(scene, 100, 100, built, targets);
+        return built;
+    };
+    EXPECT_EQ(listAt(10.2f), listAt(10.9f));
+    EXPECT_FALSE(listAt(10.9f) == listAt(11.1f));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/input/EventSystem.h"
 #include "platform/render/SdlRenderer.h"
@@ -28,6 +30,19 @@ void FitPhoneSize(int& width, int& height)
     }
     width = std::max(width, 1);
     height = std::max(height, 1);
+}
+
+// A GPU shows itself as a DRM render node. Without one, OpenGL is a software rasteriser that
+// takes a few hundred milliseconds to start and then draws no faster than SDL's own renderer.
+bool HasRenderNode()
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().starts_with("renderD")) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -57,7 +72,12 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("cannot open a window: " + why);
     }
-    if (!options.software) {
+    const bool software = options.software || !HasRenderNode();
+    if (software) {
+        // The software renderer draws into the window surface; SDL would back that surface with an
+        // OpenGL texture, starting the very rasteriser this avoids, instead of X11 shared memory.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
         window->_sdlRenderer = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED);
         window->_accelerated = window->_sdlRenderer != nullptr;
     }

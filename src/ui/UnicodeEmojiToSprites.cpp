@@ -163,6 +163,12 @@ void UnicodeEmojiToSprites::EnsureTrie() const
 
 std::string UnicodeEmojiToSprites::Transform(std::string text) const
 {
+    // The system sheet names no run of two ASCII characters (a keycap pairs its digit, "#" or "*"
+    // with U+20E3) and no ASCII character is a symbol shown as a sprite alone, so a text of ASCII
+    // alone comes back as it is. Such texts (the loading screen's among them) need no sheet.
+    if (_useDefaultSheet &&
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text;
     EnsureTrie();
     if (text.empty() || !_emojiAddressesRoot->HasChildren())
         return text;

@@ -130,6 +130,23 @@ TEST(UnicodeEmojiToSpritesSheetTest, TagsNameSpritesOfTheColourEmojiSheet)
         EXPECT_TRUE(sheet->Find(name)) << name;
 }
 
+// ASCII texts skip the system sheet altogether, which is sound only while no sprite of it spells
+// two ASCII characters in a row.
+TEST(UnicodeEmojiToSpritesSheetTest, TheSystemSheetLeavesASCIIAsItIs)
+{
+    const std::shared_ptr<Platform::SpriteAsset> sheet = Platform::EmojiSpriteSheet::Default();
+    if (!sheet)
+        GTEST_SKIP() << "no colour emoji font installed";
+    for (const std::string& name : sheet->SpriteNames()) {
+        const std::u32string codePoints = Platform::EmojiSpriteSheet::CodePoints(name);
+        for (std::size_t i = 0; i + 1 < codePoints.size(); ++i)
+            EXPECT_FALSE(codePoints[i] < 0x80 && codePoints[i + 1] < 0x80) << name;
+    }
+    UnicodeEmojiToSprites emoji;
+    EXPECT_EQ(emoji.Transform("Loading... 31% #1 *2 12"), "Loading... 31% #1 *2 12");
+    EXPECT_EQ(emoji.Transform("1\uFE0F\u20E3 \U0001F600"), Tag("0031_20e3") + " " + Tag("1f600"));
+}
+
 TEST(UnicodeEmojiToSpritesStripTest, CharactersTheFontLacksGoAndTagsStay)
 {
     UnicodeEmojiToSprites emoji(AssetOf("main", {"emoji_u1f600"}));

@@ -187,6 +187,19 @@ TEST_F(ReaderPictureTest, ANovelChapter)
         "ReaderNovelPicture");
 }
 
+// A reader at rest is not drawn again: the frames after the first show the same picture.
+TEST_F(ReaderPictureTest, AnIdleReaderIsDrawnOnce)
+{
+    for (const std::string type : {"comic", "novel"}) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(OpenFirstEpisodeOf(type));
+        Draw();
+        const std::uint64_t before = presenter->DrawnFrames();
+        run->loop.RunFrames(120);
+        EXPECT_LE(presenter->DrawnFrames() - before, 1u);
+    }
+}
+
 // The heading says which episode it is and reads on its page whichever theme the reader has:
 // a comic's rows keep the default look, a novel's heading takes the theme.
 TEST_F(ReaderPictureTest, TheEpisodeHeadingShowsItsNumberAndReadsUnderEitherTheme)

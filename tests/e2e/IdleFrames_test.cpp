@@ -1,0 +1,80 @@
+#include "tests/e2e/E2eTest_testsupport.h"
+
+#include "app/startup/AppPhases.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/scene/Screen.h"
+#include "platform/window/FramePresenter.h"
+#include "src/screens/UniversalPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Orvane::E2e {
+namespace {
+
+// A screen that shows what it showed a frame ago must not be drawn again: with the whole
+// screen redrawn by the software renderer, an idle screen would cost as much as a busy one.
+class IdleFramesTest : public E2eTest {
+protected:
+    void SetUp() override { Platform::Screen::SetSize(360, 640); }
+    void TearDown() override
+    {
+        presenter.reset();
+        E2eTest::TearDown();
+        Platform::Screen::Reset();
+    }
+
+    void AttachPresenter()
+    {
+        renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
+        Platform::FramePresenter::Options options;
+        options.followScreen = true;
+        presenter = std::make_unique<Platform::FramePresenter>(run->loop, *renderer, options);
+    }
+
+    // Draws made in `frames` frames once every move and fade on the screen has ended (a move
+    // may start in the frame that ends the one before it) and what was loading has come in:
+    // a screen that keeps drawing never gets that far.
+    std::uint64_t DrawsWhileIdle(int frames = 120)
+    {
+        for (int settle = 0; settle < 3; ++settle) {
+            run->loop.Advance(6000);
+            run->loop.RunFrames(2);
+        }
+        std::uint64_t drawn = presenter->DrawnFrames();
+        int quiet = 0;
+        EXPECT_TRUE(run->WaitUntil([&] {
+            quiet = presenter->DrawnFrames() == drawn ? quiet + 1 : 0;
+            drawn = presenter->DrawnFrames();
+            return quiet >= 100;
+        }));
+        const std::uint64_t before = presenter->DrawnFrames();
+        run->loop.RunFrames(frames);
+        return presenter->DrawnFrames() - before;
+    }
+
+    std::unique_ptr<Platform::SdlRenderer> renderer;
+    std::unique_ptr<Platform::FramePresenter> presenter;
+};
+
+TEST_F(IdleFramesTest, TheTermsPopupOverTheLoadingScreenIsDrawnOnce)
+{
+    Start();
+    AttachPresenter();
+    ASSERT_TRUE(run->WaitUntil([&] { return run->TermsPopup() != nullptr; }));
+    EXPECT_LE(DrawsWhileIdle(), 1u);
+    EXPECT_NE(run->TermsPopup(), nullptr);
+}
+
+TEST_F(IdleFramesTest, TheMainScreenIsDrawnOnce)
+{
+    Start();
+    AttachPresenter();
+    ASSERT_TRUE(run->FinishStart());
+    ASSERT_TRUE(run->WaitUntil([&] { return Startup::IsFirstScreenShown(&run->Early()); }));
+    EXPECT_LE(DrawsWhileIdle(), 1u);
+}
+
+} // namespace
+} // namespace Orvane::E2e
