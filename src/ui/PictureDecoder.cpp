@@ -40,38 +40,6 @@ std::optional<std::pair<int, int>> PeekPng(std::span<const std::uint8_t> bytes)
     return std::pair<int, int>(static_cast<int>(width), static_cast<int>(height));
 }
 
-std::optional<std::pair<int, int>> PeekJpeg(std::span<const std::uint8_t> bytes)
-{
-    std::size_t at = 2; // after the start-of-image marker
-    while (at + 4 <= bytes.size()) {
-        if (bytes[at] != 0xFF)
-            return std::nullopt;
-        const std::uint8_t marker = bytes[at + 1];
-        if (marker == 0xFF) { // fill byte
-            ++at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) { // no length
-            at += 2;
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA) // end of image or scan data before any frame header
-            return std::nullopt;
-        const std::uint32_t length = BigEndian(bytes, at + 2, 2);
-        if (length < 2)
-            return std::nullopt;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (at + 9 > bytes.size())
-                return std::nullopt;
-            return std::pair<int, int>(static_cast<int>(BigEndian(bytes, at + 7, 2)),
-                                       static_cast<int>(BigEndian(bytes, at + 5, 2)));
-        }
-        at += 2 + length;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 void PictureDecoder::CheckSize(std::int64_t width, std::int64_t height)
@@ -88,7 +56,8 @@ std::optional<std::pair<int, int>> PictureDecoder::PeekEngineSize(std::span<cons
     case Platform::ImageFormat::Png:
         return PeekPng(bytes);
     case Platform::ImageFormat::Jpeg:
-        return PeekJpeg(bytes);
+        // libjpeg's own reading: a scan of the markers can be led to a frame header that libjpeg skips.
+        return Platform::ImageDecoder::JpegSize(bytes);
     case Platform::ImageFormat::Unknown:
         break;
     }
@@ -101,7 +70,7 @@ DecodedPicture PictureDecoder::DecodeEngine(std::span<const std::uint8_t> bytes)
     if (!size)
         throw PictureDecodeError("not a PNG or JPEG picture");
     CheckSize(size->first, size->second);
-    Platform::DecodedImage image = Platform::ImageDecoder::Decode(bytes);
+    Platform::DecodedImage image = Platform::ImageDecoder::Decode(bytes, MaxBytes);
     if (!image.Ok())
         throw PictureDecodeError(image.error);
     // The decoder may read a size that differs from the header that was checked.

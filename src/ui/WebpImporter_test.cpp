@@ -106,5 +106,40 @@ TEST(PictureDecoderTest, PngAndJpegHeadersAreReadBeforeDecoding)
     EXPECT_THROW(PictureDecoder::DecodeEngine(forged), PictureDecodeError);
 }
 
+// A frame header of 16 × 16 hidden in an APP1 segment, where a scan of the markers that takes the
+// two bytes after a stray FF 00 for a length lands, while libjpeg skips the garbage and the APP1
+// segment and reads the real frame header of 16384 × 16384: 1 GiB of pixels.
+std::vector<std::uint8_t> JpegWithHiddenFrameHeader()
+{
+    const std::vector<std::uint8_t> real = Files::EncodeJpeg(16, 16, Files::Gradient(16, 16));
+    std::vector<std::uint8_t> bytes{0xFF, 0xD8, 0xFF, 0x00, 0x00, 0x06};
+    const std::vector<std::uint8_t> app1{0xFF, 0xE1, 0x00, 0x15, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x10, 0x00,
+                                         0x10, 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01};
+    bytes.insert(bytes.end(), app1.begin(), app1.end());
+    bytes.insert(bytes.end(), real.begin() + 2, real.end());
+    for (std::size_t at = app1.size() + 6; at + 9 <= bytes.size(); ++at)
+        if (bytes[at] == 0xFF && bytes[at + 1] == 0xC0) {
+            bytes[at + 5] = 0x40; // height 16384
+            bytes[at + 6] = 0x00;
+            bytes[at + 7] = 0x40; // width 16384
+            bytes[at + 8] = 0x00;
+            break;
+        }
+    return bytes;
+}
+
+TEST(PictureDecoderTest, JpegSizeIsTheFrameHeaderLibjpegDecodes)
+{
+    const std::vector<std::uint8_t> hostile = JpegWithHiddenFrameHeader();
+    EXPECT_EQ(PictureDecoder::PeekEngineSize(hostile), std::make_pair(16384, 16384));
+    // Refused from the header alone: had 1 GiB been allocated and decoded, this would take seconds.
+    try {
+        static_cast<void>(PictureDecoder::DecodeEngine(hostile));
+        ADD_FAILURE() << "the picture was decoded";
+    } catch (const PictureDecodeError& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("16384 x 16384 is refused"));
+    }
+}
+
 } // namespace
 } // namespace Orvane::UI
