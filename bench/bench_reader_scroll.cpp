@@ -1,6 +1,7 @@
 // The reader scrolling three loaded comic episodes (12 slices of 800 x 1200 each, pictures
 // from the development back end) on a 1080 x 1920 headless screen, flung by injected drags:
-// frame time p50 / p99 as a ratio to one bare full-screen SDL_RenderCopy in the same run, the
+// frame time p50 / p99 as a ratio to one bare full-screen 1:1 SDL_RenderCopy in the same run (an
+// opaque copy, as slices are drawn, and a blended one), the
 // main thread's longest frame while slices are decoding, and the decoded slice memory against
 // the picture budget.
 #include <SDL.h>
@@ -97,15 +98,15 @@ bool AnySliceLoading(Reader::ReadPageScreen& screen)
     return false;
 }
 
-// One bare full-screen copy of a screen-sized texture in the software renderer.
-double FullScreenCopyMs()
+// One bare full-screen 1:1 copy of a screen-sized texture in the software renderer.
+double FullScreenCopyMs(SDL_BlendMode blend)
 {
     auto renderer = Platform::SdlRenderer::Software(W, H);
     SDL_Renderer* r = renderer->Native();
     SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, W, H);
     std::vector<std::uint8_t> data(static_cast<std::size_t>(W) * H * 4, 0x80);
     SDL_UpdateTexture(texture, nullptr, data.data(), W * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, blend);
     constexpr int Reps = 60;
     const auto start = Clock::now();
     for (int i = 0; i < Reps; ++i) {
@@ -157,7 +158,8 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
             return;
         }
     }
-    const double copyMs = FullScreenCopyMs();
+    const double copyMs = FullScreenCopyMs(SDL_BLENDMODE_BLEND);
+    const double opaqueCopyMs = FullScreenCopyMs(SDL_BLENDMODE_NONE);
 
     std::vector<double> frames;
     double longestWhileDecoding = 0.0;
@@ -195,6 +197,9 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
     state.counters["full_screen_copy_ms"] = copyMs;
     state.counters["p50_over_copy"] = p50 / copyMs;
     state.counters["p99_over_copy"] = p99 / copyMs;
+    state.counters["full_screen_opaque_copy_ms"] = opaqueCopyMs;
+    state.counters["p50_over_opaque_copy"] = p50 / opaqueCopyMs;
+    state.counters["p99_over_opaque_copy"] = p99 / opaqueCopyMs;
     state.counters["longest_frame_while_decoding_ms"] = longestWhileDecoding;
     state.counters["longest_frame_ms"] = frames.back();
     state.counters["decoding_frames"] = static_cast<double>(decodingFrames);

@@ -7,13 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/PixelBuffer.h"
+
 namespace Platform {
 
 // Pixels decoded from an image file: RGBA8, bottom row first (the texture layout).
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
+    PixelBuffer rgba;
     std::string error; // empty on success
 
     bool Ok() const { return error.empty(); }

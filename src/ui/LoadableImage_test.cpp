@@ -123,6 +123,31 @@ TEST_F(LoadableImageTest, ShowsTheDownloadedPictureAtItsSizeAndHidesTheSpinner)
     EXPECT_THAT(view->events, ElementsAre("finish true"));
 }
 
+// The list sizes a cell after binding it, and a picture in the response cache may arrive at once:
+// the picture takes the size the view has when it is drawn, not the one it had when asked.
+TEST_F(LoadableImageTest, APictureForItsDisplaySizeTakesTheViewsSizeOnceLaidOut)
+{
+    view->loadable->SetIsSetNativeSize(false);
+    view->loadable->SetScaleToDisplaySize(true);
+    struct Case {
+        Platform::Vector2 size;
+        int width, height;
+    };
+    const std::string url = Picture("slice", 360, 640);
+    for (const Case c : {Case{{180, 320}, 180, 320}, Case{{540, 960.2f}, 540, 960}, Case{{360, 640}, 360, 640}}) {
+        SCOPED_TRACE(c.width);
+        view->loadable->SetupIcon(std::string());
+        view->node->Transform().SetSizeDelta({100, 100});
+        view->events.clear();
+        view->loadable->SetupIcon(url);
+        view->node->Transform().SetSizeDelta(c.size);
+        WaitForFinish(*view);
+        ASSERT_TRUE(view->loadable->Sprite());
+        EXPECT_EQ(view->loadable->Sprite()->GetTexture()->Width(), c.width);
+        EXPECT_EQ(view->loadable->Sprite()->GetTexture()->Height(), c.height);
+    }
+}
+
 TEST_F(LoadableImageTest, AnEmptyAddressDropsThePictureAndShowsTheSkeletonWithoutLoadEvents)
 {
     Platform::Node& placeholders = scene.CreateNode("placeholders", view->node);

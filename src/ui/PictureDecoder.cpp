@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/render/ImageDecoder.h"
+#include "platform/render/ImageScaler.h"
 #include "src/ui/WebpImporter.h"
 
 namespace Orvane::UI {
@@ -16,6 +17,7 @@ public:
     explicit PictureTexture(DecodedPicture picture) : Texture2D(1, 1)
     {
         Reset(picture.width, picture.height, std::move(picture.rgba));
+        SetOpaque(picture.opaque);
     }
 };
 
@@ -64,7 +66,26 @@ std::optional<std::pair<int, int>> PictureDecoder::PeekEngineSize(std::span<cons
     return std::nullopt;
 }
 
-DecodedPicture PictureDecoder::DecodeEngine(std::span<const std::uint8_t> bytes)
+bool PictureDecoder::WantsScaling(int width, int height, PictureScale scale)
+{
+    return scale.Any() && (scale.width != width || scale.height != height) &&
+           static_cast<std::uint64_t>(scale.width) * static_cast<std::uint64_t>(scale.height) * 4 <= MaxBytes &&
+           scale.width <= MaxSide && scale.height <= MaxSide;
+}
+
+std::optional<DecodedPicture> PictureDecoder::Scaled(int width, int height, std::span<std::uint8_t> rgbaTopFirst,
+                                                     bool opaque, PictureScale scale)
+{
+    if (!WantsScaling(width, height, scale))
+        return std::nullopt;
+    Platform::PixelBuffer scaled =
+        Platform::ImageScaler::ScaleLinear(rgbaTopFirst, width, height, scale.width, scale.height);
+    if (scaled.empty())
+        return std::nullopt;
+    return DecodedPicture{scale.width, scale.height, std::move(scaled), opaque};
+}
+
+DecodedPicture PictureDecoder::DecodeEngine(std::span<const std::uint8_t> bytes, PictureScale scale)
 {
     const auto size = PeekEngineSize(bytes);
     if (!size)
@@ -75,12 +96,23 @@ DecodedPicture PictureDecoder::DecodeEngine(std::span<const std::uint8_t> bytes)
         throw PictureDecodeError(image.error);
     // The decoder may read a size that differs from the header that was checked.
     CheckSize(image.width, image.height);
-    return DecodedPicture{image.width, image.height, std::move(image.rgba)};
+    const bool jpeg = Platform::ImageDecoder::DetectFormat(bytes) == Platform::ImageFormat::Jpeg;
+    bool opaque = true;
+    if (!jpeg)
+        for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4)
+            opaque = image.rgba[i] == 255;
+    if (WantsScaling(image.width, image.height, scale)) {
+        Platform::ImageScaler::FlipRows(image.rgba, image.width, image.height);
+        if (auto scaled = Scaled(image.width, image.height, image.rgba, opaque, scale))
+            return std::move(*scaled);
+        Platform::ImageScaler::FlipRows(image.rgba, image.width, image.height);
+    }
+    return DecodedPicture{image.width, image.height, std::move(image.rgba), opaque};
 }
 
-DecodedPicture PictureDecoder::Decode(PictureKind kind, std::span<const std::uint8_t> bytes)
+DecodedPicture PictureDecoder::Decode(PictureKind kind, std::span<const std::uint8_t> bytes, PictureScale scale)
 {
-    return kind == PictureKind::Webp ? WebpImporter::Decode(bytes) : DecodeEngine(bytes);
+    return kind == PictureKind::Webp ? WebpImporter::Decode(bytes, scale) : DecodeEngine(bytes, scale);
 }
 
 std::shared_ptr<Platform::Texture2D> PictureDecoder::MakeTexture(DecodedPicture picture)

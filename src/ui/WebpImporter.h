@@ -23,7 +23,8 @@ public:
     static std::shared_ptr<Platform::Texture2D> CreateWebpTexture2D(std::span<const std::uint8_t> bytes);
 
     // Any thread: the picture's pixels, upright in the texture layout. Throws PictureDecodeError.
-    static DecodedPicture Decode(std::span<const std::uint8_t> bytes);
+    // With a scale (see PictureDecoder::WantsScaling) the picture comes scaled to it.
+    static DecodedPicture Decode(std::span<const std::uint8_t> bytes, PictureScale scale = {});
 
     // The calling thread's buffer size in bytes.
     static std::size_t PoolSize();

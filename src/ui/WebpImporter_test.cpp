@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "platform/render/ImageScaler.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
 #include "src/ui/PictureFiles_testsupport.h"
 
@@ -48,6 +49,23 @@ TEST(WebpImporterTest, ALargerPictureEnlargesTheBufferOnceAndSmallerOnesReuseIt)
     EXPECT_THAT(errors.Lines(), ElementsAre("[WebpImporter] Pool was enlarged, width = 2000, height = 2000"));
 }
 
+TEST(WebpImporterTest, APictureKeepsItsPixelsWhenTheThreadDecodesTheNext)
+{
+    const std::vector<std::uint8_t> first = Files::EncodeWebpLossless(40, 30, Files::Gradient(40, 30));
+    std::vector<std::uint8_t> otherPixels = Files::Gradient(40, 30);
+    for (std::uint8_t& byte : otherPixels)
+        byte = static_cast<std::uint8_t>(255 - byte);
+    const std::vector<std::uint8_t> second = Files::EncodeWebpLossless(40, 30, otherPixels);
+    OnFreshThread([&] {
+        const DecodedPicture kept = WebpImporter::Decode(first);
+        const Platform::PixelBuffer pixels = kept.rgba;
+        const DecodedPicture next = WebpImporter::Decode(second);
+        EXPECT_NE(next.rgba, pixels);
+        EXPECT_EQ(kept.rgba, pixels);
+        EXPECT_EQ(WebpImporter::PoolSize(), WebpImporter::InitialPoolBytes);
+    });
+}
+
 TEST(WebpImporterTest, HostileSizesAreRefusedWithoutGrowingTheBuffer)
 {
     const std::vector<std::vector<std::uint8_t>> hostile = {
@@ -70,6 +88,42 @@ TEST(WebpImporterTest, NoBytesGiveNoTextureAndALogLine)
     Orvane::Testing::ErrorLines errors;
     EXPECT_EQ(WebpImporter::CreateWebpTexture2D({}), nullptr);
     EXPECT_THAT(errors.Lines(), ElementsAre("[WebpImporter] Empty or null byte array passed to WebpImporter"));
+}
+
+// A picture decoded for the size it is drawn at has the pixels the renderer's stretch of the
+// picture would show; without a size, or at its own, it comes as it is.
+TEST(PictureDecoderTest, APictureForADisplaySizeComesScaledAsTheRendererWouldStretchIt)
+{
+    constexpr int width = 40;
+    constexpr int height = 30;
+    const std::vector<std::uint8_t> gradient = Files::Gradient(width, height);
+    struct Case {
+        const char* name;
+        PictureKind kind;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case files[] = {
+        {"webp", PictureKind::Webp, Files::EncodeWebpLossy(width, height, gradient)},
+        {"png", PictureKind::Engine, Files::EncodePng(width, height, gradient)},
+        {"jpeg", PictureKind::Engine, Files::EncodeJpeg(width, height, gradient)},
+    };
+    for (const Case& file : files) {
+        SCOPED_TRACE(file.name);
+        const DecodedPicture natural = PictureDecoder::Decode(file.kind, file.bytes);
+        EXPECT_TRUE(natural.opaque);
+        Platform::PixelBuffer topFirst = natural.rgba;
+        Platform::ImageScaler::FlipRows(topFirst, width, height);
+        for (const PictureScale scale : {PictureScale{54, 41}, PictureScale{20, 15}}) {
+            const DecodedPicture scaled = PictureDecoder::Decode(file.kind, file.bytes, scale);
+            EXPECT_EQ(scaled.width, scale.width);
+            EXPECT_EQ(scaled.height, scale.height);
+            EXPECT_TRUE(scaled.opaque);
+            EXPECT_EQ(scaled.rgba,
+                      Platform::ImageScaler::ScaleLinear(topFirst, width, height, scale.width, scale.height));
+        }
+        for (const PictureScale scale : {PictureScale{}, PictureScale{width, height}, PictureScale{20, 0}})
+            EXPECT_EQ(PictureDecoder::Decode(file.kind, file.bytes, scale).rgba, natural.rgba);
+    }
 }
 
 TEST(PictureDecoderTest, SizeLimitsCountInSixtyFourBits)
