@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,15 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// The main thread's own processor time: on a busy machine a frame's wall time also holds the
+// time other processes took the processor away.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 bool AnySliceLoading(Reader::ReadPageScreen& screen)
 {
     for (auto* cell : screen.Scroller()->ActiveCellViews())
@@ -162,6 +172,7 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
     const double opaqueCopyMs = FullScreenCopyMs(SDL_BLENDMODE_NONE);
 
     std::vector<double> frames;
+    std::vector<double> cpuFrames;
     double longestWhileDecoding = 0.0;
     int decodingFrames = 0;
     bool down = true;
@@ -174,9 +185,11 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
         for (int f = 0; f < 90; ++f) {
             const bool decoding = AnySliceLoading(*rig.Screen());
             const auto start = Clock::now();
+            const double cpuStart = ThreadCpuMs();
             loop.RunFrames(1);
             const double ms = Ms(Clock::now() - start);
             frames.push_back(ms);
+            cpuFrames.push_back(ThreadCpuMs() - cpuStart);
             if (decoding) {
                 longestWhileDecoding = std::max(longestWhileDecoding, ms);
                 ++decodingFrames;
@@ -189,6 +202,9 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
             down = true;
     }
     std::sort(frames.begin(), frames.end());
+    std::sort(cpuFrames.begin(), cpuFrames.end());
+    state.counters["frame_cpu_p50_ms"] = cpuFrames[cpuFrames.size() / 2];
+    state.counters["frame_cpu_p99_ms"] = cpuFrames[std::min(cpuFrames.size() - 1, cpuFrames.size() * 99 / 100)];
     const double p50 = frames[frames.size() / 2];
     const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
     const auto& budget = loaders.Budget();

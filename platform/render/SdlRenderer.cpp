@@ -266,12 +266,15 @@ bool ColourRectangles(const DrawList& list, const DrawBatch& batch, std::vector<
         }
         const bool aligned = (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) ||
                              (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
-        if (!aligned) {
-            return false;
-        }
         const float x0 = std::min(a.x, c.x);
         const float y0 = std::min(a.y, c.y);
-        rects.push_back(SDL_FRect{x0, y0, std::max(a.x, c.x) - x0, std::max(a.y, c.y) - y0});
+        const float width = std::max(a.x, c.x) - x0;
+        const float height = std::max(a.y, c.y) - y0;
+        // SDL fills a rectangle thinner than a pixel one pixel wide; as triangles it covers none.
+        if (!aligned || width < 1.0f || height < 1.0f) {
+            return false;
+        }
+        rects.push_back(SDL_FRect{x0, y0, width, height});
         colors.push_back(a.color);
     }
     return true;

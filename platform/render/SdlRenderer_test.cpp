@@ -87,6 +87,8 @@ TEST(SdlRendererRectangles, OpaqueFillsBetweenPixelsMatchSdlsOwnDrawing)
         {{2.5f, 3.25f, 9.75f, 8.5f, {200, 40, 40, 255}}},
         {{7.9f, 0.5f, 15.1f, 6.49f, {9, 9, 9, 255}}, {2.2f, 1.7f, 4.1f, 5.2f, {0, 90, 0, 255}}},
         {{-3.6f, -1.2f, 4.4f, 13.7f, {0, 90, 0, 255}}, {10.7f, -3.2f, 19.4f, 5.9f, {90, 0, 0, 255}}},
+        // Thinner than a pixel: as SDL draws such triangles.
+        {{3, 2, 9, 9, {200, 40, 40, 255}}, {11.6f, 0, 11.6f, 12, {9, 9, 9, 255}}, {4, 5.2f, 12, 5.7f, {0, 90, 0, 255}}},
         // Translucent ones still blend; invisible ones leave what is under them.
         {{1.5f, 1, 12, 9.5f, {200, 40, 40, 255}}, {3, 2.5f, 9, 11, {40, 40, 200, 100}}, {0, 0, 16, 12, {9, 9, 9, 0}}},
     };
