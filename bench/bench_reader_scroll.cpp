@@ -1,9 +1,9 @@
 // The reader scrolling three loaded comic episodes (12 slices of 800 x 1200 each, pictures
 // from the development back end) on a 1080 x 1920 headless screen, flung by injected drags:
-// frame time p50 / p99 as a ratio to one bare full-screen 1:1 SDL_RenderCopy in the same run (an
-// opaque copy, as slices are drawn, and a blended one), the
-// main thread's longest frame while slices are decoding, and the decoded slice memory against
-// the picture budget.
+// frame time p50 / p99 (wall and the main thread's processor time) as a ratio to one bare
+// full-screen 1:1 SDL_RenderCopy in the same run (an opaque copy, as slices are drawn, and a
+// blended one), the main thread's longest frame while slices are decoding, and the decoded slice
+// memory against the picture budget.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

@@ -71,6 +71,8 @@ DecodedPicture WebpImporter::Decode(std::span<const std::uint8_t> bytes, Picture
     }
     // The picture keeps the buffer it was decoded into; the thread's next picture gets one of the
     // same size, allocated without being cleared, so no pixel is copied and the pool never shrinks.
+    // A buffer larger than its picture only reserves address space: pages nobody wrote are not
+    // taken from the machine.
     Platform::PixelBuffer pixels = std::exchange(pool, Platform::PixelBuffer(pool.size()));
     pixels.resize(needed);
     return DecodedPicture{width, height, std::move(pixels), opaque};
