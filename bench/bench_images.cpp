@@ -1,6 +1,6 @@
 // Pictures from the network: a lossy 720 × 1280 slice decoded through our loader's decoder next to
-// libwebp's own WebPDecodeRGBA on the same bytes; the main thread's longest frame while 20 slices
-// download, decode on the workers and upload (split into the app's own work and the renderer's
+// libwebp's own WebPDecodeRGBA on the same bytes (in blocks, and in turn on every iteration); the main thread's longest
+// frame while 20 slices download, decode on the workers and upload (split into the app's own work and the renderer's
 // layout and drawing); the frame that first draws one slice; and the peak of decoded pictures
 // while a recycled list scrolls through 200 slices.
 #include <benchmark/benchmark.h>
@@ -69,6 +69,34 @@ void BM_DecodeSliceWithLibwebp(benchmark::State& state)
         WebPFree(rgba);
     }
 }
+
+// Both decoders in turn on every iteration, timed by the thread's processor time, so a machine
+// whose load changes from second to second weighs on both alike: the loader's speed as a share
+// of libwebp's (1 = as fast).
+void BM_DecodeSliceLoaderBesideLibwebp(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& bytes = Slice();
+    double libwebpMs = 0;
+    double loaderMs = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuMs();
+        int width = 0, height = 0;
+        std::uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height);
+        benchmark::DoNotOptimize(rgba);
+        WebPFree(rgba);
+        const double between = ThreadCpuMs();
+        Orvane::UI::DecodedPicture picture = Orvane::UI::WebpImporter::Decode(bytes);
+        benchmark::DoNotOptimize(picture.rgba.data());
+        const double end = ThreadCpuMs();
+        libwebpMs += between - start;
+        loaderMs += end - between;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["libwebp_ms"] = libwebpMs / n;
+    state.counters["loader_ms"] = loaderMs / n;
+    state.counters["loader_speed_of_libwebp"] = libwebpMs / loaderMs;
+}
+BENCHMARK(BM_DecodeSliceLoaderBesideLibwebp)->Unit(benchmark::kMillisecond)->MinTime(4);
 
 // Alternating, so both run under the same machine load.
 BENCHMARK(BM_DecodeSliceWithLibwebp)->Unit(benchmark::kMillisecond)->MinTime(2);

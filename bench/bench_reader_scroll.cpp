@@ -1,13 +1,15 @@
 // The reader scrolling three loaded comic episodes (12 slices of 800 x 1200 each, pictures
 // from the development back end) on a 1080 x 1920 headless screen, flung by injected drags:
-// frame time p50 / p99 as a ratio to one bare full-screen SDL_RenderCopy in the same run, the
-// main thread's longest frame while slices are decoding, and the decoded slice memory against
-// the picture budget.
+// frame time p50 / p99 (wall and the main thread's processor time) as a ratio to one bare
+// full-screen 1:1 SDL_RenderCopy in the same run (an opaque copy, as slices are drawn, and a
+// blended one), the main thread's longest frame while slices are decoding, and the decoded slice
+// memory against the picture budget.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,15 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// The main thread's own processor time: on a busy machine a frame's wall time also holds the
+// time other processes took the processor away.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 bool AnySliceLoading(Reader::ReadPageScreen& screen)
 {
     for (auto* cell : screen.Scroller()->ActiveCellViews())
@@ -97,15 +108,15 @@ bool AnySliceLoading(Reader::ReadPageScreen& screen)
     return false;
 }
 
-// One bare full-screen copy of a screen-sized texture in the software renderer.
-double FullScreenCopyMs()
+// One bare full-screen 1:1 copy of a screen-sized texture in the software renderer.
+double FullScreenCopyMs(SDL_BlendMode blend)
 {
     auto renderer = Platform::SdlRenderer::Software(W, H);
     SDL_Renderer* r = renderer->Native();
     SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, W, H);
     std::vector<std::uint8_t> data(static_cast<std::size_t>(W) * H * 4, 0x80);
     SDL_UpdateTexture(texture, nullptr, data.data(), W * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, blend);
     constexpr int Reps = 60;
     const auto start = Clock::now();
     for (int i = 0; i < Reps; ++i) {
@@ -157,9 +168,11 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
             return;
         }
     }
-    const double copyMs = FullScreenCopyMs();
+    const double copyMs = FullScreenCopyMs(SDL_BLENDMODE_BLEND);
+    const double opaqueCopyMs = FullScreenCopyMs(SDL_BLENDMODE_NONE);
 
     std::vector<double> frames;
+    std::vector<double> cpuFrames;
     double longestWhileDecoding = 0.0;
     int decodingFrames = 0;
     bool down = true;
@@ -172,9 +185,11 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
         for (int f = 0; f < 90; ++f) {
             const bool decoding = AnySliceLoading(*rig.Screen());
             const auto start = Clock::now();
+            const double cpuStart = ThreadCpuMs();
             loop.RunFrames(1);
             const double ms = Ms(Clock::now() - start);
             frames.push_back(ms);
+            cpuFrames.push_back(ThreadCpuMs() - cpuStart);
             if (decoding) {
                 longestWhileDecoding = std::max(longestWhileDecoding, ms);
                 ++decodingFrames;
@@ -187,6 +202,9 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
             down = true;
     }
     std::sort(frames.begin(), frames.end());
+    std::sort(cpuFrames.begin(), cpuFrames.end());
+    state.counters["frame_cpu_p50_ms"] = cpuFrames[cpuFrames.size() / 2];
+    state.counters["frame_cpu_p99_ms"] = cpuFrames[std::min(cpuFrames.size() - 1, cpuFrames.size() * 99 / 100)];
     const double p50 = frames[frames.size() / 2];
     const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
     const auto& budget = loaders.Budget();
@@ -195,6 +213,9 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
     state.counters["full_screen_copy_ms"] = copyMs;
     state.counters["p50_over_copy"] = p50 / copyMs;
     state.counters["p99_over_copy"] = p99 / copyMs;
+    state.counters["full_screen_opaque_copy_ms"] = opaqueCopyMs;
+    state.counters["p50_over_opaque_copy"] = p50 / opaqueCopyMs;
+    state.counters["p99_over_opaque_copy"] = p99 / opaqueCopyMs;
     state.counters["longest_frame_while_decoding_ms"] = longestWhileDecoding;
     state.counters["longest_frame_ms"] = frames.back();
     state.counters["decoding_frames"] = static_cast<double>(decodingFrames);

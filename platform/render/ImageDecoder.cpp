@@ -49,16 +49,45 @@ void JpegWarning(j_common_ptr info, int level)
 
 // libjpeg reports errors by longjmp, so the steps that can fail keep only trivially destructible
 // locals; the buffers are owned by the caller.
-bool JpegStart(jpeg_decompress_struct& info, JpegErrorManager& errors, const std::uint8_t* data, std::size_t size)
+bool JpegReadHeader(jpeg_decompress_struct& info, JpegErrorManager& errors, const std::uint8_t* data, std::size_t size)
 {
     if (setjmp(errors.jump)) {
         return false;
     }
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    return true;
+}
+
+bool JpegStart(jpeg_decompress_struct& info, JpegErrorManager& errors)
+{
+    if (setjmp(errors.jump)) {
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     return true;
+}
+
+// A fresh decompressor whose errors come back through errors.jump.
+void JpegCreate(jpeg_decompress_struct& info, JpegErrorManager& errors)
+{
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = JpegErrorExit;
+    errors.base.emit_message = JpegWarning;
+    errors.message[0] = '\0';
+    errors.truncated = false;
+    jpeg_create_decompress(&info);
+}
+
+bool PixelBytesAccepted(std::uint64_t width, std::uint64_t height, std::uint64_t maxBytes)
+{
+    return maxBytes == 0 || width * height * 4 <= maxBytes;
+}
+
+std::string RefusedSize(std::uint64_t width, std::uint64_t height)
+{
+    return "picture size " + std::to_string(width) + " x " + std::to_string(height) + " is refused";
 }
 
 bool JpegReadRows(jpeg_decompress_struct& info, JpegErrorManager& errors, std::uint8_t* rgba, std::uint8_t* row)
@@ -97,20 +126,20 @@ ImageFormat ImageDecoder::DetectFormat(std::span<const std::uint8_t> bytes)
     return ImageFormat::Unknown;
 }
 
-DecodedImage ImageDecoder::Decode(std::span<const std::uint8_t> bytes)
+DecodedImage ImageDecoder::Decode(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes)
 {
     switch (DetectFormat(bytes)) {
     case ImageFormat::Png:
-        return DecodePng(bytes);
+        return DecodePng(bytes, maxBytes);
     case ImageFormat::Jpeg:
-        return DecodeJpeg(bytes);
+        return DecodeJpeg(bytes, maxBytes);
     case ImageFormat::Unknown:
         break;
     }
     return Failure("Unable to decode image: neither PNG nor JPEG data");
 }
 
-DecodedImage ImageDecoder::DecodePng(std::span<const std::uint8_t> bytes)
+DecodedImage ImageDecoder::DecodePng(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -124,6 +153,10 @@ DecodedImage ImageDecoder::DecodePng(std::span<const std::uint8_t> bytes)
         png_image_free(&image);
         return Failure("Unable to decode PNG: unsupported size " + std::to_string(image.width) + " x " +
                        std::to_string(image.height));
+    }
+    if (!PixelBytesAccepted(image.width, image.height, maxBytes)) {
+        png_image_free(&image);
+        return Failure("Unable to decode PNG: " + RefusedSize(image.width, image.height));
     }
     image.format = PNG_FORMAT_RGBA;
     DecodedImage result;
@@ -140,22 +173,50 @@ DecodedImage ImageDecoder::DecodePng(std::span<const std::uint8_t> bytes)
     return result;
 }
 
-DecodedImage ImageDecoder::DecodeJpeg(std::span<const std::uint8_t> bytes)
+std::optional<std::pair<int, int>> ImageDecoder::JpegSize(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty()) {
+        return std::nullopt;
+    }
+    jpeg_decompress_struct info;
+    JpegErrorManager errors;
+    JpegCreate(info, errors);
+    const bool read = JpegReadHeader(info, errors, bytes.data(), bytes.size());
+    const std::pair<int, int> size(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+    jpeg_destroy_decompress(&info);
+    if (!read) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+DecodedImage ImageDecoder::DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes)
 {
     if (bytes.empty()) {
         return Failure("Unable to decode JPEG: no data");
     }
     jpeg_decompress_struct info;
     JpegErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = JpegErrorExit;
-    errors.base.emit_message = JpegWarning;
-    errors.message[0] = '\0';
-    errors.truncated = false;
-    jpeg_create_decompress(&info);
+    JpegCreate(info, errors);
 
     DecodedImage result;
-    if (!JpegStart(info, errors, bytes.data(), bytes.size())) {
+    if (!JpegReadHeader(info, errors, bytes.data(), bytes.size())) {
+        jpeg_destroy_decompress(&info);
+        return Failure(std::string("Unable to decode JPEG: ") + errors.message);
+    }
+    // The frame header libjpeg found is the size it decodes, whatever a scan of the markers said.
+    if (!SizeAccepted(info.image_width, info.image_height) ||
+        !PixelBytesAccepted(info.image_width, info.image_height, maxBytes)) {
+        const std::string refused = RefusedSize(info.image_width, info.image_height);
+        jpeg_destroy_decompress(&info);
+        return Failure("Unable to decode JPEG: " + refused);
+    }
+    // Progressive and multi-scan pictures keep whole-picture coefficient buffers; past the cap
+    // libjpeg stops with an error instead of allocating them.
+    if (maxBytes != 0) {
+        info.mem->max_memory_to_use = static_cast<long>(maxBytes);
+    }
+    if (!JpegStart(info, errors)) {
         jpeg_destroy_decompress(&info);
         return Failure(std::string("Unable to decode JPEG: ") + errors.message);
     }

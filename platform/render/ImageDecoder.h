@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/render/PixelBuffer.h"
 
 namespace Platform {
 
@@ -11,7 +15,7 @@ namespace Platform {
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
+    PixelBuffer rgba;
     std::string error; // empty on success
 
     bool Ok() const { return error.empty(); }
@@ -23,9 +27,13 @@ enum class ImageFormat { Unknown, Png, Jpeg };
 class ImageDecoder {
 public:
     static ImageFormat DetectFormat(std::span<const std::uint8_t> bytes);
-    static DecodedImage Decode(std::span<const std::uint8_t> bytes);
-    static DecodedImage DecodePng(std::span<const std::uint8_t> bytes);
-    static DecodedImage DecodeJpeg(std::span<const std::uint8_t> bytes);
+    // maxBytes, when not 0, refuses a picture whose RGBA pixels would take more, and caps the
+    // decoder's own working memory at the same amount, before anything of that size is allocated.
+    static DecodedImage Decode(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes = 0);
+    static DecodedImage DecodePng(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes = 0);
+    static DecodedImage DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes = 0);
+    // The size in the frame header libjpeg reads, the one it decodes; nothing for unreadable data.
+    static std::optional<std::pair<int, int>> JpegSize(std::span<const std::uint8_t> bytes);
 
     // Largest accepted side, so a forged header cannot ask for gigabytes.
     static constexpr int MaxSide = 16384;

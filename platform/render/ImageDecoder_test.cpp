@@ -128,5 +128,44 @@ TEST(ImageDecoderTest, BadDataFailsWithAReasonAndLeavesTheTextureAlone)
     }
 }
 
+// Whole-picture coefficient buffers of a progressive picture count against the limit too.
+TEST(ImageDecoderTest, JpegWorkingMemoryIsCappedAtTheLimit)
+{
+    constexpr int side = 64;
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(side) * side * 3, 90);
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = side;
+    info.image_height = side;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_simple_progression(&info);
+    // Full-size colour planes: the coefficients (2 bytes per sample) outweigh the RGBA pixels.
+    info.comp_info[0].h_samp_factor = 1;
+    info.comp_info[0].v_samp_factor = 1;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = rgb.data() + static_cast<std::size_t>(info.next_scanline) * side * 3;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    const std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+
+    const std::uint64_t pixelBytes = std::uint64_t{side} * side * 4;
+    EXPECT_TRUE(ImageDecoder::Decode(bytes, 1 << 20).Ok());
+    EXPECT_TRUE(ImageDecoder::Decode(bytes).Ok());
+    EXPECT_FALSE(ImageDecoder::Decode(bytes, pixelBytes).Ok());
+    const DecodedImage refused = ImageDecoder::Decode(bytes, pixelBytes - 4);
+    EXPECT_NE(refused.error.find("64 x 64 is refused"), std::string::npos) << refused.error;
+}
+
 } // namespace
 } // namespace Platform

@@ -58,6 +58,7 @@ void SdlRenderer::Init()
     if (SDL_GetRendererInfo(_renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
         _maxTextureSize = std::min(info.max_texture_width, info.max_texture_height);
     }
+    _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     Texture::AddReleaseListener(&SdlRenderer::OnTextureReleased, this);
 }
@@ -73,6 +74,7 @@ SdlRenderer::~SdlRenderer()
     for (auto& [id, target] : _targets) {
         SDL_DestroyTexture(target);
     }
+    DestroySpares();
     if (_owned) {
         SDL_DestroyRenderer(_renderer);
         SDL_FreeSurface(_surface);
@@ -114,6 +116,7 @@ void SdlRenderer::ResizeSurface(int width, int height)
         SDL_DestroyTexture(target);
     }
     _targets.clear();
+    DestroySpares();
     SDL_Surface* surface = MakeSurface(width, height);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (renderer == nullptr) {
@@ -135,11 +138,37 @@ void SdlRenderer::OnTextureReleased(std::uint64_t id, void* self)
     renderer->_released.insert(id);
 }
 
+void SdlRenderer::DestroySpares()
+{
+    for (const Spare& spare : _spares) {
+        SDL_DestroyTexture(spare.texture);
+    }
+    _spares.clear();
+}
+
+SDL_Texture* SdlRenderer::MakeTexture(int width, int height)
+{
+    for (auto it = _spares.begin(); it != _spares.end(); ++it) {
+        if (it->width == width && it->height == height) {
+            SDL_Texture* texture = it->texture;
+            _spares.erase(it);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            return texture;
+        }
+    }
+    return SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+}
+
 void SdlRenderer::FreeUpload(std::uint64_t id)
 {
     if (auto it = _uploads.find(id); it != _uploads.end()) {
         if (it->second.texture != nullptr) {
-            SDL_DestroyTexture(it->second.texture);
+            if (_spares.size() == MaxSpares) {
+                SDL_DestroyTexture(_spares.front().texture);
+                _spares.erase(_spares.begin());
+            }
+            _spares.push_back(Spare{it->second.texture, it->second.width, it->second.height});
         }
         _uploads.erase(it);
     }
@@ -149,12 +178,12 @@ void SdlRenderer::FreeUpload(std::uint64_t id)
     }
 }
 
-SDL_Texture* SdlRenderer::Resolve(const DrawBatch& batch)
+SdlRenderer::Upload* SdlRenderer::Resolve(const DrawBatch& batch)
 {
     const Texture& source = *batch.texture;
     auto it = _uploads.find(batch.textureId);
     if (it != _uploads.end() && it->second.version == batch.textureVersion && it->second.point == batch.point) {
-        return it->second.texture;
+        return it->second.texture != nullptr ? &it->second : nullptr;
     }
     Upload& upload = _uploads[batch.textureId];
     const bool refusedBefore = it != _uploads.end() && upload.texture == nullptr;
@@ -176,8 +205,7 @@ SDL_Texture* SdlRenderer::Resolve(const DrawBatch& batch)
         upload.texture = nullptr;
     }
     if (upload.texture == nullptr) {
-        upload.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, source.Width(),
-                                           source.Height());
+        upload.texture = MakeTexture(source.Width(), source.Height());
         if (upload.texture == nullptr) {
             EngineLog::LogError("Unable to upload texture '" + source.Name() + "': " + SDL_GetError());
             return nullptr;
@@ -185,12 +213,20 @@ SDL_Texture* SdlRenderer::Resolve(const DrawBatch& batch)
         upload.width = source.Width();
         upload.height = source.Height();
         SDL_SetTextureBlendMode(upload.texture, SDL_BLENDMODE_BLEND);
+        upload.blend = SDL_BLENDMODE_BLEND;
     }
+    upload.opaque = source.IsOpaque();
     SDL_SetTextureScaleMode(upload.texture, batch.point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     // SDL counts rows from the top; textures keep their bottom row first. Uploading upside down
     // keeps screen-aligned quads on SDL's fast rectangle copies instead of its flipping path.
     const auto pixels = source.Pixels();
     const std::size_t row = static_cast<std::size_t>(source.Width()) * 4;
+    if (_software) {
+        const int pitch = source.Width() * 4;
+        SDL_UpdateTexture(upload.texture, nullptr, pixels.data() + (pixels.size() - row), -pitch);
+        ++_uploadCount;
+        return &upload;
+    }
     _scratch.resize(pixels.size());
     for (int y = 0; y < source.Height(); ++y) {
         std::memcpy(_scratch.data() + static_cast<std::size_t>(source.Height() - 1 - y) * row,
@@ -198,19 +234,15 @@ SDL_Texture* SdlRenderer::Resolve(const DrawBatch& batch)
     }
     SDL_UpdateTexture(upload.texture, nullptr, _scratch.data(), source.Width() * 4);
     ++_uploadCount;
-    return upload.texture;
+    return &upload;
 }
 
 namespace {
 
-bool Whole(float v)
-{
-    return v == static_cast<float>(static_cast<int>(v));
-}
-
-// An untextured batch made only of opaque, single-coloured rectangles on whole pixels, two
-// triangles each in the (a b d)(b c d) form the builder sends: fills them into rects.
-bool OpaqueRectangles(const DrawList& list, const DrawBatch& batch, std::vector<DrawClip>& rects,
+// An untextured batch made only of single-coloured rectangles, two triangles each in the
+// (a b d)(b c d) form the builder sends: fills them into rects (from the top-left corner, as SDL's
+// own rectangle path sees them).
+bool ColourRectangles(const DrawList& list, const DrawBatch& batch, std::vector<SDL_FRect>& rects,
                       std::vector<Color32>& colors)
 {
     rects.clear();
@@ -229,25 +261,113 @@ bool OpaqueRectangles(const DrawList& list, const DrawBatch& batch, std::vector<
         const DrawVertex& b = vertices[static_cast<std::size_t>(q[1])];
         const DrawVertex& c = vertices[static_cast<std::size_t>(q[4])];
         const DrawVertex& d = vertices[static_cast<std::size_t>(q[2])];
-        if (a.color.a != 255 || !(a.color == b.color && a.color == c.color && a.color == d.color)) {
+        if (!(a.color == b.color && a.color == c.color && a.color == d.color)) {
             return false;
         }
         const bool aligned = (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) ||
                              (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
-        if (!aligned || !Whole(a.x) || !Whole(a.y) || !Whole(c.x) || !Whole(c.y)) {
+        const float x0 = std::min(a.x, c.x);
+        const float y0 = std::min(a.y, c.y);
+        const float width = std::max(a.x, c.x) - x0;
+        const float height = std::max(a.y, c.y) - y0;
+        // SDL fills a rectangle thinner than a pixel one pixel wide; as triangles it covers none.
+        if (!aligned || width < 1.0f || height < 1.0f) {
             return false;
         }
-        const int x0 = static_cast<int>(std::min(a.x, c.x));
-        const int y0 = static_cast<int>(std::min(a.y, c.y));
-        const int x1 = static_cast<int>(std::max(a.x, c.x));
-        const int y1 = static_cast<int>(std::max(a.y, c.y));
-        rects.push_back(DrawClip{x0, y0, x1 - x0, y1 - y0});
+        rects.push_back(SDL_FRect{x0, y0, width, height});
         colors.push_back(a.color);
     }
     return true;
 }
 
+// Within float noise of a whole number of pixels: layout arithmetic, not a real fraction.
+bool NearlyEqual(float a, float b)
+{
+    constexpr float Noise = 1.0f / 64.0f;
+    return a - b < Noise && b - a < Noise;
+}
+
+// A batch of textured rectangles in the builder's (a b d)(b c d) form, each on screen axes, in one
+// colour, showing the whole texture upright at the texture's own size: their target rectangles,
+// placed as SDL's own rectangle path places them (coordinates truncated).
+bool WholeTextureRectangles(const DrawList& list, const DrawBatch& batch, int width, int height,
+                            std::vector<DrawClip>& rects)
+{
+    rects.clear();
+    if (batch.indexCount % 6 != 0) {
+        return false;
+    }
+    const auto& vertices = list.Vertices();
+    const auto& indices = list.Indices();
+    for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 6) {
+        const int* q = indices.data() + i;
+        if (q[3] != q[1] || q[5] != q[2]) {
+            return false;
+        }
+        const DrawVertex* corners[4] = {
+            &vertices[static_cast<std::size_t>(q[0])], &vertices[static_cast<std::size_t>(q[1])],
+            &vertices[static_cast<std::size_t>(q[4])], &vertices[static_cast<std::size_t>(q[2])]};
+        const DrawVertex* topLeft = corners[0];
+        const DrawVertex* bottomRight = corners[0];
+        for (const DrawVertex* corner : corners) {
+            if (!(corner->color == corners[0]->color)) {
+                return false;
+            }
+            if (corner->x + corner->y < topLeft->x + topLeft->y) {
+                topLeft = corner;
+            }
+            if (corner->x + corner->y > bottomRight->x + bottomRight->y) {
+                bottomRight = corner;
+            }
+        }
+        // Every corner on the rectangle's edges, with the texture's matching corner.
+        for (const DrawVertex* corner : corners) {
+            const bool left = corner->x == topLeft->x;
+            const bool top = corner->y == topLeft->y;
+            if ((!left && corner->x != bottomRight->x) || (!top && corner->y != bottomRight->y) ||
+                corner->u != (left ? 0.0f : 1.0f) || corner->v != (top ? 0.0f : 1.0f)) {
+                return false;
+            }
+        }
+        if (!NearlyEqual(bottomRight->x - topLeft->x, static_cast<float>(width)) ||
+            !NearlyEqual(bottomRight->y - topLeft->y, static_cast<float>(height))) {
+            return false;
+        }
+        rects.push_back(DrawClip{static_cast<int>(topLeft->x), static_cast<int>(topLeft->y), width, height});
+    }
+    return true;
+}
+
+bool OpaqueColours(const DrawList& list, const DrawBatch& batch)
+{
+    const auto& vertices = list.Vertices();
+    const auto& indices = list.Indices();
+    for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+        if (vertices[static_cast<std::size_t>(indices[i])].color.a != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+bool SdlRenderer::DrawWholeTextureCopies(const DrawList& list, const DrawBatch& batch, Upload& upload)
+{
+    if (!WholeTextureRectangles(list, batch, upload.width, upload.height, _copies)) {
+        return false;
+    }
+    const auto& vertices = list.Vertices();
+    SDL_SetTextureAlphaMod(upload.texture, 255);
+    for (std::size_t i = 0; i < _copies.size(); ++i) {
+        const DrawVertex& corner = vertices[static_cast<std::size_t>(list.Indices()[batch.firstIndex + i * 6])];
+        SDL_SetTextureColorMod(upload.texture, corner.color.r, corner.color.g, corner.color.b);
+        const SDL_Rect target{_copies[i].x, _copies[i].y, _copies[i].width, _copies[i].height};
+        SDL_RenderCopy(_renderer, upload.texture, nullptr, &target);
+    }
+    SDL_SetTextureColorMod(upload.texture, 255, 255, 255);
+    return true;
+}
 
 void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen)
 {
@@ -266,14 +386,16 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen)
             continue;
         }
         SDL_Texture* texture = nullptr;
+        Upload* upload = nullptr;
         if (batch.texture != nullptr) {
             if (_released.contains(batch.textureId)) {
                 continue;
             }
-            texture = Resolve(batch);
-            if (texture == nullptr) {
+            upload = Resolve(batch);
+            if (upload == nullptr) {
                 continue;
             }
+            texture = upload->texture;
         }
         if (batch.clipped) {
             if (batch.clip.width <= 0 || batch.clip.height <= 0) {
@@ -284,17 +406,33 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen)
         } else {
             SDL_RenderSetClipRect(_renderer, nullptr);
         }
-        // SDL blends even opaque geometry pixel by pixel; a plain rectangle fill is a memset.
-        if (texture == nullptr && toScreen && OpaqueRectangles(list, batch, _rects, _rectColors)) {
-            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        // SDL blends even opaque geometry pixel by pixel; a plain rectangle fill is a memset, and
+        // a fully transparent one changes nothing.
+        if (texture == nullptr && toScreen && ColourRectangles(list, batch, _rects, _rectColors)) {
             for (std::size_t i = 0; i < _rects.size(); ++i) {
                 const Color32 c = _rectColors[i];
+                if (c.a == 0) {
+                    continue;
+                }
+                SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-                const SDL_Rect rect{_rects[i].x, _rects[i].y, _rects[i].width, _rects[i].height};
-                SDL_RenderFillRect(_renderer, &rect);
+                SDL_RenderFillRectF(_renderer, &_rects[i]);
             }
             SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
             continue;
+        }
+        if (upload != nullptr) {
+            // Blending an opaque picture onto the screen gives the picture's own pixels, at the cost
+            // of a blend per pixel.
+            const bool opaque = toScreen && upload->opaque && OpaqueColours(list, batch);
+            const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            if (upload->blend != blend) {
+                SDL_SetTextureBlendMode(texture, blend);
+                upload->blend = blend;
+            }
+            if (opaque && DrawWholeTextureCopies(list, batch, *upload)) {
+                continue;
+            }
         }
         SDL_RenderGeometryRaw(_renderer, texture, xy, stride, color, stride, texture ? uv : nullptr, stride,
                               static_cast<int>(vertices.size()), indices.data() + batch.firstIndex,

@@ -10,6 +10,9 @@
 #include "platform/render/Color.h"
 #include "platform/render/DrawList.h"
 
+#include <SDL_blendmode.h>
+#include <SDL_rect.h>
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -65,13 +68,19 @@ private:
         int height = 0;
         bool point = false;
         bool opaque = false; // every texel's alpha is 255
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void Init();
-    SDL_Texture* Resolve(const DrawBatch& batch);
+    Upload* Resolve(const DrawBatch& batch);
+    // Opaque textures drawn at their own size as screen rectangles: plain row copies, no blending.
+    bool DrawWholeTextureCopies(const DrawList& list, const DrawBatch& batch, Upload& upload);
     void DrawBatches(const DrawList& list, bool toScreen);
     void FreeUpload(std::uint64_t id);
+    // A texture of the size from the spares, or a new one.
+    SDL_Texture* MakeTexture(int width, int height);
+    void DestroySpares();
     static void OnTextureReleased(std::uint64_t id, void* self);
 
     SDL_Renderer* _renderer = nullptr;
@@ -82,8 +91,20 @@ private:
     std::unordered_map<std::uint64_t, SDL_Texture*> _targets;
     std::unordered_set<std::uint64_t> _released;
     std::vector<std::uint8_t> _scratch;
-    std::vector<DrawClip> _rects;
+    std::vector<SDL_FRect> _rects;
     std::vector<Color32> _rectColors;
+    std::vector<DrawClip> _copies;
+    // Copies of released textures kept for the next of the same size: list pictures come and go
+    // at one size, and a new copy is a cleared allocation of megabytes on the main thread.
+    struct Spare {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    static constexpr std::size_t MaxSpares = 2;
+    std::vector<Spare> _spares;
+    // SDL's software renderer takes rows bottom up (a negative pitch), which saves a flipped copy.
+    bool _software = false;
     std::uint64_t _uploadCount = 0;
 };
 

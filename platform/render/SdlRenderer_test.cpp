@@ -1,10 +1,15 @@
 #include "platform/render/SdlRenderer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstddef>
 
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/ImageScaler.h"
+#include "platform/render/Texture2D.h"
 
 namespace Platform {
 namespace {
@@ -53,6 +58,141 @@ TEST(SdlRendererRectangles, OpaqueFillsMatchTheGeometryTheyStandFor)
         const auto fast = Draw(Rectangles(cases[i], true));
         const auto geometry = Draw(Rectangles(cases[i], false));
         EXPECT_EQ(fast, geometry) << "case " << i;
+    }
+}
+
+// SDL's own drawing of the list's triangles, blended, as the renderer drew every batch before it
+// took rectangles apart itself.
+std::vector<std::uint8_t> DrawThroughSdl(const DrawList& list)
+{
+    auto renderer = SdlRenderer::Software(16, 12);
+    SDL_Renderer* native = renderer->Native();
+    SDL_SetRenderDrawColor(native, 10, 20, 30, 255);
+    SDL_RenderClear(native);
+    const auto& vertices = list.Vertices();
+    const auto* base = reinterpret_cast<const std::uint8_t*>(vertices.data());
+    SDL_RenderGeometryRaw(native, nullptr, reinterpret_cast<const float*>(base + offsetof(DrawVertex, x)),
+                          sizeof(DrawVertex), reinterpret_cast<const SDL_Color*>(base + offsetof(DrawVertex, color)),
+                          sizeof(DrawVertex), nullptr, 0, static_cast<int>(vertices.size()), list.Indices().data(),
+                          static_cast<int>(list.Indices().size()), sizeof(int));
+    int w = 0, h = 0;
+    return renderer->ReadPixels(w, h);
+}
+
+// Scrolling leaves rectangles between pixels; they are filled as SDL's own rectangle path fills
+// them, over the screen's edges too.
+TEST(SdlRendererRectangles, OpaqueFillsBetweenPixelsMatchSdlsOwnDrawing)
+{
+    const std::vector<std::vector<Quad>> cases{
+        {{2.5f, 3.25f, 9.75f, 8.5f, {200, 40, 40, 255}}},
+        {{7.9f, 0.5f, 15.1f, 6.49f, {9, 9, 9, 255}}, {2.2f, 1.7f, 4.1f, 5.2f, {0, 90, 0, 255}}},
+        {{-3.6f, -1.2f, 4.4f, 13.7f, {0, 90, 0, 255}}, {10.7f, -3.2f, 19.4f, 5.9f, {90, 0, 0, 255}}},
+        // Thinner than a pixel: as SDL draws such triangles.
+        {{3, 2, 9, 9, {200, 40, 40, 255}}, {11.6f, 0, 11.6f, 12, {9, 9, 9, 255}}, {4, 5.2f, 12, 5.7f, {0, 90, 0, 255}}},
+        // Translucent ones still blend; invisible ones leave what is under them.
+        {{1.5f, 1, 12, 9.5f, {200, 40, 40, 255}}, {3, 2.5f, 9, 11, {40, 40, 200, 100}}, {0, 0, 16, 12, {9, 9, 9, 0}}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const DrawList list = Rectangles(cases[i], true);
+        EXPECT_EQ(Draw(list), DrawThroughSdl(list)) << "case " << i;
+    }
+}
+
+struct Placement {
+    float x, y;
+    int width, height;
+};
+
+// A picture of width x height, rows top first, opaque unless alpha says otherwise.
+std::vector<std::uint8_t> Picture(int width, int height, std::uint8_t alpha = 255)
+{
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = static_cast<std::uint8_t>(i * 37 % 251);
+        rgba[i + 1] = static_cast<std::uint8_t>(i * 11 % 241);
+        rgba[i + 2] = static_cast<std::uint8_t>(i * 53 % 239);
+        rgba[i + 3] = alpha;
+    }
+    return rgba;
+}
+
+std::shared_ptr<Texture2D> TextureOf(const std::vector<std::uint8_t>& topFirst, int width, int height, bool opaque)
+{
+    auto texture = Texture2D::Create(width, height);
+    const auto pixels = texture->MutablePixels();
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(topFirst.data() + static_cast<std::size_t>(y) * row, row,
+                    pixels.data() + static_cast<std::size_t>(height - 1 - y) * row);
+    texture->SetOpaque(opaque);
+    return texture;
+}
+
+// The whole texture over the rectangle, in the builder's form, over a grey background.
+std::vector<std::uint8_t> DrawPicture(const Texture& texture, float x, float y, float width, float height,
+                                      std::uint8_t alpha = 255)
+{
+    DrawList list;
+    list.SetTargetSize(40, 30);
+    const std::uint32_t first = list.Begin(&texture, texture.Id(), texture.ContentVersion(), nullptr, false);
+    const Color32 c{255, 255, 255, alpha};
+    list.AddVertex({x, y + height, c, 0.0f, 1.0f});
+    list.AddVertex({x, y, c, 0.0f, 0.0f});
+    list.AddVertex({x + width, y, c, 1.0f, 0.0f});
+    list.AddVertex({x + width, y + height, c, 1.0f, 1.0f});
+    for (std::uint32_t i : {0u, 1u, 3u, 1u, 2u, 3u})
+        list.AddIndex(first + i);
+    auto renderer = SdlRenderer::Software(40, 30);
+    renderer->Draw(list, Color32{90, 90, 90, 255});
+    int w = 0, h = 0;
+    return renderer->ReadPixels(w, h);
+}
+
+// What slices rely on: scaled once to the size they are shown at and copied without blending, they
+// show the same pixels as the picture stretched and blended on every frame.
+TEST(SdlRendererPictures, APictureScaledAheadAndCopiedShowsThePixelsOfItsStretchedDraw)
+{
+    constexpr int width = 7;
+    constexpr int height = 9;
+    std::vector<std::uint8_t> picture = Picture(width, height);
+    const auto original = TextureOf(picture, width, height, false);
+    const std::vector<Placement> cases{
+        {3, 2, 25, 20}, // inside the screen, larger
+        {-5, -7, 30, 45}, // over the screen's edges
+        {4, 5, 5, 6}, // smaller
+        {10, 3.5f, 14, 18}, // half a pixel down
+    };
+    for (const Placement& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        PixelBuffer scaled = ImageScaler::ScaleLinear(picture, width, height, c.width, c.height);
+        ASSERT_EQ(scaled.size(), static_cast<std::size_t>(c.width) * c.height * 4);
+        auto texture = Texture2D::Create(c.width, c.height);
+        std::copy(scaled.begin(), scaled.end(), texture->MutablePixels().begin());
+        texture->SetOpaque(true);
+        const auto stretched =
+            DrawPicture(*original, c.x, c.y, static_cast<float>(c.width), static_cast<float>(c.height));
+        // Layout arithmetic leaves float noise in the size; the copy still takes the texture's.
+        const float noise = 1.0f / 256.0f;
+        EXPECT_EQ(DrawPicture(*texture, c.x, c.y, static_cast<float>(c.width) - noise, static_cast<float>(c.height)),
+                  stretched);
+    }
+}
+
+TEST(SdlRendererPictures, OnlyOpaquePicturesInOpaqueColoursSkipBlending)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t pictureAlpha;
+        std::uint8_t vertexAlpha;
+    };
+    for (const Case c : {Case{"opaque", 255, 255}, Case{"faded", 255, 100}, Case{"translucent", 120, 255}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> picture = Picture(6, 5, c.pictureAlpha);
+        const auto blended = TextureOf(picture, 6, 5, false);
+        const auto flagged = TextureOf(picture, 6, 5, c.pictureAlpha == 255);
+        for (const float size : {6.0f, 13.0f})
+            EXPECT_EQ(DrawPicture(*flagged, 2, 3, size, size, c.vertexAlpha),
+                      DrawPicture(*blended, 2, 3, size, size, c.vertexAlpha));
     }
 }
 

@@ -60,7 +60,7 @@ Texture::Texture(int width, int height) : _id(g_nextTextureId.fetch_add(1))
     _pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
 }
 
-void Texture::Reset(int width, int height, std::vector<std::uint8_t> rgba)
+void Texture::Reset(int width, int height, PixelBuffer rgba)
 {
     _width = width;
     _height = height;

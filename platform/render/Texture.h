@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/Color.h"
+#include "platform/render/PixelBuffer.h"
 
 namespace Platform {
 
@@ -41,6 +42,10 @@ public:
     TextureWrapMode WrapMode() const { return _wrapMode; }
     void SetWrapMode(TextureWrapMode mode) { _wrapMode = mode; }
 
+    // Every pixel's alpha is 255, as the maker of the pixels said; any change of them ends it.
+    bool IsOpaque() const { return _opaqueVersion == _contentVersion; }
+    void SetOpaque(bool opaque) { _opaqueVersion = opaque ? _contentVersion : 0; }
+
     FilterMode Filter() const { return _filterMode; }
     void SetFilter(FilterMode mode) { _filterMode = mode; }
 
@@ -68,7 +73,7 @@ public:
 protected:
     Texture(int width, int height);
     // Replaces the buffer; the caller guarantees rgba.size() == width * height * 4.
-    void Reset(int width, int height, std::vector<std::uint8_t> rgba);
+    void Reset(int width, int height, PixelBuffer rgba);
     void CheckAlive() const;
 
 private:
@@ -78,9 +83,10 @@ private:
 
     std::uint64_t _id = 0;
     std::uint64_t _contentVersion = 1;
+    std::uint64_t _opaqueVersion = 0;
     int _width = 0;
     int _height = 0;
-    std::vector<std::uint8_t> _pixels;
+    PixelBuffer _pixels;
     std::string _name;
     TextureWrapMode _wrapMode = TextureWrapMode::Repeat;
     FilterMode _filterMode = FilterMode::Bilinear;

@@ -127,5 +127,26 @@ TEST(TextureTest, ReleaseListenersHearDestroyAndDestructionById)
     EXPECT_EQ(released, (std::vector<std::uint64_t>{aId, bId}));
 }
 
+TEST(TextureTest, TheOpaqueMarkEndsWithAnyChangeOfThePixels)
+{
+    const std::vector<void (*)(Texture&)> changes{
+        [](Texture& t) { t.MutablePixels()[3] = 0; },
+        [](Texture& t) {
+            t.SetPixel32(0, 0, Color32{1, 2, 3, 4});
+        },
+        [](Texture& t) {
+            t.Fill(Color32{1, 2, 3, 255});
+        },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        auto texture = Texture2D::Create(2, 2);
+        EXPECT_FALSE(texture->IsOpaque());
+        texture->SetOpaque(true);
+        EXPECT_TRUE(texture->IsOpaque());
+        changes[i](*texture);
+        EXPECT_FALSE(texture->IsOpaque()) << "change " << i;
+    }
+}
+
 } // namespace
 } // namespace Platform

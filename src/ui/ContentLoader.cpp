@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/runtime/Awaiters.h"
 #include "platform/runtime/OperationCanceledException.h"
 #include "platform/runtime/Worker.h"
 #include "src/core/logging/Vessik.h"
@@ -149,7 +150,8 @@ ContentLoader::MakeRequestGet(std::string url, Platform::HttpCachePolicy cachePo
 }
 
 Platform::Task<ContentLoader::TextureResult>
-ContentLoader::LoadTexture2dFromUrl(std::string url, Platform::CancellationToken cancellationToken)
+ContentLoader::LoadTexture2dFromUrl(std::string url, Platform::CancellationToken cancellationToken,
+                                    std::function<PictureScale()> displaySize)
 {
     const Platform::CancellationToken lifetime = _pool.Lifetime();
     const std::uint64_t stamp = _stamp;
@@ -161,10 +163,25 @@ ContentLoader::LoadTexture2dFromUrl(std::string url, Platform::CancellationToken
     // Pictures live at addresses that never change their content, so the response cache serves
     // them again.
     Platform::Task<Fetch> getting = MakeRequestGet(url, Platform::HttpCachePolicy::UseCache, {});
+    const bool answeredAtOnce = getting.IsCompleted();
     Fetch fetch = co_await getting;
     // A released loader belongs to its next owner now, and a gone pool took its loaders along.
     if (lifetime.IsCancellationRequested() || !IsCurrent(stamp))
         co_return TextureResult{false, nullptr};
+    // Answered inside the caller's own call: a list may be binding the view to its row right now and
+    // size it only afterwards, so the size it is drawn at is asked a frame later.
+    if (displaySize && answeredAtOnce && !fetch.failure && !fetch.cancelled) {
+        bool cancelled = false;
+        try {
+            Platform::Task<> frame = Platform::NextFrame(linked.Token());
+            co_await frame;
+        } catch (const Platform::OperationCanceledException&) {
+            cancelled = true;
+        }
+        if (lifetime.IsCancellationRequested() || !IsCurrent(stamp))
+            co_return TextureResult{false, nullptr};
+        fetch.cancelled = fetch.cancelled || cancelled;
+    }
     if (fetch.failure) {
         LogTextureFailure(url, *fetch.failure);
         SetState(LoadingState::Error);
@@ -182,11 +199,13 @@ ContentLoader::LoadTexture2dFromUrl(std::string url, Platform::CancellationToken
 
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(fetch.response.body));
     const PictureKind decoder = *kind;
+    const PictureScale scale = displaySize ? displaySize() : PictureScale{};
     // Handed over by pointer: a task's result is copied out to its awaiter, and a picture is
     // megabytes the main thread should not copy.
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): a plain lambda, not a coroutine.
-    auto decode = [bytes, decoder] {
-        return std::make_shared<DecodedPicture>(PictureDecoder::Decode(decoder, std::span<const std::uint8_t>(*bytes)));
+    auto decode = [bytes, decoder, scale] {
+        return std::make_shared<DecodedPicture>(
+            PictureDecoder::Decode(decoder, std::span<const std::uint8_t>(*bytes), scale));
     };
     std::exception_ptr failure;
     std::shared_ptr<DecodedPicture> picture;

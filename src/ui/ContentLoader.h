@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Task.h"
 #include "src/ui/LoadingState.h"
+#include "src/ui/PictureDecoder.h"
 
 namespace Orvane::UI {
 
@@ -48,8 +50,11 @@ public:
     LoadingState State() const { return _state; }
 
     // (true, texture) for a WebP, PNG or JPEG picture; the caller owns the texture. Failures are
-    // logged, except a picture type that is not supported.
-    Platform::Task<TextureResult> LoadTexture2dFromUrl(std::string url, Platform::CancellationToken cancellationToken);
+    // logged, except a picture type that is not supported. displaySize, when given, is asked once
+    // the picture has arrived (while the token stands) for the pixel size it is drawn at, and the
+    // picture is scaled to it on the worker instead of by the renderer on every frame.
+    Platform::Task<TextureResult> LoadTexture2dFromUrl(std::string url, Platform::CancellationToken cancellationToken,
+                                                       std::function<PictureScale()> displaySize = {});
     // (true, body) when a successful answer with a body arrived and neither the token nor the
     // loader was cancelled, else (false, nothing). Does not change the state.
     Platform::Task<TextResult> LoadTextFileFromUrl(std::string url, Platform::CancellationToken cancellationToken);

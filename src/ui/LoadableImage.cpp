@@ -1,5 +1,8 @@
 #include "src/ui/LoadableImage.h"
 
+#include <cmath>
+#include <functional>
+
 #include "platform/di/Container.h"
 #include "platform/tween/TweenBindings.h"
 #include "platform/ui/AspectRatioFitter.h"
@@ -79,7 +82,12 @@ Platform::Task<> LoadableImage::Load(LoadableImage* self, ContentLoader* loader,
         co_return;
     self->_isLoaded = false;
     self->ClearSprite();
-    Platform::Task<ContentLoader::TextureResult> loading = loader->LoadTexture2dFromUrl(url, token);
+    // Asked by the loader only while the token stands, so never after the view is gone.
+    std::function<PictureScale()> displaySize;
+    if (self->_scaleToDisplaySize)
+        displaySize = [self] { return self->DisplaySize(); };
+    Platform::Task<ContentLoader::TextureResult> loading =
+        loader->LoadTexture2dFromUrl(url, token, std::move(displaySize));
     ContentLoader::TextureResult result = co_await loading;
     // Released or destroyed meanwhile: the view belongs to another address now, or is gone.
     if (token.IsCancellationRequested())
@@ -114,6 +122,15 @@ void LoadableImage::OnLoaded(std::shared_ptr<Platform::Texture2D> texture)
         Platform::TweenBindings::FadeTo(*_image, _alphaAfterLoading, _duration);
     _isLoaded = true;
     _onLoadFinish.Invoke(true);
+}
+
+PictureScale LoadableImage::DisplaySize() const
+{
+    if (!_image)
+        return {};
+    // Screen canvases draw world units as pixels.
+    const Platform::Rect rect = _image->GetNode().Transform().GetWorldRect();
+    return PictureScale{static_cast<int>(std::lround(rect.width)), static_cast<int>(std::lround(rect.height))};
 }
 
 void LoadableImage::OnLoaderStateChanged(LoadingState state)

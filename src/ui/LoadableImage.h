@@ -13,6 +13,7 @@
 #include "platform/scene/Component.h"
 #include "src/core/time/InternetConnectionState.h"
 #include "src/ui/LoadingState.h"
+#include "src/ui/PictureDecoder.h"
 
 namespace Platform {
 class AspectRatioFitter;
@@ -61,6 +62,9 @@ public:
         _duration = duration;
     }
     void SetIsSetNativeSize(bool value) { _isSetNativeSize = value; }
+    // The picture is scaled once to the pixel size the view has on screen when it arrives, so the
+    // renderer copies it instead of stretching it on every frame. For views that keep their size.
+    void SetScaleToDisplaySize(bool value) { _scaleToDisplaySize = value; }
 
     Platform::Event<std::string>& OnUrlChanged() { return _onUrlChanged; }
     Platform::Event<>& OnLoadStart() { return _onLoadStart; }
@@ -98,6 +102,7 @@ private:
     void UpdateAspectRatio();
     void GiveUpPicture();
     DecodedPictureBudget* Budget() const;
+    PictureScale DisplaySize() const;
 
     ContentLoaderPool* _loaders = nullptr;
     Platform::CancellationToken _loadersLifetime;
@@ -117,6 +122,7 @@ private:
     float _alphaAfterLoading = 1.0f;
     float _duration = 0.3f;
     bool _isSetNativeSize = true;
+    bool _scaleToDisplaySize = false;
 
     ContentLoader* _contentLoader = nullptr;
     Platform::Subscription _loaderState;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "devserver/DevServer.h"
+#include "platform/device/TempFolder_testsupport.h"
+#include "platform/net/HttpResponseCache.h"
 #include "platform/net/LoopbackServer_testsupport.h"
 #include "platform/runtime/Loop.h"
 #include "platform/scene/RectTransform.h"
@@ -121,6 +123,58 @@ TEST_F(LoadableImageTest, ShowsTheDownloadedPictureAtItsSizeAndHidesTheSpinner)
     view->events.clear();
     view->loadable->SetupIcon(url);
     EXPECT_THAT(view->events, ElementsAre("finish true"));
+}
+
+// The list sizes a cell after binding it, and a picture in the response cache may arrive at once:
+// the picture takes the size the view has when it is drawn, not the one it had when asked.
+TEST_F(LoadableImageTest, APictureForItsDisplaySizeTakesTheViewsSizeOnceLaidOut)
+{
+    view->loadable->SetIsSetNativeSize(false);
+    view->loadable->SetScaleToDisplaySize(true);
+    struct Case {
+        Platform::Vector2 size;
+        int width, height;
+    };
+    const std::string url = Picture("slice", 360, 640);
+    for (const Case c : {Case{{180, 320}, 180, 320}, Case{{540, 960.2f}, 540, 960}, Case{{360, 640}, 360, 640}}) {
+        SCOPED_TRACE(c.width);
+        view->loadable->SetupIcon(std::string());
+        view->node->Transform().SetSizeDelta({100, 100});
+        view->events.clear();
+        view->loadable->SetupIcon(url);
+        view->node->Transform().SetSizeDelta(c.size);
+        WaitForFinish(*view);
+        ASSERT_TRUE(view->loadable->Sprite());
+        EXPECT_EQ(view->loadable->Sprite()->GetTexture()->Width(), c.width);
+        EXPECT_EQ(view->loadable->Sprite()->GetTexture()->Height(), c.height);
+    }
+}
+
+// From the response cache the picture arrives within SetupIcon itself, before the list has sized
+// the cell it just bound.
+TEST_F(LoadableImageTest, APictureFromTheResponseCacheTakesTheSizeTheViewGetsAfterBinding)
+{
+    Platform::Testing::TempFolder folder;
+    Platform::HttpResponseCache cache(folder / "http");
+    Platform::HttpClient cachingHttp(loop, &cache);
+    ContentLoaderPool cachingPool(&cachingHttp);
+    Platform::Node& node = scene.CreateNode("cached");
+    auto& image = node.AddComponent<Platform::Image>();
+    auto& loadable = node.AddComponent<LoadableImage>();
+    loadable.Construct(cachingPool, &connection);
+    loadable.SetImage(&image);
+    loadable.SetIsSetNativeSize(false);
+    loadable.SetScaleToDisplaySize(true);
+    const std::string url = Picture("cached", 360, 640);
+    for (const Platform::Vector2 size : {Platform::Vector2{360, 640}, Platform::Vector2{180, 320}}) {
+        loadable.SetupIcon(std::string());
+        node.Transform().SetSizeDelta({100, 100});
+        loadable.SetupIcon(url);
+        node.Transform().SetSizeDelta(size);
+        ASSERT_TRUE(loop.RunUntil([&] { return loadable.IsLoaded(); }, 20000));
+        EXPECT_EQ(loadable.Sprite()->GetTexture()->Width(), static_cast<int>(size.x));
+        EXPECT_EQ(loadable.Sprite()->GetTexture()->Height(), static_cast<int>(size.y));
+    }
 }
 
 TEST_F(LoadableImageTest, AnEmptyAddressDropsThePictureAndShowsTheSkeletonWithoutLoadEvents)

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/render/ImageDecoder.h"
+#include "platform/render/ImageScaler.h"
 #include "src/ui/WebpImporter.h"
 
 namespace Orvane::UI {
@@ -16,6 +17,7 @@ public:
     explicit PictureTexture(DecodedPicture picture) : Texture2D(1, 1)
     {
         Reset(picture.width, picture.height, std::move(picture.rgba));
+        SetOpaque(picture.opaque);
     }
 };
 
@@ -40,38 +42,6 @@ std::optional<std::pair<int, int>> PeekPng(std::span<const std::uint8_t> bytes)
     return std::pair<int, int>(static_cast<int>(width), static_cast<int>(height));
 }
 
-std::optional<std::pair<int, int>> PeekJpeg(std::span<const std::uint8_t> bytes)
-{
-    std::size_t at = 2; // after the start-of-image marker
-    while (at + 4 <= bytes.size()) {
-        if (bytes[at] != 0xFF)
-            return std::nullopt;
-        const std::uint8_t marker = bytes[at + 1];
-        if (marker == 0xFF) { // fill byte
-            ++at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) { // no length
-            at += 2;
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA) // end of image or scan data before any frame header
-            return std::nullopt;
-        const std::uint32_t length = BigEndian(bytes, at + 2, 2);
-        if (length < 2)
-            return std::nullopt;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (at + 9 > bytes.size())
-                return std::nullopt;
-            return std::pair<int, int>(static_cast<int>(BigEndian(bytes, at + 7, 2)),
-                                       static_cast<int>(BigEndian(bytes, at + 5, 2)));
-        }
-        at += 2 + length;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 void PictureDecoder::CheckSize(std::int64_t width, std::int64_t height)
@@ -88,30 +58,61 @@ std::optional<std::pair<int, int>> PictureDecoder::PeekEngineSize(std::span<cons
     case Platform::ImageFormat::Png:
         return PeekPng(bytes);
     case Platform::ImageFormat::Jpeg:
-        return PeekJpeg(bytes);
+        // libjpeg's own reading: a scan of the markers can be led to a frame header that libjpeg skips.
+        return Platform::ImageDecoder::JpegSize(bytes);
     case Platform::ImageFormat::Unknown:
         break;
     }
     return std::nullopt;
 }
 
-DecodedPicture PictureDecoder::DecodeEngine(std::span<const std::uint8_t> bytes)
+bool PictureDecoder::WantsScaling(int width, int height, PictureScale scale)
+{
+    return scale.Any() && (scale.width != width || scale.height != height) &&
+           static_cast<std::uint64_t>(scale.width) * static_cast<std::uint64_t>(scale.height) * 4 <= MaxBytes &&
+           scale.width <= MaxSide && scale.height <= MaxSide;
+}
+
+std::optional<DecodedPicture> PictureDecoder::Scaled(int width, int height, std::span<std::uint8_t> rgbaTopFirst,
+                                                     bool opaque, PictureScale scale)
+{
+    if (!WantsScaling(width, height, scale))
+        return std::nullopt;
+    Platform::PixelBuffer scaled =
+        Platform::ImageScaler::ScaleLinear(rgbaTopFirst, width, height, scale.width, scale.height);
+    if (scaled.empty())
+        return std::nullopt;
+    return DecodedPicture{scale.width, scale.height, std::move(scaled), opaque};
+}
+
+DecodedPicture PictureDecoder::DecodeEngine(std::span<const std::uint8_t> bytes, PictureScale scale)
 {
     const auto size = PeekEngineSize(bytes);
     if (!size)
         throw PictureDecodeError("not a PNG or JPEG picture");
     CheckSize(size->first, size->second);
-    Platform::DecodedImage image = Platform::ImageDecoder::Decode(bytes);
+    Platform::DecodedImage image = Platform::ImageDecoder::Decode(bytes, MaxBytes);
     if (!image.Ok())
         throw PictureDecodeError(image.error);
     // The decoder may read a size that differs from the header that was checked.
     CheckSize(image.width, image.height);
-    return DecodedPicture{image.width, image.height, std::move(image.rgba)};
+    const bool jpeg = Platform::ImageDecoder::DetectFormat(bytes) == Platform::ImageFormat::Jpeg;
+    bool opaque = true;
+    if (!jpeg)
+        for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4)
+            opaque = image.rgba[i] == 255;
+    if (WantsScaling(image.width, image.height, scale)) {
+        Platform::ImageScaler::FlipRows(image.rgba, image.width, image.height);
+        if (auto scaled = Scaled(image.width, image.height, image.rgba, opaque, scale))
+            return std::move(*scaled);
+        Platform::ImageScaler::FlipRows(image.rgba, image.width, image.height);
+    }
+    return DecodedPicture{image.width, image.height, std::move(image.rgba), opaque};
 }
 
-DecodedPicture PictureDecoder::Decode(PictureKind kind, std::span<const std::uint8_t> bytes)
+DecodedPicture PictureDecoder::Decode(PictureKind kind, std::span<const std::uint8_t> bytes, PictureScale scale)
 {
-    return kind == PictureKind::Webp ? WebpImporter::Decode(bytes) : DecodeEngine(bytes);
+    return kind == PictureKind::Webp ? WebpImporter::Decode(bytes, scale) : DecodeEngine(bytes, scale);
 }
 
 std::shared_ptr<Platform::Texture2D> PictureDecoder::MakeTexture(DecodedPicture picture)

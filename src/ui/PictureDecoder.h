@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/PixelBuffer.h"
 #include "platform/render/Texture2D.h"
 
 namespace Orvane::UI {
@@ -18,7 +19,17 @@ namespace Orvane::UI {
 struct DecodedPicture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
+    Platform::PixelBuffer rgba;
+    // Every alpha is 255: the renderer copies such a picture instead of blending it.
+    bool opaque = false;
+};
+
+// The pixel size a picture is drawn at. A picture decoded for it is scaled once, the way the renderer
+// would stretch it on every frame; 0 × 0 keeps the picture's own size.
+struct PictureScale {
+    int width = 0;
+    int height = 0;
+    bool Any() const { return width > 0 && height > 0; }
 };
 
 // A picture that could not be decoded or that the limits refuse.
@@ -42,8 +53,13 @@ public:
     static std::optional<std::pair<int, int>> PeekEngineSize(std::span<const std::uint8_t> bytes);
 
     // Any thread. Throws PictureDecodeError.
-    static DecodedPicture Decode(PictureKind kind, std::span<const std::uint8_t> bytes);
-    static DecodedPicture DecodeEngine(std::span<const std::uint8_t> bytes);
+    static DecodedPicture Decode(PictureKind kind, std::span<const std::uint8_t> bytes, PictureScale scale = {});
+    static DecodedPicture DecodeEngine(std::span<const std::uint8_t> bytes, PictureScale scale = {});
+    // Whether a picture of width x height is scaled for the scale: it is set, differs and passes the limits.
+    static bool WantsScaling(int width, int height, PictureScale scale);
+    // The picture scaled to the scale (see WantsScaling); nothing when it cannot be scaled.
+    static std::optional<DecodedPicture> Scaled(int width, int height, std::span<std::uint8_t> rgbaTopFirst,
+                                                bool opaque, PictureScale scale);
 
     // Main thread: a texture over the picture's pixels (taken, not copied).
     static std::shared_ptr<Platform::Texture2D> MakeTexture(DecodedPicture picture);

@@ -1,19 +1,20 @@
 #include "src/ui/WebpImporter.h"
 
 #include <string>
-#include <vector>
+#include <utility>
 
 #include <webp/decode.h>
 
+#include "platform/render/ImageScaler.h"
 #include "src/core/logging/Vessik.h"
 
 namespace Orvane::UI {
 
 namespace {
 
-std::vector<std::uint8_t>& Pool()
+Platform::PixelBuffer& Pool()
 {
-    thread_local std::vector<std::uint8_t> pool;
+    thread_local Platform::PixelBuffer pool;
     if (pool.empty())
         pool.resize(WebpImporter::InitialPoolBytes);
     return pool;
@@ -26,7 +27,7 @@ std::size_t WebpImporter::PoolSize()
     return Pool().size();
 }
 
-DecodedPicture WebpImporter::Decode(std::span<const std::uint8_t> bytes)
+DecodedPicture WebpImporter::Decode(std::span<const std::uint8_t> bytes, PictureScale scale)
 {
     WebPBitstreamFeatures features;
     if (bytes.empty() || WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
@@ -36,9 +37,9 @@ DecodedPicture WebpImporter::Decode(std::span<const std::uint8_t> bytes)
     const int height = features.height;
     const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 
-    std::vector<std::uint8_t>& pool = Pool();
+    Platform::PixelBuffer& pool = Pool();
     if (pool.size() < needed) {
-        pool = std::vector<std::uint8_t>(needed);
+        pool = Platform::PixelBuffer(needed);
         Vessik::LogError("Pool was enlarged, width = " + std::to_string(width) + ", height = " + std::to_string(height),
                          LogChannel);
     }
@@ -46,8 +47,10 @@ DecodedPicture WebpImporter::Decode(std::span<const std::uint8_t> bytes)
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config))
         throw PictureDecodeError("the WebP decoder does not match its header");
-    // Bottom row first, as textures keep their pixels.
-    config.options.flip = 1;
+    // Bottom row first, as textures keep their pixels; a picture to scale is read top first, as the
+    // renderer's stretch reads it.
+    const bool scaling = PictureDecoder::WantsScaling(width, height, scale);
+    config.options.flip = scaling ? 0 : 1;
     config.output.colorspace = MODE_RGBA;
     config.output.is_external_memory = 1;
     config.output.u.RGBA.rgba = pool.data();
@@ -59,7 +62,20 @@ DecodedPicture WebpImporter::Decode(std::span<const std::uint8_t> bytes)
         throw PictureDecodeError("WebP decoding failed with status " + std::to_string(static_cast<int>(status)));
     if (config.output.width != width || config.output.height != height)
         throw PictureDecodeError("the WebP picture changed its size while decoding");
-    return DecodedPicture{width, height, std::vector<std::uint8_t>(pool.begin(), pool.begin() + needed)};
+    const bool opaque = !features.has_alpha;
+    if (scaling) {
+        if (auto scaled =
+                PictureDecoder::Scaled(width, height, std::span<std::uint8_t>(pool.data(), needed), opaque, scale))
+            return std::move(*scaled);
+        Platform::ImageScaler::FlipRows(std::span<std::uint8_t>(pool.data(), needed), width, height);
+    }
+    // The picture keeps the buffer it was decoded into; the thread's next picture gets one of the
+    // same size, allocated without being cleared, so no pixel is copied and the pool never shrinks.
+    // A buffer larger than its picture only reserves address space: pages nobody wrote are not
+    // taken from the machine.
+    Platform::PixelBuffer pixels = std::exchange(pool, Platform::PixelBuffer(pool.size()));
+    pixels.resize(needed);
+    return DecodedPicture{width, height, std::move(pixels), opaque};
 }
 
 std::shared_ptr<Platform::Texture2D> WebpImporter::CreateWebpTexture2D(std::span<const std::uint8_t> bytes)

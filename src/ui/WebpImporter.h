@@ -12,7 +12,9 @@
 namespace Orvane::UI {
 
 // The WebP decoder. Each decoding thread keeps one buffer that only grows (starting at a
-// 1280 × 1280 picture), so pictures of the usual sizes decode without allocating.
+// 1280 × 1280 picture) and decodes into it; a picture keeps the buffer it was decoded into, and the
+// thread takes a new one of the same size, allocated without clearing, so no pixel is copied.
+// A picture scaled for its display size is scaled out of the buffer, which the thread keeps.
 class WebpImporter {
 public:
     static constexpr std::string_view LogChannel = "WebpImporter";
@@ -23,7 +25,8 @@ public:
     static std::shared_ptr<Platform::Texture2D> CreateWebpTexture2D(std::span<const std::uint8_t> bytes);
 
     // Any thread: the picture's pixels, upright in the texture layout. Throws PictureDecodeError.
-    static DecodedPicture Decode(std::span<const std::uint8_t> bytes);
+    // With a scale (see PictureDecoder::WantsScaling) the picture comes scaled to it.
+    static DecodedPicture Decode(std::span<const std::uint8_t> bytes, PictureScale scale = {});
 
     // The calling thread's buffer size in bytes.
     static std::size_t PoolSize();

@@ -11,8 +11,11 @@ void ReadPageSlice::SetImage(UI::LoadableImage* image)
 {
     _image = image;
     _loadFinished.Reset();
-    if (_image)
-        _loadFinished = _image->OnLoadFinish().Subscribe([this](bool success) { OnLoadFinished(success); });
+    if (!_image)
+        return;
+    // A slice is drawn at the list's width, mostly not the picture's own.
+    _image->SetScaleToDisplaySize(true);
+    _loadFinished = _image->OnLoadFinish().Subscribe([this](bool success) { OnLoadFinished(success); });
 }
 
 void ReadPageSlice::SetData(std::string chunkUrl)
