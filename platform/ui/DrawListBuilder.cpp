@@ -54,7 +54,8 @@ bool IsAxisAlignedRectangle(const std::vector<DrawVertex>& v, std::uint32_t firs
 // The software renderer draws an untextured (a b d)(b c d) rectangle with a at the bottom left
 // and c at the top right (y down) as the fill of the rectangle at the truncated top-left corner
 // and truncated size. Sent in that form, the rectangle is on whole pixels with the same pixels.
-// A quad whose corners other triangles share, or of another orientation, is left as it is.
+// A quad whose corners other triangles share, of another orientation or thinner than a pixel is
+// left as it is.
 // True when the mesh is rectangles alone, all of them now on whole pixels.
 bool SnapPlainRectangles(std::vector<DrawVertex>& v, const std::vector<int>& indices, std::vector<int>& uses)
 {
@@ -86,7 +87,10 @@ bool SnapPlainRectangles(std::vector<DrawVertex>& v, const std::vector<int>& ind
         const bool alone = uses[static_cast<std::size_t>(ia)] == 2 && uses[static_cast<std::size_t>(ib)] == 1 &&
                            uses[static_cast<std::size_t>(ic)] == 2 && uses[static_cast<std::size_t>(id)] == 1;
         const bool oriented = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y && a.x <= c.x && b.y <= a.y;
-        if (!alone || !oriented) {
+        // Thinner than a pixel, the rectangle goes to SDL as triangles, which cover the pixels whose
+        // centres they hold: no fill rule to snap to.
+        const bool wholePixel = c.x - a.x >= 1.0f && a.y - b.y >= 1.0f;
+        if (!alone || !oriented || !wholePixel) {
             all = false;
             continue;
         }

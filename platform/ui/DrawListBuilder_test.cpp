@@ -205,7 +205,11 @@ TEST_F(DrawListBuilderTest, PlainRectanglesGoOutOnWholePixelsWithTheSamePixels)
         bar.SetColor(Color(0.9f, 0.6f, 0.1f, c.alpha));
         loop.RunFrames(1);
         builder.Build(scene, 100, 100, list, targets);
+        // A rectangle thinner than a pixel stays where layout put it: SDL draws it as triangles.
+        const bool subPixel = c.size.x < 1.0f || c.size.y < 1.0f;
         for (const DrawVertex& v : list.Vertices()) {
+            if (subPixel)
+                break;
             EXPECT_EQ(v.x, std::trunc(v.x));
             EXPECT_EQ(v.y, std::trunc(v.y));
         }

@@ -130,7 +130,11 @@ void ReadPageCellViewFactory::OnSliceLoaded(const ReadPageSlice& slice)
     if (!IsKnownSize(size))
         return;
     auto [known, added] = _pictureSizes.try_emplace(id, size);
-    if (!added && known->second == size)
+    // Once sized, the row asks for the picture at its own width: the same proportions again.
+    const auto sameShape = [](Platform::Vector2 a, Platform::Vector2 b) {
+        return std::fabs(a.y * b.x - b.y * a.x) <= 0.01f * a.x * b.y;
+    };
+    if (!added && sameShape(known->second, size))
         return;
     known->second = size;
     _rowHeightsChanged = true;
@@ -213,6 +217,15 @@ Platform::RecyclingScrollerCellView& ReadPageCellViewFactory::GetCellView(Platfo
         const std::string* url =
             _requestController ? _requestController->GetItemContent(viewModel.EpisodeId(), viewModel.ContentIndex())
                                : nullptr;
+        // A picture of unknown size comes at its own size: its row is a square guess until then,
+        // and scaling it to that guess would lose the proportions the row is waiting for.
+        if (UI::LoadableImage* image = slice->Image()) {
+            const bool sized = _requestController &&
+                               (IsKnownSize(_requestController->GetItemSize(viewModel.EpisodeId(),
+                                                                            viewModel.ContentIndex())) ||
+                                _pictureSizes.contains(viewModel.Id()));
+            image->SetScaleToDisplaySize(sized);
+        }
         slice->SetData(url ? *url : std::string());
     } else if (auto* paragraph = dynamic_cast<ReadPageParagraphView*>(&cell)) {
         const std::string* text =
