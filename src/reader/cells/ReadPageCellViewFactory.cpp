@@ -220,10 +220,10 @@ Platform::RecyclingScrollerCellView& ReadPageCellViewFactory::GetCellView(Platfo
         // A picture of unknown size comes at its own size: its row is a square guess until then,
         // and scaling it to that guess would lose the proportions the row is waiting for.
         if (UI::LoadableImage* image = slice->Image()) {
-            const bool sized = _requestController &&
-                               (IsKnownSize(_requestController->GetItemSize(viewModel.EpisodeId(),
-                                                                            viewModel.ContentIndex())) ||
-                                _pictureSizes.contains(viewModel.Id()));
+            const bool sized =
+                _requestController &&
+                (IsKnownSize(_requestController->GetItemSize(viewModel.EpisodeId(), viewModel.ContentIndex())) ||
+                 _pictureSizes.contains(viewModel.Id()));
             image->SetScaleToDisplaySize(sized);
         }
         slice->SetData(url ? *url : std::string());
