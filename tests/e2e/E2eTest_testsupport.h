@@ -5,6 +5,7 @@
 #include "src/backend/client/Client.h"
 #include "src/backend/identity/AuthService.h"
 #include "src/backend/identity/UserProfile.h"
+#include "src/reader/screen/ReadPageScreenManager.h"
 #include "tests/e2e/AppStart_testsupport.h"
 #include "tests/e2e/BackEnd_testsupport.h"
 #include "tests/e2e/RunLog_testsupport.h"
@@ -52,6 +53,22 @@ protected:
         if (auto token = app.Auth().Token())
             Secret(*token);
         return app;
+    }
+
+    // Opens the first episode of the catalogue's first title of the type through the app's reader
+    // manager and waits until it is read.
+    bool OpenFirstEpisodeOf(const std::string& type)
+    {
+        const nlohmann::json titles =
+            backEnd.GetJson("/api/v2/toons/toons?per_page=50&include=episodes", *run->Auth().Token())["data"];
+        for (const nlohmann::json& title : titles)
+            if (title.at("type") == type) {
+                auto& reader = run->Managers()->Resolve<Reader::ReadPageScreenManager>();
+                reader.OpenOrUpdateAsync(title.at("id").get<int>(), title.at("episodes").at(0).at("id").get<int>(),
+                                         false);
+                return run->WaitUntil([&] { return reader.Screen() && !reader.IsLoading(); });
+            }
+        return false;
     }
 
     void Secret(const std::string& text)

@@ -64,20 +64,6 @@ protected:
         run->loop.Advance(1000);
         run->loop.RunFrames(3);
     }
-    // The first episode of the first title of the type.
-    bool OpenReader(const std::string& type)
-    {
-        const json titles =
-            backEnd.GetJson("/api/v2/toons/toons?per_page=50&include=episodes", *run->Auth().Token())["data"];
-        for (const json& title : titles)
-            if (title.at("type") == type) {
-                auto& reader = run->Managers()->Resolve<Reader::ReadPageScreenManager>();
-                reader.OpenOrUpdateAsync(title.at("id").get<int>(), title.at("episodes").at(0).at("id").get<int>(),
-                                         false);
-                return run->WaitUntil([&] { return reader.Screen() && !reader.IsLoading(); });
-            }
-        return false;
-    }
 };
 
 TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasItsKey)
@@ -112,9 +98,9 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
         SettleAndUnwind();
     }
 
-    ASSERT_TRUE(OpenReader("comic"));
+    ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
     SettleAndUnwind();
-    ASSERT_TRUE(OpenReader("novel"));
+    ASSERT_TRUE(OpenFirstEpisodeOf("novel"));
     Platform::Node& reader = run->Managers()->Resolve<Reader::ReadPageScreenManager>().Screen()->GetNode();
     reader.Find("TitleBar/SettingsButton")->GetComponent<Platform::Button>()->onClick.Invoke();
     run->loop.Advance(400);
