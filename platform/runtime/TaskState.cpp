@@ -1,5 +1,7 @@
 #include "platform/runtime/TaskState.h"
 
+#include <exception>
+
 #include "platform/runtime/EngineLog.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/OperationCanceledException.h"
@@ -47,11 +49,15 @@ struct PublishLater {
 
 } // namespace
 
-// NOLINTNEXTLINE(bugprone-exception-escape): see the declaration.
 void TaskStateBase::ReleaseProducer() noexcept
 {
-    if (_producers.fetch_sub(1, std::memory_order_acq_rel) == 1 && !_claimed.load(std::memory_order_acquire))
-        BreakPromise();
+    if (_producers.fetch_sub(1, std::memory_order_acq_rel) == 1 && !_claimed.load(std::memory_order_acquire)) {
+        try {
+            BreakPromise();
+        } catch (...) {
+            std::terminate();
+        }
+    }
 }
 
 void TaskStateBase::BreakPromise()

@@ -38,9 +38,8 @@ public:
     void SetAsynchronousContinuations(bool value) noexcept { _asyncContinuations = value; }
 
     void AddProducer() noexcept { _producers.fetch_add(1, std::memory_order_relaxed); }
-    // Called from destructors and final awaiters, where an escaping exception (a failed post of
-    // the broken promise) would end the program anyway.
-    // NOLINTNEXTLINE(bugprone-exception-escape)
+    // Called from destructors and final awaiters: a broken promise that cannot be delivered (its
+    // post to the main thread failed) ends the program there, as an exception escaping them would.
     void ReleaseProducer() noexcept;
     // Main thread only. Once the producers are gone the task stays pending and its
     // waiters are dropped instead of cancelled.
