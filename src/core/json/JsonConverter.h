@@ -514,10 +514,11 @@ struct JsonConverter<std::string> {
     static void Write(JsonWriter& writer, const std::string& value) { writer.String(value); }
 
 private:
-    // A fresh member is built at its exact size; one that has room is overwritten in place.
+    // A fresh member is built at its exact size (and short texts without a call); one that
+    // holds text already is overwritten in place.
     static void Assign(std::string& value, std::string_view text)
     {
-        if (value.capacity() < text.size())
+        if (value.empty())
             value = std::string(text);
         else
             value.assign(text);
