@@ -292,7 +292,7 @@ template <typename Key>
 bool ParseKey(std::string_view text, Key& key)
 {
     if constexpr (std::is_same_v<Key, std::string>) {
-        key.assign(text);
+        key = std::string(text); // keys are fresh; built whole, short ones without a call
         return true;
     } else if constexpr (std::is_enum_v<Key>) {
         std::underlying_type_t<Key> raw{};
