@@ -1,8 +1,8 @@
 // One small GET round trip on loopback: through a request object and the back-end Client
 // (headers, user agent, completion, JSON parse) next to a bare libcurl easy request to the
 // same server in the same run. The ratio of the two is the client's overhead. Both ask for
-// gzip, so the server does the same work for each, and the loop is run frame after frame
-// with no waiting, as curl_easy_perform runs its transfer.
+// gzip, so the server does the same work for each. The loop waits between frames for the
+// sockets, as the app's loop does; curl_easy_perform waits in its own poll.
 #include "platform/device/DeviceFolders.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/net/HttpClient.h"
@@ -124,8 +124,8 @@ void BM_ClientRoundTrip(benchmark::State& state)
         PingRequest request;
         for (auto _ : state) {
             auto task = request.SendAsync(client);
-            while (!task.IsCompleted())
-                loop.RunFrame();
+            const auto completed = [&task] { return task.IsCompleted(); };
+            loop.RunUntil(completed, 5000);
             if (!task.IsCompletedSuccessfully() || task.GetResult()->timestamp != 1700000000)
                 state.SkipWithError("round trip failed");
             benchmark::DoNotOptimize(task);

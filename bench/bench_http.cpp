@@ -171,11 +171,13 @@ void BM_RequestLatencyInRunningLoop(benchmark::State& state)
         static_cast<double>(frameSteps[std::min(frameSteps.size() - 1, frameSteps.size() * 99 / 100)]);
 }
 
+// Waits between frames for the sockets, as the app's loop does, instead of spinning frames.
 void RunUntilDone(Loop& loop, const std::vector<Task<HttpResponse>>& tasks)
 {
-    for (const auto& task : tasks)
-        while (!task.IsCompleted())
-            loop.RunFrame();
+    const auto done = [&tasks] {
+        return std::all_of(tasks.begin(), tasks.end(), [](const auto& task) { return task.IsCompleted(); });
+    };
+    loop.RunUntil(done, 60000);
 }
 
 void BM_HttpClient_Sequential(benchmark::State& state)

@@ -1,5 +1,6 @@
-// A page of 20 titles with media, tags and episodes read into the protocol records, next to
-// simdjson's DOM parse of the same text (the goal: within 2x) and nlohmann's DOM.
+// A catalogue page of 24 titles with media, tags and episodes read into the protocol records,
+// next to simdjson's DOM parse of the same text (the goal: within 3x) and nlohmann's DOM. As in
+// the app, each new page replaces the previous one, so its cost includes freeing that page.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,6 +16,8 @@ namespace {
 using namespace Orvane;
 using nlohmann::json;
 
+constexpr int PageSize = 24;
+
 json Media(int id, const char* collection)
 {
     const std::string base = "https://cdn.example/media/" + std::to_string(id);
@@ -28,7 +31,7 @@ json Media(int id, const char* collection)
 std::string PageText()
 {
     json titles = json::array();
-    for (int t = 0; t < 20; ++t) {
+    for (int t = 0; t < PageSize; ++t) {
         const int id = 1000 + t;
         json tags = json::array();
         for (int g = 0; g < 4; ++g)
@@ -73,16 +76,23 @@ std::string PageText()
     return json({{"data", titles},
                  {"links", {{"first", "https://api.example/api/v2/toons/toons?page=1"}, {"next", nullptr}}},
                  {"meta",
-                  {{"current_page", 1}, {"from", 1}, {"last_page", 5}, {"per_page", 20}, {"to", 20}, {"total", 100}}}})
+                  {{"current_page", 1},
+                   {"from", 1},
+                   {"last_page", 5},
+                   {"per_page", PageSize},
+                   {"to", PageSize},
+                   {"total", 5 * PageSize}}}})
         .dump();
 }
 
 void BM_PageOfTitlesIntoRecords(benchmark::State& state)
 {
     const std::string text = PageText();
+    Protocol::ListPublishedToonsResponse shown;
     for (auto _ : state) {
         auto page = Json::JsonMapper::FromJson<Protocol::ListPublishedToonsResponse>(text);
         benchmark::DoNotOptimize(page.data);
+        shown = std::move(page); // the previous page goes
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <ctime>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -48,6 +50,16 @@ void InitCurlOnce()
 }
 
 constexpr long MaxConnectionsPerHost = 6;
+// Finished easy handles kept for the next requests: making one costs more than the request's
+// own work on a kept connection.
+constexpr std::size_t IdleHandleLimit = 8;
+
+std::int64_t MonotonicNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
 
 bool HasLineBreak(std::string_view text)
 {
@@ -173,13 +185,19 @@ struct HttpClient::Impl {
         HttpResponseCache* cache;
         CURLM* multi = nullptr;
         std::map<CURL*, std::shared_ptr<Transfer>> transfers;
+        std::vector<CURL*> idleHandles;
         // curl's sockets and its timer, gathered in one descriptor the loop's wait watches.
         int epollFd = -1;
         int timerFd = -1;
+        // The timer's armed deadline (CLOCK_MONOTONIC); curl repeats the same one often.
+        bool timerArmed = false;
+        std::int64_t timerDeadlineNs = 0;
 
         State(Loop& l, HttpResponseCache* c) : loop(l), cache(c) { }
         ~State()
         {
+            for (CURL* easy : idleHandles)
+                curl_easy_cleanup(easy);
             if (timerFd >= 0)
                 ::close(timerFd);
             if (epollFd >= 0)
@@ -210,11 +228,21 @@ struct HttpClient::Impl {
     {
         auto* state = static_cast<State*>(user);
         itimerspec spec{}; // all zero disarms
-        if (timeoutMs == 0)
-            spec.it_value.tv_nsec = 1; // "as soon as possible"
-        else if (timeoutMs > 0)
-            spec.it_value = {static_cast<time_t>(timeoutMs / 1000), (timeoutMs % 1000) * 1000000};
-        ::timerfd_settime(state->timerFd, 0, &spec, nullptr);
+        if (timeoutMs < 0) {
+            if (state->timerArmed)
+                ::timerfd_settime(state->timerFd, 0, &spec, nullptr);
+            state->timerArmed = false;
+            return 0;
+        }
+        // curl counts in whole milliseconds, so the same deadline comes back up to 1 ms apart.
+        const std::int64_t deadline = MonotonicNs() + std::int64_t{timeoutMs} * 1000000;
+        if (state->timerArmed && std::abs(deadline - state->timerDeadlineNs) < 1000000)
+            return 0;
+        // An absolute time already passed fires at once ("as soon as possible" for 0).
+        spec.it_value = {static_cast<time_t>(deadline / 1000000000), static_cast<long>(deadline % 1000000000)};
+        ::timerfd_settime(state->timerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        state->timerArmed = true;
+        state->timerDeadlineNs = deadline;
         return 0;
     }
 
@@ -232,6 +260,7 @@ struct HttpClient::Impl {
                 if (fd == state.timerFd) {
                     std::uint64_t expirations = 0;
                     (void)!::read(state.timerFd, &expirations, sizeof expirations);
+                    state.timerArmed = false;
                     curl_multi_socket_action(state.multi, CURL_SOCKET_TIMEOUT, 0, &running);
                     continue;
                 }
@@ -360,8 +389,15 @@ struct HttpClient::Impl {
     static void Detach(const std::shared_ptr<State>& state, const std::shared_ptr<Transfer>& transfer)
     {
         curl_multi_remove_handle(state->multi, transfer->easy);
-        curl_easy_cleanup(transfer->easy);
         state->transfers.erase(transfer->easy);
+        // A reset handle forgets every option but keeps its caches; connections stay with the
+        // multi handle either way.
+        if (state->idleHandles.size() < IdleHandleLimit) {
+            curl_easy_reset(transfer->easy);
+            state->idleHandles.push_back(transfer->easy);
+        } else {
+            curl_easy_cleanup(transfer->easy);
+        }
         transfer->easy = nullptr;
     }
 
@@ -435,6 +471,9 @@ HttpClient::~HttpClient()
         auto transfer = state->transfers.begin()->second;
         Impl::Abort(state, transfer);
     }
+    for (CURL* easy : state->idleHandles)
+        curl_easy_cleanup(easy);
+    state->idleHandles.clear();
     curl_multi_cleanup(state->multi);
     state->multi = nullptr;
 }
@@ -463,7 +502,13 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
         transfer->partFile = request.downloadFile;
         transfer->partFile += ".part";
     }
-    CURL* easy = curl_easy_init();
+    CURL* easy = nullptr;
+    if (state->idleHandles.empty()) {
+        easy = curl_easy_init();
+    } else {
+        easy = state->idleHandles.back();
+        state->idleHandles.pop_back();
+    }
     transfer->easy = easy;
 
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());

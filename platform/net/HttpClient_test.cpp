@@ -288,6 +288,45 @@ TEST_F(HttpClientTest, EveryMethodReachesTheServerWithItsBody)
     }
 }
 
+// Handles are reused: what one request set must not reach the next.
+TEST_F(HttpClientTest, ARequestCarriesNothingOfTheOneBeforeIt)
+{
+    Platform::Testing::TempFolder folder;
+    httplib::Request seen;
+    const auto record = [&](const httplib::Request& req, httplib::Response& res) {
+        seen = req;
+        res.set_content("answer", "text/plain");
+    };
+    server.Routes().Get("/r", record).Post("/r", record).Put("/r", record);
+    server.Start();
+
+    HttpRequest withHeader = HttpRequest::Get(server.Url("/r"));
+    withHeader.headers.Add("X-Once", "1");
+    HttpRequest head = HttpRequest::Get(server.Url("/r"));
+    head.method = "HEAD";
+    HttpRequest form;
+    form.method = "PUT";
+    form.url = server.Url("/r");
+    form.formParts.push_back(HttpFormPart::Field("a", "b"));
+    HttpRequest download = HttpRequest::Get(server.Url("/r"));
+    download.downloadFile = folder / "file";
+    HttpRequest shortTimeout = HttpRequest::Get(server.Url("/r"));
+    shortTimeout.requestTimeout = 1ms;
+    const HttpRequest before[] = {withHeader, head,         form,
+                                  download,   shortTimeout, HttpRequest::Post(server.Url("/r"), "body", "text/plain")};
+    for (const HttpRequest& first : before) {
+        (void)Fetch(first);
+        seen = {};
+        const HttpResponse next = Fetch(HttpRequest::Get(server.Url("/r")));
+        EXPECT_EQ(next.status, 200) << first.method;
+        EXPECT_EQ(next.BodyText(), "answer") << first.method;
+        EXPECT_EQ(seen.method, "GET") << first.method;
+        EXPECT_TRUE(seen.body.empty()) << first.method;
+        EXPECT_FALSE(seen.has_header("X-Once")) << first.method;
+        EXPECT_FALSE(seen.has_header("Content-Type")) << first.method;
+    }
+}
+
 TEST_F(HttpClientTest, MultipartFormFieldsAndFilesArrive)
 {
     httplib::Request seen;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <map>
 #include <memory>
@@ -166,6 +167,17 @@ bool FitNumber(const JsonNumber& number, T& out)
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
+// Member names are short: compared inline rather than through memcmp.
+inline bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 template <typename T>
 bool ReadNumber(JsonReader& reader, T& value, std::string_view expected)
 {
@@ -190,22 +202,81 @@ bool ReadNumber(JsonReader& reader, T& value, std::string_view expected)
     return true;
 }
 
+// The elements of an array or the members of an object being read gather here first, so the
+// record's own container is allocated once, at its final size: the parser does not know an
+// array's length before it has walked it. One buffer per element type and nesting level, kept
+// per thread; a buffer that grew very large is let go.
+template <typename Element>
+class ScratchList {
+public:
+    ScratchList() : _items(Acquire()) { }
+    ~ScratchList()
+    {
+        _items.clear();
+        if (_items.capacity() * sizeof(Element) > KeptBytes)
+            std::vector<Element>().swap(_items);
+        --Depth();
+    }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+
+    std::vector<Element>& Items() { return _items; }
+
+private:
+    static constexpr std::size_t KeptBytes = std::size_t{64} * 1024;
+
+    static std::vector<Element>& Acquire()
+    {
+        auto& levels = Levels();
+        if (Depth() == levels.size())
+            levels.emplace_back();
+        return levels[Depth()++];
+    }
+    // A deque, so that a deeper level added meanwhile leaves the outer buffers in place.
+    static std::deque<std::vector<Element>>& Levels()
+    {
+        thread_local std::deque<std::vector<Element>> levels;
+        return levels;
+    }
+    static std::size_t& Depth()
+    {
+        thread_local std::size_t depth = 0;
+        return depth;
+    }
+
+    std::vector<Element>& _items;
+};
+
 template <typename Container>
 bool ReadSequence(JsonReader& reader, Container& container)
 {
     using Element = typename Container::value_type;
     if (reader.Peek() != JsonKind::Array)
         return reader.Mismatch("array");
-    container.clear();
-    reader.ForEachElement([&] {
-        Element element{};
-        if (!ReadValue(reader, element))
-            return;
-        if constexpr (requires { container.push_back(std::move(element)); })
-            container.push_back(std::move(element));
-        else
-            container.insert(std::move(element));
-    });
+    if constexpr (requires { container.reserve(std::size_t{}); }) {
+        ScratchList<Element> scratch;
+        std::vector<Element>& items = scratch.Items();
+        reader.ForEachElement([&] {
+            // Read in place; an element of the wrong kind leaves it at its default, and it goes.
+            if (!ReadValue(reader, items.emplace_back()))
+                items.pop_back();
+        });
+        container.clear();
+        container.reserve(items.size());
+        for (Element& item : items) {
+            if constexpr (requires { container.push_back(std::move(item)); })
+                container.push_back(std::move(item));
+            else
+                container.insert(std::move(item));
+        }
+    } else {
+        container.clear();
+        reader.ForEachElement([&] {
+            Element element{};
+            if (ReadValue(reader, element))
+                container.insert(std::move(element));
+        });
+    }
     return true;
 }
 
@@ -222,7 +293,7 @@ template <typename Key>
 bool ParseKey(std::string_view text, Key& key)
 {
     if constexpr (std::is_same_v<Key, std::string>) {
-        key.assign(text);
+        key = std::string(text); // keys are fresh; built whole, short ones without a call
         return true;
     } else if constexpr (std::is_enum_v<Key>) {
         std::underlying_type_t<Key> raw{};
@@ -261,17 +332,35 @@ bool ReadMap(JsonReader& reader, Map& map)
     using Mapped = typename Map::mapped_type;
     if (reader.Peek() != JsonKind::Object)
         return reader.Mismatch("object");
-    map.clear();
-    reader.ForEachMember([&](std::string_view name) {
-        Key key{};
+    const auto readEntry = [&reader](std::string_view name, Key& key, Mapped& mapped) {
         if (!ParseKey(name, key)) {
             reader.Mismatch("a numeric key", "another key");
-            return;
+            return false;
         }
-        Mapped mapped{};
-        if (ReadValue(reader, mapped))
+        return ReadValue(reader, mapped);
+    };
+    if constexpr (requires { map.reserve(std::size_t{}); }) {
+        ScratchList<std::pair<Key, Mapped>> scratch;
+        auto& entries = scratch.Items();
+        reader.ForEachMember([&](std::string_view name) {
+            auto& [key, mapped] = entries.emplace_back();
+            if (!readEntry(name, key, mapped))
+                entries.pop_back();
+        });
+        map.clear();
+        map.reserve(entries.size());
+        // A repeated name replaces the value, as it does when read one by one.
+        for (auto& [key, mapped] : entries)
             map.insert_or_assign(std::move(key), std::move(mapped));
-    });
+    } else {
+        map.clear();
+        reader.ForEachMember([&](std::string_view name) {
+            Key key{};
+            Mapped mapped{};
+            if (readEntry(name, key, mapped))
+                map.insert_or_assign(std::move(key), std::move(mapped));
+        });
+    }
     return true;
 }
 
@@ -324,7 +413,7 @@ struct RecordTable {
         } else {
             for (std::size_t n = 0; n < Count; ++n) {
                 const std::size_t i = (hint + n) % Count;
-                if (names[i] == name)
+                if (SameName(names[i], name))
                     return i;
             }
             for (std::size_t i = 0; i < Count; ++i) {
@@ -416,16 +505,27 @@ struct JsonConverter<std::string> {
     {
         switch (reader.Peek()) {
         case JsonKind::String:
-            value.assign(reader.ReadString());
+            Assign(value, reader.ReadString());
             return true;
         case JsonKind::Number:
-            value.assign(reader.ReadNumberText());
+            Assign(value, reader.ReadNumberText());
             return true;
         default:
             return reader.Mismatch("string");
         }
     }
     static void Write(JsonWriter& writer, const std::string& value) { writer.String(value); }
+
+private:
+    // A fresh member is built at its exact size (and short texts without a call); one that
+    // holds text already is overwritten in place.
+    static void Assign(std::string& value, std::string_view text)
+    {
+        if (value.empty())
+            value = std::string(text);
+        else
+            value.assign(text);
+    }
 };
 
 namespace Detail {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orvane::Json {
@@ -207,6 +208,42 @@ TEST(JsonMapperTest, BadMapKeysAndElementsAreLeftOut)
         JsonMapper::FromJson<Title>(R"({"episode_by_toon": {"a": 1, "2": 3, "4": "x"}, "started": [1, "b", 2]})");
     EXPECT_EQ(title.episodeByToon, (std::map<int, int>{{2, 3}}));
     EXPECT_EQ(title.started, (std::set<int>{1, 2}));
+}
+
+// Lists and maps gather their elements before they are stored; lists inside lists of the same
+// kind, a failure half-way through one, and a repeated name must each leave the right values.
+struct Branch {
+    std::vector<int> values;
+    std::vector<std::vector<int>> grid;
+    std::vector<std::shared_ptr<Branch>> children;
+    OrderedMap<std::string, std::vector<int>> named;
+    static constexpr auto JsonFields()
+    {
+        return Fields(Field(&Branch::values, "values"), Field(&Branch::grid, "grid"),
+                      Field(&Branch::children, "children"), Field(&Branch::named, "named"));
+    }
+};
+
+TEST(JsonMapperTest, NestedListsAndMapsOfOneKindKeepTheirOwnElements)
+{
+    const auto tree = JsonMapper::FromJson<Branch>(
+        R"({"values": [1, "x", 2], "grid": [[1, 2], [], [3, [4], 5]],
+            "children": [{"values": [7], "children": [{"values": [8, 9]}]}, "leaf", {"values": []}],
+            "named": {"b": [1], "a": [2, 3], "b": [4, 5, 6]}})");
+    EXPECT_EQ(tree.values, (std::vector<int>{1, 2}));
+    EXPECT_EQ(tree.grid, (std::vector<std::vector<int>>{{1, 2}, {}, {3, 5}}));
+    ASSERT_EQ(tree.children.size(), 2u);
+    EXPECT_EQ(tree.children[0]->values, (std::vector<int>{7}));
+    ASSERT_EQ(tree.children[0]->children.size(), 1u);
+    EXPECT_EQ(tree.children[0]->children[0]->values, (std::vector<int>{8, 9}));
+    EXPECT_TRUE(tree.children[1]->values.empty());
+    const std::vector<std::pair<std::string, std::vector<int>>> named(tree.named.begin(), tree.named.end());
+    EXPECT_EQ(named, (std::vector<std::pair<std::string, std::vector<int>>>{{"b", {4, 5, 6}}, {"a", {2, 3}}}));
+
+    // A text that breaks inside nested lists leaves nothing behind for the next one.
+    EXPECT_THROW(JsonMapper::FromJson<Branch>(R"({"grid": [[1, 2], [3, )"), JsonException);
+    EXPECT_EQ(JsonMapper::FromJson<Branch>(R"({"grid": [[6]], "values": [5]})").grid,
+              (std::vector<std::vector<int>>{{6}}));
 }
 
 TEST(JsonMapperTest, MalformedTextThrows)

@@ -35,6 +35,17 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Most texts are short; for those a loop beats the call into memchr.
+bool HasBackslash(const char* text, std::size_t length)
+{
+    if (length > 32)
+        return std::memchr(text, '\\', length) != nullptr;
+    for (std::size_t i = 0; i < length; ++i)
+        if (text[i] == '\\')
+            return true;
+    return false;
+}
+
 bool IsBlank(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), IsWhitespace);
@@ -389,7 +400,7 @@ std::string_view JsonReader::ReadString()
     // The token runs from the opening quote to the closing one (and white space after it).
     // Without escapes it is the text itself: no copy into the parser's string buffer.
     const std::string_view token = TrimEnd(cursor.value.raw_json_token());
-    if (token.size() >= 2 && token.back() == '"' && !std::memchr(token.data() + 1, '\\', token.size() - 2))
+    if (token.size() >= 2 && token.back() == '"' && !HasBackslash(token.data() + 1, token.size() - 2))
         return token.substr(1, token.size() - 2);
     std::string_view text;
     const auto error = cursor.value.get_string().get(text);
@@ -483,17 +494,12 @@ std::string_view JsonReader::MemberName(void* member)
 {
     auto& field = *static_cast<ondemand::field*>(member);
     const char* raw = field.key().raw();
-    // The name's closing quote, found back from its value over ":" and white space: the
-    // parser has checked that only these stand between them.
-    const char* close = field.value().raw_json_token().data() - 1;
-    while (IsWhitespace(*close))
-        --close;
-    if (*close == ':')
-        --close;
-    while (IsWhitespace(*close))
-        --close;
-    // Most names have no escapes: a view into the text, nothing copied.
-    if (*close == '"' && close >= raw && !std::memchr(raw, '\\', static_cast<std::size_t>(close - raw)))
+    // The parser has checked the name is a closed string: without a backslash before it, the
+    // first quote closes it. Most names have no escapes: a view into the text, nothing copied.
+    const char* close = raw;
+    while (*close != '"' && *close != '\\')
+        ++close;
+    if (*close == '"')
         return {raw, static_cast<std::size_t>(close - raw)};
     std::string_view name;
     const auto error = field.unescaped_key().get(name);

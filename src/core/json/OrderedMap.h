@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,13 +37,14 @@ public:
     const_iterator begin() const { return _entries.begin(); }
     const_iterator end() const { return _entries.end(); }
     void clear() { _entries.clear(); }
+    void reserve(std::size_t count) { _entries.reserve(count); }
 
     // Any key type that compares with Key, so text keys can be looked up by std::string_view.
     template <typename K>
     const_iterator find(const K& key) const
     {
         return std::find_if(_entries.begin(), _entries.end(),
-                            [&key](const value_type& entry) { return entry.first == key; });
+                            [&key](const value_type& entry) { return KeyEquals(entry.first, key); });
     }
     template <typename K>
     bool contains(const K& key) const
@@ -108,6 +112,25 @@ public:
     }
 
 private:
+    // Text keys are short and mostly differ in length or first letter; those are settled
+    // without a call to memcmp.
+    template <typename K>
+    static bool KeyEquals(const Key& a, const K& b)
+    {
+        if constexpr (std::is_same_v<Key, std::string> && std::is_convertible_v<const K&, std::string_view>) {
+            const std::string_view x = a;
+            const std::string_view y = b;
+            if (x.size() != y.size())
+                return false;
+            for (std::size_t i = 0; i < x.size(); ++i)
+                if (x[i] != y[i])
+                    return false;
+            return true;
+        } else {
+            return a == b;
+        }
+    }
+
     Value* Find(const Key& key)
     {
         const const_iterator it = find(key);
