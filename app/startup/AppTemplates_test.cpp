@@ -101,8 +101,9 @@ TEST_F(AppTemplatesTest, EveryIconShowsItsSpriteAndNoButtonIsABlankBox)
             ASSERT_NE(image, nullptr) << path << ": " << mark->GetNode().Name();
             EXPECT_TRUE(Platform::IsAlive(image->GetSprite()))
                 << path << ": the icon " << mark->IconName() << " of " << mark->GetNode().Name() << " has no sprite";
-            if (Platform::IsAlive(image->GetSprite()))
+            if (Platform::IsAlive(image->GetSprite())) {
                 EXPECT_EQ(image->GetSprite()->Name(), mark->IconName()) << path;
+            }
             EXPECT_NE(UI::AppIcons::Codepoint(mark->IconName()), 0u) << path << ": " << mark->IconName();
         }
         for (auto* button : root.GetComponentsInChildren<Platform::Button>(true)) {
