@@ -242,11 +242,11 @@ namespace {
 // An untextured batch made only of single-coloured rectangles, two triangles each in the
 // (a b d)(b c d) form the builder sends: fills them into rects (from the top-left corner, as SDL's
 // own rectangle path sees them).
-bool ColourRectangles(const DrawList& list, const DrawBatch& batch, std::vector<SDL_FRect>& rects,
-                      std::vector<Color32>& colors)
+// Calls quad(a, b, c, d) for each (a b d)(b c d) pair of triangles of the batch, in order; false
+// when the batch is not made of such pairs alone or when quad refuses one.
+template <class Quad>
+bool ForEachQuad(const DrawList& list, const DrawBatch& batch, Quad&& quad)
 {
-    rects.clear();
-    colors.clear();
     if (batch.indexCount % 6 != 0) {
         return false;
     }
@@ -257,27 +257,38 @@ bool ColourRectangles(const DrawList& list, const DrawBatch& batch, std::vector<
         if (q[3] != q[1] || q[5] != q[2]) {
             return false;
         }
-        const DrawVertex& a = vertices[static_cast<std::size_t>(q[0])];
-        const DrawVertex& b = vertices[static_cast<std::size_t>(q[1])];
-        const DrawVertex& c = vertices[static_cast<std::size_t>(q[4])];
-        const DrawVertex& d = vertices[static_cast<std::size_t>(q[2])];
-        if (!(a.color == b.color && a.color == c.color && a.color == d.color)) {
+        if (!quad(vertices[static_cast<std::size_t>(q[0])], vertices[static_cast<std::size_t>(q[1])],
+                  vertices[static_cast<std::size_t>(q[4])], vertices[static_cast<std::size_t>(q[2])])) {
             return false;
         }
-        const bool aligned = (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) ||
-                             (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
-        const float x0 = std::min(a.x, c.x);
-        const float y0 = std::min(a.y, c.y);
-        const float width = std::max(a.x, c.x) - x0;
-        const float height = std::max(a.y, c.y) - y0;
-        // SDL fills a rectangle thinner than a pixel one pixel wide; as triangles it covers none.
-        if (!aligned || width < 1.0f || height < 1.0f) {
-            return false;
-        }
-        rects.push_back(SDL_FRect{x0, y0, width, height});
-        colors.push_back(a.color);
     }
     return true;
+}
+
+bool ColourRectangles(const DrawList& list, const DrawBatch& batch, std::vector<SDL_FRect>& rects,
+                      std::vector<Color32>& colors)
+{
+    rects.clear();
+    colors.clear();
+    return ForEachQuad(list, batch,
+                       [&](const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const DrawVertex& d) {
+                           if (!(a.color == b.color && a.color == c.color && a.color == d.color)) {
+                               return false;
+                           }
+                           const bool aligned = (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) ||
+                                                (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
+                           const float x0 = std::min(a.x, c.x);
+                           const float y0 = std::min(a.y, c.y);
+                           const float width = std::max(a.x, c.x) - x0;
+                           const float height = std::max(a.y, c.y) - y0;
+                           // SDL fills a rectangle thinner than a pixel one pixel wide; as triangles it covers none.
+                           if (!aligned || width < 1.0f || height < 1.0f) {
+                               return false;
+                           }
+                           rects.push_back(SDL_FRect{x0, y0, width, height});
+                           colors.push_back(a.color);
+                           return true;
+                       });
 }
 
 // Within float noise of a whole number of pixels: layout arithmetic, not a real fraction.
@@ -294,48 +305,38 @@ bool WholeTextureRectangles(const DrawList& list, const DrawBatch& batch, int wi
                             std::vector<DrawClip>& rects)
 {
     rects.clear();
-    if (batch.indexCount % 6 != 0) {
-        return false;
-    }
-    const auto& vertices = list.Vertices();
-    const auto& indices = list.Indices();
-    for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 6) {
-        const int* q = indices.data() + i;
-        if (q[3] != q[1] || q[5] != q[2]) {
-            return false;
-        }
-        const DrawVertex* corners[4] = {
-            &vertices[static_cast<std::size_t>(q[0])], &vertices[static_cast<std::size_t>(q[1])],
-            &vertices[static_cast<std::size_t>(q[4])], &vertices[static_cast<std::size_t>(q[2])]};
-        const DrawVertex* topLeft = corners[0];
-        const DrawVertex* bottomRight = corners[0];
-        for (const DrawVertex* corner : corners) {
-            if (!(corner->color == corners[0]->color)) {
+    return ForEachQuad(
+        list, batch, [&](const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const DrawVertex& d) {
+            const DrawVertex* corners[4] = {&a, &b, &c, &d};
+            const DrawVertex* topLeft = corners[0];
+            const DrawVertex* bottomRight = corners[0];
+            for (const DrawVertex* corner : corners) {
+                if (!(corner->color == corners[0]->color)) {
+                    return false;
+                }
+                if (corner->x + corner->y < topLeft->x + topLeft->y) {
+                    topLeft = corner;
+                }
+                if (corner->x + corner->y > bottomRight->x + bottomRight->y) {
+                    bottomRight = corner;
+                }
+            }
+            // Every corner on the rectangle's edges, with the texture's matching corner.
+            for (const DrawVertex* corner : corners) {
+                const bool left = corner->x == topLeft->x;
+                const bool top = corner->y == topLeft->y;
+                if ((!left && corner->x != bottomRight->x) || (!top && corner->y != bottomRight->y) ||
+                    corner->u != (left ? 0.0f : 1.0f) || corner->v != (top ? 0.0f : 1.0f)) {
+                    return false;
+                }
+            }
+            if (!NearlyEqual(bottomRight->x - topLeft->x, static_cast<float>(width)) ||
+                !NearlyEqual(bottomRight->y - topLeft->y, static_cast<float>(height))) {
                 return false;
             }
-            if (corner->x + corner->y < topLeft->x + topLeft->y) {
-                topLeft = corner;
-            }
-            if (corner->x + corner->y > bottomRight->x + bottomRight->y) {
-                bottomRight = corner;
-            }
-        }
-        // Every corner on the rectangle's edges, with the texture's matching corner.
-        for (const DrawVertex* corner : corners) {
-            const bool left = corner->x == topLeft->x;
-            const bool top = corner->y == topLeft->y;
-            if ((!left && corner->x != bottomRight->x) || (!top && corner->y != bottomRight->y) ||
-                corner->u != (left ? 0.0f : 1.0f) || corner->v != (top ? 0.0f : 1.0f)) {
-                return false;
-            }
-        }
-        if (!NearlyEqual(bottomRight->x - topLeft->x, static_cast<float>(width)) ||
-            !NearlyEqual(bottomRight->y - topLeft->y, static_cast<float>(height))) {
-            return false;
-        }
-        rects.push_back(DrawClip{static_cast<int>(topLeft->x), static_cast<int>(topLeft->y), width, height});
-    }
-    return true;
+            rects.push_back(DrawClip{static_cast<int>(topLeft->x), static_cast<int>(topLeft->y), width, height});
+            return true;
+        });
 }
 
 bool OpaqueColours(const DrawList& list, const DrawBatch& batch)
