@@ -30,7 +30,10 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
     return bytes;
 }
 
-std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgbTopFirst)
+// `progressive`: progressive scans with full-size colour planes, whose whole-picture coefficient
+// buffers (2 bytes per sample) outweigh the RGBA pixels when decoded.
+std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgbTopFirst,
+                                     bool progressive = false)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -45,6 +48,11 @@ std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<st
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
+    if (progressive) {
+        jpeg_simple_progression(&info);
+        info.comp_info[0].h_samp_factor = 1;
+        info.comp_info[0].v_samp_factor = 1;
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row =
@@ -132,32 +140,8 @@ TEST(ImageDecoderTest, BadDataFailsWithAReasonAndLeavesTheTextureAlone)
 TEST(ImageDecoderTest, JpegWorkingMemoryIsCappedAtTheLimit)
 {
     constexpr int side = 64;
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(side) * side * 3, 90);
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = side;
-    info.image_height = side;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_simple_progression(&info);
-    // Full-size colour planes: the coefficients (2 bytes per sample) outweigh the RGBA pixels.
-    info.comp_info[0].h_samp_factor = 1;
-    info.comp_info[0].v_samp_factor = 1;
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = rgb.data() + static_cast<std::size_t>(info.next_scanline) * side * 3;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    const std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
+    const std::vector<std::uint8_t> rgb(static_cast<std::size_t>(side) * side * 3, 90);
+    const std::vector<std::uint8_t> bytes = EncodeJpeg(side, side, rgb, true);
 
     const std::uint64_t pixelBytes = std::uint64_t{side} * side * 4;
     EXPECT_TRUE(ImageDecoder::Decode(bytes, 1 << 20).Ok());
