@@ -1,6 +1,7 @@
 #include "src/engagement/AdvertisingIdController.h"
 
 #include "platform/sdk/IAdvertisingIdSource.h"
+#include "platform/runtime/LogText.h"
 #include "src/core/logging/Vessik.h"
 
 #include <exception>
@@ -26,7 +27,7 @@ std::string AdvertisingIdController::ReadAdvertisingId()
     try {
         return _source.ReadAdvertisingId();
     } catch (const std::exception& e) {
-        Vessik::LogError(std::string("Exception while try to receive advertising Id. Exception: ") + e.what(),
+        Vessik::LogError("Exception while try to receive advertising Id. Exception: " + Platform::ExceptionText(e),
                          LogChannel);
     }
     return {};

@@ -1,6 +1,7 @@
 #include "src/engagement/CachedEventsController.h"
 
 #include "platform/device/AtomicFile.h"
+#include "platform/runtime/LogText.h"
 #include "src/core/json/DateTimeFormats.h"
 #include "src/core/logging/Vessik.h"
 #include "src/core/time/ITimeManager.h"
@@ -94,7 +95,8 @@ void CachedEventsController::Load()
                 *_events = std::move(stored);
             std::filesystem::remove(file, ec);
         } catch (const std::exception& exception) {
-            Vessik::LogError(std::string("Error while reading CachedEventsStorage. Exception: ") + exception.what(),
+            Vessik::LogError("Error while reading CachedEventsStorage. Exception: " +
+                                 Platform::ExceptionText(exception),
                              LogChannel);
             std::filesystem::rename(file, _folder / DamagedFileName, ec);
             return;

@@ -1,6 +1,7 @@
 #include "src/core/storage/AppFilesUtility.h"
 
 #include "platform/device/AtomicFile.h"
+#include "platform/runtime/LogText.h"
 #include "src/core/logging/Vessik.h"
 
 namespace Orvane::StorageSystem {
@@ -10,7 +11,8 @@ AppFilesUtility::AppFilesUtility(const Platform::DeviceFolders& folders)
     try {
         _appDataPath = folders.PersistentDataPath() / "AppData";
     } catch (const std::exception& exception) {
-        Vessik::LogError(std::string("Unable to open the persistent data folder: ") + exception.what(), LogChannel);
+        Vessik::LogError("Unable to open the persistent data folder: " + Platform::ExceptionText(exception),
+                         LogChannel);
     }
 }
 

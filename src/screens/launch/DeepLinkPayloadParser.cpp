@@ -1,5 +1,6 @@
 #include "src/screens/launch/DeepLinkPayloadParser.h"
 
+#include "platform/runtime/LogText.h"
 #include "src/core/json/JsonMapper.h"
 #include "src/core/logging/Vessik.h"
 
@@ -105,8 +106,8 @@ std::optional<DeepLinkPayload> DeepLinkPayloadParser::TryParseDeepLinkPayload(st
         payload.payload = wire.payload;
         return payload;
     } catch (const std::exception& exception) {
-        Logging::Vessik::LogError("error while try to parse DeepLinkPayload from deepLinkValue: " + std::string(text) +
-                                      " Exception" + exception.what(),
+        Logging::Vessik::LogError("error while try to parse DeepLinkPayload from deepLinkValue: " +
+                                      Platform::CapLoggedText(text) + " Exception" + Platform::ExceptionText(exception),
                                   LogChannel);
         return std::nullopt;
     }
