@@ -35,7 +35,7 @@ void ReadPageViewModelPlacementCondition::Initialize(const ReadPageViewModelScop
 
 bool ReadPageViewModelPlacementCondition::IsTrue() const
 {
-    return _placement && _placement->dailyViewLimit != 0;
+    return _placement && _placement->IsEnabled();
 }
 
 bool ReadPageViewModelPreviousEpisodeCondition::IsTrue() const

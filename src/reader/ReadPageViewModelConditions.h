@@ -7,8 +7,8 @@
 #include "src/backend/records/ToonTypeSingle.h"
 #include "src/reader/IReadPageViewModelCondition.h"
 
-namespace Orvane {
-struct PlacementConfig;
+namespace Orvane::Engagement {
+class Placement;
 }
 
 namespace Orvane::Reader {
@@ -46,7 +46,7 @@ public:
 
 private:
     std::string _placementId;
-    const PlacementConfig* _placement = nullptr;
+    const Engagement::Placement* _placement = nullptr;
 };
 
 // An earlier episode can be appended above the list.

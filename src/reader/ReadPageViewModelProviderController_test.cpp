@@ -10,7 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "src/core/config/records/PlacementsConfig.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
-#include "src/engagement/IAdManager.h"
+#include "src/engagement/AdManagerDouble_testsupport.h"
 #include "src/reader/IReadPageRequestController.h"
 #include "src/reader/IReadPageScroller.h"
 #include "src/reader/ReadPageLookAheadParamsApplier.h"
@@ -199,22 +199,12 @@ TEST_F(ReaderListModelTest, AProviderThatAddsNothingGetsNoSeparator)
     EXPECT_THAT(Rows(model.ViewModels()), ::testing::ElementsAre("NextToon 0:0", "Sep 0:0"));
 }
 
-class FakeAdManager final : public Engagement::IAdManager {
-public:
-    const PlacementConfig* GetPlacement(std::string_view placementId) const override
-    {
-        const auto it = placements.find(std::string(placementId));
-        return it == placements.end() ? nullptr : &it->second;
-    }
-    std::map<std::string, PlacementConfig> placements;
-};
-
 TEST_F(ReaderListModelTest, TheFreeCoinsRowNeedsAPlacementThatMayBeShownToday)
 {
-    FakeAdManager ads;
-    ads.placements["limited"].dailyViewLimit = 3;
-    ads.placements["off"].dailyViewLimit = 0;
-    ads.placements["unlimited"].dailyViewLimit = -1;
+    Engagement::Testing::AdManagerDouble ads;
+    ads.Add("limited", 3);
+    ads.Add("off", 0);
+    ads.Add("unlimited", -1);
     scope.adManager = &ads;
     wrapper.Initialize(Testing::MakeToon(7, "comic", 1), 100);
     for (const auto& [placement, shown] : std::vector<std::pair<std::string, bool>>{

@@ -10,7 +10,7 @@
 #include "platform/input/PointerEventData.h"
 #include "platform/runtime/TaskCompletionSource.h"
 #include "src/commerce/IAutoUnlockService.h"
-#include "src/commerce/IToonsAccessManager.h"
+#include "src/commerce/ToonsAccessManagerStub_testsupport.h"
 #include "src/commerce/IUnlockStripPopup.h"
 #include "src/reader/IReadPageRequestController.h"
 #include "src/reader/ReadPagePopupHelper.h"
@@ -67,7 +67,7 @@ public:
 };
 
 // Access data of the test; an unlock opens the episode, or waits while the test holds it.
-class TestAccess final : public Commerce::IToonsAccessManager {
+class TestAccess final : public Commerce::Testing::ToonsAccessManagerStub {
 public:
     Platform::Task<std::shared_ptr<ToonAccessData>> GetToonAccess(int, bool forceRequest,
                                                                   Platform::CancellationToken) override

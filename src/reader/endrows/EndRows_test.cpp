@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "src/backend/client/FakeLocalizationManager_testsupport.h"
 #include "src/backend/requests/FakeGameClient_testsupport.h"
-#include "src/commerce/IToonsAccessManager.h"
+#include "src/commerce/ToonsAccessManagerStub_testsupport.h"
 #include "src/core/localization/TextLocalizer.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
 #include "src/discovery/IYouMayAlsoLike.h"
@@ -44,7 +44,7 @@ using Protocol::EpisodeResource;
 using Protocol::ToonAccessData;
 using Protocol::ToonResource;
 
-class RecordingAccess final : public Commerce::IToonsAccessManager {
+class RecordingAccess final : public Commerce::Testing::ToonsAccessManagerStub {
 public:
     Platform::Task<std::shared_ptr<ToonAccessData>> GetToonAccess(int toonId, bool forceRequest,
                                                                   Platform::CancellationToken) override

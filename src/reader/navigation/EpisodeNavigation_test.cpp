@@ -11,7 +11,7 @@
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "src/commerce/IToonsAccessManager.h"
+#include "src/commerce/ToonsAccessManagerStub_testsupport.h"
 #include "src/commerce/IUnlockStripPopup.h"
 #include "src/core/json/JsonMapper.h"
 #include "src/core/localization/LocalizationHarness_testsupport.h"
@@ -40,7 +40,7 @@ using Protocol::EpisodeAccessData;
 using Protocol::ToonAccessData;
 
 // Access data of the test, answered at once or, while held, when the test says.
-class TestAccess final : public Commerce::IToonsAccessManager {
+class TestAccess final : public Commerce::Testing::ToonsAccessManagerStub {
 public:
     Platform::Task<std::shared_ptr<ToonAccessData>> GetToonAccess(int, bool forceRequest,
                                                                   Platform::CancellationToken) override

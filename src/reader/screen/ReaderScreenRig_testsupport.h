@@ -23,7 +23,7 @@
 #include "src/backend/client/IGameClient.h"
 #include "src/backend/identity/IUserProfile.h"
 #include "src/commerce/IAutoUnlockService.h"
-#include "src/commerce/IToonsAccessManager.h"
+#include "src/commerce/ToonsAccessManagerStub_testsupport.h"
 #include "src/core/localization/IEmojiTransform.h"
 #include "src/core/localization/LocalizationManager.h"
 #include "src/core/logging/Vessik.h"
@@ -74,7 +74,7 @@ public:
 };
 
 // Access data the test sets, answered at once.
-class FixedAccess final : public Commerce::IToonsAccessManager {
+class FixedAccess final : public Commerce::Testing::ToonsAccessManagerStub {
 public:
     Platform::Task<std::shared_ptr<Protocol::ToonAccessData>> GetToonAccess(int, bool,
                                                                             Platform::CancellationToken) override
