@@ -8,7 +8,10 @@
 #include "platform/sdk/INativeAlerts.h"
 #include "src/backend/client/Client.h"
 #include "src/backend/identity/UserProfile.h"
+#include "src/commerce/AutoUnlockService.h"
+#include "src/commerce/PassManager.h"
 #include "src/core/config/CacheCleanupManager.h"
+#include "src/core/config/FirebaseNames.h"
 #include "src/core/config/GameBalanceController.h"
 #include "src/core/localization/ILocalizationManager.h"
 #include "src/core/localization/LanguageNameService.h"
@@ -16,6 +19,7 @@
 #include "src/core/time/ITimeManager.h"
 #include "src/core/time/SleepTimeoutManager.h"
 #include "src/core/time/SlowUpdateDispatcher.h"
+#include "src/engagement/ContentParametersCollector.h"
 #include "src/engagement/ContentScreenOpenAnalytics.h"
 #include "src/engagement/IAnalyticsController.h"
 #include "src/reader/ReadPageNovelSettingsController.h"
@@ -87,8 +91,7 @@ void InstallRegularPhase(Container& managers)
 {
     managers.Bind<RegularScreensTeardown>();
     managers.Bind<ScreenFactoryRegularInitialization>();
-    // Community, web view, support mail, auto-unlocking and attribution are not built yet.
-    managers.Bind<NoAutoUnlockService>().As<Commerce::IAutoUnlockService>();
+    // Community, web view, support mail and attribution are not built yet.
     managers.Bind<NoEpisodeAttribution>().As<Analytics::IAppsFlyerAnalytics>();
     managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
     managers.Bind<NoWebViewService>().As<Ugmc::IWebViewService>();
@@ -96,21 +99,33 @@ void InstallRegularPhase(Container& managers)
 
     // The marked classes in definition order. Those of subsystems still to come are left
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,
-    // AudioPlayer, AutoUnlockService (CacheCleanupManager); ComicPageScreensManager,
+    // AudioPlayer (AutoUnlockService); ComicPageScreensManager,
     // CountersManager, CurrenciesManager (RuntimeDeepLinksManager); FakeUsersManager
     // (HintService); FavoritesManager, LikesFavoritesCountManager, LikesManager (LaunchManager);
     // RateUsManager (ReadingProgressEventDispatcher); PremiumSubscriptionManager,
     // SubscriptionManager, SupportEmailSender, ToonsAccessManager (ToonReadingProgressService);
     // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager, WebViewService
     // (SlowUpdateDispatcher); UgmcFacade, UgmcProfileService, SharingManager,
-    // PaymentValidationService, PassManager, DaysSinceLaunchNotificationsManager
+    // PaymentValidationService (PassManager); DaysSinceLaunchNotificationsManager
     // (LanguageNameService); StoreBadgesManager, LoginFlow, LoginController, CashierService,
     // BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
     // ProductAvailabilityChecker, ProductLoader (at the end).
+    managers.Bind<NoVideoAdManager>().As<Engagement::IAdManager>().FromFactory([](Container& c) {
+        return std::make_unique<NoVideoAdManager>(c.Resolve<Config::GameBalanceController>()
+                                                      .GetConfig<PlacementsConfig>(FirebaseNames::PlacementsConfig)
+                                                      .get());
+    });
+    managers.Bind<Analytics::ContentParametersCollector>().As<Analytics::IContentParametersCollector>();
+    managers.Bind<Commerce::AutoUnlockService>().As<Commerce::IAutoUnlockService>().FromFactory([](Container& c) {
+        return std::make_unique<Commerce::AutoUnlockService>(c.Resolve<Analytics::IAnalyticsController>(),
+                                                             c.Resolve<Analytics::IContentParametersCollector>(),
+                                                             c.Resolve<StorageSystem::AccountSpecificStorage>());
+    });
     managers.Bind<Config::CacheCleanupManager>().FromFactory([](Container& c) {
         return std::make_unique<Config::CacheCleanupManager>(c.Resolve<Config::GameBalanceController>(),
                                                              c.TryResolve<Platform::HttpResponseCache>());
     });
+    managers.Bind<NoCountersManager>().As<Commerce::ICountersManager>();
     managers.Bind<RuntimeDeepLinksManager>().FromFactory([](Container& c) {
         return std::make_unique<RuntimeDeepLinksManager>(
             c.Resolve<DeepLinkToonLoader>(), c.TryResolve<IDeepLinksSource>(), c.Resolve<ScreenManager>(),
@@ -147,6 +162,7 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Reader::ReadPageThemeRepository>(), c.Resolve<Login::UserProfile>());
     });
     managers.Bind<Reader::TextHeightCalculator>();
+    managers.Bind<NoSubscriptionManager>().As<Commerce::ISubscriptionManager>();
     managers.Bind<Reader::ToonReadingProgressService>().FromFactory([](Container& c) {
         return std::make_unique<Reader::ToonReadingProgressService>(c.Resolve<Network::Client>(),
                                                                     c.Resolve<Login::UserProfile>());
@@ -161,6 +177,8 @@ void InstallRegularPhase(Container& managers)
         return std::make_unique<Network::NetworkErrorsScreenManager>(
             c.Resolve<Network::Client>(), c.Resolve<Ugmc::IUgmcClient>(), c.Resolve<ScreenManager>());
     });
+    managers.Bind<Commerce::PassManager>().FromFactory(
+        [](Container& c) { return std::make_unique<Commerce::PassManager>(c.Resolve<ScreenManager>()); });
     managers.Bind<Localization::LanguageNameService>();
     managers.Bind<UniversalPopupHelper>().FromFactory([](Container& c) {
         return std::make_unique<UniversalPopupHelper>(c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(),
@@ -176,6 +194,11 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<ScreenManagerHelper>().FromFactory(
         [](Container& c) { return std::make_unique<ScreenManagerHelper>(c.Resolve<ScreenManager>()); });
     managers.Bind<ScreensRegistryManager>();
+    managers.Bind<SignedOutLoginController>().As<Login::ILoginController>().FromFactory([](Container& c) {
+        return std::make_unique<SignedOutLoginController>(
+            c.Resolve<Config::GameBalanceController>().GetConfig<LoginConfiguration>(FirebaseNames::LoginConfiguration),
+            c.Resolve<ScreenManager>());
+    });
 }
 
 bool IsFirstScreenShown(Container* early)

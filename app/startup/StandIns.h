@@ -1,22 +1,32 @@
 #pragma once
 
 #include "platform/runtime/Event.h"
+#include "src/commerce/ICountersManager.h"
+#include "src/commerce/ISubscriptionManager.h"
+#include "src/community/ILoginController.h"
 #include "src/community/IUgmcClient.h"
 #include "src/community/IWebViewService.h"
+#include "src/core/config/records/LoginConfiguration.h"
+#include "src/core/config/records/PlacementsConfig.h"
+#include "src/engagement/IAdManager.h"
 #include "src/engagement/ISupportEmailSender.h"
-#include "src/commerce/IAutoUnlockService.h"
 #include "src/engagement/IAppsFlyerAnalytics.h"
+#include "src/screens/IScreenManager.h"
+#include "src/screens/UniversalPopup.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace Orvane::Startup {
 
 // What services of the regular phase need from subsystems still to come (the community, the
-// web view, the support mail, auto-unlocking and attribution): nothing fails, nothing is open,
-// nothing opens.
+// web view, the support mail, attribution, sign-in, subscriptions, ads and the counters):
+// nothing fails, nothing is open, nothing opens.
 class NoUgmcClient final : public Ugmc::IUgmcClient {
 public:
     Platform::Event<int>& OnShowRequestErrorPopup() override { return _errorPopup; }
@@ -37,19 +47,130 @@ public:
     void Send(Analytics::SupportEmailSource, const std::vector<std::pair<std::string, std::string>>&) override { }
 };
 
-// The reader's later neighbours: no title unlocks on its own, no attribution counts episodes.
-class NoAutoUnlockService final : public Commerce::IAutoUnlockService {
-public:
-    bool IsAutoUnlockEnabled(int) const override { return false; }
-    void EnableAutoUnlock(int, const std::shared_ptr<Protocol::EpisodeResource>&, bool) override { }
-    void SendAutoUnlockEpisodeEvent(const Protocol::EpisodeResource&, const Protocol::EpisodeAccessData*, int) override
-    {
-    }
-};
-
+// No attribution counts episodes.
 class NoEpisodeAttribution final : public Analytics::IAppsFlyerAnalytics {
 public:
     void SendEpisodeStartedAccumulatedEventIfRequired(int) override { }
+};
+
+// Nobody signs in before the login screens exist: the login configuration alone says what wants
+// a signed-in user, and the sign-in prompt only closes.
+class SignedOutLoginController final : public Login::ILoginController {
+public:
+    SignedOutLoginController(std::shared_ptr<LoginConfiguration> loginConfig, IScreenManager& screenManager)
+        : _loginConfig(std::move(loginConfig)), _screenManager(screenManager)
+    {
+        // A record that cannot be read asks for nothing, as the shipped default does.
+        if (!_loginConfig)
+            _loginConfig = std::make_shared<LoginConfiguration>();
+    }
+
+    Platform::Event<bool>& OnLoginStatusChanged() override { return _loginStatusChanged; }
+    bool IsContentUnlockLoginNeed(Protocol::AccessType accessType) const override
+    {
+        switch (accessType) {
+        case Protocol::AccessType::Coins:
+            return _loginConfig->isCoinsUnlockLoginRequired;
+        case Protocol::AccessType::DailyPass:
+            return _loginConfig->isDailyPassUnlockLoginRequired;
+        case Protocol::AccessType::AddPass:
+            return _loginConfig->isAdPassUnlockLoginRequired;
+        }
+        return true;
+    }
+    bool IsCurrencySpendLoginNeed(Commerce::CurrencyType currencyType) const override
+    {
+        switch (currencyType) {
+        case Commerce::CurrencyType::Coins:
+            return _loginConfig->isCoinsUnlockLoginRequired;
+        case Commerce::CurrencyType::AdPass:
+            return _loginConfig->isAdPassUnlockLoginRequired;
+        }
+        return true;
+    }
+    bool IsStorePurchaseLoginNeed() const override { return _loginConfig->isShopPurchaseLoginRequired; }
+    void ShowLogInPopup(std::function<void()>, const std::string&, const std::string&) override
+    {
+        UniversalPopup* popup = _screenManager.CreateScreen<UniversalPopup>();
+        if (popup == nullptr)
+            return;
+        popup->SetActiveCloseButton(true)
+            .AddImage(UniversalPopupImageType::Warning)
+            .EnableHeaderText("sign_in_btn")
+            .EnableBodyText("sign_in_desc")
+            .AddTextButton(UniversalPopupButtonType::YesTextButton, "proceed_btn", nullptr, true)
+            .AddAnalyticsScreenId("sign_in_popup");
+    }
+
+private:
+    std::shared_ptr<LoginConfiguration> _loginConfig;
+    IScreenManager& _screenManager;
+    Platform::Event<bool> _loginStatusChanged;
+};
+
+// The back end never reported a subscription, and nothing can be bought.
+class NoSubscriptionManager final : public Commerce::ISubscriptionManager {
+public:
+    Platform::Event<>& OnSubscriptionsChanged() override { return _subscriptionsChanged; }
+    std::shared_ptr<const std::vector<std::shared_ptr<Protocol::SubscriptionResource>>>
+    GetActiveSubscriptions() const override
+    {
+        return _none;
+    }
+    bool HasSubscriptionBySku(std::string_view) override { return false; }
+    bool HasSubscriptionByType(std::string_view) override { return false; }
+    void PurchaseProduct(const std::string&, const std::optional<std::string>&) override { }
+
+private:
+    Platform::Event<> _subscriptionsChanged;
+    std::shared_ptr<const std::vector<std::shared_ptr<Protocol::SubscriptionResource>>> _none =
+        std::make_shared<const std::vector<std::shared_ptr<Protocol::SubscriptionResource>>>();
+};
+
+// The configured placements without an ad network: an enabled placement is ready, but no video
+// ever loads, so a show fails at once.
+class NoVideoAdManager final : public Engagement::IAdManager {
+public:
+    explicit NoVideoAdManager(const PlacementsConfig* config)
+    {
+        if (config != nullptr)
+            for (const PlacementConfig& placement : config->placements)
+                _placements.emplace_back(placement);
+    }
+
+    const Engagement::Placement* GetPlacement(std::string_view placementId) const override
+    {
+        for (const ConfiguredPlacement& placement : _placements)
+            if (placement.Config().id == placementId)
+                return &placement;
+        return nullptr;
+    }
+    bool IsRewardedVideoAvailable(std::string_view) const override { return false; }
+    void ShowRewardedVideo(const Engagement::Placement&, std::function<void(Engagement::AdResult)> callback) override
+    {
+        if (callback)
+            callback(Engagement::AdResult::Fail);
+    }
+
+private:
+    class ConfiguredPlacement final : public Engagement::Placement {
+    public:
+        explicit ConfiguredPlacement(PlacementConfig config) : _config(std::move(config)) { }
+        const PlacementConfig& Config() const override { return _config; }
+        bool IsReady() const override { return IsEnabled(); }
+
+    private:
+        PlacementConfig _config;
+    };
+
+    std::vector<ConfiguredPlacement> _placements;
+};
+
+// No counter is on screen yet.
+class NoCountersManager final : public Commerce::ICountersManager {
+public:
+    void UpdateDisplayValue(Commerce::CurrencyType, bool) override { }
+    void AnimateSpend(Commerce::CurrencyType) override { }
 };
 
 } // namespace Orvane::Startup

@@ -28,6 +28,8 @@
 #include "src/backend/client/Client.h"
 #include "src/backend/client/ServerEndpointsConfig.h"
 #include "src/backend/identity/LoginServiceSelector.h"
+#include "src/commerce/AutoUnlockService.h"
+#include "src/commerce/PassManager.h"
 #include "src/core/config/CacheCleanupManager.h"
 #include "src/core/config/GameBalanceController.h"
 #include "src/core/config/RemoteConfigController.h"
@@ -342,6 +344,7 @@ std::vector<Expected> EarlyPhase()
 std::vector<Expected> RegularPhase()
 {
     return {Class<ScreenFactoryRegularInitialization>(),
+            Class<Commerce::AutoUnlockService>(),
             Class<Config::CacheCleanupManager>(),
             Class<RuntimeDeepLinksManager>(),
             Class<HintService>(),
@@ -356,6 +359,7 @@ std::vector<Expected> RegularPhase()
             Class<UI::KeyboardVisibilityService>(),
             Class<SleepTimeoutManager>(),
             Class<Network::NetworkErrorsScreenManager>(),
+            Class<Commerce::PassManager>(),
             Class<Localization::LanguageNameService>(),
             Class<UniversalPopupHelper>(),
             Class<BackButtonHandler>(),

@@ -4,6 +4,8 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
+#include "src/commerce/PassManager.h"
+#include "src/community/ILoginController.h"
 #include "src/reader/IReadPageScreenManager.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
@@ -40,8 +42,6 @@ const std::map<std::string, std::string>& OptionalServices()
          "counted for attribution"},
         {"Orvane::Commerce::IToonsAccessManager",
          "episode access comes with commerce; until then the reader shows no locks and unlocks nothing"},
-        {"Orvane::Engagement::IAdManager",
-         "rewarded ads come with the rest of engagement; until then the reader's placement rows stay out"},
         {"Orvane::Reader::ReadPageAutoUnlockControllerFactory",
          "the reader's automatic unlock needs the access manager of commerce and is bound with it"},
         {"Orvane::Reader::IReadPageAutoUnlockController",
@@ -81,6 +81,7 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     SettleAndUnwind();
 
     auto& popups = run->Managers()->Resolve<UniversalPopupHelper>();
+    auto& passes = run->Managers()->Resolve<Commerce::PassManager>();
     const std::vector<std::pair<const char*, std::function<PopupScreen*()>>> standard = {
         {"language change", [&] { return popups.ShowChangeLanguageWarning([] {}, [] {}); }},
         {"no connection", [&] { return popups.ShowNoConnectionPopup(); }},
@@ -92,6 +93,13 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
         {"validation failure", [&] { return popups.ShowFailedValidationPopup("500", "tx-1"); }},
         {"auto-unlock info", [&] { return popups.ShowAutoUnlockInfoPopup(); }},
         {"account restored", [&] { return popups.ShowAccountRestoredPopup(); }},
+        {"ad pass", [&] { return passes.ShowPassPopup(Commerce::PassType::AdPass); }},
+        {"daily pass", [&] { return passes.ShowPassPopup(Commerce::PassType::DailyPass); }},
+        {"sign-in prompt",
+         [&]() -> PopupScreen* {
+             run->Managers()->Resolve<Login::ILoginController>().ShowLogInPopup(nullptr, "test", "");
+             return dynamic_cast<PopupScreen*>(Screens().GetTopScreen());
+         }},
     };
     for (const auto& [name, show] : standard) {
         EXPECT_NE(show(), nullptr) << name;
