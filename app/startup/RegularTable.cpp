@@ -110,6 +110,8 @@ void InstallRegularPhase(Container& managers)
     // (LanguageNameService); StoreBadgesManager, LoginFlow, LoginController, CashierService,
     // BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
     // ProductAvailabilityChecker, ProductLoader (at the end).
+    // Stand-ins hold the places of AdManager, CountersManager, SubscriptionManager and
+    // LoginController until their steps.
     managers.Bind<NoVideoAdManager>().As<Engagement::IAdManager>().FromFactory([](Container& c) {
         return std::make_unique<NoVideoAdManager>(c.Resolve<Config::GameBalanceController>()
                                                       .GetConfig<PlacementsConfig>(FirebaseNames::PlacementsConfig)

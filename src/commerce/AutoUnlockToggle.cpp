@@ -14,14 +14,22 @@ void AutoUnlockToggle::Inject(Platform::Container& container)
     _popupHelper = &container.Resolve<UniversalPopupHelper>();
 }
 
-void AutoUnlockToggle::Awake()
+// Set up as the template gives the parts, so a switch built after the component woke works too.
+void AutoUnlockToggle::SetToggle(Platform::Toggle* toggle)
 {
-    if (_toggle != nullptr) {
-        _toggle->SetInteractable(HasToon());
-        _valueChanged = _toggle->onValueChanged.Subscribe([this](bool value) { OnValueChanged(value); });
-    }
-    if (_infoButton != nullptr)
-        _infoClick = _infoButton->onClick.Subscribe([this] { OnInfoClick(); });
+    _toggle = toggle;
+    _valueChanged.Reset();
+    if (_toggle == nullptr)
+        return;
+    _toggle->SetInteractable(HasToon());
+    _valueChanged = _toggle->onValueChanged.Subscribe([this](bool value) { OnValueChanged(value); });
+}
+
+void AutoUnlockToggle::SetInfoButton(Platform::Button* infoButton)
+{
+    _infoClick.Reset();
+    if (infoButton != nullptr)
+        _infoClick = infoButton->onClick.Subscribe([this] { OnInfoClick(); });
 }
 
 void AutoUnlockToggle::SetOverlayMenu(OverlayMenu* overlayMenu)

@@ -22,7 +22,6 @@ class IAutoUnlockService;
 class AutoUnlockToggle : public Platform::Component {
 public:
     void Inject(Platform::Container& container) override;
-    void Awake() override;
 
     // The switch works only for a title and one of its episodes; it then shows the title's state
     // without reporting a change.
@@ -31,8 +30,8 @@ public:
 
     // Template settings: the toggle, and optionally the info button and the overlay menu that
     // holds the switch.
-    void SetToggle(Platform::Toggle* toggle) { _toggle = toggle; }
-    void SetInfoButton(Platform::Button* infoButton) { _infoButton = infoButton; }
+    void SetToggle(Platform::Toggle* toggle);
+    void SetInfoButton(Platform::Button* infoButton);
     void SetOverlayMenu(OverlayMenu* overlayMenu);
     Platform::Toggle* GetToggle() const { return _toggle; }
 
@@ -43,7 +42,6 @@ private:
     IAutoUnlockService* _autoUnlockService = nullptr;
     UniversalPopupHelper* _popupHelper = nullptr;
     Platform::Toggle* _toggle = nullptr;
-    Platform::Button* _infoButton = nullptr;
     // The menu may go first: it lives in the overlay layer.
     Platform::WeakRef<OverlayMenu> _overlayMenu;
     int _toonId = 0;
