@@ -10,7 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "src/core/config/records/PlacementsConfig.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
-#include "src/engagement/AdManagerDouble_testsupport.h"
+#include "tests/doubles/AdManagerDouble.h"
 #include "src/reader/IReadPageRequestController.h"
 #include "src/reader/IReadPageScroller.h"
 #include "src/reader/ReadPageLookAheadParamsApplier.h"

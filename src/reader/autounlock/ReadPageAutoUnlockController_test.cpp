@@ -10,7 +10,7 @@
 #include "platform/input/PointerEventData.h"
 #include "platform/runtime/TaskCompletionSource.h"
 #include "src/commerce/IAutoUnlockService.h"
-#include "src/commerce/ToonsAccessManagerStub_testsupport.h"
+#include "tests/doubles/ToonsAccessManagerStub.h"
 #include "src/commerce/IUnlockStripPopup.h"
 #include "src/reader/IReadPageRequestController.h"
 #include "src/reader/ReadPagePopupHelper.h"

@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "src/backend/client/FakeLocalizationManager_testsupport.h"
 #include "src/backend/requests/FakeGameClient_testsupport.h"
-#include "src/commerce/ToonsAccessManagerStub_testsupport.h"
+#include "tests/doubles/ToonsAccessManagerStub.h"
 #include "src/core/localization/TextLocalizer.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
 #include "src/discovery/IYouMayAlsoLike.h"

@@ -11,7 +11,7 @@
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "src/commerce/ToonsAccessManagerStub_testsupport.h"
+#include "tests/doubles/ToonsAccessManagerStub.h"
 #include "src/commerce/IUnlockStripPopup.h"
 #include "src/core/json/JsonMapper.h"
 #include "src/core/localization/LocalizationHarness_testsupport.h"

@@ -23,7 +23,7 @@
 #include "src/backend/client/IGameClient.h"
 #include "src/backend/identity/IUserProfile.h"
 #include "src/commerce/IAutoUnlockService.h"
-#include "src/commerce/ToonsAccessManagerStub_testsupport.h"
+#include "tests/doubles/ToonsAccessManagerStub.h"
 #include "src/core/localization/IEmojiTransform.h"
 #include "src/core/localization/LocalizationManager.h"
 #include "src/core/logging/Vessik.h"
