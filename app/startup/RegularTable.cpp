@@ -1,3 +1,4 @@
+#include "app/startup/AccessStandIns_tmp.h"
 #include "app/startup/AppPhases.h"
 #include "app/startup/StandIns.h"
 #include "platform/device/DeviceInfo.h"
@@ -8,6 +9,8 @@
 #include "platform/sdk/INativeAlerts.h"
 #include "src/backend/client/Client.h"
 #include "src/backend/identity/UserProfile.h"
+#include "src/commerce/CurrenciesManager.h"
+#include "src/commerce/ToonsAccessManager.h"
 #include "src/core/config/CacheCleanupManager.h"
 #include "src/core/config/GameBalanceController.h"
 #include "src/core/localization/ILocalizationManager.h"
@@ -36,6 +39,7 @@
 #include "src/screens/ScreensRegistry.h"
 #include "src/screens/ScreensRegistryManager.h"
 #include "src/screens/UILayers.h"
+#include "src/screens/UiBlocker.h"
 #include "src/screens/UniversalPopupHelper.h"
 #include "src/screens/hints/HintService.h"
 #include "src/screens/launch/DeepLinkToonLoader.h"
@@ -93,14 +97,18 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
     managers.Bind<NoWebViewService>().As<Ugmc::IWebViewService>();
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
+    // until the stand-ins land
+    managers.Bind<SignedInLoginController>().As<Login::ILoginController>();
+    managers.Bind<NoSubscriptionManager>().As<Commerce::ISubscriptionManager>();
+    managers.Bind<InertCountersManager>().As<Commerce::ICountersManager>();
 
     // The marked classes in definition order. Those of subsystems still to come are left
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,
     // AudioPlayer, AutoUnlockService (CacheCleanupManager); ComicPageScreensManager,
-    // CountersManager, CurrenciesManager (RuntimeDeepLinksManager); FakeUsersManager
+    // CountersManager (CurrenciesManager); FakeUsersManager
     // (HintService); FavoritesManager, LikesFavoritesCountManager, LikesManager (LaunchManager);
     // RateUsManager (ReadingProgressEventDispatcher); PremiumSubscriptionManager,
-    // SubscriptionManager, SupportEmailSender, ToonsAccessManager (ToonReadingProgressService);
+    // SubscriptionManager, SupportEmailSender (ToonsAccessManager);
     // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager, WebViewService
     // (SlowUpdateDispatcher); UgmcFacade, UgmcProfileService, SharingManager,
     // PaymentValidationService, PassManager, DaysSinceLaunchNotificationsManager
@@ -110,6 +118,11 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<Config::CacheCleanupManager>().FromFactory([](Container& c) {
         return std::make_unique<Config::CacheCleanupManager>(c.Resolve<Config::GameBalanceController>(),
                                                              c.TryResolve<Platform::HttpResponseCache>());
+    });
+    managers.Bind<Commerce::CurrenciesManager>().As<Commerce::ICurrenciesManager>().FromFactory([](Container& c) {
+        return std::make_unique<Commerce::CurrenciesManager>(
+            c.Resolve<Login::UserProfile>(), c.Resolve<Commerce::ICountersManager>(), c.Resolve<ScreenManager>(),
+            c.Resolve<Login::ILoginController>());
     });
     managers.Bind<RuntimeDeepLinksManager>().FromFactory([](Container& c) {
         return std::make_unique<RuntimeDeepLinksManager>(
@@ -147,6 +160,13 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Reader::ReadPageThemeRepository>(), c.Resolve<Login::UserProfile>());
     });
     managers.Bind<Reader::TextHeightCalculator>();
+    managers.Bind<Commerce::ToonsAccessManager>().As<Commerce::IToonsAccessManager>().FromFactory([](Container& c) {
+        return std::make_unique<Commerce::ToonsAccessManager>(Commerce::ToonsAccessManager::Dependencies{
+            c.Resolve<Commerce::ICountersManager>(), c.Resolve<Network::Client>(), c.Resolve<Login::UserProfile>(),
+            c.Resolve<Login::ILoginController>(), c.Resolve<UiBlocker>(), c.Resolve<ITimeManager>(),
+            c.Resolve<Reader::IReadPageScreenManager>(), c.Resolve<Commerce::ICurrenciesManager>(),
+            c.Resolve<ScreenManager>(), c.Resolve<Commerce::ISubscriptionManager>()});
+    });
     managers.Bind<Reader::ToonReadingProgressService>().FromFactory([](Container& c) {
         return std::make_unique<Reader::ToonReadingProgressService>(c.Resolve<Network::Client>(),
                                                                     c.Resolve<Login::UserProfile>());

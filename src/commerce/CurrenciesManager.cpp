@@ -13,9 +13,7 @@ namespace Orvane::Commerce {
 
 CurrenciesManager::CurrenciesManager(Login::UserProfile& userProfile, ICountersManager& countersManager,
                                      IScreenManager& screenManager, Login::ILoginController& loginController)
-    : _userProfile(userProfile),
-      _countersManager(countersManager),
-      _screenManager(screenManager),
+    : _userProfile(userProfile), _countersManager(countersManager), _screenManager(screenManager),
       _loginController(loginController)
 {
 }
@@ -47,9 +45,8 @@ void CurrenciesManager::OnBalanceUpdated()
     _countersManager.UpdateDisplayValue(CurrencyType::Coins, false);
 }
 
-bool CurrenciesManager::IsNeedShowRunOutOrLogIn(CurrencyType currencyType, int spendAmount,
-                                                bool isAvailableWithPremium, bool isNeedAnimatedSpend,
-                                                PurchasedItemType purchasedItemType)
+bool CurrenciesManager::IsNeedShowRunOutOrLogIn(CurrencyType currencyType, int spendAmount, bool isAvailableWithPremium,
+                                                bool isNeedAnimatedSpend, PurchasedItemType purchasedItemType)
 {
     if (_loginController.IsCurrencySpendLoginNeed(currencyType)) {
         _loginController.ShowLogInPopup(nullptr, "", "");

@@ -21,8 +21,8 @@ protected:
     CurrenciesManagerTest()
     {
         wallet.Initialize();
-        amountChanges = wallet.OnCurrencyAmountChanged().Subscribe(
-            [this](CurrencyType currency) { changed.push_back(currency); });
+        amountChanges =
+            wallet.OnCurrencyAmountChanged().Subscribe([this](CurrencyType currency) { changed.push_back(currency); });
         spendings = wallet.OnSpendCurrency().Subscribe(
             [this](CurrencyType currency, int amount) { spent.emplace_back(currency, amount); });
     }

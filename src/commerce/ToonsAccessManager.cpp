@@ -53,16 +53,11 @@ bool AnyEpisode(const ToonAccessData& access, Predicate predicate)
 } // namespace
 
 ToonsAccessManager::ToonsAccessManager(Dependencies dependencies)
-    : _countersManager(dependencies.countersManager),
-      _client(dependencies.client),
-      _userProfile(dependencies.userProfile),
-      _loginController(dependencies.loginController),
-      _uiBlocker(dependencies.uiBlocker),
-      _timeManager(dependencies.timeManager),
-      _readPageScreenManager(dependencies.readPageScreenManager),
-      _currenciesManager(dependencies.currenciesManager),
-      _screenManager(dependencies.screenManager),
-      _subscriptionManager(dependencies.subscriptionManager)
+    : _countersManager(dependencies.countersManager), _client(dependencies.client),
+      _userProfile(dependencies.userProfile), _loginController(dependencies.loginController),
+      _uiBlocker(dependencies.uiBlocker), _timeManager(dependencies.timeManager),
+      _readPageScreenManager(dependencies.readPageScreenManager), _currenciesManager(dependencies.currenciesManager),
+      _screenManager(dependencies.screenManager), _subscriptionManager(dependencies.subscriptionManager)
 {
 }
 
@@ -74,7 +69,8 @@ ToonsAccessManager::~ToonsAccessManager()
 void ToonsAccessManager::Initialize()
 {
     _loginStatusChanged = _loginController.OnLoginStatusChanged().Subscribe([this](bool) { OnLoginStatusChanged(); });
-    _subscriptionsChanged = _subscriptionManager.OnSubscriptionsChanged().Subscribe([this] { OnSubscriptionsChanged(); });
+    _subscriptionsChanged =
+        _subscriptionManager.OnSubscriptionsChanged().Subscribe([this] { OnSubscriptionsChanged(); });
 }
 
 void ToonsAccessManager::Dispose()
@@ -149,9 +145,9 @@ Task<ToonsAccessManager::Record> ToonsAccessManager::RunFetch(int toonId, int ge
         if (lifetime.IsCancellationRequested())
             throw;
         failed = true;
-        Vessik::LogError(
-            FormatIndexed("Get toon access (toonId:{0}) request exception, message = {1}", {Text(toonId), exception.what()}),
-            LogChannel);
+        Vessik::LogError(FormatIndexed("Get toon access (toonId:{0}) request exception, message = {1}",
+                                       {Text(toonId), exception.what()}),
+                         LogChannel);
     }
     lifetime.ThrowIfCancellationRequested();
     const auto running = _runningTasks.find(toonId);
@@ -197,7 +193,7 @@ Task<bool> ToonsAccessManager::HasToonAccess(int toonId, int episodeId)
     Task<Record> fetching = GetToonAccess(toonId, false, {});
     const Record access = co_await fetching;
     lifetime.ThrowIfCancellationRequested();
-    co_return access && IsEpisodeAccess(access.get(), episodeId);
+    co_return access&& IsEpisodeAccess(access.get(), episodeId);
 }
 
 Task<bool> ToonsAccessManager::IsUnlockAvailable(int toonId, int episodeId, AccessType accessType)
@@ -381,7 +377,8 @@ Task<bool> ToonsAccessManager::UnlockAllSteps(int toonId)
     lifetime.ThrowIfCancellationRequested();
     if (!access || !access->bulkPrice) {
         Vessik::LogError(
-            FormatIndexed("Try to unlock all episodes with coins, but toon access data is null. Toon: '{0}'.", {Text(toonId)}),
+            FormatIndexed("Try to unlock all episodes with coins, but toon access data is null. Toon: '{0}'.",
+                          {Text(toonId)}),
             LogChannel);
         Unblock();
         co_return false;
@@ -418,8 +415,9 @@ Task<bool> ToonsAccessManager::UnlockAllSteps(int toonId)
     if (answer->balances)
         _userProfile.UpdateBalance(answer->balances.get());
     if (!unlocked.episodes) {
-        Vessik::LogError(FormatIndexed("No episode access data after unlocking all episodes of toon: '{0}'", {Text(toonId)}),
-                         LogChannel);
+        Vessik::LogError(
+            FormatIndexed("No episode access data after unlocking all episodes of toon: '{0}'", {Text(toonId)}),
+            LogChannel);
         Unblock();
         co_return false;
     }

@@ -38,7 +38,9 @@ class ISubscriptionManager;
 
 // The one owner of the account's access records: one record per title kept in memory, one
 // fetch per title in flight whoever asks, the rules read from them, and every unlock.
-class ToonsAccessManager final : public IToonsAccessManager, public Platform::IInitializable, public Platform::IDisposable {
+class ToonsAccessManager final : public IToonsAccessManager,
+                                 public Platform::IInitializable,
+                                 public Platform::IDisposable {
 public:
     static constexpr std::string_view LogChannel = "ToonsAccessManager";
     // How long the spend animation plays before an unlocked episode opens.
@@ -63,8 +65,8 @@ public:
     void Initialize() override;
     void Dispose() override;
 
-    Platform::Task<std::shared_ptr<Protocol::ToonAccessData>>
-    GetToonAccess(int toonId, bool forceRequest, Platform::CancellationToken token) override;
+    Platform::Task<std::shared_ptr<Protocol::ToonAccessData>> GetToonAccess(int toonId, bool forceRequest,
+                                                                            Platform::CancellationToken token) override;
 
     Platform::Task<bool> HasToonAccess(int toonId, int episodeId) override;
     Platform::Task<bool> IsUnlockAvailable(int toonId, int episodeId, AccessType accessType) override;

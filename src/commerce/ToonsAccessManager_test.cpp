@@ -22,36 +22,38 @@ namespace {
 using nlohmann::json;
 using Protocol::EpisodeAccessData;
 using Protocol::ToonAccessData;
-using Record = std::shared_ptr<ToonAccessData>;
+using AccessRecord = std::shared_ptr<ToonAccessData>;
 
-constexpr int Toon = 7;
-constexpr int LockedEpisode = 104;
+constexpr int AccessToon = 7;
+constexpr int AccessLockedEpisode = 104;
 
 // An episode entry as the back end writes it.
-json Episode(int id, bool free, bool access)
+json EpisodeEntry(int id, bool free, bool access)
 {
     return json{{"episode_id", id}, {"free", free}, {"access", access}, {"daily_pass", !free}, {"ad_pass", !free}};
 }
 
 // A title of three free episodes and one locked, for 5 coins each, 12 for all.
-json Access()
+json TitleAccess()
 {
-    return json{{"episode_price", 5},
-                {"subscription", false},
-                {"bulk_price", 12},
-                {"daily_pass", false},
-                {"ad_pass", true},
-                {"ad_pass_price", 1},
-                {"episodes", json::array({Episode(101, true, true), Episode(102, true, true), Episode(103, true, true),
-                                          Episode(LockedEpisode, false, false)})}};
+    return json{
+        {"episode_price", 5},
+        {"subscription", false},
+        {"bulk_price", 12},
+        {"daily_pass", false},
+        {"ad_pass", true},
+        {"ad_pass_price", 1},
+        {"episodes", json::array({EpisodeEntry(101, true, true), EpisodeEntry(102, true, true),
+                                  EpisodeEntry(103, true, true), EpisodeEntry(AccessLockedEpisode, false, false)})}};
 }
 
-json Unlocked(json access, int coins, int tokens)
+json UnlockAnswer(json access, int coins, int tokens)
 {
-    return json{{"balances", {{"coinsBalance", coins}, {"adPassBalance", tokens}}}, {"toonAccessData", std::move(access)}};
+    return json{{"balances", {{"coinsBalance", coins}, {"adPassBalance", tokens}}},
+                {"toonAccessData", std::move(access)}};
 }
 
-json WithEpisode(json access, int id, bool free, bool open)
+json WithEpisodeState(json access, int id, bool free, bool open)
 {
     for (json& episode : access["episodes"])
         if (episode["episode_id"] == id) {
@@ -68,7 +70,7 @@ protected:
         currencies.amounts = {{CurrencyType::Coins, 50}, {CurrencyType::AdPass, 3}};
         manager.Initialize();
         updates = manager.OnToonAccessDataUpdated().Subscribe(
-            [this](int toonId, const Record& record) { updated.emplace_back(toonId, record); });
+            [this](int toonId, const AccessRecord& record) { updated.emplace_back(toonId, record); });
     }
 
     void Settle() { rig.Loop().RunFrames(2); }
@@ -85,9 +87,9 @@ protected:
         return task.IsCompletedSuccessfully() ? task.GetResult() : T{};
     }
     // Fetches and caches the title's record.
-    Record Cached(const json& body = Access())
+    AccessRecord Cached(const json& body = TitleAccess())
     {
-        auto fetching = manager.GetToonAccess(Toon, true, {});
+        auto fetching = manager.GetToonAccess(AccessToon, true, {});
         Answer(client.calls.size() - 1, body);
         return Result(fetching);
     }
@@ -102,7 +104,7 @@ protected:
     Login::Testing::LoginControllerDouble login;
     ToonsAccessManager manager{{counters, client, rig.Profile(), login, rig.blocker, rig.time, rig.reader, currencies,
                                 rig.screens, subscriptions}};
-    std::vector<std::pair<int, Record>> updated;
+    std::vector<std::pair<int, AccessRecord>> updated;
     Platform::Subscription updates;
 };
 
@@ -139,14 +141,14 @@ TEST_F(ToonsAccessManagerTest, PassesAreOfferedAndUsableAsTheTitleAndTheEpisodeS
         access.dailyPassAvailableAt = c.dailyAt;
         access.adPassAvailableAt = c.adAt;
         EpisodeAccessData episode;
-        episode.episodeId = LockedEpisode;
+        episode.episodeId = AccessLockedEpisode;
         episode.isDailyPass = c.d;
         episode.isAdPass = c.a;
         access.episodes = std::vector<EpisodeAccessData>{episode};
-        EXPECT_EQ(manager.IsDailyPassUnlockAvailable(access, LockedEpisode), c.dailyOffered);
-        EXPECT_EQ(manager.IsDailyPassInteractable(access, LockedEpisode), c.dailyUsable);
-        EXPECT_EQ(manager.IsAdPassUnlockAvailable(access, LockedEpisode), c.adOffered);
-        EXPECT_EQ(manager.IsAdPassInteractable(access, LockedEpisode), c.adUsable);
+        EXPECT_EQ(manager.IsDailyPassUnlockAvailable(access, AccessLockedEpisode), c.dailyOffered);
+        EXPECT_EQ(manager.IsDailyPassInteractable(access, AccessLockedEpisode), c.dailyUsable);
+        EXPECT_EQ(manager.IsAdPassUnlockAvailable(access, AccessLockedEpisode), c.adOffered);
+        EXPECT_EQ(manager.IsAdPassInteractable(access, AccessLockedEpisode), c.adUsable);
         EXPECT_EQ(manager.IsDailyPassAnyEpisodeAvailable(access), c.dailyUsable);
         EXPECT_EQ(manager.IsAdPassAnyEpisodeAvailable(access), c.adUsable);
         // A missing episode is offered nothing.
@@ -178,10 +180,10 @@ TEST_F(ToonsAccessManagerTest, APassIsFreeOnlyWhenItsInstantIsAbsentOrPast)
         access.isDailyPass = true;
         access.dailyPassAvailableAt = c.availableAt;
         EpisodeAccessData episode;
-        episode.episodeId = LockedEpisode;
+        episode.episodeId = AccessLockedEpisode;
         episode.isDailyPass = true;
         access.episodes = std::vector<EpisodeAccessData>{episode};
-        EXPECT_EQ(manager.IsDailyPassInteractable(access, LockedEpisode), c.free);
+        EXPECT_EQ(manager.IsDailyPassInteractable(access, AccessLockedEpisode), c.free);
         EXPECT_EQ(manager.GetPassTimerLeft(c.availableAt), c.left);
     }
     // The timer follows the app clock.
@@ -261,36 +263,36 @@ TEST_F(ToonsAccessManagerTest, PassCountsNameTheEpisodesAndThePrice)
 
 TEST_F(ToonsAccessManagerTest, OneFetchPerTitleServesEveryAskerAndIsCached)
 {
-    auto first = manager.GetToonAccess(Toon, false, {});
-    auto second = manager.GetToonAccess(Toon, false, {});
-    auto forced = manager.GetToonAccess(Toon, true, {}); // joins the fetch in flight
+    auto first = manager.GetToonAccess(AccessToon, false, {});
+    auto second = manager.GetToonAccess(AccessToon, false, {});
+    auto forced = manager.GetToonAccess(AccessToon, true, {}); // joins the fetch in flight
     ASSERT_EQ(client.calls.size(), 1u);
     EXPECT_EQ(LastUrl(), "/v1/toons/7/access");
-    Answer(0, Access());
-    const Record record = Result(first);
+    Answer(0, TitleAccess());
+    const AccessRecord record = Result(first);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(Result(second), record);
     EXPECT_EQ(Result(forced), record);
     ASSERT_EQ(updated.size(), 1u);
-    EXPECT_EQ(updated[0], std::make_pair(Toon, record));
+    EXPECT_EQ(updated[0], std::make_pair(AccessToon, record));
 
-    EXPECT_EQ(Result(manager.GetToonAccess(Toon, false, {})), record);
+    EXPECT_EQ(Result(manager.GetToonAccess(AccessToon, false, {})), record);
     EXPECT_EQ(client.calls.size(), 1u);
 }
 
 TEST_F(ToonsAccessManagerTest, EveryFetchedRecordIsAnUpdateAndAFailedOneKeepsTheCache)
 {
-    const Record first = Cached();
-    const Record second = Cached(); // equal in every field, yet a new record
+    const AccessRecord first = Cached();
+    const AccessRecord second = Cached(); // equal in every field, yet a new record
     EXPECT_NE(first, second);
     EXPECT_EQ(updated.size(), 2u);
 
-    auto failing = manager.GetToonAccess(Toon, true, {});
+    auto failing = manager.GetToonAccess(AccessToon, true, {});
     client.Fail(2, 500, "down");
     Settle();
     EXPECT_EQ(Result(failing), nullptr);
     EXPECT_EQ(updated.size(), 2u);
-    EXPECT_EQ(Result(manager.GetToonAccess(Toon, false, {})), second);
+    EXPECT_EQ(Result(manager.GetToonAccess(AccessToon, false, {})), second);
     ASSERT_FALSE(rig.errors.lines.empty());
     EXPECT_EQ(rig.errors.lines.back().rfind("[ToonsAccessManager] Get toon access (toonId:7) request exception, "
                                             "message = ",
@@ -301,34 +303,34 @@ TEST_F(ToonsAccessManagerTest, EveryFetchedRecordIsAnUpdateAndAFailedOneKeepsThe
 TEST_F(ToonsAccessManagerTest, ACallersCancellationEndsOnlyItsOwnWait)
 {
     Platform::CancellationTokenSource leaving;
-    auto cancelled = manager.GetToonAccess(Toon, false, leaving.Token());
-    auto staying = manager.GetToonAccess(Toon, false, {});
+    auto cancelled = manager.GetToonAccess(AccessToon, false, leaving.Token());
+    auto staying = manager.GetToonAccess(AccessToon, false, {});
     leaving.Cancel();
     Settle();
     EXPECT_TRUE(cancelled.IsCanceled());
     ASSERT_EQ(client.calls.size(), 1u);
     EXPECT_FALSE(client.calls[0].source.GetTask().IsCompleted()); // the fetch goes on
 
-    Answer(0, Access());
+    Answer(0, TitleAccess());
     EXPECT_NE(Result(staying), nullptr);
     EXPECT_EQ(updated.size(), 1u);
 }
 
 TEST_F(ToonsAccessManagerTest, AFetchStartedBeforeASignInStoresNothingAndItsAskerGetsTheNewAccount)
 {
-    const Record before = Cached();
-    auto asking = manager.GetToonAccess(Toon, true, {});
+    const AccessRecord before = Cached();
+    auto asking = manager.GetToonAccess(AccessToon, true, {});
     ASSERT_EQ(client.calls.size(), 2u);
     login.AcceptLogIn(); // signs in: the cache is cleared
     updated.clear();
 
-    Answer(1, WithEpisode(Access(), LockedEpisode, false, true)); // the previous account's answer
+    Answer(1, WithEpisodeState(TitleAccess(), AccessLockedEpisode, false, true)); // the previous account's answer
     EXPECT_TRUE(updated.empty());
     ASSERT_EQ(client.calls.size(), 3u); // asked again for the current account
-    Answer(2, Access());
-    const Record record = Result(asking);
+    Answer(2, TitleAccess());
+    const AccessRecord record = Result(asking);
     ASSERT_NE(record, nullptr);
-    EXPECT_FALSE(manager.IsEpisodeAccess(record.get(), LockedEpisode));
+    EXPECT_FALSE(manager.IsEpisodeAccess(record.get(), AccessLockedEpisode));
     ASSERT_EQ(updated.size(), 1u);
     EXPECT_EQ(updated[0].second, record);
     EXPECT_NE(record, before);
@@ -337,12 +339,12 @@ TEST_F(ToonsAccessManagerTest, AFetchStartedBeforeASignInStoresNothingAndItsAske
 TEST_F(ToonsAccessManagerTest, ASubscriptionChangeDropsOnlyTheSubscriptionTitles)
 {
     auto plain = manager.GetToonAccess(1, false, {});
-    Answer(0, Access());
-    json premium = Access();
+    Answer(0, TitleAccess());
+    json premium = TitleAccess();
     premium["subscription"] = true;
     auto premiumFetch = manager.GetToonAccess(2, false, {});
     Answer(1, premium);
-    const Record plainRecord = Result(plain);
+    const AccessRecord plainRecord = Result(plain);
     ASSERT_NE(Result(premiumFetch), nullptr);
 
     subscriptions.Change("premium");
@@ -358,11 +360,11 @@ TEST_F(ToonsAccessManagerTest, ASubscriptionChangeDropsOnlyTheSubscriptionTitles
 
 TEST_F(ToonsAccessManagerTest, NoAccessIsAskedAboutAsNoAnswer)
 {
-    auto asking = manager.HasToonAccess(Toon, 101);
+    auto asking = manager.HasToonAccess(AccessToon, 101);
     client.Fail(0, 404);
     EXPECT_FALSE(Result(asking));
 
-    auto available = manager.IsUnlockAvailable(Toon, LockedEpisode, AccessType::Coins);
+    auto available = manager.IsUnlockAvailable(AccessToon, AccessLockedEpisode, AccessType::Coins);
     client.Fail(1, 404);
     Settle();
     EXPECT_TRUE(available.IsFaulted()); // not an answer, never "available"
@@ -370,18 +372,18 @@ TEST_F(ToonsAccessManagerTest, NoAccessIsAskedAboutAsNoAnswer)
 
 TEST_F(ToonsAccessManagerTest, UnlockAvailabilityReadsTheBalanceAndThePasses)
 {
-    json access = Access();
+    json access = TitleAccess();
     access["ad_pass_available_at"] = std::to_string(rig.time.UnixSeconds() + 60);
     Cached(access);
     currencies.amounts[CurrencyType::Coins] = 5;
-    EXPECT_TRUE(Result(manager.IsUnlockAvailable(Toon, LockedEpisode, AccessType::Coins)));
+    EXPECT_TRUE(Result(manager.IsUnlockAvailable(AccessToon, AccessLockedEpisode, AccessType::Coins)));
     currencies.amounts[CurrencyType::Coins] = 4;
-    EXPECT_FALSE(Result(manager.IsUnlockAvailable(Toon, LockedEpisode, AccessType::Coins)));
-    EXPECT_FALSE(Result(manager.IsUnlockAvailable(Toon, LockedEpisode, AccessType::DailyPass)));
-    EXPECT_FALSE(Result(manager.IsUnlockAvailable(Toon, LockedEpisode, AccessType::AddPass)));
+    EXPECT_FALSE(Result(manager.IsUnlockAvailable(AccessToon, AccessLockedEpisode, AccessType::Coins)));
+    EXPECT_FALSE(Result(manager.IsUnlockAvailable(AccessToon, AccessLockedEpisode, AccessType::DailyPass)));
+    EXPECT_FALSE(Result(manager.IsUnlockAvailable(AccessToon, AccessLockedEpisode, AccessType::AddPass)));
     rig.time.now = rig.time.now + TimeSpan::FromMinutes(2);
-    EXPECT_TRUE(Result(manager.IsUnlockAvailable(Toon, LockedEpisode, AccessType::AddPass)));
-    EXPECT_FALSE(Result(manager.IsUnlockAvailable(Toon, LockedEpisode, static_cast<AccessType>(9))));
+    EXPECT_TRUE(Result(manager.IsUnlockAvailable(AccessToon, AccessLockedEpisode, AccessType::AddPass)));
+    EXPECT_FALSE(Result(manager.IsUnlockAvailable(AccessToon, AccessLockedEpisode, static_cast<AccessType>(9))));
     EXPECT_TRUE(rig.errors.Has("[ToonsAccessManager] Unknown access type 9"));
 }
 
@@ -390,23 +392,23 @@ TEST_F(ToonsAccessManagerTest, UnlockAvailabilityReadsTheBalanceAndThePasses)
 TEST_F(ToonsAccessManagerTest, AnOpenEpisodeOpensAtOnceWithoutARequest)
 {
     Cached();
-    auto unlocking = manager.UnlockEpisode(Toon, 103, AccessType::Coins, Protocol::ToonTypeSingle::Comic, true);
+    auto unlocking = manager.UnlockEpisode(AccessToon, 103, AccessType::Coins, Protocol::ToonTypeSingle::Comic, true);
     EXPECT_TRUE(Result(unlocking));
     EXPECT_EQ(client.calls.size(), 1u);
-    EXPECT_EQ(rig.reader.opens, (std::vector<std::tuple<int, int, bool>>{{Toon, 103, true}}));
+    EXPECT_EQ(rig.reader.opens, (std::vector<std::tuple<int, int, bool>>{{AccessToon, 103, true}}));
     EXPECT_FALSE(Blocked());
 }
 
 TEST_F(ToonsAccessManagerTest, ACoinUnlockAppliesTheBalanceAnimatesAndOpensAfterTheAnimation)
 {
     Cached();
-    auto unlocking = manager.UnlockEpisode(Toon, LockedEpisode, AccessType::Coins, Protocol::ToonTypeSingle::Comic,
-                                           false);
+    auto unlocking = manager.UnlockEpisode(AccessToon, AccessLockedEpisode, AccessType::Coins,
+                                           Protocol::ToonTypeSingle::Comic, false);
     Settle();
     EXPECT_TRUE(Blocked());
     ASSERT_EQ(client.calls.size(), 2u);
     EXPECT_EQ(LastUrl(), "/v1/toons/7/episodes/104/unlock/coins?episode=104&toon=7&type=coins");
-    Answer(1, Unlocked(WithEpisode(Access(), LockedEpisode, false, true), 45, 3));
+    Answer(1, UnlockAnswer(WithEpisodeState(TitleAccess(), AccessLockedEpisode, false, true), 45, 3));
 
     EXPECT_EQ(rig.Profile().Balance(), 45);
     EXPECT_EQ(counters.spends, std::vector<CurrencyType>{CurrencyType::Coins});
@@ -416,7 +418,7 @@ TEST_F(ToonsAccessManagerTest, ACoinUnlockAppliesTheBalanceAnimatesAndOpensAfter
     EXPECT_TRUE(rig.reader.opens.empty());
     rig.Loop().Advance(60);
     EXPECT_TRUE(Result(unlocking));
-    EXPECT_EQ(rig.reader.opens, (std::vector<std::tuple<int, int, bool>>{{Toon, LockedEpisode, false}}));
+    EXPECT_EQ(rig.reader.opens, (std::vector<std::tuple<int, int, bool>>{{AccessToon, AccessLockedEpisode, false}}));
 }
 
 TEST_F(ToonsAccessManagerTest, PassUnlocksTakeTheirBalancesByTheirOwnRule)
@@ -428,9 +430,10 @@ TEST_F(ToonsAccessManagerTest, PassUnlocksTakeTheirBalancesByTheirOwnRule)
         int tokensAfter;
     };
     // The daily pass leaves the balances as they were; the ad pass takes them without animation.
-    for (const Case& c : {Case{AccessType::DailyPass, "daily_pass", 50, 3}, Case{AccessType::AddPass, "ad_pass", 50, 2}}) {
+    for (const Case& c :
+         {Case{AccessType::DailyPass, "daily_pass", 50, 3}, Case{AccessType::AddPass, "ad_pass", 50, 2}}) {
         SCOPED_TRACE(c.word);
-        json access = Access();
+        json access = TitleAccess();
         access["daily_pass"] = true;
         Cached(access);
         if (c.type == AccessType::AddPass) {
@@ -439,11 +442,12 @@ TEST_F(ToonsAccessManagerTest, PassUnlocksTakeTheirBalancesByTheirOwnRule)
             Cached(later);
         }
         rig.reader.opens.clear();
-        auto unlocking = manager.UnlockEpisode(Toon, LockedEpisode, c.type, Protocol::ToonTypeSingle::Novel, false);
+        auto unlocking =
+            manager.UnlockEpisode(AccessToon, AccessLockedEpisode, c.type, Protocol::ToonTypeSingle::Novel, false);
         Settle();
-        ASSERT_EQ(LastUrl(), std::string("/v1/toons/7/episodes/104/unlock/") + c.word + "?episode=104&toon=7&type=" +
-                                 c.word);
-        Answer(client.calls.size() - 1, Unlocked(WithEpisode(access, LockedEpisode, false, true), 1, 2));
+        ASSERT_EQ(LastUrl(),
+                  std::string("/v1/toons/7/episodes/104/unlock/") + c.word + "?episode=104&toon=7&type=" + c.word);
+        Answer(client.calls.size() - 1, UnlockAnswer(WithEpisodeState(access, AccessLockedEpisode, false, true), 1, 2));
         EXPECT_TRUE(Result(unlocking));
         EXPECT_EQ(rig.Profile().Balance(), c.type == AccessType::AddPass ? 1 : 50);
         EXPECT_EQ(rig.Profile().AdPassBalance(), c.tokensAfter);
@@ -455,11 +459,11 @@ TEST_F(ToonsAccessManagerTest, PassUnlocksTakeTheirBalancesByTheirOwnRule)
 
 TEST_F(ToonsAccessManagerTest, ShortCoinsGoToTheSpendGateWithoutARequest)
 {
-    json access = Access();
+    json access = TitleAccess();
     access["subscription"] = true;
     Cached(access);
     currencies.amounts[CurrencyType::Coins] = 4;
-    auto unlocking = manager.UnlockEpisode(Toon, LockedEpisode, AccessType::Coins, std::nullopt, false);
+    auto unlocking = manager.UnlockEpisode(AccessToon, AccessLockedEpisode, AccessType::Coins, std::nullopt, false);
     EXPECT_FALSE(Result(unlocking));
     EXPECT_EQ(client.calls.size(), 1u);
     ASSERT_EQ(currencies.gateCalls.size(), 1u);
@@ -470,7 +474,7 @@ TEST_F(ToonsAccessManagerTest, ShortCoinsGoToTheSpendGateWithoutARequest)
     EXPECT_FALSE(Blocked());
 
     // A pass that cannot be used now asks nothing at all.
-    auto daily = manager.UnlockEpisode(Toon, LockedEpisode, AccessType::DailyPass, std::nullopt, false);
+    auto daily = manager.UnlockEpisode(AccessToon, AccessLockedEpisode, AccessType::DailyPass, std::nullopt, false);
     EXPECT_FALSE(Result(daily));
     EXPECT_EQ(currencies.gateCalls.size(), 1u);
     EXPECT_EQ(client.calls.size(), 1u);
@@ -481,7 +485,7 @@ TEST_F(ToonsAccessManagerTest, ASignInIsAskedForFirstAndTheUnlockRunsAgainAfterI
     Cached();
     login.signedIn = false;
     login.unlockLoginRequired = {AccessType::Coins};
-    auto unlocking = manager.UnlockEpisode(Toon, LockedEpisode, AccessType::Coins, std::nullopt, true);
+    auto unlocking = manager.UnlockEpisode(AccessToon, AccessLockedEpisode, AccessType::Coins, std::nullopt, true);
     EXPECT_FALSE(Result(unlocking));
     ASSERT_EQ(login.prompts.size(), 1u);
     EXPECT_EQ(client.calls.size(), 1u);
@@ -490,7 +494,7 @@ TEST_F(ToonsAccessManagerTest, ASignInIsAskedForFirstAndTheUnlockRunsAgainAfterI
     login.AcceptLogIn(); // the cache is gone with the old account: fetched again, then unlocked
     Settle();
     ASSERT_EQ(client.calls.size(), 2u);
-    Answer(1, Access());
+    Answer(1, TitleAccess());
     ASSERT_EQ(client.calls.size(), 3u);
     EXPECT_EQ(client.calls[2].method, Network::HttpMethod::Post);
 }
@@ -498,9 +502,9 @@ TEST_F(ToonsAccessManagerTest, ASignInIsAskedForFirstAndTheUnlockRunsAgainAfterI
 TEST_F(ToonsAccessManagerTest, AnAnswerThatLeavesTheEpisodeLockedStillTakesItsBalancesButPlaysNothing)
 {
     Cached();
-    auto unlocking = manager.UnlockEpisode(Toon, LockedEpisode, AccessType::Coins, std::nullopt, false);
+    auto unlocking = manager.UnlockEpisode(AccessToon, AccessLockedEpisode, AccessType::Coins, std::nullopt, false);
     Settle();
-    Answer(1, Unlocked(Access(), 45, 3));
+    Answer(1, UnlockAnswer(TitleAccess(), 45, 3));
     EXPECT_FALSE(Result(unlocking));
     EXPECT_EQ(rig.Profile().Balance(), 45);
     EXPECT_TRUE(counters.spends.empty());
@@ -517,20 +521,20 @@ TEST_F(ToonsAccessManagerTest, ABadUnlockAnswerFailsCleanly)
         std::string body;
         std::string logged;
     };
-    json noEpisodes = Access();
+    json noEpisodes = TitleAccess();
     noEpisodes.erase("episodes");
     const std::vector<Case> cases = {
         {"malformed", 200, "{\"balances\": ", empty},
         {"short balance", 422, R"({"message":"Not enough coins to unlock this episode."})", empty},
         {"no record", 200, R"({"balances":{"coinsBalance":1,"adPassBalance":1}})", empty},
-        {"a record without episodes", 200, Unlocked(noEpisodes, 50, 3).dump(),
+        {"a record without episodes", 200, UnlockAnswer(noEpisodes, 50, 3).dump(),
          "[ToonsAccessManager] No Episode access data: '104'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Cached();
         rig.errors.lines.clear();
-        auto unlocking = manager.UnlockEpisode(Toon, LockedEpisode, AccessType::Coins, std::nullopt, false);
+        auto unlocking = manager.UnlockEpisode(AccessToon, AccessLockedEpisode, AccessType::Coins, std::nullopt, false);
         Settle();
         client.Answer(client.calls.size() - 1, c.status, c.body);
         EXPECT_FALSE(Result(unlocking));
@@ -543,39 +547,40 @@ TEST_F(ToonsAccessManagerTest, ABadUnlockAnswerFailsCleanly)
 
 TEST_F(ToonsAccessManagerTest, AnUnlockWithoutARecordOrAPriceIsLoggedAndReleasesTheBlocker)
 {
-    auto noRecord = manager.UnlockEpisode(Toon, LockedEpisode, AccessType::Coins, std::nullopt, false);
+    auto noRecord = manager.UnlockEpisode(AccessToon, AccessLockedEpisode, AccessType::Coins, std::nullopt, false);
     client.Fail(0, 500); // asked whether it is open
     Settle();
     client.Fail(1, 500); // asked whether it can be unlocked
     EXPECT_FALSE(Result(noRecord));
     EXPECT_FALSE(Blocked());
 
-    json priceless = Access();
+    json priceless = TitleAccess();
     priceless.erase("episode_price");
     Cached(priceless);
     rig.errors.lines.clear();
-    auto noPrice = manager.UnlockEpisode(Toon, LockedEpisode, AccessType::Coins, std::nullopt, false);
+    auto noPrice = manager.UnlockEpisode(AccessToon, AccessLockedEpisode, AccessType::Coins, std::nullopt, false);
     EXPECT_FALSE(Result(noPrice));
     ASSERT_EQ(rig.errors.lines.size(), 1u);
-    EXPECT_EQ(rig.errors.lines[0].rfind("[ToonsAccessManager] something went wrong while unlocking: '104' toon: '7' ", 0),
-              0u);
+    EXPECT_EQ(
+        rig.errors.lines[0].rfind("[ToonsAccessManager] something went wrong while unlocking: '104' toon: '7' ", 0),
+        0u);
     EXPECT_FALSE(Blocked());
     EXPECT_TRUE(currencies.gateCalls.empty());
 }
 
 TEST_F(ToonsAccessManagerTest, ASilentUnlockTakesTheBalancesAndTellsWhetherTheEpisodeOpened)
 {
-    auto unlocking = manager.UnlockEpisodeSilently(Toon, LockedEpisode, AccessType::Coins);
+    auto unlocking = manager.UnlockEpisodeSilently(AccessToon, AccessLockedEpisode, AccessType::Coins);
     ASSERT_EQ(client.calls.size(), 1u);
     EXPECT_FALSE(Blocked());
-    Answer(0, Unlocked(WithEpisode(Access(), LockedEpisode, false, true), 45, 3));
+    Answer(0, UnlockAnswer(WithEpisodeState(TitleAccess(), AccessLockedEpisode, false, true), 45, 3));
     EXPECT_TRUE(Result(unlocking));
     EXPECT_EQ(rig.Profile().Balance(), 45);
     EXPECT_TRUE(counters.spends.empty());
     EXPECT_TRUE(rig.reader.opens.empty());
     EXPECT_EQ(updated.size(), 1u);
 
-    auto failing = manager.UnlockEpisodeSilently(Toon, LockedEpisode, AccessType::Coins);
+    auto failing = manager.UnlockEpisodeSilently(AccessToon, AccessLockedEpisode, AccessType::Coins);
     client.Answer(1, 422, R"({"message":"no"})");
     EXPECT_FALSE(Result(failing));
     EXPECT_TRUE(rig.errors.Has("[ToonsAccessManager] User access response is empty after unlock: '104' toon: '7'"));
@@ -584,17 +589,17 @@ TEST_F(ToonsAccessManagerTest, ASilentUnlockTakesTheBalancesAndTellsWhetherTheEp
 TEST_F(ToonsAccessManagerTest, UnlockingAllCountsFreeEpisodesAsOpen)
 {
     Cached();
-    auto unlocking = manager.TryToUnlockAllEpisodes(Toon);
+    auto unlocking = manager.TryToUnlockAllEpisodes(AccessToon);
     Settle();
     EXPECT_TRUE(Blocked());
     ASSERT_EQ(client.calls.size(), 2u);
     EXPECT_EQ(LastUrl(), "/v1/toons/7/unlock?toon=7");
     // The free episodes come back without the access flag; they are open all the same.
-    json bought = WithEpisode(Access(), LockedEpisode, false, true);
+    json bought = WithEpisodeState(TitleAccess(), AccessLockedEpisode, false, true);
     for (json& episode : bought["episodes"])
         if (episode["free"] == true)
             episode["access"] = false;
-    Answer(1, Unlocked(bought, 38, 3));
+    Answer(1, UnlockAnswer(bought, 38, 3));
     EXPECT_EQ(rig.Profile().Balance(), 38);
     EXPECT_EQ(counters.spends, std::vector<CurrencyType>{CurrencyType::Coins});
     EXPECT_FALSE(Blocked());
@@ -608,13 +613,13 @@ TEST_F(ToonsAccessManagerTest, UnlockingAllCountsFreeEpisodesAsOpen)
 TEST_F(ToonsAccessManagerTest, UnlockingAllThatLeavesAnEpisodeLockedFailsButKeepsTheRecordAndBalance)
 {
     Cached();
-    auto unlocking = manager.TryToUnlockAllEpisodes(Toon);
+    auto unlocking = manager.TryToUnlockAllEpisodes(AccessToon);
     Settle();
-    Answer(1, Unlocked(Access(), 40, 3));
+    Answer(1, UnlockAnswer(TitleAccess(), 40, 3));
     EXPECT_FALSE(Result(unlocking));
     EXPECT_EQ(rig.Profile().Balance(), 40);
     EXPECT_TRUE(counters.spends.empty());
-    EXPECT_EQ(Result(manager.GetToonAccess(Toon, false, {})), updated.back().second);
+    EXPECT_EQ(Result(manager.GetToonAccess(AccessToon, false, {})), updated.back().second);
     EXPECT_EQ(updated.size(), 2u);
     EXPECT_FALSE(Blocked());
 }
@@ -626,26 +631,26 @@ TEST_F(ToonsAccessManagerTest, UnlockingAllIsRefusedWithoutAPriceOrALockedEpisod
         json access;
         std::string logged;
     };
-    json noPrice = Access();
+    json noPrice = TitleAccess();
     noPrice.erase("bulk_price");
     const std::vector<Case> cases = {
         {"no bulk price", noPrice,
          "[ToonsAccessManager] Try to unlock all episodes with coins, but toon access data is null. Toon: '7'."},
-        {"all open", WithEpisode(Access(), LockedEpisode, false, true),
+        {"all open", WithEpisodeState(TitleAccess(), AccessLockedEpisode, false, true),
          "[ToonsAccessManager] Try to unlock all episodes with coins, but toon: '7' is not support this"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Cached(c.access);
         const std::size_t calls = client.calls.size();
-        auto unlocking = manager.TryToUnlockAllEpisodes(Toon);
+        auto unlocking = manager.TryToUnlockAllEpisodes(AccessToon);
         EXPECT_FALSE(Result(unlocking));
         EXPECT_EQ(client.calls.size(), calls);
         EXPECT_TRUE(rig.errors.Has(c.logged));
         EXPECT_FALSE(Blocked());
     }
     Cached();
-    auto failing = manager.TryToUnlockAllEpisodes(Toon);
+    auto failing = manager.TryToUnlockAllEpisodes(AccessToon);
     Settle();
     client.Answer(client.calls.size() - 1, 422, R"({"message":"Not enough coins to unlock every episode."})");
     EXPECT_FALSE(Result(failing));

@@ -38,8 +38,6 @@ const std::map<std::string, std::string>& OptionalServices()
         {"Orvane::Analytics::IEpisodeCompletedAttribution",
          "the attribution analytics comes with the rest of engagement; until then no completed episode is "
          "counted for attribution"},
-        {"Orvane::Commerce::IToonsAccessManager",
-         "episode access comes with commerce; until then the reader shows no locks and unlocks nothing"},
         {"Orvane::Engagement::IAdManager",
          "rewarded ads come with the rest of engagement; until then the reader's placement rows stay out"},
         {"Orvane::Reader::ReadPageAutoUnlockControllerFactory",
