@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -48,6 +49,12 @@ template <class Predicate>
 bool AnyEpisode(const ToonAccessData& access, Predicate predicate)
 {
     return access.episodes && std::any_of(access.episodes->begin(), access.episodes->end(), predicate);
+}
+
+// Free episodes count as open whatever their access flag says.
+bool AnyEpisodeLocked(const ToonAccessData& access)
+{
+    return AnyEpisode(access, [](const EpisodeAccessData& episode) { return !IsOpen(episode); });
 }
 
 } // namespace
@@ -276,11 +283,8 @@ Task<bool> ToonsAccessManager::UnlockEpisodeSteps(int toonId, int episodeId, Acc
     }
 
     if (_loginController.IsContentUnlockLoginNeed(accessType)) {
-        auto again = [this, lifetime, toonId, episodeId, accessType, contentType, isAutoUnlockApplicable] {
-            if (!lifetime.IsCancellationRequested())
-                UnlockEpisode(toonId, episodeId, accessType, contentType, isAutoUnlockApplicable).Forget();
-        };
-        _loginController.ShowLogInPopup(again, "", "");
+        _loginController.ShowLogInPopup(UnlockAgain(toonId, episodeId, accessType, contentType, isAutoUnlockApplicable),
+                                        "", "");
         Unblock();
         co_return false;
     }
@@ -421,7 +425,7 @@ Task<bool> ToonsAccessManager::UnlockAllSteps(int toonId)
         Unblock();
         co_return false;
     }
-    if (AnyEpisode(unlocked, [](const EpisodeAccessData& episode) { return !IsOpen(episode); })) {
+    if (AnyEpisodeLocked(unlocked)) {
         Unblock();
         co_return false;
     }
@@ -434,6 +438,16 @@ Task<bool> ToonsAccessManager::UnlockAllSteps(int toonId)
         lifetime.ThrowIfCancellationRequested();
     }
     co_return true;
+}
+
+std::function<void()> ToonsAccessManager::UnlockAgain(int toonId, int episodeId, AccessType accessType,
+                                                      std::optional<Protocol::ToonTypeSingle> contentType,
+                                                      bool isAutoUnlockApplicable)
+{
+    return [this, lifetime = _lifetime.Token(), toonId, episodeId, accessType, contentType, isAutoUnlockApplicable] {
+        if (!lifetime.IsCancellationRequested())
+            UnlockEpisode(toonId, episodeId, accessType, contentType, isAutoUnlockApplicable).Forget();
+    };
 }
 
 void ToonsAccessManager::OpenEpisode(int toonId, int episodeId, std::optional<Protocol::ToonTypeSingle> contentType,
@@ -522,9 +536,7 @@ bool ToonsAccessManager::IsAdPassAnyEpisodeAvailable(const ToonAccessData& acces
 
 bool ToonsAccessManager::IsAnyToonEpisodeLockedAndBuyoutAvailable(const ToonAccessData& access) const
 {
-    // A free episode is open whatever its access flag says, so it never asks for a buy-out.
-    return access.bulkPrice && *access.bulkPrice > 0 &&
-           AnyEpisode(access, [](const EpisodeAccessData& episode) { return !IsOpen(episode); });
+    return access.bulkPrice && *access.bulkPrice > 0 && AnyEpisodeLocked(access);
 }
 
 bool ToonsAccessManager::IsPassFreeNow(const std::optional<std::string>& availableAt) const

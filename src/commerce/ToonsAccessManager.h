@@ -9,6 +9,7 @@
 #include "src/backend/records/UnlockResponseData.h"
 #include "src/commerce/IToonsAccessManager.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,9 @@ private:
     Platform::Task<bool> UnlockAllSteps(int toonId);
     // The pass is free now: no instant, or one strictly before now.
     bool IsPassFreeNow(const std::optional<std::string>& availableAt) const;
+    // The same unlock once the user has signed in; nothing after the manager has gone.
+    std::function<void()> UnlockAgain(int toonId, int episodeId, AccessType accessType,
+                                      std::optional<Protocol::ToonTypeSingle> contentType, bool isAutoUnlockApplicable);
     void OpenEpisode(int toonId, int episodeId, std::optional<Protocol::ToonTypeSingle> contentType,
                      bool isAutoUnlockApplicable);
     void Block();

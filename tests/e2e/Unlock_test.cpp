@@ -167,7 +167,7 @@ TEST_F(UnlockTest, TheDailyPassKeepsTheBalanceAndWaitsADayForTheNextEpisode)
     const Platform::Task<std::shared_ptr<Protocol::ToonAccessData>> fetching =
         Access().GetToonAccess(title.id, false, {});
     ASSERT_TRUE(run->WaitFor(fetching));
-    const auto record = fetching.GetResult();
+    const auto& record = fetching.GetResult();
     ASSERT_NE(record, nullptr);
     const std::optional<DateTime> expiresAt = Access().GetAccessExpiresAt(*record, fourth);
     ASSERT_TRUE(expiresAt.has_value()); // 72 hours of access
