@@ -26,6 +26,7 @@
 #include "src/engagement/ProgressUpdateAnalytics.h"
 #include "src/reader/ReadingProgressEventDispatcher.h"
 #include "src/reader/TextHeightCalculator.h"
+#include "src/reader/autounlock/ReadPageAutoUnlockControllerFactory.h"
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/screens/BackButtonHandler.h"
@@ -166,6 +167,11 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Login::ILoginController>(), c.Resolve<UiBlocker>(), c.Resolve<ITimeManager>(),
             c.Resolve<Reader::IReadPageScreenManager>(), c.Resolve<Commerce::ICurrenciesManager>(),
             c.Resolve<ScreenManager>(), c.Resolve<Commerce::ISubscriptionManager>()});
+    });
+    // The reader's own appender of the next episodes, which asks the access manager.
+    managers.Bind<Reader::ReadPageAutoUnlockControllerFactory>().FromFactory([](Container&) {
+        return std::make_unique<Reader::ReadPageAutoUnlockControllerFactory>(
+            Reader::MakeReadPageAutoUnlockControllerFactory());
     });
     managers.Bind<Reader::ToonReadingProgressService>().FromFactory([](Container& c) {
         return std::make_unique<Reader::ToonReadingProgressService>(c.Resolve<Network::Client>(),

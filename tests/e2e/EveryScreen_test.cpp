@@ -40,10 +40,6 @@ const std::map<std::string, std::string>& OptionalServices()
          "counted for attribution"},
         {"Orvane::Engagement::IAdManager",
          "rewarded ads come with the rest of engagement; until then the reader's placement rows stay out"},
-        {"Orvane::Reader::ReadPageAutoUnlockControllerFactory",
-         "the reader's automatic unlock needs the access manager of commerce and is bound with it"},
-        {"Orvane::Reader::IReadPageAutoUnlockController",
-         "made by the factory above; without it the reader appends no episode on its own"},
     };
     return optional;
 }
