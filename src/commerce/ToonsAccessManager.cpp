@@ -83,6 +83,8 @@ void ToonsAccessManager::Initialize()
 void ToonsAccessManager::Dispose()
 {
     _lifetime.Cancel();
+    // Unlocks cut short no longer release the blocker themselves.
+    Unblock();
     _loginStatusChanged.Reset();
     _subscriptionsChanged.Reset();
 }

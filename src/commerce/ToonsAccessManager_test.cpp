@@ -658,5 +658,28 @@ TEST_F(ToonsAccessManagerTest, UnlockingAllIsRefusedWithoutAPriceOrALockedEpisod
     EXPECT_FALSE(Blocked());
 }
 
+TEST_F(ToonsAccessManagerTest, AManagerThatGoesWithWorkInFlightIsNeverResumedInto)
+{
+    auto going = std::make_unique<ToonsAccessManager>(
+        ToonsAccessManager::Dependencies{counters, client, rig.Profile(), login, rig.blocker, rig.time, rig.reader,
+                                         currencies, rig.screens, subscriptions});
+    going->Initialize();
+    auto fetching = going->GetToonAccess(AccessToon, false, {});
+    auto unlocking = going->UnlockEpisode(AccessToon, AccessLockedEpisode, AccessType::Coins, std::nullopt, false);
+    auto silent = going->UnlockEpisodeSilently(AccessToon, AccessLockedEpisode, AccessType::Coins);
+    Settle();
+    EXPECT_TRUE(rig.blocker.IsBlockedBy(going.get()));
+    going->Dispose();
+    EXPECT_FALSE(rig.blocker.IsBlockedBy(going.get()));
+    going.reset();
+    Settle();
+    for (std::size_t call = 0; call < client.calls.size(); ++call)
+        client.Answer(call, 200, TitleAccess().dump());
+    Settle();
+    EXPECT_TRUE(fetching.IsCanceled());
+    EXPECT_TRUE(unlocking.IsCanceled());
+    EXPECT_TRUE(silent.IsCanceled());
+}
+
 } // namespace
 } // namespace Orvane::Commerce
