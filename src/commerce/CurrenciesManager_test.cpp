@@ -111,8 +111,9 @@ TEST_F(CurrenciesManagerTest, TheGateLetsASpendThroughOrShowsWhyNot)
         // Only a coin spend moves the counter, counting to the figure.
         const bool counted = c.passes && c.currency == CurrencyType::Coins;
         EXPECT_EQ(counters.updates.size(), counted ? 1u : 0u);
-        if (counted)
+        if (counted) {
             EXPECT_EQ(counters.updates[0], std::make_pair(CurrencyType::Coins, true));
+        }
     }
 }
 
