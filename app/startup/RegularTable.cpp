@@ -10,6 +10,8 @@
 #include "src/backend/identity/UserProfile.h"
 #include "src/commerce/AutoUnlockService.h"
 #include "src/commerce/PassManager.h"
+#include "src/commerce/CurrenciesManager.h"
+#include "src/commerce/ToonsAccessManager.h"
 #include "src/core/config/CacheCleanupManager.h"
 #include "src/core/config/FirebaseNames.h"
 #include "src/core/config/GameBalanceController.h"
@@ -27,6 +29,7 @@
 #include "src/engagement/ProgressUpdateAnalytics.h"
 #include "src/reader/ReadingProgressEventDispatcher.h"
 #include "src/reader/TextHeightCalculator.h"
+#include "src/reader/autounlock/ReadPageAutoUnlockControllerFactory.h"
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/screens/BackButtonHandler.h"
@@ -40,6 +43,7 @@
 #include "src/screens/ScreensRegistry.h"
 #include "src/screens/ScreensRegistryManager.h"
 #include "src/screens/UILayers.h"
+#include "src/screens/UiBlocker.h"
 #include "src/screens/UniversalPopupHelper.h"
 #include "src/screens/hints/HintService.h"
 #include "src/screens/launch/DeepLinkToonLoader.h"
@@ -96,14 +100,13 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
     managers.Bind<NoWebViewService>().As<Ugmc::IWebViewService>();
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
-
     // The marked classes in definition order. Those of subsystems still to come are left
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,
     // AudioPlayer (AutoUnlockService); ComicPageScreensManager,
-    // CountersManager, CurrenciesManager (RuntimeDeepLinksManager); FakeUsersManager
+    // CountersManager (CurrenciesManager); FakeUsersManager
     // (HintService); FavoritesManager, LikesFavoritesCountManager, LikesManager (LaunchManager);
     // RateUsManager (ReadingProgressEventDispatcher); PremiumSubscriptionManager,
-    // SubscriptionManager, SupportEmailSender, ToonsAccessManager (ToonReadingProgressService);
+    // SubscriptionManager, SupportEmailSender (ToonsAccessManager);
     // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager, WebViewService
     // (SlowUpdateDispatcher); UgmcFacade, UgmcProfileService, SharingManager,
     // PaymentValidationService (PassManager); DaysSinceLaunchNotificationsManager
@@ -128,6 +131,11 @@ void InstallRegularPhase(Container& managers)
                                                              c.TryResolve<Platform::HttpResponseCache>());
     });
     managers.Bind<NoCountersManager>().As<Commerce::ICountersManager>();
+    managers.Bind<Commerce::CurrenciesManager>().As<Commerce::ICurrenciesManager>().FromFactory([](Container& c) {
+        return std::make_unique<Commerce::CurrenciesManager>(
+            c.Resolve<Login::UserProfile>(), c.Resolve<Commerce::ICountersManager>(), c.Resolve<ScreenManager>(),
+            c.Resolve<Login::ILoginController>());
+    });
     managers.Bind<RuntimeDeepLinksManager>().FromFactory([](Container& c) {
         return std::make_unique<RuntimeDeepLinksManager>(
             c.Resolve<DeepLinkToonLoader>(), c.TryResolve<IDeepLinksSource>(), c.Resolve<ScreenManager>(),
@@ -165,6 +173,18 @@ void InstallRegularPhase(Container& managers)
     });
     managers.Bind<Reader::TextHeightCalculator>();
     managers.Bind<NoSubscriptionManager>().As<Commerce::ISubscriptionManager>();
+    managers.Bind<Commerce::ToonsAccessManager>().As<Commerce::IToonsAccessManager>().FromFactory([](Container& c) {
+        return std::make_unique<Commerce::ToonsAccessManager>(Commerce::ToonsAccessManager::Dependencies{
+            c.Resolve<Commerce::ICountersManager>(), c.Resolve<Network::Client>(), c.Resolve<Login::UserProfile>(),
+            c.Resolve<Login::ILoginController>(), c.Resolve<UiBlocker>(), c.Resolve<ITimeManager>(),
+            c.Resolve<Reader::IReadPageScreenManager>(), c.Resolve<Commerce::ICurrenciesManager>(),
+            c.Resolve<ScreenManager>(), c.Resolve<Commerce::ISubscriptionManager>()});
+    });
+    // The reader's own appender of the next episodes, which asks the access manager.
+    managers.Bind<Reader::ReadPageAutoUnlockControllerFactory>().FromFactory([](Container&) {
+        return std::make_unique<Reader::ReadPageAutoUnlockControllerFactory>(
+            Reader::MakeReadPageAutoUnlockControllerFactory());
+    });
     managers.Bind<Reader::ToonReadingProgressService>().FromFactory([](Container& c) {
         return std::make_unique<Reader::ToonReadingProgressService>(c.Resolve<Network::Client>(),
                                                                     c.Resolve<Login::UserProfile>());

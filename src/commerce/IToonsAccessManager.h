@@ -12,10 +12,11 @@
 #include "src/core/util/TimeSpan.h"
 
 #include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Orvane::Commerce {
@@ -71,11 +72,12 @@ public:
     virtual bool IsAdPassAnyEpisodeAvailable(const Protocol::ToonAccessData& access) const = 0;
     virtual bool IsAnyToonEpisodeLockedAndBuyoutAvailable(const Protocol::ToonAccessData& access) const = 0;
     // Until the pass's available-at instant; zero when it is absent, not a number or past.
-    virtual TimeSpan GetPassTimerLeft(const std::string& availableAt) const = 0;
+    virtual TimeSpan GetPassTimerLeft(const std::optional<std::string>& availableAt) const = 0;
     // (episodes named on the pass banner, price per episode).
     virtual std::pair<int, int> GetPassAccessCount(const Protocol::ToonAccessData& access, PassType passType) const = 0;
 
-    // Raised whenever fetched access data is put into the cache: title id and the data.
+    // Raised whenever a record that is not the one already cached is put into the cache:
+    // title id and the record.
     virtual Platform::Event<int, std::shared_ptr<Protocol::ToonAccessData>>& OnToonAccessDataUpdated()
     {
         return _onToonAccessDataUpdated;
@@ -87,20 +89,25 @@ public:
         return episode && episode->hasAccess;
     }
 
+    // A Unix-seconds text of the back end as a UTC instant; none unless the whole text is a
+    // signed 64-bit number.
+    static std::optional<DateTime> ParseUnixSeconds(std::string_view text)
+    {
+        std::int64_t seconds = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size())
+            return std::nullopt;
+        return DateExtensions::FromUnixTimeSeconds(seconds);
+    }
+
     // The rule of GetAccessExpiresAt for one entry: its "access_expires_at" (Unix seconds) when
     // that is a number after `now`.
     static std::optional<DateTime> AccessExpiresAfter(const Protocol::EpisodeAccessData* episode, DateTime now)
     {
-        if (!episode || episode->accessExpiresAt.empty())
+        if (!episode)
             return std::nullopt;
-        const std::string& text = episode->accessExpiresAt;
-        double seconds = 0.0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds < 0.0 ||
-            seconds > 253402300799.0)
-            return std::nullopt;
-        const DateTime expiresAt = DateExtensions::FromUnixTimeSeconds(static_cast<std::int64_t>(seconds));
-        if (expiresAt <= now)
+        const std::optional<DateTime> expiresAt = ParseUnixSeconds(episode->accessExpiresAt);
+        if (!expiresAt || *expiresAt <= now)
             return std::nullopt;
         return expiresAt;
     }

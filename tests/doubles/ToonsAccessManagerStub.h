@@ -27,7 +27,7 @@ public:
     bool IsDailyPassAnyEpisodeAvailable(const Protocol::ToonAccessData&) const override { return false; }
     bool IsAdPassAnyEpisodeAvailable(const Protocol::ToonAccessData&) const override { return false; }
     bool IsAnyToonEpisodeLockedAndBuyoutAvailable(const Protocol::ToonAccessData&) const override { return false; }
-    TimeSpan GetPassTimerLeft(const std::string&) const override { return TimeSpan::Zero(); }
+    TimeSpan GetPassTimerLeft(const std::optional<std::string>&) const override { return TimeSpan::Zero(); }
     std::pair<int, int> GetPassAccessCount(const Protocol::ToonAccessData&, PassType) const override { return {0, 0}; }
 };
 

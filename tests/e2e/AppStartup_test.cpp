@@ -11,6 +11,8 @@
 #include "src/backend/identity/AuthService.h"
 #include "src/backend/identity/UserProfile.h"
 #include "src/backend/resources/TagsData.h"
+#include "src/commerce/CurrenciesManager.h"
+#include "src/commerce/ToonsAccessManager.h"
 #include "src/core/config/FirebaseController.h"
 #include "src/core/startup/AppStatistics.h"
 #include "src/core/startup/InitialLoadscreen.h"
@@ -346,6 +348,7 @@ std::vector<Expected> RegularPhase()
     return {Class<ScreenFactoryRegularInitialization>(),
             Class<Commerce::AutoUnlockService>(),
             Class<Config::CacheCleanupManager>(),
+            Class<Commerce::CurrenciesManager>(),
             Class<RuntimeDeepLinksManager>(),
             Class<HintService>(),
             Class<LaunchManager>(),
@@ -354,6 +357,7 @@ std::vector<Expected> RegularPhase()
             Class<Reader::ReadPageNovelSettingsController>(),
             Class<Reader::TextHeightCalculator>(),
             Class<Reader::ReadPageScreenManager>(),
+            Class<Commerce::ToonsAccessManager>(),
             Class<Reader::ToonReadingProgressService>(),
             Class<SlowUpdateDispatcher>(),
             Class<UI::KeyboardVisibilityService>(),

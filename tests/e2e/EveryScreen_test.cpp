@@ -40,12 +40,6 @@ const std::map<std::string, std::string>& OptionalServices()
         {"Orvane::Analytics::IEpisodeCompletedAttribution",
          "the attribution analytics comes with the rest of engagement; until then no completed episode is "
          "counted for attribution"},
-        {"Orvane::Commerce::IToonsAccessManager",
-         "episode access comes with commerce; until then the reader shows no locks and unlocks nothing"},
-        {"Orvane::Reader::ReadPageAutoUnlockControllerFactory",
-         "the reader's automatic unlock needs the access manager of commerce and is bound with it"},
-        {"Orvane::Reader::IReadPageAutoUnlockController",
-         "made by the factory above; without it the reader appends no episode on its own"},
     };
     return optional;
 }

@@ -18,14 +18,14 @@ struct ToonAccessData {
     int dailyPassEpisodes = 0;
     int dailyPassCooldown = 0;
     std::optional<int> dailyPassTtl;
-    // Decimal Unix seconds as text.
-    std::string dailyPassAvailableAt;
+    // Decimal Unix seconds as text; absent means the pass is free now.
+    std::optional<std::string> dailyPassAvailableAt;
     bool isAdPass = false;
     int adPassPrice = 0;
     int adPassEpisodes = 0;
     int adPassCooldown = 0;
     std::optional<int> adPassTtl;
-    std::string adPassAvailableAt;
+    std::optional<std::string> adPassAvailableAt;
     ValueList<EpisodeAccessData> episodes;
 
     static constexpr auto JsonFields()
