@@ -8,6 +8,7 @@
 #include "platform/sdk/INativeAlerts.h"
 #include "src/backend/client/Client.h"
 #include "src/backend/identity/UserProfile.h"
+#include "src/commerce/CountersManager.h"
 #include "src/core/config/CacheCleanupManager.h"
 #include "src/core/config/GameBalanceController.h"
 #include "src/core/localization/ILocalizationManager.h"
@@ -97,7 +98,7 @@ void InstallRegularPhase(Container& managers)
     // The marked classes in definition order. Those of subsystems still to come are left
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,
     // AudioPlayer, AutoUnlockService (CacheCleanupManager); ComicPageScreensManager,
-    // CountersManager, CurrenciesManager (RuntimeDeepLinksManager); FakeUsersManager
+    // CurrenciesManager (RuntimeDeepLinksManager); FakeUsersManager
     // (HintService); FavoritesManager, LikesFavoritesCountManager, LikesManager (LaunchManager);
     // RateUsManager (ReadingProgressEventDispatcher); PremiumSubscriptionManager,
     // SubscriptionManager, SupportEmailSender, ToonsAccessManager (ToonReadingProgressService);
@@ -111,6 +112,10 @@ void InstallRegularPhase(Container& managers)
         return std::make_unique<Config::CacheCleanupManager>(c.Resolve<Config::GameBalanceController>(),
                                                              c.TryResolve<Platform::HttpResponseCache>());
     });
+    managers.Bind<Commerce::CountersManager>().As<Commerce::ICountersManager>();
+    // Until the wallet is bound.
+    managers.Bind<ProfileBalancesWallet>().As<Commerce::ICurrenciesManager>().FromFactory(
+        [](Container& c) { return std::make_unique<ProfileBalancesWallet>(c.Resolve<Login::UserProfile>()); });
     managers.Bind<RuntimeDeepLinksManager>().FromFactory([](Container& c) {
         return std::make_unique<RuntimeDeepLinksManager>(
             c.Resolve<DeepLinkToonLoader>(), c.TryResolve<IDeepLinksSource>(), c.Resolve<ScreenManager>(),

@@ -5,6 +5,8 @@
 #include "src/community/IWebViewService.h"
 #include "src/engagement/ISupportEmailSender.h"
 #include "src/commerce/IAutoUnlockService.h"
+#include "src/commerce/ICurrenciesManager.h"
+#include "src/backend/identity/UserProfile.h"
 #include "src/engagement/IAppsFlyerAnalytics.h"
 
 #include <memory>
@@ -50,6 +52,29 @@ public:
 class NoEpisodeAttribution final : public Analytics::IAppsFlyerAnalytics {
 public:
     void SendEpisodeStartedAccumulatedEventIfRequired(int) override { }
+};
+
+// The wallet until it is bound: the profile's balances, and every spend the balance covers
+// goes ahead.
+class ProfileBalancesWallet final : public Commerce::ICurrenciesManager {
+public:
+    explicit ProfileBalancesWallet(Login::UserProfile& profile) : _profile(profile) { }
+    int GetAmount(Commerce::CurrencyType currencyType) const override
+    {
+        return currencyType == Commerce::CurrencyType::Coins ? _profile.Balance() : _profile.AdPassBalance();
+    }
+    bool IsNeedShowRunOutOrLogIn(Commerce::CurrencyType currencyType, int spendAmount, bool, bool,
+                                 Commerce::PurchasedItemType) override
+    {
+        return GetAmount(currencyType) >= spendAmount;
+    }
+    Platform::Event<Commerce::CurrencyType>& OnCurrencyAmountChanged() override { return _amountChanged; }
+    Platform::Event<Commerce::CurrencyType, int>& OnSpendCurrency() override { return _spend; }
+
+private:
+    Login::UserProfile& _profile;
+    Platform::Event<Commerce::CurrencyType> _amountChanged;
+    Platform::Event<Commerce::CurrencyType, int> _spend;
 };
 
 } // namespace Orvane::Startup

@@ -22,6 +22,8 @@
 #include "src/screens/IMainScreen.h"
 #include "src/screens/ScreenManager.h"
 #include "src/screens/UILayers.h"
+#include "src/commerce/CountersLayout.h"
+#include "src/commerce/CountersManager.h"
 #include "src/screens/UniversalPopup.h"
 #include "src/ui/helpers/TextButton.h"
 #include "src/backend/client/AppSettings.h"
@@ -299,6 +301,7 @@ std::vector<Expected> EarlyPhase()
 {
     constexpr Binding Interfaces = Binding::InterfacesOnly;
     return {Class<UILayers>(),
+            Class<Commerce::CountersLayout>(),
             Class<InitialLoadscreen>(),
             Class<ManagersFacade::Factory>(),
             Class<ScreenFactoryEarlyInitialization>(),
@@ -343,6 +346,7 @@ std::vector<Expected> RegularPhase()
 {
     return {Class<ScreenFactoryRegularInitialization>(),
             Class<Config::CacheCleanupManager>(),
+            Class<Commerce::CountersManager>(),
             Class<RuntimeDeepLinksManager>(),
             Class<HintService>(),
             Class<LaunchManager>(),
