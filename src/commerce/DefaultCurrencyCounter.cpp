@@ -110,10 +110,8 @@ void DefaultCurrencyCounter::BuildView(Platform::Node& root, CurrencyType curren
 
     Platform::Node& plus = Child(area, "PlusSign", {1.0f, 0.5f}, {-46.0f, 0.0f}, {PlusSize, PlusSize});
     auto& disc = plus.AddComponent<Platform::Image>();
-    disc.SetColor(Platform::Color(0.2f, 0.72f, 0.36f));
     disc.SetRaycastTarget(false);
-    UI::AppIcons::AddIcon(plus, UI::AppIcons::Add, Platform::Color::White(), PlusSize * 0.8f, {0.5f, 0.5f},
-                          {0.0f, 0.0f});
+    UI::AppIcons::SetPicture(disc, UI::AppIcons::Add, Platform::Color::White(), Platform::Color(0.2f, 0.72f, 0.36f));
 
     auto& counter = root.AddComponent<DefaultCurrencyCounter>();
     counter.SetSerializedCurrencyType(currencyType);
