@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RandomSource.h"
 #include "platform/ui/Text.h"
+#include "src/commerce/AnimationBackground.h"
 #include "src/commerce/CoinsTrail.h"
 #include "src/commerce/CommerceDoubles_testsupport.h"
 #include "src/commerce/CountersLayout.h"

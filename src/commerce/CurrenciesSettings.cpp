@@ -53,6 +53,7 @@ CurrenciesSettings CurrenciesSettings::Load()
         return {};
     }
     std::vector<CurrencySettings> settings;
+    settings.reserve(parsed.currencies.size());
     for (CurrencySettingsEntry& entry : parsed.currencies)
         settings.push_back({entry.currencyType, SpriteByName(entry.defaultSprite), std::move(entry.counterTemplate)});
     return CurrenciesSettings(std::move(settings));

@@ -1,5 +1,6 @@
 #include "src/commerce/CurrencyCountText.h"
 
+#include "platform/di/Container.h"
 #include "platform/ui/Text.h"
 #include "src/commerce/CurrencyCounterManager.h"
 #include "src/commerce/ICountersManager.h"

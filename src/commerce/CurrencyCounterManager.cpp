@@ -6,6 +6,7 @@
 #include "src/commerce/CurrenciesSettings.h"
 #include "src/commerce/CurrencyCounter.h"
 #include "src/commerce/CurrencyCounterManagerTrailAnimation.h"
+#include "src/core/config/GameBalanceController.h"
 #include "src/core/logging/Vessik.h"
 #include "src/screens/PopupScreen.h"
 #include "src/screens/ScreenManager.h"

@@ -1,5 +1,6 @@
 #include "src/commerce/FlyingTrail.h"
 
+#include "platform/di/Container.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Screen.h"
 #include "platform/scene/TemplateRegistry.h"
