@@ -9,7 +9,7 @@
 namespace Orvane::Commerce::Testing {
 namespace {
 
-constexpr double Step = 10.0;
+constexpr double TrailStep = 10.0;
 
 // Drives one credit's trail on the manual clock, 10 ms a frame, and notes when things happen.
 struct TrailRun {
@@ -33,9 +33,9 @@ struct TrailRun {
     // Runs until `untilMs` after the start.
     void RunTo(double untilMs)
     {
-        while (ms + Step <= untilMs + 1e-6) {
-            t.loop().Advance(Step);
-            ms += Step;
+        while (ms + TrailStep <= untilMs + 1e-6) {
+            t.loop().Advance(TrailStep);
+            ms += TrailStep;
             NoteFlyers();
             if (firstCount < 0 && t.Coins().IntegerDisplayValue() != CountersFixture::Balance)
                 firstCount = ms;

@@ -11,13 +11,13 @@
 namespace Orvane::Commerce::Testing {
 namespace {
 
-void Tap(CurrencyCounter& counter)
+void TapCounter(CurrencyCounter& counter)
 {
     Platform::PointerEventData click;
     counter.GetNode().GetComponentInChildren<Platform::Button>()->OnPointerClick(click);
 }
 
-bool Visible(CurrencyCounter* counter)
+bool CounterShown(CurrencyCounter* counter)
 {
     return counter && counter->IsVisible();
 }
@@ -101,7 +101,7 @@ TEST(CountersManager, TheVisibilityWalkFollowsTheStackFromTheTopDown)
         if (c.globalVisible) {
             EXPECT_EQ(t.GlobalOnFront(), c.globalOnFront);
         }
-        EXPECT_EQ(Visible(CountersFixture::LocalCounterOf(*t.screens.Screens().front())), c.bottomLocalVisible);
+        EXPECT_EQ(CounterShown(CountersFixture::LocalCounterOf(*t.screens.Screens().front())), c.bottomLocalVisible);
     }
 }
 
@@ -112,15 +112,15 @@ TEST(CountersManager, ALocalCounterAskedToGiveWayStaysHiddenWhileAnyMainCounterI
     auto& plain = t.Open<OtherPopup>(true);
     t.screens.CloseScreen(plain, true, true);
     t.loop().Advance(0);
-    ASSERT_TRUE(Visible(CountersFixture::LocalCounterOf(flagged)));
+    ASSERT_TRUE(CounterShown(CountersFixture::LocalCounterOf(flagged)));
 
     // Another currency's main counter is showing.
     t.Coins().SetAnyMainCounterVisible(true);
     t.Coins().UpdateCountersVisibility();
-    EXPECT_FALSE(Visible(CountersFixture::LocalCounterOf(flagged)));
+    EXPECT_FALSE(CounterShown(CountersFixture::LocalCounterOf(flagged)));
     t.Coins().SetAnyMainCounterVisible(false);
     t.Coins().UpdateCountersVisibility();
-    EXPECT_TRUE(Visible(CountersFixture::LocalCounterOf(flagged)));
+    EXPECT_TRUE(CounterShown(CountersFixture::LocalCounterOf(flagged)));
 }
 
 TEST(CountersManager, InheritTakesTheFirstRealRequestBelowAndStopsAtAScreenWithout)
@@ -230,7 +230,7 @@ TEST(CountersManager, ASpendHoldsTheGlobalCounterInFrontForOneUnscaledSecondAfte
     EXPECT_TRUE(t.Global().IsVisible());
     EXPECT_TRUE(t.GlobalOnFront());
     EXPECT_EQ(t.Coins().Interactivity(), CounterInteractivity::BlockAll);
-    EXPECT_FALSE(Visible(CountersFixture::LocalCounterOf(*t.screens.GetTopScreen())));
+    EXPECT_FALSE(CounterShown(CountersFixture::LocalCounterOf(*t.screens.GetTopScreen())));
     for (int ms = 0; ms < 1950; ms += 50)
         t.loop().Advance(50);
     EXPECT_TRUE(t.Global().IsVisible());
@@ -238,7 +238,7 @@ TEST(CountersManager, ASpendHoldsTheGlobalCounterInFrontForOneUnscaledSecondAfte
     for (int ms = 0; ms < 100; ms += 50)
         t.loop().Advance(50);
     EXPECT_FALSE(t.Global().IsVisible());
-    EXPECT_TRUE(Visible(CountersFixture::LocalCounterOf(*t.screens.GetTopScreen())));
+    EXPECT_TRUE(CounterShown(CountersFixture::LocalCounterOf(*t.screens.GetTopScreen())));
     EXPECT_EQ(t.Coins().Interactivity(), CounterInteractivity::Interactable);
 }
 
@@ -320,7 +320,7 @@ TEST(CountersManager, ThePlusSignAndTheTapFollowTheBlock)
     EXPECT_TRUE(counter->Interactable());
 
     // No shop is built yet: the tap fails softly, with the stack's log line.
-    Tap(*counter);
+    TapCounter(*counter);
     EXPECT_EQ(t.screens.Screens().size(), 1u);
     EXPECT_FALSE(t.errors.empty());
 
@@ -328,12 +328,12 @@ TEST(CountersManager, ThePlusSignAndTheTapFollowTheBlock)
     EXPECT_FALSE(counter->PlusSign()->ActiveSelf());
     EXPECT_FALSE(counter->Interactable());
     t.templates.Register("Screens/ShopScreen", [](Platform::Node& root) { root.AddComponent<ShopStandIn>(); });
-    Tap(*counter);
+    TapCounter(*counter);
     EXPECT_EQ(t.screens.Screens().size(), 1u) << "a blocked counter opens nothing";
 
     t.counters->RequestInteractivity(CurrencyType::Coins, screen, CounterInteractivity::Interactable);
     EXPECT_TRUE(counter->PlusSign()->ActiveSelf());
-    Tap(*counter);
+    TapCounter(*counter);
     EXPECT_NE(t.screens.FindScreen<ShopStandIn>(), nullptr);
 }
 

@@ -15,10 +15,10 @@ namespace Orvane::Commerce::Testing {
 namespace {
 
 // A fifth of the app's canvas.
-constexpr int W = 216;
-constexpr int H = 384;
+constexpr int PictureWidth = 216;
+constexpr int PictureHeight = 384;
 
-std::string Reference(const std::string& name)
+std::string CountersReference(const std::string& name)
 {
     return std::string(QUILLORA_SOURCE_DIR) + "/src/commerce/" + name + "_reference.png";
 }
@@ -29,7 +29,7 @@ class CountersPicture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Platform::Screen::SetSize(W, H);
+        Platform::Screen::SetSize(PictureWidth, PictureHeight);
         UILayers::AddCanvas(*t.layers.Screens().Parent());
         t.templates.Register("Screens/MainScreen", [](Platform::Node& root) {
             root.SetName("Main");
@@ -64,13 +64,13 @@ protected:
         int w = 0;
         int h = 0;
         std::vector<std::uint8_t> frame = presenter.Capture(w, h);
-        EXPECT_EQ(w, W);
-        EXPECT_EQ(h, H);
+        EXPECT_EQ(w, PictureWidth);
+        EXPECT_EQ(h, PictureHeight);
         return frame;
     }
 
     CountersFixture t;
-    std::unique_ptr<Platform::SdlRenderer> renderer = Platform::SdlRenderer::Software(W, H);
+    std::unique_ptr<Platform::SdlRenderer> renderer = Platform::SdlRenderer::Software(PictureWidth, PictureHeight);
     Platform::FramePresenter::Options options = [] {
         Platform::FramePresenter::Options o;
         o.followScreen = true;
@@ -86,8 +86,8 @@ TEST_F(CountersPicture, TheGlobalCounterStandsAboveAPopup)
     t.counters->RequestGlobalCounter(CurrencyType::Coins, popup, true);
     ASSERT_TRUE(t.Global().IsVisible());
     ASSERT_TRUE(t.GlobalOnFront());
-    Platform::Testing::ExpectFrameMatchesReference(Capture(), W, H, Reference("GlobalCounterOverPopup"),
-                                                   "GlobalCounterOverPopup");
+    Platform::Testing::ExpectFrameMatchesReference(
+        Capture(), PictureWidth, PictureHeight, CountersReference("GlobalCounterOverPopup"), "GlobalCounterOverPopup");
 }
 
 TEST_F(CountersPicture, ATrailInFlightWithItsAmountPanel)
@@ -102,18 +102,19 @@ TEST_F(CountersPicture, ATrailInFlightWithItsAmountPanel)
     for (int ms = 0; ms < 400; ms += 20)
         t.loop().Advance(20);
     ASSERT_GE(t.FlyersAlive(), 5);
-    Platform::Testing::ExpectFrameMatchesReference(Capture(), W, H, Reference("CoinTrailInFlight"),
-                                                   "CoinTrailInFlight");
+    Platform::Testing::ExpectFrameMatchesReference(Capture(), PictureWidth, PictureHeight,
+                                                   CountersReference("CoinTrailInFlight"), "CoinTrailInFlight");
 }
 
 TEST_F(CountersPicture, AScreensCounterShowsItsPlusSignUnlessBlocked)
 {
     auto& screen = t.Open<OpaqueScreen>();
     t.loop().Advance(20);
-    Platform::Testing::ExpectFrameMatchesReference(Capture(), W, H, Reference("CounterWithPlusSign"),
-                                                   "CounterWithPlusSign");
+    Platform::Testing::ExpectFrameMatchesReference(Capture(), PictureWidth, PictureHeight,
+                                                   CountersReference("CounterWithPlusSign"), "CounterWithPlusSign");
     t.counters->RequestInteractivity(CurrencyType::Coins, screen, CounterInteractivity::BlockAll);
-    Platform::Testing::ExpectFrameMatchesReference(Capture(), W, H, Reference("CounterBlocked"), "CounterBlocked");
+    Platform::Testing::ExpectFrameMatchesReference(Capture(), PictureWidth, PictureHeight,
+                                                   CountersReference("CounterBlocked"), "CounterBlocked");
 }
 
 } // namespace

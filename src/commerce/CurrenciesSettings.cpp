@@ -34,7 +34,7 @@ struct CurrenciesSettingsAsset {
 };
 
 // A gold coin: the money glyph of the icon font on a gold disc.
-constexpr char32_t CoinGlyph = 0xE227; // attach_money
+constexpr char32_t CoinSpriteGlyph = 0xE227; // attach_money
 constexpr int CoinSpriteSize = 96;
 
 } // namespace
@@ -69,7 +69,7 @@ std::shared_ptr<Platform::Sprite> CurrenciesSettings::SpriteByName(std::string_v
     if (!coin) {
         Platform::IconFont* font = Platform::IconFont::Default().get();
         if (font)
-            coin = font->Badge(CoinGlyph, CoinSpriteSize, Platform::Color32{120, 72, 0, 255},
+            coin = font->Badge(CoinSpriteGlyph, CoinSpriteSize, Platform::Color32{120, 72, 0, 255},
                                Platform::Color32{255, 196, 40, 255}, 0.7f);
         if (coin)
             coin->SetName(std::string(CoinSpriteName));

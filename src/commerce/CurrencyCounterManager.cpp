@@ -19,13 +19,13 @@ namespace Orvane::Commerce {
 
 namespace {
 
-bool IsGone(const Platform::Weak<Platform::Component>& alive)
+bool IsScreenGone(const Platform::Weak<Platform::Component>& alive)
 {
     Platform::Component* component = alive.Get();
     return !component || component->IsDestroyed();
 }
 
-bool IsPopup(const BaseScreen& screen)
+bool IsPopupScreen(const BaseScreen& screen)
 {
     return dynamic_cast<const PopupScreen*>(&screen) != nullptr;
 }
@@ -183,7 +183,7 @@ void CurrencyCounterManager::RequestGlobalCounter(BaseScreen& screen, bool enabl
 const CurrencyCounterManager::ScreenEntry* CurrencyCounterManager::FindInteractivity(const BaseScreen& screen) const
 {
     for (const ScreenEntry& entry : _screensWithInteractivity)
-        if (entry.screen == &screen && !IsGone(entry.alive))
+        if (entry.screen == &screen && !IsScreenGone(entry.alive))
             return &entry;
     return nullptr;
 }
@@ -340,7 +340,7 @@ void CurrencyCounterManager::HideEverything()
 
 void CurrencyCounterManager::UpdateCountersVisibility()
 {
-    std::erase_if(_screensWithGlobalCounter, [](const ScreenEntry& entry) { return IsGone(entry.alive); });
+    std::erase_if(_screensWithGlobalCounter, [](const ScreenEntry& entry) { return IsScreenGone(entry.alive); });
     ReleaseSpendIfScreenLeft();
     if (_requestedForAnimation) {
         SetMainCounterVisibilityAndLayer(true, true);
@@ -369,7 +369,7 @@ void CurrencyCounterManager::UpdateCountersVisibility()
             if (passedNonPopup) {
                 HideEverything();
             } else {
-                SetMainCounterVisibilityAndLayer(true, IsPopup(screen) && it == screens.rbegin());
+                SetMainCounterVisibilityAndLayer(true, IsPopupScreen(screen) && it == screens.rbegin());
                 ShowLocalCountersOf(nullptr);
             }
             UpdateInteractivity();
@@ -380,7 +380,7 @@ void CurrencyCounterManager::UpdateCountersVisibility()
             UpdateInteractivity();
             return;
         }
-        if (!IsPopup(screen))
+        if (!IsPopupScreen(screen))
             passedNonPopup = true;
     }
     // Only transparent screens without counters: what is shown stays.
@@ -394,7 +394,7 @@ bool CurrencyCounterManager::IsInGlobalSet(const BaseScreen& screen) const
 
 void CurrencyCounterManager::UpdateInteractivity()
 {
-    std::erase_if(_screensWithInteractivity, [](const ScreenEntry& entry) { return IsGone(entry.alive); });
+    std::erase_if(_screensWithInteractivity, [](const ScreenEntry& entry) { return IsScreenGone(entry.alive); });
     _mainCounter.SetInteractable(false);
     if (_requestedForAnimation) {
         SetInteractivity(CounterInteractivity::BlockAll);

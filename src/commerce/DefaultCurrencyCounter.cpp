@@ -16,12 +16,12 @@ namespace Orvane::Commerce {
 
 namespace {
 
-constexpr Platform::Vector2 CounterSize{300.0f, 100.0f};
-constexpr float IconSize = 76.0f;
-constexpr float PlusSize = 56.0f;
+constexpr Platform::Vector2 CounterPillSize{300.0f, 100.0f};
+constexpr float CounterIconSize = 76.0f;
+constexpr float CounterPlusSize = 56.0f;
 
-Platform::Node& Child(Platform::Node& parent, const char* name, Platform::Vector2 anchor, Platform::Vector2 position,
-                      Platform::Vector2 size)
+Platform::Node& CounterChild(Platform::Node& parent, const char* name, Platform::Vector2 anchor,
+                             Platform::Vector2 position, Platform::Vector2 size)
 {
     Platform::Node& node = parent.CreateChild(name);
     Platform::RectTransform& rect = node.Transform();
@@ -85,7 +85,7 @@ void DefaultCurrencyCounter::BuildView(Platform::Node& root, CurrencyType curren
     rect.SetAnchorMin({1.0f, 1.0f});
     rect.SetAnchorMax({1.0f, 1.0f});
     rect.SetPivot({1.0f, 1.0f});
-    rect.SetSizeDelta(CounterSize);
+    rect.SetSizeDelta(CounterPillSize);
     auto& group = root.AddComponent<Platform::CanvasGroup>();
     auto& pulse = root.AddComponent<UI::ScaleAnimation>();
     pulse.SetTargetScale(1.12f);
@@ -96,19 +96,21 @@ void DefaultCurrencyCounter::BuildView(Platform::Node& root, CurrencyType curren
     area.AddComponent<Platform::Image>().SetColor(Platform::Color(0.11f, 0.09f, 0.2f, 0.85f));
     auto& button = area.AddComponent<Platform::Button>();
 
-    Platform::Node& icon = Child(area, "CurrencyIcon", {0.0f, 0.5f}, {56.0f, 0.0f}, {IconSize, IconSize});
+    Platform::Node& icon =
+        CounterChild(area, "CurrencyIcon", {0.0f, 0.5f}, {56.0f, 0.0f}, {CounterIconSize, CounterIconSize});
     auto& iconImage = icon.AddComponent<Platform::Image>();
     iconImage.SetRaycastTarget(false);
     iconImage.SetPreserveAspect(true);
 
-    Platform::Node& number = Child(area, "Count", {0.5f, 0.5f}, {4.0f, 0.0f}, {130.0f, 90.0f});
+    Platform::Node& number = CounterChild(area, "Count", {0.5f, 0.5f}, {4.0f, 0.0f}, {130.0f, 90.0f});
     auto& text = number.AddComponent<Platform::Text>();
     text.SetFontSize(54);
     text.SetColor(Platform::Color::White());
     text.SetAlignment(Platform::HorizontalTextAlignment::Center, Platform::VerticalTextAlignment::Middle);
     text.SetRaycastTarget(false);
 
-    Platform::Node& plus = Child(area, "PlusSign", {1.0f, 0.5f}, {-46.0f, 0.0f}, {PlusSize, PlusSize});
+    Platform::Node& plus =
+        CounterChild(area, "PlusSign", {1.0f, 0.5f}, {-46.0f, 0.0f}, {CounterPlusSize, CounterPlusSize});
     auto& disc = plus.AddComponent<Platform::Image>();
     disc.SetRaycastTarget(false);
     UI::AppIcons::SetPicture(disc, UI::AppIcons::Add, Platform::Color::White(), Platform::Color(0.2f, 0.72f, 0.36f));

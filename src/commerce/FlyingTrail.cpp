@@ -22,18 +22,18 @@ namespace Orvane::Commerce {
 namespace {
 
 // A negative, infinite or unset duration runs as none.
-float Seconds(float value)
+float TrailSeconds(float value)
 {
     return std::isfinite(value) && value > 0.0f ? value : 0.0f;
 }
 
-struct Path {
+struct FlyerPath {
     Platform::Vector3 start;
     Platform::Vector3 control;
 };
 
 // A quadratic curve bent towards a screen corner by a randomly turned control point.
-Path MakePath(Platform::Vector3 start, Platform::Vector3 target, Platform::RandomSource& random)
+FlyerPath MakeFlyerPath(Platform::Vector3 start, Platform::Vector3 target, Platform::RandomSource& random)
 {
     Platform::Vector3 middle{start.x + (target.x - start.x) * 0.1f, start.y + (target.y - start.y) * 0.1f,
                              start.z + (0.0f - start.z) * 0.1f};
@@ -60,7 +60,7 @@ Path MakePath(Platform::Vector3 start, Platform::Vector3 target, Platform::Rando
     return {start, middle + direction * s};
 }
 
-Platform::Vector3 PointAt(const Path& path, Platform::Vector3 end, float t)
+Platform::Vector3 FlyerPointAt(const FlyerPath& path, Platform::Vector3 end, float t)
 {
     const float u = 1.0f - t;
     return path.start * (u * u) + path.control * (2.0f * t * u) + end * (t * t);
@@ -73,14 +73,14 @@ TrailTimings TrailTimings::From(const CountersAnimationConfig* config)
     TrailTimings timings;
     if (!config)
         return timings;
-    timings.walletPlateAnimationDuration = Seconds(config->walletPlateAnimationDurationSecs);
-    timings.flyingAnimationFadeOutTime = Seconds(config->flyingAnimationFadeOutTime);
+    timings.walletPlateAnimationDuration = TrailSeconds(config->walletPlateAnimationDurationSecs);
+    timings.flyingAnimationFadeOutTime = TrailSeconds(config->flyingAnimationFadeOutTime);
     // Below one flyer nothing would land, so the trail would never end and the counter would
     // stay held.
     timings.maxFlyingItems = std::max(1, config->maxFlyingItems);
-    timings.flyingDuration = Seconds(config->flyingDuration);
-    timings.flyingFadeOutDelay = Seconds(config->flyingFadeOutDelay);
-    timings.timeBetweenFlyersSpawn = Seconds(config->timeBetweenFlyersSpawn);
+    timings.flyingDuration = TrailSeconds(config->flyingDuration);
+    timings.flyingFadeOutDelay = TrailSeconds(config->flyingFadeOutDelay);
+    timings.timeBetweenFlyersSpawn = TrailSeconds(config->timeBetweenFlyersSpawn);
     return timings;
 }
 
@@ -154,7 +154,8 @@ void FlyingTrail::SpawnFlyer(int index)
     Platform::RandomSource& random = _random ? *_random : Platform::RandomSource::Shared();
     const Platform::Vector2 scatter = random.InsideUnitCircle() * _startPointRadius;
     flyer->Transform().SetPosition({_startPoint.x + scatter.x, _startPoint.y + scatter.y, 0.0f});
-    const Path path = MakePath(flyer->Transform().Position(), CommonExtensions::GetRectTransformCenter(*_end), random);
+    const FlyerPath path =
+        MakeFlyerPath(flyer->Transform().Position(), CommonExtensions::GetRectTransformCenter(*_end), random);
 
     const bool announceStart = _onFlyerStart.HasHandlers();
     Platform::Weak<Platform::Component> self = Weak();
@@ -166,7 +167,7 @@ void FlyingTrail::SpawnFlyer(int index)
                                       return;
                                   Platform::Vector3 end = CommonExtensions::GetRectTransformCenter(*_end);
                                   end.z = 0.0f;
-                                  node->Transform().SetPosition(PointAt(path, end, t));
+                                  node->Transform().SetPosition(FlyerPointAt(path, end, t));
                               })
         .SetEase(Platform::Ease::InOutQuad)
         .SetLink(*flyer)
