@@ -1,6 +1,7 @@
 #include "platform/input/PointerEventData.h"
 #include "platform/ui/Button.h"
 #include "src/commerce/CountersFixture_testsupport.h"
+#include "src/commerce/CurrencyCountText.h"
 
 #include <gtest/gtest.h>
 
@@ -184,9 +185,16 @@ TEST(CountersManager, InheritWithOtherFlagsIsLoggedAndTakenAsInherit)
 TEST(CountersManager, AModificationThatSumsToZeroIsGoneAndAResetWithoutOneDoesNotRefresh)
 {
     CountersFixture t;
+    // A plain text of the currency follows the same number.
+    Platform::Node& label = t.layers.Screens().CreateChild("Label");
+    auto& labelText = label.AddComponent<Platform::Text>();
+    label.AddComponent<CurrencyCountText>().Inject(t.container);
+    t.loop().Advance(0);
+    EXPECT_EQ(labelText.GetText(), "100");
     const int owner = 0;
     t.counters->ModifyDisplayValue(CurrencyType::Coins, -30, &owner, true);
     EXPECT_EQ(t.Coins().DisplayValue(), "70");
+    EXPECT_EQ(labelText.GetText(), "70");
     t.counters->ModifyDisplayValue(CurrencyType::Coins, 30, &owner, true);
     EXPECT_EQ(t.Coins().DisplayValue(), "100");
     t.wallet.amounts[CurrencyType::Coins] = 150;
