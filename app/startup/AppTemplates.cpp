@@ -1,5 +1,6 @@
 #include "app/startup/AppPhases.h"
 #include "platform/scene/TemplateRegistry.h"
+#include "src/commerce/CountersTemplates.h"
 #include "src/reader/screen/ReadPageScreenTemplate.h"
 #include "src/screens/UniversalPopup.h"
 #include "src/screens/language/LanguageSelectorScreen.h"
@@ -16,6 +17,7 @@ void RegisterAppTemplates()
     MainScreenPlaceholder::RegisterTemplate(templates);
     LanguageSelectorScreen::RegisterTemplate(templates);
     Reader::ReadPageScreenTemplate::Register(templates);
+    Commerce::CountersTemplates::Register(templates);
 }
 
 } // namespace Orvane::Startup

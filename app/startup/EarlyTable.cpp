@@ -18,6 +18,7 @@
 #include "src/backend/identity/LoginServiceSelector.h"
 #include "src/backend/identity/UserProfile.h"
 #include "src/backend/resources/TagsData.h"
+#include "src/commerce/CountersLayout.h"
 #include "src/core/config/FirebaseController.h"
 #include "src/core/config/GameBalanceController.h"
 #include "src/core/config/RemoteConfigController.h"
@@ -78,7 +79,8 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     SceneZero& zero = *scene;
     early.Bind<SceneZero>().FromInstance(std::move(scene)).WithExecutionOrder(SceneZero::ExecutionOrder);
     early.Bind<UILayers>().FromInstance(zero.Layers());
-    // CountersLayout: comes with the currency counters.
+    early.Bind<Commerce::CountersLayout>().FromInstance(Commerce::CountersLayout::CreateUnder(
+        zero.Layers().CountersDefaultLayer(), zero.Layers(), Commerce::CurrenciesSettings::Load()));
     early.Bind<InitialLoadscreen>().As<IInitialLoadscreen>().FromInstance(zero.Loadscreen());
     early.BindFactory<ManagersFacade::Factory>(InstallRegularPhase);
     early.Bind<ScreenFactoryEarlyInitialization>();

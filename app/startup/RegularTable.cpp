@@ -8,6 +8,7 @@
 #include "platform/sdk/INativeAlerts.h"
 #include "src/backend/client/Client.h"
 #include "src/backend/identity/UserProfile.h"
+#include "src/commerce/CountersManager.h"
 #include "src/commerce/AutoUnlockService.h"
 #include "src/commerce/PassManager.h"
 #include "src/commerce/CurrenciesManager.h"
@@ -102,8 +103,8 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
     // The marked classes in definition order. Those of subsystems still to come are left
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,
-    // AudioPlayer (AutoUnlockService); ComicPageScreensManager,
-    // CountersManager (CurrenciesManager); FakeUsersManager
+    // AudioPlayer (AutoUnlockService); ComicPageScreensManager (CountersManager);
+    // FakeUsersManager
     // (HintService); FavoritesManager, LikesFavoritesCountManager, LikesManager (LaunchManager);
     // RateUsManager (ReadingProgressEventDispatcher); PremiumSubscriptionManager,
     // SubscriptionManager, SupportEmailSender (ToonsAccessManager);
@@ -113,8 +114,8 @@ void InstallRegularPhase(Container& managers)
     // (LanguageNameService); StoreBadgesManager, LoginFlow, LoginController, CashierService,
     // BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
     // ProductAvailabilityChecker, ProductLoader (at the end).
-    // Stand-ins hold the places of AdManager, CountersManager, SubscriptionManager and
-    // LoginController until their steps.
+    // Stand-ins hold the places of AdManager, SubscriptionManager and LoginController until
+    // their steps.
     managers.Bind<NoVideoAdManager>().As<Engagement::IAdManager>().FromFactory([](Container& c) {
         return std::make_unique<NoVideoAdManager>(c.Resolve<Config::GameBalanceController>()
                                                       .GetConfig<PlacementsConfig>(FirebaseNames::PlacementsConfig)
@@ -130,7 +131,7 @@ void InstallRegularPhase(Container& managers)
         return std::make_unique<Config::CacheCleanupManager>(c.Resolve<Config::GameBalanceController>(),
                                                              c.TryResolve<Platform::HttpResponseCache>());
     });
-    managers.Bind<NoCountersManager>().As<Commerce::ICountersManager>();
+    managers.Bind<Commerce::CountersManager>().As<Commerce::ICountersManager>();
     managers.Bind<Commerce::CurrenciesManager>().As<Commerce::ICurrenciesManager>().FromFactory([](Container& c) {
         return std::make_unique<Commerce::CurrenciesManager>(
             c.Resolve<Login::UserProfile>(), c.Resolve<Commerce::ICountersManager>(), c.Resolve<ScreenManager>(),

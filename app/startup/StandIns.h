@@ -167,14 +167,5 @@ private:
 };
 
 // No counter is on screen yet.
-// Shows nothing; it counts the spend animations it was asked for, so unlocks can be followed
-// end to end until the counters are on screen.
-class NoCountersManager final : public Commerce::ICountersManager {
-public:
-    void UpdateDisplayValue(Commerce::CurrencyType, bool) override { }
-    void AnimateSpend(Commerce::CurrencyType) override { ++spendAnimations; }
-
-    int spendAnimations = 0;
-};
 
 } // namespace Orvane::Startup

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "src/commerce/CurrenciesSettings.h"
 #include "src/commerce/ICountersManager.h"
 #include "src/commerce/ICurrenciesManager.h"
 #include "src/commerce/ISubscriptionManager.h"
@@ -52,16 +55,83 @@ private:
     Platform::Event<CurrencyType, int> _spend;
 };
 
-// Records what the counters were asked to show.
+// Records what the counters were asked to show; it has no counter managers.
 class CountersManagerDouble final : public ICountersManager {
 public:
+    struct Modification {
+        CurrencyType currency;
+        int amount;
+        const void* owner;
+        bool update;
+    };
+    struct Trail {
+        CurrencyType currency;
+        int amount;
+        std::function<void()> onComplete;
+        Platform::Vector3 start;
+        bool isNeedAnimateSpend;
+    };
+
+    bool HasCounterManager(CurrencyType) const override { return false; }
+    CurrencyCounterManager& GetCounterManager(CurrencyType) override
+    {
+        throw std::out_of_range("the counters double has no counter managers");
+    }
+    const CurrenciesSettings& GetCurrenciesSettings() const override { return settings; }
+
     void UpdateDisplayValue(CurrencyType currencyType, bool animateCounterValue) override
     {
         updates.emplace_back(currencyType, animateCounterValue);
     }
+    void UpdateDisplayValues() override { ++allUpdates; }
+    void ModifyDisplayValue(CurrencyType currencyType, int amount, const void* modifierLink,
+                            bool updateDisplayValue) override
+    {
+        modifications.push_back({currencyType, amount, modifierLink, updateDisplayValue});
+    }
+    void ResetModifiedDisplayValue(CurrencyType currencyType, const void* modifierLink,
+                                   bool updateDisplayValue) override
+    {
+        resets.push_back({currencyType, 0, modifierLink, updateDisplayValue});
+    }
+    void ResetModifiedDisplayValues(const void* modifierLink, bool updateDisplayValue) override
+    {
+        resets.push_back({CurrencyType::Coins, 0, modifierLink, updateDisplayValue});
+    }
+    void SubstractDisplayValues(const std::map<CurrencyType, int>& amounts, const void* modifierLink,
+                                bool updateDisplayValue) override
+    {
+        for (const auto& [currency, amount] : amounts)
+            ModifyDisplayValue(currency, -amount, modifierLink, updateDisplayValue);
+    }
+    void RequestGlobalCounter(CurrencyType currencyType, BaseScreen& screen, bool enabled) override
+    {
+        globalRequests.emplace_back(currencyType, &screen, enabled);
+    }
+    void RequestInteractivity(CurrencyType currencyType, BaseScreen& screen,
+                              CounterInteractivity interactivity) override
+    {
+        interactivityRequests.emplace_back(currencyType, &screen, interactivity);
+    }
+    void RequestInteractivityForAllCurrencies(BaseScreen& screen, CounterInteractivity interactivity) override
+    {
+        RequestInteractivity(CurrencyType::Coins, screen, interactivity);
+    }
+    void AnimateTrail(CurrencyType currencyType, int amount, std::function<void()> onComplete,
+                      Platform::Vector3 startPosition, bool isNeedAnimateSpend) override
+    {
+        trails.push_back({currencyType, amount, std::move(onComplete), startPosition, isNeedAnimateSpend});
+    }
     void AnimateSpend(CurrencyType currencyType) override { spends.push_back(currencyType); }
 
+    CurrenciesSettings settings;
     std::vector<std::pair<CurrencyType, bool>> updates;
+    int allUpdates = 0;
+    std::vector<Modification> modifications;
+    std::vector<Modification> resets;
+    std::vector<std::tuple<CurrencyType, BaseScreen*, bool>> globalRequests;
+    std::vector<std::tuple<CurrencyType, BaseScreen*, CounterInteractivity>> interactivityRequests;
+    std::vector<Trail> trails;
     std::vector<CurrencyType> spends;
 };
 

@@ -24,6 +24,8 @@
 #include "src/screens/IMainScreen.h"
 #include "src/screens/ScreenManager.h"
 #include "src/screens/UILayers.h"
+#include "src/commerce/CountersLayout.h"
+#include "src/commerce/CountersManager.h"
 #include "src/screens/UniversalPopup.h"
 #include "src/ui/helpers/TextButton.h"
 #include "src/backend/client/AppSettings.h"
@@ -303,6 +305,7 @@ std::vector<Expected> EarlyPhase()
 {
     constexpr Binding Interfaces = Binding::InterfacesOnly;
     return {Class<UILayers>(),
+            Class<Commerce::CountersLayout>(),
             Class<InitialLoadscreen>(),
             Class<ManagersFacade::Factory>(),
             Class<ScreenFactoryEarlyInitialization>(),
@@ -348,6 +351,7 @@ std::vector<Expected> RegularPhase()
     return {Class<ScreenFactoryRegularInitialization>(),
             Class<Commerce::AutoUnlockService>(),
             Class<Config::CacheCleanupManager>(),
+            Class<Commerce::CountersManager>(),
             Class<Commerce::CurrenciesManager>(),
             Class<RuntimeDeepLinksManager>(),
             Class<HintService>(),

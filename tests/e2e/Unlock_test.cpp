@@ -1,6 +1,6 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
-#include "app/startup/StandIns.h"
+#include "src/commerce/CurrencyCounterManager.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "src/commerce/CurrenciesManager.h"
@@ -57,6 +57,13 @@ protected:
     {
         StartSignedIn();
         RecordingRunOutScreen::Inits().clear();
+        // A spend brings the coin counter to the front layer; each time it gets there counts.
+        Commerce::CurrencyCounterManager& coins =
+            run->Managers()->Resolve<Commerce::ICountersManager>().GetCounterManager(CurrencyType::Coins);
+        spendWatch = coins.OnMainCounterOnFrontLayerVisibilityChanged().Subscribe([this, &coins] {
+            if (coins.MainCounterIsVisibleOnFrontLayer())
+                ++spendShows;
+        });
         Platform::TemplateRegistry::Shared().Register(RunOutPath, [](Platform::Node& root) {
             root.SetName("RunOutScreen");
             root.AddComponent<RecordingRunOutScreen>();
@@ -92,12 +99,7 @@ protected:
     Commerce::ToonsAccessManager& Access() { return run->Managers()->Resolve<Commerce::ToonsAccessManager>(); }
     Commerce::CurrenciesManager& Wallet() { return run->Managers()->Resolve<Commerce::CurrenciesManager>(); }
     Reader::ReadPageScreenManager& Reader() { return run->Managers()->Resolve<Reader::ReadPageScreenManager>(); }
-    int SpendAnimations()
-    {
-        auto* counters =
-            dynamic_cast<Startup::NoCountersManager*>(&run->Managers()->Resolve<Commerce::ICountersManager>());
-        return counters ? counters->spendAnimations : -1;
-    }
+    int SpendAnimations() const { return spendShows; }
     json UnlockPosts(const Title& title, int episodeId, const std::string& word) const
     {
         return backEnd.RequestsTo("POST", "/api/v1/toons/" + std::to_string(title.id) + "/episodes/" +
@@ -109,6 +111,9 @@ protected:
         return Reader().IsReadPageAlreadyOpened(title.id, episodeId) && !Reader().IsLoading();
     }
     bool Finish(const Platform::Task<bool>& task) { return run->WaitFor(task) && task.IsCompletedSuccessfully(); }
+
+    Platform::Subscription spendWatch;
+    int spendShows = 0;
 };
 
 TEST_F(UnlockTest, CoinsSpendThePriceAndTheReaderMovesOnAfterTheSpendAnimation)
