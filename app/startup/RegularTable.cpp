@@ -44,6 +44,9 @@
 #include "src/screens/launch/RuntimeDeepLinksManager.h"
 #include "src/discovery/IOnboardingManager.h"
 #include "src/screens/network/NetworkErrorsScreenManager.h"
+#include "src/series/likes/FavoritesManager.h"
+#include "src/series/likes/LikesFavoritesCountManager.h"
+#include "src/series/likes/LikesManager.h"
 #include "src/ui/keyboard/KeyboardVisibilityService.h"
 
 #include <memory>
@@ -98,8 +101,7 @@ void InstallRegularPhase(Container& managers)
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,
     // AudioPlayer, AutoUnlockService (CacheCleanupManager); ComicPageScreensManager,
     // CountersManager, CurrenciesManager (RuntimeDeepLinksManager); FakeUsersManager
-    // (HintService); FavoritesManager, LikesFavoritesCountManager, LikesManager (LaunchManager);
-    // RateUsManager (ReadingProgressEventDispatcher); PremiumSubscriptionManager,
+    // (HintService); RateUsManager (ReadingProgressEventDispatcher); PremiumSubscriptionManager,
     // SubscriptionManager, SupportEmailSender, ToonsAccessManager (ToonReadingProgressService);
     // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager, WebViewService
     // (SlowUpdateDispatcher); UgmcFacade, UgmcProfileService, SharingManager,
@@ -117,6 +119,16 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Reader::IReadPageScreenManager>(), nullptr, c.Resolve<ServerEndpointsConfig>().UgmcUrl());
     });
     managers.Bind<HintService>();
+    managers.Bind<Series::FavoritesManager>().FromFactory([](Container& c) {
+        return std::make_unique<Series::FavoritesManager>(c.Resolve<Network::Client>(),
+                                                          c.Resolve<Login::UserProfile>());
+    });
+    managers.Bind<Series::LikesFavoritesCountManager>().FromFactory([](Container& c) {
+        return std::make_unique<Series::LikesFavoritesCountManager>(c.Resolve<Network::Client>());
+    });
+    managers.Bind<Series::LikesManager>().FromFactory([](Container& c) {
+        return std::make_unique<Series::LikesManager>(c.Resolve<Network::Client>(), c.Resolve<Login::UserProfile>());
+    });
     managers.Bind<LaunchManager>().FromFactory([](Container& c) {
         return std::make_unique<LaunchManager>(c.Resolve<ScreenManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
                                                c.Resolve<DeepLinkToonLoader>(), c.Resolve<IDeepLinksSource>(),

@@ -1,0 +1,110 @@
+#include "src/series/likes/LikesFavoritesTemplates.h"
+
+#include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/TemplateRegistry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "src/core/localization/TextLocalizer.h"
+#include "src/series/ILikesFavoritesToggle.h"
+#include "src/series/likes/LikesFavoritesCounter.h"
+#include "src/series/likes/LikesFavoritesToggleBase.h"
+#include "src/ui/buttons/MultiGraphicsToggle.h"
+#include "src/ui/helpers/AppIcons.h"
+
+#include <string>
+#include <string_view>
+
+namespace Orvane::Series {
+
+namespace {
+
+const Platform::Color ToggleInk{0.13f, 0.13f, 0.16f, 1.0f};
+const Platform::Color TogglePressed{0.45f, 0.45f, 0.5f, 1.0f};
+const Platform::Color ToggleMuted{0.45f, 0.45f, 0.5f, 1.0f};
+const Platform::Color ToggleOn{0.91f, 0.25f, 0.36f, 1.0f};
+
+struct ToggleLook {
+    const char* name;
+    std::string_view offIcon;
+    std::string_view onIcon;
+    const char* captionKey;
+    LikesFavoritesType type;
+};
+
+Platform::Node& Placed(Platform::Node& parent, const char* name, Platform::Vector2 min, Platform::Vector2 max)
+{
+    Platform::Node& node = parent.CreateChild(name);
+    Platform::RectTransform& rect = node.Transform();
+    rect.SetAnchorMin(min);
+    rect.SetAnchorMax(max);
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({0, 0});
+    return node;
+}
+
+template <class TToggle>
+void BuildToggle(Platform::Node& root, const ToggleLook& look)
+{
+    root.SetName(look.name);
+    root.Transform().SetSizeDelta({LikesFavoritesTemplates::Width, LikesFavoritesTemplates::Height});
+    // The whole rectangle takes the tap.
+    auto& hitArea = root.AddComponent<Platform::Image>();
+    hitArea.SetColor({1, 1, 1, 0});
+
+    Platform::Node& iconArea = Placed(root, "IconArea", {0, 0.35f}, {0.45f, 1});
+    Platform::Image& icon = UI::AppIcons::AddIcon(iconArea, look.offIcon, ToggleInk, 52, {0.5f, 0.5f}, {0, 0});
+
+    Platform::Node& count = Placed(root, "Count", {0.45f, 0.35f}, {1, 1});
+    auto& countText = count.AddComponent<Platform::Text>();
+    countText.SetFontSize(30);
+    countText.SetColor(ToggleInk);
+    countText.SetAlignment(Platform::HorizontalTextAlignment::Left, Platform::VerticalTextAlignment::Middle);
+    countText.SetRaycastTarget(false);
+    auto& counter = count.AddComponent<LikesFavoritesCounter>();
+    counter.SetCounterType(look.type);
+    counter.SetCounterText(&countText);
+
+    Platform::Node& caption = Placed(root, "Caption", {0, 0}, {1, 0.35f});
+    auto& captionText = caption.AddComponent<Platform::Text>();
+    captionText.SetFontSize(20);
+    captionText.SetColor(ToggleMuted);
+    captionText.SetAlignment(Platform::HorizontalTextAlignment::Center, Platform::VerticalTextAlignment::Middle);
+    captionText.SetRaycastTarget(false);
+    auto& localizer = caption.AddComponent<Localization::TextLocalizer>();
+    localizer.SetTextComponent(&captionText);
+    localizer.SetLocalizationKey(look.captionKey);
+
+    auto& toggle = root.AddComponent<UI::MultiGraphicsToggle>();
+    toggle.SetTargetGraphic(&hitArea);
+    UI::ColorTransitionSettings colors(UI::OvColorBlock(ToggleInk, TogglePressed, ToggleMuted));
+    colors.targetGraphics.push_back(icon.WeakAs<Platform::Graphic>());
+    toggle.Looks().colorTransitions.push_back(colors);
+    UI::OnToggleSettings on(UI::OnToggleColorBlock{ToggleOn});
+    on.targetGraphics.push_back(icon.WeakAs<Platform::Graphic>());
+    toggle.OnColorStateSettings().push_back(on);
+    UI::OnToggleSpriteBlock filled;
+    filled.onSprite = UI::AppIcons::Sprite(look.onIcon);
+    filled.targetImage = icon.WeakAs<Platform::Image>();
+    toggle.OnSpriteStateSettings().push_back(filled);
+
+    auto& view = root.AddComponent<TToggle>();
+    view.SetToggle(&toggle);
+    view.SetCounter(&counter);
+}
+
+} // namespace
+
+void LikesFavoritesTemplates::Register(Platform::TemplateRegistry& templates)
+{
+    templates.Register(std::string(ILikesFavoritesToggle::LikesToggleTemplate), [](Platform::Node& root) {
+        BuildToggle<LikesToggle>(
+            root, {"LikesToggle", UI::AppIcons::Like, UI::AppIcons::LikeOn, "like_btn", LikesFavoritesType::Likes});
+    });
+    templates.Register(std::string(ILikesFavoritesToggle::FavoritesToggleTemplate), [](Platform::Node& root) {
+        BuildToggle<FavoritesToggle>(root, {"FavoritesToggle", UI::AppIcons::Favorite, UI::AppIcons::FavoriteOn,
+                                            "favorite_btn", LikesFavoritesType::Favorites});
+    });
+}
+
+} // namespace Orvane::Series
