@@ -12,7 +12,8 @@ namespace Orvane::Series {
 
 void LikesFavoritesCounter::Inject(Platform::Container& container)
 {
-    Construct(container.Resolve<LikesFavoritesCountManager>());
+    // Looked up as the toggles look up theirs.
+    _countManager = container.TryResolve<LikesFavoritesCountManager>();
 }
 
 void LikesFavoritesCounter::Awake()

@@ -19,10 +19,11 @@ namespace Orvane::Series {
 
 namespace {
 
-const Platform::Color ToggleInk{0.13f, 0.13f, 0.16f, 1.0f};
+// Mid-tones: the toggles sit on the reader's light and dark pages alike.
+const Platform::Color ToggleInk{0.6f, 0.6f, 0.64f, 1.0f};
 const Platform::Color TogglePressed{0.45f, 0.45f, 0.5f, 1.0f};
-const Platform::Color ToggleMuted{0.45f, 0.45f, 0.5f, 1.0f};
-const Platform::Color ToggleOn{0.91f, 0.25f, 0.36f, 1.0f};
+const Platform::Color ToggleMuted{0.55f, 0.55f, 0.6f, 1.0f};
+const Platform::Color ToggleOn{0.93f, 0.27f, 0.38f, 1.0f};
 
 struct ToggleLook {
     const char* name;
@@ -52,12 +53,12 @@ void BuildToggle(Platform::Node& root, const ToggleLook& look)
     auto& hitArea = root.AddComponent<Platform::Image>();
     hitArea.SetColor({1, 1, 1, 0});
 
-    Platform::Node& iconArea = Placed(root, "IconArea", {0, 0.35f}, {0.45f, 1});
-    Platform::Image& icon = UI::AppIcons::AddIcon(iconArea, look.offIcon, ToggleInk, 52, {0.5f, 0.5f}, {0, 0});
+    Platform::Node& iconArea = Placed(root, "IconArea", {0, 0.4f}, {0.45f, 1});
+    Platform::Image& icon = UI::AppIcons::AddIcon(iconArea, look.offIcon, ToggleInk, 60, {0.5f, 0.5f}, {0, 0});
 
-    Platform::Node& count = Placed(root, "Count", {0.45f, 0.35f}, {1, 1});
+    Platform::Node& count = Placed(root, "Count", {0.47f, 0.4f}, {1, 1});
     auto& countText = count.AddComponent<Platform::Text>();
-    countText.SetFontSize(30);
+    countText.SetFontSize(36);
     countText.SetColor(ToggleInk);
     countText.SetAlignment(Platform::HorizontalTextAlignment::Left, Platform::VerticalTextAlignment::Middle);
     countText.SetRaycastTarget(false);
@@ -65,9 +66,9 @@ void BuildToggle(Platform::Node& root, const ToggleLook& look)
     counter.SetCounterType(look.type);
     counter.SetCounterText(&countText);
 
-    Platform::Node& caption = Placed(root, "Caption", {0, 0}, {1, 0.35f});
+    Platform::Node& caption = Placed(root, "Caption", {0, 0}, {1, 0.4f});
     auto& captionText = caption.AddComponent<Platform::Text>();
-    captionText.SetFontSize(20);
+    captionText.SetFontSize(28);
     captionText.SetColor(ToggleMuted);
     captionText.SetAlignment(Platform::HorizontalTextAlignment::Center, Platform::VerticalTextAlignment::Middle);
     captionText.SetRaycastTarget(false);

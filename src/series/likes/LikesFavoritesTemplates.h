@@ -12,8 +12,8 @@ class LikesFavoritesTemplates final {
 public:
     LikesFavoritesTemplates() = delete;
 
-    static constexpr float Width = 220.0f;
-    static constexpr float Height = 96.0f;
+    static constexpr float Width = 300.0f;
+    static constexpr float Height = 112.0f;
 
     static void Register(Platform::TemplateRegistry& templates);
 };

@@ -14,9 +14,11 @@
 
 namespace Orvane::Series {
 
+// The services are looked up, not required: a reader built outside the app (its own test scope)
+// shows the toggles inert; in the app a miss is recorded and the every-screen check reports it.
 void LikesFavoritesToggleBase::Inject(Platform::Container& container)
 {
-    Construct(container.Resolve<LikesFavoritesCountManager>());
+    _countManager = container.TryResolve<LikesFavoritesCountManager>();
 }
 
 void LikesFavoritesToggleBase::Awake()
@@ -85,13 +87,13 @@ Platform::Task<> LikesFavoritesToggleBase::SendChoiceAsync(ILikesFavoritesManage
 void LikesToggle::Inject(Platform::Container& container)
 {
     LikesFavoritesToggleBase::Inject(container);
-    _likesManager = &container.Resolve<LikesManager>();
+    _likesManager = container.TryResolve<LikesManager>();
 }
 
 void FavoritesToggle::Inject(Platform::Container& container)
 {
     LikesFavoritesToggleBase::Inject(container);
-    _favoritesManager = &container.Resolve<FavoritesManager>();
+    _favoritesManager = container.TryResolve<FavoritesManager>();
 }
 
 } // namespace Orvane::Series
