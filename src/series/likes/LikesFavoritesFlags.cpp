@@ -20,12 +20,32 @@ Platform::Task<> WhenEnded(Platform::Task<std::shared_ptr<Protocol::EmptyRespons
     }
 }
 
-// The one-shot wait for the user's retry of failed requests; false when cancelled first.
-struct RetryWait {
-    Platform::TaskCompletionSource<bool> source;
-    Platform::Subscription retried;
-    Platform::CancellationRegistration cancelled;
-};
+// The one-shot wait for the user's retry of failed requests: true at the next retry, false when
+// cancelled first. The handler holds the wait until it has run or been dropped.
+Platform::Task<bool> WaitForRetryAsync(Platform::Event<>& retry, const Platform::CancellationToken& token)
+{
+    struct Wait {
+        Platform::TaskCompletionSource<bool> source;
+        Platform::Subscription retried;
+        Platform::CancellationRegistration cancelled;
+    };
+    auto wait = std::make_shared<Wait>();
+    Platform::Task<bool> task = wait->source.GetTask();
+    const std::weak_ptr<Wait> weak = wait;
+    wait->retried = retry.Subscribe([wait] {
+        wait->cancelled.Reset();
+        wait->source.TrySetResult(true);
+        // Drops this handler and with it the wait.
+        wait->retried.Reset();
+    });
+    wait->cancelled = token.Register([weak] {
+        if (auto waiting = weak.lock()) {
+            waiting->source.TrySetResult(false);
+            waiting->retried.Reset();
+        }
+    });
+    return task;
+}
 
 } // namespace
 
@@ -123,21 +143,8 @@ Platform::Task<> LikesFavoritesFlags::SetValueAsync(int toonId, bool value)
     ReportUnnoticedFailure(failure);
 
     // The optimistic flag stays; the choice goes again once the user retries failed requests.
-    auto wait = std::make_shared<RetryWait>();
-    const std::weak_ptr<RetryWait> weak = wait;
-    wait->retried = _client.OnReloadFailedRequests().Subscribe([weak] {
-        if (auto waiting = weak.lock()) {
-            waiting->retried.Reset();
-            waiting->source.TrySetResult(true);
-        }
-    });
-    wait->cancelled = token.Register([weak] {
-        if (auto waiting = weak.lock())
-            waiting->source.TrySetResult(false);
-    });
-    const Platform::Task<bool> retry = wait->source.GetTask();
+    const Platform::Task<bool> retry = WaitForRetryAsync(_client.OnReloadFailedRequests(), token);
     const bool retried = co_await retry;
-    wait.reset();
     if (!retried || token.IsCancellationRequested())
         co_return;
     const Platform::Task<> again = SetValueAsync(toonId, value);

@@ -161,6 +161,7 @@ TEST_F(LikesManagerTest, ChoicesForATitleAreSentOneAfterTheOtherAndTheNewestWins
         client.Answer(client.calls.size() - 1, 200, "");
         Settle();
         std::vector<std::string> methods;
+        methods.reserve(client.calls.size());
         for (const auto& call : client.calls)
             methods.emplace_back(Network::HttpMethodName(call.method));
         EXPECT_EQ(methods, c.sent);
