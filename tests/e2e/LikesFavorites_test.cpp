@@ -39,7 +39,7 @@ namespace {
 using nlohmann::json;
 using Series::LikesFavoritesType;
 
-std::string Query(const json& request, const std::string& name)
+std::string MarkQueryValue(const json& request, const std::string& name)
 {
     const std::string query = request["query"].get<std::string>();
     std::size_t start = 0;
@@ -54,12 +54,12 @@ std::string Query(const json& request, const std::string& name)
     return "<absent>";
 }
 
-std::string Short(int count)
+std::string ShortCount(int count)
 {
     return Extensions::NumbersDisplayExtensions::To1kString(count);
 }
 
-std::string LikePath(int toonId)
+std::string LikeAddress(int toonId)
 {
     return "/api/v1/toons/" + std::to_string(toonId) + "/like";
 }
@@ -156,15 +156,15 @@ TEST_F(LikesFavoritesTest, TenTogglesAskingInOneFrameCostOneListRequestAndNothin
     const json lists = backEnd.RequestsTo("GET", "/api/v1/toons/likes");
     ASSERT_EQ(lists.size(), 1u) << lists.dump();
     std::vector<int> asked;
-    std::stringstream idList(Query(lists[0], "filter[toon_id]"));
+    std::stringstream idList(MarkQueryValue(lists[0], "filter[toon_id]"));
     for (std::string id; std::getline(idList, id, ',');)
         asked.push_back(std::stoi(id));
     std::sort(asked.begin(), asked.end());
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(asked, ids);
-    EXPECT_EQ(Query(lists[0], "filter[toon_type]"), "comic,novel,show,audio");
-    EXPECT_EQ(Query(lists[0], "per_page"), "10");
-    EXPECT_EQ(Query(lists[0], "include"), "<absent>");
+    EXPECT_EQ(MarkQueryValue(lists[0], "filter[toon_type]"), "comic,novel,show,audio");
+    EXPECT_EQ(MarkQueryValue(lists[0], "per_page"), "10");
+    EXPECT_EQ(MarkQueryValue(lists[0], "include"), "<absent>");
     for (const auto* toggle : toggles)
         EXPECT_FALSE(IsOn(*toggle)) << "a new account likes nothing";
 }
@@ -187,20 +187,21 @@ TEST_F(LikesFavoritesTest, LikeUnlikeLikeEndsLikedOnTheServerWhicheverCallIsHeld
         Series::LikesFavoritesToggleBase& toggle = MakeToggle();
         toggle.SetToon(titles[title - 1]);
         ASSERT_TRUE(KnownFlag(id));
-        backEnd.AddFault({{"path", LikePath(id)}, {"method", c.heldMethod}, {"delay_ms", 400}, {"times", 1}});
+        backEnd.AddFault({{"path", LikeAddress(id)}, {"method", c.heldMethod}, {"delay_ms", 400}, {"times", 1}});
 
         Flip(toggle, true);
-        if (c.unlikeSent)
-            ASSERT_TRUE(run->WaitUntil([&] { return Calls("POST", LikePath(id)) == 1; }));
+        if (c.unlikeSent) {
+            ASSERT_TRUE(run->WaitUntil([&] { return Calls("POST", LikeAddress(id)) == 1; }));
+        }
         Flip(toggle, false);
         if (c.unlikeSent)
             run->loop.RunFrames(3);
         Flip(toggle, true);
         EXPECT_TRUE(IsOn(toggle));
-        ASSERT_TRUE(run->WaitUntil([&] { return Calls("POST", LikePath(id)) == 2; }));
+        ASSERT_TRUE(run->WaitUntil([&] { return Calls("POST", LikeAddress(id)) == 2; }));
         Barrier();
         EXPECT_TRUE(LikedOnServer(id));
-        EXPECT_EQ(Calls("DELETE", LikePath(id)), c.unlikeSent ? 1u : 0u) << "an overtaken choice is never sent";
+        EXPECT_EQ(Calls("DELETE", LikeAddress(id)), c.unlikeSent ? 1u : 0u) << "an overtaken choice is never sent";
         EXPECT_TRUE(IsOn(toggle));
         EXPECT_EQ(Likes().GetValue(id), true);
     }
@@ -212,16 +213,16 @@ TEST_F(LikesFavoritesTest, AFailedLikeKeepsTheToggleOnAndGoesAgainAfterThePopups
     Series::LikesFavoritesToggleBase& toggle = MakeToggle();
     toggle.SetToon(titles[0]);
     ASSERT_TRUE(KnownFlag(id));
-    backEnd.AddFault({{"path", LikePath(id)}, {"method", "POST"}, {"status", 500}, {"times", 1}});
+    backEnd.AddFault({{"path", LikeAddress(id)}, {"method", "POST"}, {"status", 500}, {"times", 1}});
     Flip(toggle, true);
     ASSERT_TRUE(run->WaitUntil([&] { return Popup() != nullptr; }));
     EXPECT_TRUE(IsOn(toggle));
     EXPECT_FALSE(LikedOnServer(id));
 
     Popup()->PressButton(0);
-    ASSERT_TRUE(run->WaitUntil([&] { return Calls("POST", LikePath(id)) == 2; }));
+    ASSERT_TRUE(run->WaitUntil([&] { return Calls("POST", LikeAddress(id)) == 2; }));
     Barrier();
-    EXPECT_EQ(backEnd.RequestsTo("POST", LikePath(id))[1]["status"], 200);
+    EXPECT_EQ(backEnd.RequestsTo("POST", LikeAddress(id))[1]["status"], 200);
     EXPECT_TRUE(LikedOnServer(id));
     EXPECT_TRUE(IsOn(toggle));
 }
@@ -233,7 +234,7 @@ TEST_F(LikesFavoritesTest, AfterAnAccountChangeTheTogglesShowOffUntilTheNextBatc
     toggle.SetToon(titles[0]);
     ASSERT_TRUE(KnownFlag(id));
     Flip(toggle, true);
-    ASSERT_TRUE(run->WaitUntil([&] { return Calls("POST", LikePath(id)) == 1; }));
+    ASSERT_TRUE(run->WaitUntil([&] { return Calls("POST", LikeAddress(id)) == 1; }));
     Barrier();
     const std::size_t listsBefore = Calls("GET", "/api/v1/toons/likes");
 
@@ -256,12 +257,12 @@ TEST_F(LikesFavoritesTest, TheCountShiftsAtOnceNeverBelowZeroAndShowsInShortForm
     Flip(toggle, true);
     EXPECT_EQ(CountText(toggle), "1") << "before the back end has heard of it";
     // The server's figure follows the like.
-    ASSERT_TRUE(run->WaitUntil([&] { return CountText(toggle) == Short(titles[0]->likesCount + 1); }));
+    ASSERT_TRUE(run->WaitUntil([&] { return CountText(toggle) == ShortCount(titles[0]->likesCount + 1); }));
 
     Counts().ModifyLocalValue(id, 0, LikesFavoritesType::Likes);
     Flip(toggle, false);
     EXPECT_EQ(CountText(toggle), "0");
-    ASSERT_TRUE(run->WaitUntil([&] { return CountText(toggle) == Short(titles[0]->likesCount); }));
+    ASSERT_TRUE(run->WaitUntil([&] { return CountText(toggle) == ShortCount(titles[0]->likesCount); }));
 
     struct Case {
         int likes;
@@ -332,7 +333,7 @@ TEST_F(LikesFavoritesPictureTest, TheReadersEndRowsShowTheTogglesOfTheTitle)
     const json comics =
         backEnd.GetJson("/api/v2/toons/toons?filter[type]=comic&per_page=1&include=episodes", *run->Auth().Token());
     const int toonId = comics["data"][0]["id"].get<int>();
-    backEnd.PostJson(LikePath(toonId), *run->Auth().Token());
+    backEnd.PostJson(LikeAddress(toonId), *run->Auth().Token());
     ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
     auto& reader = run->Managers()->Resolve<Reader::ReadPageScreenManager>();
     Platform::RecyclingScroller& list = *reader.Screen()->Scroller();

@@ -11,7 +11,7 @@ namespace Orvane::Series {
 namespace {
 
 // Ends when the send has ended, never with its failure.
-Platform::Task<> WhenEnded(Platform::Task<std::shared_ptr<Protocol::EmptyResponse>> sending)
+Platform::Task<> WhenSendEnded(Platform::Task<std::shared_ptr<Protocol::EmptyResponse>> sending)
 {
     try {
         co_await sending;
@@ -112,7 +112,7 @@ Platform::Task<> LikesFavoritesFlags::SetValueAsync(int toonId, bool value)
     // Sent without the token: cancelling would end only the wait, not the transfer, and the
     // next choice must wait for the transfer's end.
     Platform::Task<std::shared_ptr<Protocol::EmptyResponse>> sending = request->SendAsync(_client);
-    const Platform::Task<> ended = WhenEnded(sending);
+    const Platform::Task<> ended = WhenSendEnded(sending);
     _lastSends[toonId] = ended;
     std::exception_ptr failure;
     try {

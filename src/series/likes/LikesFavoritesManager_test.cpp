@@ -14,14 +14,14 @@ namespace {
 
 using Network::HttpMethod;
 
-class Account final : public Login::IUserProfile {
+class LikesAccount final : public Login::IUserProfile {
 public:
     Platform::Event<>& OnUserChanged() override { return changed; }
     Platform::Event<> changed;
 };
 
 // A one-page list of marks of the given titles.
-std::string MarksPage(const std::vector<int>& toonIds, int perPage)
+std::string LikesMarksPage(const std::vector<int>& toonIds, int perPage)
 {
     std::string data;
     for (int id : toonIds)
@@ -54,7 +54,7 @@ protected:
 
     Platform::Loop loop;
     Testing::FakeGameClient client;
-    Account account;
+    LikesAccount account;
     Platform::Event<int> popups;
     LikesManager likes{client, account, popups};
     int values = 0;
@@ -77,7 +77,7 @@ TEST_F(LikesManagerTest, TitlesAskedForInOneFrameCostOneListRequestAndAreNotAske
     likes.LateTick();
     EXPECT_EQ(client.calls.size(), 1u) << "a title in flight is not asked for twice";
 
-    client.Answer(0, 200, MarksPage({3, 7}, 10));
+    client.Answer(0, 200, LikesMarksPage({3, 7}, 10));
     Settle();
     EXPECT_EQ(likes.GetValue(3), true);
     EXPECT_EQ(likes.GetValue(7), true);
@@ -99,7 +99,7 @@ TEST_F(LikesManagerTest, AListAnswerFlipsAKnownFlagAndASucceededChoiceReloadsThe
     EXPECT_EQ(likes.GetValue(5), true) << "shown at once";
     EXPECT_EQ(values, 1);
 
-    client.Answer(0, 200, MarksPage({}, 1));
+    client.Answer(0, 200, LikesMarksPage({}, 1));
     Settle();
     EXPECT_EQ(likes.GetValue(5), false);
     EXPECT_EQ(known, 1) << "a known flag flipped";
@@ -117,10 +117,10 @@ TEST_F(LikesManagerTest, AListAnswerFlipsAKnownFlagAndASucceededChoiceReloadsThe
     Settle();
     ASSERT_EQ(client.calls.size(), 5u);
     EXPECT_EQ(Call(4), Call(2)) << "the list is loaded again from its first page";
-    client.Answer(2, 200, MarksPage({}, 1));
+    client.Answer(2, 200, LikesMarksPage({}, 1));
     Settle();
     EXPECT_EQ(likes.GetValue(6), true) << "the stale page was dropped";
-    client.Answer(4, 200, MarksPage({6}, 1));
+    client.Answer(4, 200, LikesMarksPage({6}, 1));
     Settle();
     EXPECT_EQ(likes.GetValue(6), true);
 }
@@ -211,7 +211,7 @@ TEST_F(LikesManagerTest, AnAccountChangeDropsTheFlagsAndTheRunningRequests)
     EXPECT_EQ(known, 1);
     EXPECT_EQ(values, 2);
 
-    client.Answer(0, 200, MarksPage({1}, 1));
+    client.Answer(0, 200, LikesMarksPage({1}, 1));
     client.Fail(1, 500);
     Settle();
     EXPECT_FALSE(likes.GetValue(1).has_value()) << "the old account's answer is not read";
@@ -238,7 +238,7 @@ TEST_F(LikesManagerTest, AnUnreadableListAsksForTheRetryPopupAndTheRetryLoadsIt)
     Settle();
     ASSERT_EQ(client.calls.size(), 2u);
     EXPECT_EQ(Call(1), Call(0));
-    client.Answer(1, 200, MarksPage({1}, 1));
+    client.Answer(1, 200, LikesMarksPage({1}, 1));
     Settle();
     EXPECT_EQ(likes.GetValue(1), true);
 }
@@ -247,7 +247,7 @@ TEST(FavoritesManagerTest, UsesTheFavouriteEndpoints)
 {
     Platform::Loop loop;
     Testing::FakeGameClient client;
-    Account account;
+    LikesAccount account;
     Platform::Event<int> popups;
     FavoritesManager favorites(client, account, popups);
     favorites.Initialize();

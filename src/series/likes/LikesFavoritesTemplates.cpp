@@ -20,12 +20,12 @@ namespace Orvane::Series {
 namespace {
 
 // Mid-tones: the toggles sit on the reader's light and dark pages alike.
-const Platform::Color ToggleInk{0.6f, 0.6f, 0.64f, 1.0f};
-const Platform::Color TogglePressed{0.45f, 0.45f, 0.5f, 1.0f};
-const Platform::Color ToggleMuted{0.55f, 0.55f, 0.6f, 1.0f};
-const Platform::Color ToggleOn{0.93f, 0.27f, 0.38f, 1.0f};
+const Platform::Color MarkToggleInk{0.6f, 0.6f, 0.64f, 1.0f};
+const Platform::Color MarkTogglePressed{0.45f, 0.45f, 0.5f, 1.0f};
+const Platform::Color MarkToggleMuted{0.55f, 0.55f, 0.6f, 1.0f};
+const Platform::Color MarkToggleOn{0.93f, 0.27f, 0.38f, 1.0f};
 
-struct ToggleLook {
+struct MarkToggleLook {
     const char* name;
     std::string_view offIcon;
     std::string_view onIcon;
@@ -33,7 +33,7 @@ struct ToggleLook {
     LikesFavoritesType type;
 };
 
-Platform::Node& Placed(Platform::Node& parent, const char* name, Platform::Vector2 min, Platform::Vector2 max)
+Platform::Node& PlacedInToggle(Platform::Node& parent, const char* name, Platform::Vector2 min, Platform::Vector2 max)
 {
     Platform::Node& node = parent.CreateChild(name);
     Platform::RectTransform& rect = node.Transform();
@@ -45,7 +45,7 @@ Platform::Node& Placed(Platform::Node& parent, const char* name, Platform::Vecto
 }
 
 template <class TToggle>
-void BuildToggle(Platform::Node& root, const ToggleLook& look)
+void BuildMarkToggle(Platform::Node& root, const MarkToggleLook& look)
 {
     root.SetName(look.name);
     root.Transform().SetSizeDelta({LikesFavoritesTemplates::Width, LikesFavoritesTemplates::Height});
@@ -53,23 +53,23 @@ void BuildToggle(Platform::Node& root, const ToggleLook& look)
     auto& hitArea = root.AddComponent<Platform::Image>();
     hitArea.SetColor({1, 1, 1, 0});
 
-    Platform::Node& iconArea = Placed(root, "IconArea", {0, 0.4f}, {0.45f, 1});
-    Platform::Image& icon = UI::AppIcons::AddIcon(iconArea, look.offIcon, ToggleInk, 60, {0.5f, 0.5f}, {0, 0});
+    Platform::Node& iconArea = PlacedInToggle(root, "IconArea", {0, 0.4f}, {0.45f, 1});
+    Platform::Image& icon = UI::AppIcons::AddIcon(iconArea, look.offIcon, MarkToggleInk, 60, {0.5f, 0.5f}, {0, 0});
 
-    Platform::Node& count = Placed(root, "Count", {0.47f, 0.4f}, {1, 1});
+    Platform::Node& count = PlacedInToggle(root, "Count", {0.47f, 0.4f}, {1, 1});
     auto& countText = count.AddComponent<Platform::Text>();
     countText.SetFontSize(36);
-    countText.SetColor(ToggleInk);
+    countText.SetColor(MarkToggleInk);
     countText.SetAlignment(Platform::HorizontalTextAlignment::Left, Platform::VerticalTextAlignment::Middle);
     countText.SetRaycastTarget(false);
     auto& counter = count.AddComponent<LikesFavoritesCounter>();
     counter.SetCounterType(look.type);
     counter.SetCounterText(&countText);
 
-    Platform::Node& caption = Placed(root, "Caption", {0, 0}, {1, 0.4f});
+    Platform::Node& caption = PlacedInToggle(root, "Caption", {0, 0}, {1, 0.4f});
     auto& captionText = caption.AddComponent<Platform::Text>();
     captionText.SetFontSize(28);
-    captionText.SetColor(ToggleMuted);
+    captionText.SetColor(MarkToggleMuted);
     captionText.SetAlignment(Platform::HorizontalTextAlignment::Center, Platform::VerticalTextAlignment::Middle);
     captionText.SetRaycastTarget(false);
     auto& localizer = caption.AddComponent<Localization::TextLocalizer>();
@@ -78,10 +78,10 @@ void BuildToggle(Platform::Node& root, const ToggleLook& look)
 
     auto& toggle = root.AddComponent<UI::MultiGraphicsToggle>();
     toggle.SetTargetGraphic(&hitArea);
-    UI::ColorTransitionSettings colors(UI::OvColorBlock(ToggleInk, TogglePressed, ToggleMuted));
+    UI::ColorTransitionSettings colors(UI::OvColorBlock(MarkToggleInk, MarkTogglePressed, MarkToggleMuted));
     colors.targetGraphics.push_back(icon.WeakAs<Platform::Graphic>());
     toggle.Looks().colorTransitions.push_back(colors);
-    UI::OnToggleSettings on(UI::OnToggleColorBlock{ToggleOn});
+    UI::OnToggleSettings on(UI::OnToggleColorBlock{MarkToggleOn});
     on.targetGraphics.push_back(icon.WeakAs<Platform::Graphic>());
     toggle.OnColorStateSettings().push_back(on);
     UI::OnToggleSpriteBlock filled;
@@ -99,12 +99,12 @@ void BuildToggle(Platform::Node& root, const ToggleLook& look)
 void LikesFavoritesTemplates::Register(Platform::TemplateRegistry& templates)
 {
     templates.Register(std::string(ILikesFavoritesToggle::LikesToggleTemplate), [](Platform::Node& root) {
-        BuildToggle<LikesToggle>(
+        BuildMarkToggle<LikesToggle>(
             root, {"LikesToggle", UI::AppIcons::Like, UI::AppIcons::LikeOn, "like_btn", LikesFavoritesType::Likes});
     });
     templates.Register(std::string(ILikesFavoritesToggle::FavoritesToggleTemplate), [](Platform::Node& root) {
-        BuildToggle<FavoritesToggle>(root, {"FavoritesToggle", UI::AppIcons::Favorite, UI::AppIcons::FavoriteOn,
-                                            "favorite_btn", LikesFavoritesType::Favorites});
+        BuildMarkToggle<FavoritesToggle>(root, {"FavoritesToggle", UI::AppIcons::Favorite, UI::AppIcons::FavoriteOn,
+                                                "favorite_btn", LikesFavoritesType::Favorites});
     });
 }
 
