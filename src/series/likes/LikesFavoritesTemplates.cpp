@@ -55,6 +55,9 @@ void BuildMarkToggle(Platform::Node& root, const MarkToggleLook& look)
 
     Platform::Node& iconArea = PlacedInToggle(root, "IconArea", {0, 0.4f}, {0.45f, 1});
     Platform::Image& icon = UI::AppIcons::AddIcon(iconArea, look.offIcon, MarkToggleInk, 60, {0.5f, 0.5f}, {0, 0});
+    // The filled icon over the outline, shown while on.
+    Platform::Node& filledArea = PlacedInToggle(root, "FilledIconArea", {0, 0.4f}, {0.45f, 1});
+    Platform::Image& filled = UI::AppIcons::AddIcon(filledArea, look.onIcon, MarkToggleOn, 60, {0.5f, 0.5f}, {0, 0});
 
     Platform::Node& count = PlacedInToggle(root, "Count", {0.47f, 0.4f}, {1, 1});
     auto& countText = count.AddComponent<Platform::Text>();
@@ -81,13 +84,7 @@ void BuildMarkToggle(Platform::Node& root, const MarkToggleLook& look)
     UI::ColorTransitionSettings colors(UI::OvColorBlock(MarkToggleInk, MarkTogglePressed, MarkToggleMuted));
     colors.targetGraphics.push_back(icon.WeakAs<Platform::Graphic>());
     toggle.Looks().colorTransitions.push_back(colors);
-    UI::OnToggleSettings on(UI::OnToggleColorBlock{MarkToggleOn});
-    on.targetGraphics.push_back(icon.WeakAs<Platform::Graphic>());
-    toggle.OnColorStateSettings().push_back(on);
-    UI::OnToggleSpriteBlock filled;
-    filled.onSprite = UI::AppIcons::Sprite(look.onIcon);
-    filled.targetImage = icon.WeakAs<Platform::Image>();
-    toggle.OnSpriteStateSettings().push_back(filled);
+    toggle.SetMarkGraphic(&filled);
 
     auto& view = root.AddComponent<TToggle>();
     view.SetToggle(&toggle);
