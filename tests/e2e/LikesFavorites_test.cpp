@@ -285,6 +285,8 @@ TEST_F(LikesFavoritesTest, TheCountShiftsAtOnceNeverBelowZeroAndShowsInShortForm
         EXPECT_EQ(CountText(favorite), c.favoritesText);
         like.SetToon(nullptr);
         EXPECT_EQ(CountText(like), "");
+        Flip(like, true);
+        EXPECT_FALSE(IsOn(like)) << "without a title there is nothing to like";
     }
 }
 

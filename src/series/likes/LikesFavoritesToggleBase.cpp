@@ -63,8 +63,11 @@ void LikesFavoritesToggleBase::UpdateToggleState()
 void LikesFavoritesToggleBase::OnToggleValueChanged(bool value)
 {
     ILikesFavoritesManagerBase* manager = ValuesManager();
-    if (!_toonResource || !manager || !_countManager)
+    if (!_toonResource || !manager || !_countManager) {
+        // Nothing to set: the switch goes back to what it shows.
+        UpdateToggleState();
         return;
+    }
     const int toonId = _toonResource->id;
     const int count = _countManager->GetCount(_toonResource, Type());
     _countManager->ModifyLocalValue(toonId, value ? count + 1 : count - 1, Type());
