@@ -6,6 +6,7 @@
 #include "src/screens/language/LanguageSelectorScreen.h"
 #include "src/screens/launch/MainScreenPlaceholder.h"
 #include "src/screens/network/FailedRequestPopup.h"
+#include "src/series/likes/LikesFavoritesTemplates.h"
 
 namespace Orvane::Startup {
 
@@ -18,6 +19,7 @@ void RegisterAppTemplates()
     LanguageSelectorScreen::RegisterTemplate(templates);
     Reader::ReadPageScreenTemplate::Register(templates);
     Commerce::CountersTemplates::Register(templates);
+    Series::LikesFavoritesTemplates::Register(templates);
 }
 
 } // namespace Orvane::Startup

@@ -53,6 +53,9 @@
 #include "src/screens/launch/RuntimeDeepLinksManager.h"
 #include "src/discovery/IOnboardingManager.h"
 #include "src/screens/network/NetworkErrorsScreenManager.h"
+#include "src/series/likes/FavoritesManager.h"
+#include "src/series/likes/LikesFavoritesCountManager.h"
+#include "src/series/likes/LikesManager.h"
 #include "src/ui/keyboard/KeyboardVisibilityService.h"
 
 #include <memory>
@@ -104,10 +107,8 @@ void InstallRegularPhase(Container& managers)
     // The marked classes in definition order. Those of subsystems still to come are left
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,
     // AudioPlayer (AutoUnlockService); ComicPageScreensManager (CountersManager);
-    // FakeUsersManager
-    // (HintService); FavoritesManager, LikesFavoritesCountManager, LikesManager (LaunchManager);
-    // RateUsManager (ReadingProgressEventDispatcher); PremiumSubscriptionManager,
-    // SubscriptionManager, SupportEmailSender (ToonsAccessManager);
+    // FakeUsersManager (HintService); RateUsManager (ReadingProgressEventDispatcher);
+    // PremiumSubscriptionManager, SubscriptionManager, SupportEmailSender (ToonsAccessManager);
     // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager, WebViewService
     // (SlowUpdateDispatcher); UgmcFacade, UgmcProfileService, SharingManager,
     // PaymentValidationService (PassManager); DaysSinceLaunchNotificationsManager
@@ -143,6 +144,16 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Reader::IReadPageScreenManager>(), nullptr, c.Resolve<ServerEndpointsConfig>().UgmcUrl());
     });
     managers.Bind<HintService>();
+    managers.Bind<Series::FavoritesManager>().FromFactory([](Container& c) {
+        return std::make_unique<Series::FavoritesManager>(c.Resolve<Network::Client>(),
+                                                          c.Resolve<Login::UserProfile>());
+    });
+    managers.Bind<Series::LikesFavoritesCountManager>().FromFactory([](Container& c) {
+        return std::make_unique<Series::LikesFavoritesCountManager>(c.Resolve<Network::Client>());
+    });
+    managers.Bind<Series::LikesManager>().FromFactory([](Container& c) {
+        return std::make_unique<Series::LikesManager>(c.Resolve<Network::Client>(), c.Resolve<Login::UserProfile>());
+    });
     managers.Bind<LaunchManager>().FromFactory([](Container& c) {
         return std::make_unique<LaunchManager>(c.Resolve<ScreenManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
                                                c.Resolve<DeepLinkToonLoader>(), c.Resolve<IDeepLinksSource>(),

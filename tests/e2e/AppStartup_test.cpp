@@ -79,6 +79,9 @@
 #include "src/screens/hints/HintService.h"
 #include "src/screens/launch/DeepLinkToonLoader.h"
 #include "src/screens/launch/LaunchManager.h"
+#include "src/series/likes/FavoritesManager.h"
+#include "src/series/likes/LikesFavoritesCountManager.h"
+#include "src/series/likes/LikesManager.h"
 #include "src/screens/launch/PlayerDeepLinksSource.h"
 #include "src/screens/launch/RuntimeDeepLinksManager.h"
 #include "src/screens/network/NetworkErrorsScreenManager.h"
@@ -355,6 +358,9 @@ std::vector<Expected> RegularPhase()
             Class<Commerce::CurrenciesManager>(),
             Class<RuntimeDeepLinksManager>(),
             Class<HintService>(),
+            Class<Series::FavoritesManager>(),
+            Class<Series::LikesFavoritesCountManager>(),
+            Class<Series::LikesManager>(),
             Class<LaunchManager>(),
             Class<NativeUiHelper>(),
             Class<Reader::ReadingProgressEventDispatcher>(),

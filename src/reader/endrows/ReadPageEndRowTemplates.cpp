@@ -101,10 +101,10 @@ void BuildNextToon(Platform::Node& root)
                                                        &loading);
 }
 
-void BuildFooterButtons(Platform::Node& root)
+void BuildFooterButtons(Platform::Node& root, Platform::TemplateRegistry& templates)
 {
     Row(root, "FooterButtons", ReadPageEndRowTemplates::FooterButtonsHeight);
-    root.AddComponent<ReadPageUserActionsPanel>();
+    ReadPageUserActionsPanel::Build(root, templates);
 }
 
 void BuildYouMayAlsoLike(Platform::Node& root)
@@ -120,7 +120,9 @@ void ReadPageEndRowTemplates::Register(Platform::TemplateRegistry& templates)
     templates.Register(std::string(EndMessage), BuildEndMessage);
     templates.Register(std::string(NextEpisode), BuildNextEpisode);
     templates.Register(std::string(NextToon), BuildNextToon);
-    templates.Register(std::string(FooterButtons), BuildFooterButtons);
+    // The toggles are stored templates of their own, taken from the same registry.
+    templates.Register(std::string(FooterButtons),
+                       [&templates](Platform::Node& root) { BuildFooterButtons(root, templates); });
     templates.Register(std::string(YouMayAlsoLike), BuildYouMayAlsoLike);
 }
 

@@ -1,13 +1,48 @@
 #include "src/reader/endrows/ReadPageUserActionsPanel.h"
 
 #include "platform/di/Container.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/TemplateRegistry.h"
 #include "src/engagement/IShareButton.h"
 #include "src/engagement/ISharingManager.h"
 #include "src/reader/IReadPageRequestController.h"
 #include "src/reader/ToonResourceWrapper.h"
 #include "src/series/ILikesFavoritesToggle.h"
 
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace Orvane::Reader {
+
+ReadPageUserActionsPanel& ReadPageUserActionsPanel::Build(Platform::Node& root, Platform::TemplateRegistry& templates)
+{
+    auto& panel = root.AddComponent<ReadPageUserActionsPanel>();
+    const std::string_view paths[] = {Series::ILikesFavoritesToggle::LikesToggleTemplate,
+                                      Series::ILikesFavoritesToggle::FavoritesToggleTemplate};
+    std::vector<Series::ILikesFavoritesToggle*> toggles;
+    const float slotWidth = 1.0f / static_cast<float>(std::size(paths));
+    for (std::size_t i = 0; i < std::size(paths); ++i) {
+        if (!templates.Contains(paths[i]))
+            continue;
+        Platform::Node& slot = root.CreateChild("Slot" + std::to_string(i));
+        Platform::RectTransform& rect = slot.Transform();
+        rect.SetAnchorMin({slotWidth * static_cast<float>(i), 0});
+        rect.SetAnchorMax({slotWidth * static_cast<float>(i + 1), 1});
+        rect.SetOffsetMin({0, 0});
+        rect.SetOffsetMax({0, 0});
+        Platform::Node& toggle = templates.Instantiate(paths[i], &slot);
+        toggle.Transform().SetAnchorMin({0.5f, 0.5f});
+        toggle.Transform().SetAnchorMax({0.5f, 0.5f});
+        toggle.Transform().SetAnchoredPosition({0, 0});
+        if (auto* part = toggle.GetComponent<Series::ILikesFavoritesToggle>())
+            toggles.push_back(part);
+    }
+    panel.SetParts(std::move(toggles), nullptr);
+    return panel;
+}
 
 void ReadPageUserActionsPanel::Inject(Platform::Container& container)
 {

@@ -5,6 +5,9 @@
 #include "platform/runtime/Subscription.h"
 #include "platform/scene/Component.h"
 
+namespace Platform {
+class TemplateRegistry;
+}
 namespace Orvane::Analytics {
 class IShareButton;
 class ISharingManager;
@@ -22,6 +25,10 @@ class ToonResourceWrapper;
 // the share button the current episode while sharing is enabled.
 class ReadPageUserActionsPanel : public Platform::Component {
 public:
+    // The panel on a row: the like and favourite toggles side by side, from their stored
+    // templates when the registry has them.
+    static ReadPageUserActionsPanel& Build(Platform::Node& root, Platform::TemplateRegistry& templates);
+
     // Template settings.
     void SetParts(std::vector<Series::ILikesFavoritesToggle*> toggles, Analytics::IShareButton* shareButton)
     {

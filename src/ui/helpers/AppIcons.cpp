@@ -81,6 +81,10 @@ const std::vector<std::pair<std::string_view, char32_t>>& AppIcons::Names()
         {SwitchOn, 0xE9F6}, // toggle_on
         {Warning, 0xE645}, // priority_high
         {Logo, 0xE666}, // auto_stories
+        {Like, 0xE87E}, // favorite_border
+        {LikeOn, 0xE87D}, // favorite
+        {Favorite, 0xE867}, // bookmark_border
+        {FavoriteOn, 0xE866}, // bookmark
     };
     return names;
 }

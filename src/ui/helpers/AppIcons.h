@@ -41,6 +41,10 @@ public:
     static constexpr std::string_view SwitchOn = "icon_switch_on";
     static constexpr std::string_view Warning = "icon_warning";
     static constexpr std::string_view Logo = "icon_logo";
+    static constexpr std::string_view Like = "icon_like";
+    static constexpr std::string_view LikeOn = "icon_like_on";
+    static constexpr std::string_view Favorite = "icon_favorite";
+    static constexpr std::string_view FavoriteOn = "icon_favorite_on";
 
     // Pixels a glyph sprite is drawn at; images scale it to their rectangles.
     static constexpr int SpriteSize = 96;
