@@ -347,8 +347,6 @@ public:
         return surface;
     }
 
-    const ViewRect& Placed() const { return _placed; }
-
 private:
     struct Pending {
         EngineWebView* self;
