@@ -1,5 +1,8 @@
 #include "app/startup/AppPhases.h"
 #include "platform/scene/TemplateRegistry.h"
+#include "src/commerce/UnlockAllEpisodesPopup.h"
+#include "src/commerce/UnlockStripPopup.h"
+#include "src/engagement/NoAdsPopup.h"
 #include "src/reader/screen/ReadPageScreenTemplate.h"
 #include "src/screens/UniversalPopup.h"
 #include "src/screens/language/LanguageSelectorScreen.h"
@@ -16,6 +19,9 @@ void RegisterAppTemplates()
     MainScreenPlaceholder::RegisterTemplate(templates);
     LanguageSelectorScreen::RegisterTemplate(templates);
     Reader::ReadPageScreenTemplate::Register(templates);
+    Commerce::UnlockStripPopup::RegisterTemplate(templates);
+    Commerce::UnlockAllEpisodesPopup::RegisterTemplate(templates);
+    Engagement::NoAdsPopup::RegisterTemplate(templates);
 }
 
 } // namespace Orvane::Startup
