@@ -129,7 +129,7 @@ Platform::Node& UnlockPanel(Platform::Node& root, PopupScreen& popup)
                                          {UnlockPanelWidth, 0}, {0, 0});
     panel.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
     auto& column = panel.AddComponent<Platform::VerticalLayoutGroup>();
-    column.SetPadding({48, 48, 48, 60});
+    column.SetPadding({48, 48, 120, 60});
     column.SetSpacing(30);
     column.SetChildAlignment(Platform::TextAnchor::UpperCenter);
     column.SetChildForceExpandWidth(true);
