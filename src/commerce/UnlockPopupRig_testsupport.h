@@ -152,8 +152,7 @@ public:
 // The app's built-in texts, for labels and pictures.
 inline std::string BuiltInTexts()
 {
-    std::ifstream in(std::string(QUILLORA_SOURCE_DIR) + "/resources/Localization/localization.json",
-                     std::ios::binary);
+    std::ifstream in(std::string(QUILLORA_SOURCE_DIR) + "/resources/Localization/localization.json", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -260,8 +259,8 @@ public:
     StorageSystem::AppPreferences preferences{store};
     Platform::DeviceFolders folders{folder.Path()};
     Platform::DeviceInfo device{folders, Platform::DeviceInfoOptions{}};
-    Login::AuthService auth{Login::AuthService::Dependencies{client, {}, authAnalytics, accountStorage, selector, gdpr,
-                                                             keyStore, preferences, device}};
+    Login::AuthService auth{Login::AuthService::Dependencies{
+        client, {}, authAnalytics, accountStorage, selector, gdpr, keyStore, preferences, device}};
     Login::UserProfile profile{auth, client, nullptr};
 
     PopupAccess access;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvane::Commerce {
@@ -9,6 +10,8 @@ namespace Orvane::Commerce {
 class UnlockPopupTexts final {
 public:
     UnlockPopupTexts() = delete;
+
+    static constexpr std::string_view LanguagesKey = "languages_available";
 
     // The languages line: its localized header, dimmed and smaller, then the languages' names;
     // the header alone without a list.

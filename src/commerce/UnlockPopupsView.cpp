@@ -125,8 +125,8 @@ Platform::Node& UnlockPanel(Platform::Node& root, PopupScreen& popup)
     background.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0.6f));
     popup.SetPopupBackground(&background.AddComponent<Platform::CanvasGroup>());
 
-    Platform::Node& panel = UnlockPlaced(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                         {UnlockPanelWidth, 0}, {0, 0});
+    Platform::Node& panel =
+        UnlockPlaced(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {UnlockPanelWidth, 0}, {0, 0});
     panel.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
     auto& column = panel.AddComponent<Platform::VerticalLayoutGroup>();
     column.SetPadding({48, 48, 120, 60});
@@ -219,7 +219,8 @@ void UnlockStripPopup::RegisterTemplate(Platform::TemplateRegistry& templates)
         UnlockSized(autoUnlock, 0, 120);
         Platform::Node& autoUnlockTitle =
             UnlockPlaced(autoUnlock, "Title", {0, 0}, {1, 1}, {0, 0.5f}, {-216, 0}, {0, 0});
-        UnlockKeyLabel(autoUnlockTitle, "autounlock_info_title", 45, UnlockInk, Platform::HorizontalTextAlignment::Left);
+        UnlockKeyLabel(autoUnlockTitle, "autounlock_info_title", 45, UnlockInk,
+                       Platform::HorizontalTextAlignment::Left);
         Platform::Node& switchNode =
             UnlockPlaced(autoUnlock, "Switch", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {168, 96}, {0, 0});
         // Clear, it takes the taps; the "on" switch covers the "off" one while on.

@@ -48,9 +48,9 @@ void DescribePass(Localization::TextLocalizer* description, bool usable, const s
     if (!description)
         return;
     if (usable)
-        description->Localize("daily_pass_desc_short_variable", {{"hour", ttl.value_or(0)}});
+        description->Localize(std::string(UnlockStripPopup::PassUsableKey), {{"hour", ttl.value_or(0)}});
     else
-        description->Localize("daily_pass_desc_inactive", {{"num", wait.Hours()}});
+        description->Localize(std::string(UnlockStripPopup::PassWaitingKey), {{"num", wait.Hours()}});
 }
 
 } // namespace
@@ -144,19 +144,21 @@ void UnlockStripPopup::SetUpView()
         std::string cover;
         if (_coverUrlOverride)
             cover = *_coverUrlOverride;
-        else if (_episode && Protocol::EpisodeResourceExtensions::HasCoverUrl(*_episode, Protocol::CoverType::Horizontal))
+        else if (_episode &&
+                 Protocol::EpisodeResourceExtensions::HasCoverUrl(*_episode, Protocol::CoverType::Horizontal))
             cover = Protocol::EpisodeResourceExtensions::GetCoverUrl(*_episode, Protocol::CoverType::Horizontal)
                         .value_or(std::string());
         _view.cover->SetupIcon(std::move(cover));
     }
     if (_view.episodeNumberText) {
         if (_episode && _episode->number > 0)
-            _view.episodeNumberText->Localize("episode_number", {{"num", _episode->number}});
+            _view.episodeNumberText->Localize(std::string(EpisodeNumberKey), {{"num", _episode->number}});
         else if (Platform::Text* text = _view.episodeNumberText->TextComponent())
             text->SetText({});
     }
     if (_view.languagesText)
-        _view.languagesText->SetText(UnlockPopupTexts::LanguagesLine(_episode && _episode->locales ? &*_episode->locales : nullptr));
+        _view.languagesText->SetText(
+            UnlockPopupTexts::LanguagesLine(_episode && _episode->locales ? &*_episode->locales : nullptr));
     SetUpPassButtons();
 }
 

@@ -55,6 +55,11 @@ public:
     static constexpr std::string_view AdPassPlacementId = "AdPass1";
     // The popup of no available video, created by its registry name (it lives above commerce).
     static constexpr std::string_view NoAdsPopupType = "NoAdsPopup";
+    // Texts chosen at run time: the episode's number ("num"), a usable pass's hours ("hour") and
+    // the hours until a waiting pass can be used ("num").
+    static constexpr std::string_view EpisodeNumberKey = "episode_number";
+    static constexpr std::string_view PassUsableKey = "daily_pass_desc_short_variable";
+    static constexpr std::string_view PassWaitingKey = "daily_pass_desc_inactive";
 
     struct View {
         UI::MultiGraphicsButton* dailyPassButton = nullptr;

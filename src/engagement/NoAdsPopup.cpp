@@ -10,8 +10,8 @@ void NoAdsPopup::Awake()
 {
     UniversalPopup::Awake();
     AddImage(UniversalPopupImageType::Warning)
-        .EnableHeaderText("no_ads_title")
-        .EnableBodyText("no_ads_desc")
+        .EnableHeaderText(std::string(TitleKey))
+        .EnableBodyText(std::string(BodyKey))
         .AddTextButton(UniversalPopupButtonType::YesTextButton, "ok_btn", nullptr, true);
     // Known before the focus comes, so the screen open goes out once, with it.
     SetAnalyticsScreenId(std::string(ScreenId));

@@ -13,6 +13,8 @@ public:
     static constexpr std::string_view ScreenType = "NoAdsPopup";
     static constexpr std::string_view TemplatePath = "Popups/NoAdsPopup";
     static constexpr std::string_view ScreenId = "no_ads_popup";
+    static constexpr std::string_view TitleKey = "no_ads_title";
+    static constexpr std::string_view BodyKey = "no_ads_desc";
 
     void Awake() override;
 
