@@ -28,13 +28,13 @@ namespace Orvane::Commerce {
 
 namespace {
 
-void SetActive(Platform::Component* component, bool active)
+void SetPartActive(Platform::Component* component, bool active)
 {
     if (component)
         component->GetNode().SetActive(active);
 }
 
-void SetInteractable(UI::MultiGraphicsButton* button, bool interactable)
+void SetButtonInteractable(UI::MultiGraphicsButton* button, bool interactable)
 {
     if (button)
         button->SetInteractable(interactable);
@@ -42,8 +42,8 @@ void SetInteractable(UI::MultiGraphicsButton* button, bool interactable)
 
 // A pass button's line: how long the pass lasts when it can be used now, else the hours
 // (of the day, not in all) until it can.
-void DescribePass(Localization::TextLocalizer* description, bool usable, const std::optional<int>& ttl,
-                  const TimeSpan& wait)
+void DescribeUnlockPass(Localization::TextLocalizer* description, bool usable, const std::optional<int>& ttl,
+                        const TimeSpan& wait)
 {
     if (!description)
         return;
@@ -133,7 +133,7 @@ void UnlockStripPopup::SetUpCoinsButton()
 {
     const std::optional<int>& price = _toonAccessData->episodePrice;
     const bool shown = price && *price > 0;
-    SetActive(_view.coinsButton, shown);
+    SetPartActive(_view.coinsButton, shown);
     if (shown && _view.coinsPriceText)
         _view.coinsPriceText->SetText(std::to_string(*price));
 }
@@ -176,16 +176,16 @@ void UnlockStripPopup::SetUpPassButtons()
 
     // A usable ad pass stands in for a daily pass that is waiting.
     const bool dailyShown = dailyOffered && (dailyUsable || !adUsable);
-    SetActive(_view.dailyPassButton, dailyShown);
-    SetInteractable(_view.dailyPassButton, dailyUsable);
-    DescribePass(_view.dailyPassDescription, dailyUsable, access.dailyPassTtl,
-                 _toonsAccessManager->GetPassTimerLeft(access.dailyPassAvailableAt));
+    SetPartActive(_view.dailyPassButton, dailyShown);
+    SetButtonInteractable(_view.dailyPassButton, dailyUsable);
+    DescribeUnlockPass(_view.dailyPassDescription, dailyUsable, access.dailyPassTtl,
+                       _toonsAccessManager->GetPassTimerLeft(access.dailyPassAvailableAt));
 
     const bool adShown = adOffered && placementEnabled && !dailyShown;
-    SetActive(_view.adPassButton, adShown);
-    SetInteractable(_view.adPassButton, adUsable);
-    DescribePass(_view.adPassDescription, adUsable, access.adPassTtl,
-                 _toonsAccessManager->GetPassTimerLeft(access.adPassAvailableAt));
+    SetPartActive(_view.adPassButton, adShown);
+    SetButtonInteractable(_view.adPassButton, adUsable);
+    DescribeUnlockPass(_view.adPassDescription, adUsable, access.adPassTtl,
+                       _toonsAccessManager->GetPassTimerLeft(access.adPassAvailableAt));
     if (_view.adPassCounterText)
         _view.adPassCounterText->SetText(std::to_string(_userProfile->AdPassBalance()) + "/" +
                                          std::to_string(access.adPassPrice));

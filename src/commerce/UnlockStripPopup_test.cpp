@@ -19,12 +19,12 @@ namespace {
 
 using Protocol::AccessType;
 
-std::string Shown(const Localization::TextLocalizer* label)
+std::string ShownText(const Localization::TextLocalizer* label)
 {
     return label ? const_cast<Localization::TextLocalizer*>(label)->TextComponent()->GetText() : std::string();
 }
 
-bool Visible(const Platform::Component* component)
+bool IsPartShown(const Platform::Component* component)
 {
     return component && component->GetNode().ActiveSelf();
 }
@@ -40,6 +40,7 @@ protected:
     std::vector<AccessType> UnlockTypes() const
     {
         std::vector<AccessType> types;
+        types.reserve(r.access.unlocks.size());
         for (const auto& unlock : r.access.unlocks)
             types.push_back(unlock.accessType);
         return types;
@@ -94,14 +95,14 @@ TEST_F(StripPopupTest, PassButtonsFollowTheRulesAndThePlacement)
         UnlockStripPopup* shown = rig.Open(record);
         ASSERT_NE(shown, nullptr);
         const UnlockStripPopup::View& view = shown->GetView();
-        EXPECT_EQ(Visible(view.dailyPassButton), c.dailyShown);
-        EXPECT_EQ(Visible(view.adPassButton), c.adShown);
+        EXPECT_EQ(IsPartShown(view.dailyPassButton), c.dailyShown);
+        EXPECT_EQ(IsPartShown(view.adPassButton), c.adShown);
         EXPECT_EQ(view.dailyPassButton->Interactable(), c.dailyUsable);
         EXPECT_EQ(view.adPassButton->Interactable(), c.adUsable);
         if (c.dailyText)
-            EXPECT_EQ(Shown(view.dailyPassDescription), c.dailyText);
+            EXPECT_EQ(ShownText(view.dailyPassDescription), c.dailyText);
         if (c.adText)
-            EXPECT_EQ(Shown(view.adPassDescription), c.adText);
+            EXPECT_EQ(ShownText(view.adPassDescription), c.adText);
         EXPECT_EQ(view.adPassCounterContainer->ActiveSelf(), c.counterShown);
         EXPECT_EQ(view.adPassCounterText->GetText(), "0/1");
     }
@@ -118,7 +119,7 @@ TEST_F(StripPopupTest, TheCoinsButtonShowsOnlyForAPrice)
         UnlockPopupRig rig;
         UnlockStripPopup* shown = rig.Open(UnlockPopupRig::Access(c.price));
         ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(Visible(shown->GetView().coinsButton), c.shown);
+        EXPECT_EQ(IsPartShown(shown->GetView().coinsButton), c.shown);
         if (c.shown)
             EXPECT_EQ(shown->GetView().coinsPriceText->GetText(), "5");
     }
@@ -127,7 +128,7 @@ TEST_F(StripPopupTest, TheCoinsButtonShowsOnlyForAPrice)
 TEST_F(StripPopupTest, InitShowsTheEpisodeAndReportsTheScreenWithItsTitle)
 {
     ASSERT_NE(Open(), nullptr);
-    EXPECT_EQ(Shown(View().episodeNumberText), "Episode 5");
+    EXPECT_EQ(ShownText(View().episodeNumberText), "Episode 5");
     EXPECT_TRUE(View().autoUnlockToggle->IsOn());
     EXPECT_EQ(r.screenOpen.lines, std::vector<std::string>{"unlock_popup toon=5"});
     EXPECT_NE(View().languagesText->GetText().find("English"), std::string::npos);
@@ -337,6 +338,30 @@ TEST_F(StripPopupTest, PremiumUnlocksOnlyATitleItCovers)
         EXPECT_EQ(rig.IsOpen(), !c.unlocks);
         EXPECT_TRUE(rig.currencies.gateCalls.empty());
     }
+}
+
+// As the run-out screen: never opaque, so the popup below stays awake.
+class RunOutDouble final : public IRunOutScreen {
+public:
+    bool IsFullscreenOpaqueWhenFadedIn() const override { return false; }
+    void Init(CurrencyType, int, PurchasedItemType, bool) override { }
+};
+
+// Premium bought on the run-out screen the popup opened: that screen goes, the episode opens.
+TEST_F(StripPopupTest, PremiumClosesTheRunOutScreenAndOpensTheEpisode)
+{
+    r.t.templates.Register("Screens/RunOutScreen", [](Platform::Node& root) { root.AddComponent<RunOutDouble>(); });
+    auto record = UnlockPopupRig::Access();
+    record->isSubscription = true;
+    ASSERT_NE(Open(record), nullptr);
+    ASSERT_NE(r.t.screens.CreateScreen<IRunOutScreen>(), nullptr);
+    r.Settle();
+    r.subscriptions.Change("premium");
+    r.t.loop.RunFrames(2);
+    EXPECT_EQ(r.t.screens.FindScreen<IRunOutScreen>(), nullptr);
+    EXPECT_EQ(UnlockTypes(), std::vector<AccessType>{AccessType::Coins});
+    EXPECT_FALSE(r.IsOpen());
+    EXPECT_EQ(r.autoUnlock.changes, std::vector<std::string>{"5/104 on"});
 }
 
 TEST_F(StripPopupTest, APremiumChangeDuringARecheckWaitsForIt)
