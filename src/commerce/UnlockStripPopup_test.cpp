@@ -99,10 +99,12 @@ TEST_F(StripPopupTest, PassButtonsFollowTheRulesAndThePlacement)
         EXPECT_EQ(IsPartShown(view.adPassButton), c.adShown);
         EXPECT_EQ(view.dailyPassButton->Interactable(), c.dailyUsable);
         EXPECT_EQ(view.adPassButton->Interactable(), c.adUsable);
-        if (c.dailyText)
+        if (c.dailyText) {
             EXPECT_EQ(ShownText(view.dailyPassDescription), c.dailyText);
-        if (c.adText)
+        }
+        if (c.adText) {
             EXPECT_EQ(ShownText(view.adPassDescription), c.adText);
+        }
         EXPECT_EQ(view.adPassCounterContainer->ActiveSelf(), c.counterShown);
         EXPECT_EQ(view.adPassCounterText->GetText(), "0/1");
     }
@@ -120,8 +122,9 @@ TEST_F(StripPopupTest, TheCoinsButtonShowsOnlyForAPrice)
         UnlockStripPopup* shown = rig.Open(UnlockPopupRig::Access(c.price));
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(IsPartShown(shown->GetView().coinsButton), c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(shown->GetView().coinsPriceText->GetText(), "5");
+        }
     }
 }
 
