@@ -1,6 +1,9 @@
 #include "app/startup/AppPhases.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "src/commerce/CountersTemplates.h"
+#include "src/commerce/UnlockAllEpisodesPopup.h"
+#include "src/commerce/UnlockStripPopup.h"
+#include "src/engagement/NoAdsPopup.h"
 #include "src/reader/screen/ReadPageScreenTemplate.h"
 #include "src/screens/UniversalPopup.h"
 #include "src/screens/language/LanguageSelectorScreen.h"
@@ -20,6 +23,9 @@ void RegisterAppTemplates()
     Reader::ReadPageScreenTemplate::Register(templates);
     Commerce::CountersTemplates::Register(templates);
     Series::LikesFavoritesTemplates::Register(templates);
+    Commerce::UnlockStripPopup::RegisterTemplate(templates);
+    Commerce::UnlockAllEpisodesPopup::RegisterTemplate(templates);
+    Engagement::NoAdsPopup::RegisterTemplate(templates);
 }
 
 } // namespace Orvane::Startup

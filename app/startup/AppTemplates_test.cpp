@@ -17,11 +17,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "src/backend/client/FakeLocalizationManager_testsupport.h"
+#include "src/commerce/UnlockPopupTexts.h"
+#include "src/commerce/UnlockStripPopup.h"
 #include "src/core/json/JsonMapper.h"
 #include "src/core/localization/LocalizationData.h"
 #include "src/core/localization/LocalizationExtension.h"
 #include "src/core/localization/TextLocalizer.h"
 #include "src/engagement/GdprController.h"
+#include "src/engagement/NoAdsPopup.h"
 #include "src/reader/endrows/ReadPageEndMessageView.h"
 #include "src/reader/endrows/ReadPageNextToonView.h"
 #include "src/screens/UniversalPopupElementsAsset.h"
@@ -140,8 +143,10 @@ TEST_F(AppTemplatesTest, EveryLabelKeyHasEnglishAndRussianTexts)
     for (std::string_view key :
          {Reader::ReadPageEndMessageView::SeasonEndKey, Reader::ReadPageEndMessageView::ToBeContinuedKey,
           Reader::ReadPageNextToonView::ComicHeaderKey, Reader::ReadPageNextToonView::NovelHeaderKey,
-          Analytics::GdprController::TitleKey, Analytics::GdprController::BodyKey,
-          Analytics::GdprController::AcceptKey})
+          Analytics::GdprController::TitleKey, Analytics::GdprController::BodyKey, Analytics::GdprController::AcceptKey,
+          Commerce::UnlockStripPopup::EpisodeNumberKey, Commerce::UnlockStripPopup::PassUsableKey,
+          Commerce::UnlockStripPopup::PassWaitingKey, Commerce::UnlockPopupTexts::LanguagesKey,
+          Engagement::NoAdsPopup::TitleKey, Engagement::NoAdsPopup::BodyKey})
         keys.insert(std::string(key));
 
     std::ifstream in(std::string(QUILLORA_SOURCE_DIR) + "/resources/Localization/localization.json");

@@ -95,6 +95,28 @@ std::optional<Color32> ParseColor(std::string_view value)
     return std::nullopt;
 }
 
+// "#7F": two hex digits.
+std::optional<std::uint8_t> ParseAlpha(std::string_view value)
+{
+    value = Unquote(value);
+    if (value.size() != 3 || value.front() != '#') {
+        return std::nullopt;
+    }
+    unsigned result = 0;
+    for (const char c : value.substr(1)) {
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<unsigned>(c - '0');
+        } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
+            digit = static_cast<unsigned>((c | 0x20) - 'a' + 10);
+        } else {
+            return std::nullopt;
+        }
+        result = result * 16 + digit;
+    }
+    return static_cast<std::uint8_t>(result);
+}
+
 // "40", "+4", "-4", "150%", "1.5em"; relative forms apply to the size in force.
 bool ParseSize(std::string_view value, float current, float base, float& out)
 {
@@ -158,6 +180,14 @@ public:
         }
         if (EqualsIgnoreCase(name, "color")) {
             return Pushed(closing, hasValue, _colors, ParseColor(value), [this](const auto& c) { _current.color = c; });
+        }
+        if (!closing && EqualsIgnoreCase(name, "alpha")) {
+            const std::optional<std::uint8_t> alpha = ParseAlpha(value);
+            if (!hasValue || !alpha) {
+                return false;
+            }
+            _current.alpha = alpha;
+            return Changed();
         }
         if (EqualsIgnoreCase(name, "size")) {
             float size = 0;

@@ -13,6 +13,8 @@ namespace Platform {
 // What the tags in force give a stretch of text. Colour and link do not change shaping.
 struct TextStyle {
     std::optional<Color32> color;
+    // From <alpha=#XX>: the opacity of the glyphs, over the colour's own; kept until the next one.
+    std::optional<std::uint8_t> alpha;
     // Size in canvas units; the label's size unless a <size> tag says otherwise.
     float size = 0.0f;
     bool bold = false;
@@ -41,7 +43,7 @@ struct StyledText {
     const TextStyle& StyleAt(std::size_t unit) const { return styles[styleOfUnit[unit]]; }
 };
 
-// Reads <b>, <i>, <color=...>, <size=...>, <link="id">, <sprite name=...> and their closing
+// Reads <b>, <i>, <color=...>, <alpha=#XX>, <size=...>, <link="id">, <sprite name=...> and their closing
 // tags. Anything else in angle brackets, and a "<" without its ">", stays in the text as
 // written. With richText false every character is text.
 StyledText ParseRichText(std::string_view source, float fontSize, bool richText = true);

@@ -256,10 +256,11 @@ void Text::OnPopulateMesh(VertexHelper& mesh)
     GlyphAtlas& atlas = _settings.font->Atlas();
     const auto colorOf = [&](std::uint32_t style) {
         const TextStyle& st = layout.styled.styles[style];
-        if (!st.color) {
-            return base;
+        Color32 color = st.color ? Multiply(*st.color, Color32{255, 255, 255, base.a}) : base;
+        if (st.alpha) {
+            color = Multiply(color, Color32{255, 255, 255, *st.alpha});
         }
-        return Multiply(*st.color, Color32{255, 255, 255, base.a});
+        return color;
     };
 
     // Glyphs first: rendering may grow the atlas and move every texture coordinate.

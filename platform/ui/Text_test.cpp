@@ -66,6 +66,20 @@ TEST_F(TextTest, ColourTagsTintTheirGlyphsAndTheLabelColourTheRest)
     EXPECT_EQ(text->Mesh().GetVertex(8).color, (Color32{0, 0, 255, 255}));
 }
 
+TEST_F(TextTest, AlphaTagsFadeTheGlyphsAfterThem)
+{
+    text->SetColor(Color(0, 0, 1, 1));
+    text->SetText("a<alpha=#7F>b<color=#FF0000>c</color><alpha=#FF>d");
+    text->ForceMeshUpdate();
+    ASSERT_EQ(text->Mesh().VertexCount(), 16u);
+    EXPECT_EQ(text->Mesh().GetVertex(0).color, (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(text->Mesh().GetVertex(4).color.a, 127);
+    EXPECT_EQ(text->Mesh().GetVertex(8).color, (Color32{255, 0, 0, 127}));
+    EXPECT_EQ(text->Mesh().GetVertex(12).color.a, 255);
+    text->SetText("<alpha=#zz>x");
+    EXPECT_EQ(text->Layout().styled.text, u"<alpha=#zz>x") << "a bad value stays text";
+}
+
 TEST_F(TextTest, UnknownTagsAndAnUnclosedTagAreDrawnAsText)
 {
     text->SetText("<u>x</u> <b");

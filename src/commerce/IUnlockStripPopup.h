@@ -7,14 +7,17 @@
 
 #include "src/backend/records/ToonAccessData.h"
 #include "src/backend/records/ToonResource.h"
-#include "src/screens/BaseScreen.h"
 
 namespace Orvane::Commerce {
 
-// The unlock popup of one episode.
-class IUnlockStripPopup : public BaseScreen {
+// The unlock popup of one episode, as its openers see it. The popup itself is a popup screen;
+// this side of it is only its Init, so that modules below the screens can find and set it up
+// without linking the screens.
+class IUnlockStripPopup {
 public:
     static constexpr std::string_view ScreenType = "UnlockStripPopup";
+
+    virtual ~IUnlockStripPopup() = default;
 
     // No cover override: the episode's own cover.
     virtual void Init(std::shared_ptr<Protocol::EpisodeResource> episodeResource,

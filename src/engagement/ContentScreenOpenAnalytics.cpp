@@ -13,4 +13,9 @@ void ContentScreenOpenAnalytics::SendScreenOpenAnalytics(std::string_view screen
                                                          contentVersion);
 }
 
+void ContentScreenOpenAnalytics::SendScreenOpenAnalytics(std::string_view screenId, const Protocol::ToonResource& toon)
+{
+    ScreenIdAnalyticsController::SendScreenOpenAnalytics(_analyticsController, screenId, toon);
+}
+
 } // namespace Orvane::Analytics

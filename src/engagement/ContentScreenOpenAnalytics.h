@@ -15,6 +15,7 @@ public:
 
     void SendScreenOpenAnalytics(std::string_view screenId, const Protocol::EpisodeResource& episode,
                                  const Protocol::EpisodeAccessData& episodeAccessData, int contentVersion) override;
+    void SendScreenOpenAnalytics(std::string_view screenId, const Protocol::ToonResource& toon) override;
 
 private:
     IAnalyticsController& _analyticsController;

@@ -131,9 +131,12 @@ public:
 // registered under some of their rows; everything on the loop's manual clock.
 class ScreenStackFixture {
 public:
-    ScreenStackFixture()
+    // `bindMore` adds the services the screens under test take, before the container is built.
+    explicit ScreenStackFixture(const std::function<void(Platform::Container&)>& bindMore = nullptr)
     {
         container.Bind<Analytics::IAnalyticsController>().FromInstance(analytics);
+        if (bindMore)
+            bindMore(container);
         container.Build();
         Template<ShopScreen>("Screens/ShopScreen");
         Template<ProfileScreen>("Screens/ProfileScreen");

@@ -6,6 +6,9 @@
 #include "platform/ui/Toggle.h"
 #include "src/commerce/PassManager.h"
 #include "src/community/ILoginController.h"
+#include "src/commerce/UnlockAllEpisodesPopup.h"
+#include "src/commerce/UnlockStripPopup.h"
+#include "src/engagement/NoAdsPopup.h"
 #include "src/reader/IReadPageScreenManager.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
@@ -23,6 +26,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -99,6 +104,29 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
         EXPECT_NE(show(), nullptr) << name;
         SettleAndUnwind();
     }
+
+    // The unlock popups, set up as their openers do, and the no-ads popup the ad pass opens.
+    auto toon = std::make_shared<Protocol::ToonResource>();
+    toon->id = 1;
+    toon->type = "comic";
+    auto episode = std::make_shared<Protocol::EpisodeResource>();
+    episode->id = 4;
+    episode->number = 4;
+    episode->toon = toon;
+    episode->locales = std::vector<std::string>{"en"};
+    auto access = std::make_shared<Protocol::ToonAccessData>();
+    access->episodePrice = 5;
+    access->bulkPrice = 40;
+    auto* unlock = Screens().CreateScreen<Commerce::UnlockStripPopup>();
+    ASSERT_NE(unlock, nullptr);
+    unlock->Init(episode, access, false, std::nullopt);
+    SettleAndUnwind();
+    auto* unlockAll = Screens().CreateScreen<Commerce::UnlockAllEpisodesPopup>();
+    ASSERT_NE(unlockAll, nullptr);
+    unlockAll->Init(toon, {"en"}, access);
+    SettleAndUnwind();
+    ASSERT_NE(Screens().CreateScreen<Engagement::NoAdsPopup>(), nullptr);
+    SettleAndUnwind();
 
     ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
     SettleAndUnwind();

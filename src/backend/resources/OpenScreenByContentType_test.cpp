@@ -60,7 +60,7 @@ private:
 
 class DrawerDouble final : public Series::IAllEpisodesBottomDrawerScreen { };
 class AudioDrawerDouble final : public Series::IAllEpisodesAudioBottomDrawerScreen { };
-class UnlockPopupDouble final : public Commerce::IUnlockStripPopup {
+class UnlockPopupDouble final : public BaseScreen, public Commerce::IUnlockStripPopup {
 public:
     void Init(std::shared_ptr<Protocol::EpisodeResource>, std::shared_ptr<Protocol::ToonAccessData>, bool,
               std::optional<std::string>) override

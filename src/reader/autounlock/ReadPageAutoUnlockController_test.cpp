@@ -125,7 +125,7 @@ public:
     std::vector<std::string> events;
 };
 
-class UnlockPopup final : public Commerce::IUnlockStripPopup {
+class UnlockPopup final : public BaseScreen, public Commerce::IUnlockStripPopup {
 public:
     void Init(std::shared_ptr<Protocol::EpisodeResource> episode, std::shared_ptr<ToonAccessData>,
               bool isAutoUnlockApplicable, std::optional<std::string>) override

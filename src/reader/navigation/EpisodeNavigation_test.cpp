@@ -125,7 +125,7 @@ public:
     void Send(Analytics::SupportEmailSource, const std::vector<std::pair<std::string, std::string>>&) override { }
 };
 
-class UnlockPopup final : public Commerce::IUnlockStripPopup {
+class UnlockPopup final : public BaseScreen, public Commerce::IUnlockStripPopup {
 public:
     void Init(std::shared_ptr<Protocol::EpisodeResource> episode, std::shared_ptr<ToonAccessData>,
               bool isAutoUnlockApplicable, std::optional<std::string> coverUrlOverride) override

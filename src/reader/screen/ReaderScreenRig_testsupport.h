@@ -70,6 +70,10 @@ public:
         lines.push_back(std::string(screenId) + " episode=" + std::to_string(episode.id) +
                         " version=" + std::to_string(contentVersion) + " access=" + std::string(access.AccessType()));
     }
+    void SendScreenOpenAnalytics(std::string_view screenId, const Protocol::ToonResource& toon) override
+    {
+        lines.push_back(std::string(screenId) + " toon=" + std::to_string(toon.id));
+    }
     std::vector<std::string> lines;
 };
 

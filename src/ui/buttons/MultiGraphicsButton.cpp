@@ -103,6 +103,8 @@ void MultiGraphicsButton::ProcessScrollingState()
 
 void MultiGraphicsButton::SetInitialState(SimplifiedState state)
 {
+    // A look started before the first frame would otherwise finish over this one.
+    KillSequence(false);
     _looks.ApplyColorsAtOnce(state, {});
     _looks.ApplySpritesAtOnce(state, {});
     _looks.ApplyAlphasAtOnce(state);

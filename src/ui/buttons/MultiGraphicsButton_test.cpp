@@ -127,6 +127,24 @@ TEST_F(MultiGraphicsButtonTest, DisabledInterruptsAndZeroFadeAppliesAtOnce)
     EXPECT_FALSE(button.IsTransitionPlaying());
 }
 
+// Disabled and enabled again before its first frame, as under a screen's fade-in: the first
+// look is the one that stays.
+TEST_F(MultiGraphicsButtonTest, TheFirstLookReplacesALookStillOnItsWay)
+{
+    Platform::Node& node = scene.CreateNode("Button");
+    auto& button = node.AddComponent<MultiGraphicsButton>();
+    auto& image = node.CreateChild("Label").AddComponent<Platform::Image>();
+    ColorTransitionSettings colors(OvColorBlock(White, Red, Grey));
+    colors.targetGraphics.push_back(image.WeakAs<Platform::Graphic>());
+    button.Looks().colorTransitions.push_back(colors);
+    button.SetInteractable(false);
+    button.SetInteractable(true);
+    At(16);
+    At(1000);
+    At(2000);
+    EXPECT_EQ(image.GetColor(), White);
+}
+
 TEST_F(MultiGraphicsButtonTest, DraggingTheScrollViewCancelsThePressedLook)
 {
     Platform::Node& scroll = scene.CreateNode("Scroll");
