@@ -132,9 +132,10 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
                                                             c.Resolve<Analytics::CmpManager>());
     });
     const std::string apiRoot = environment.options.apiRoot;
-    early.Bind<ServerEndpointsConfig>().FromFactory([apiRoot](Container& c) {
-        return std::make_unique<ServerEndpointsConfig>(c.Resolve<AppSettings>(),
-                                                       c.Resolve<Config::GameBalanceController>(), apiRoot);
+    const std::string communityRoot = environment.options.communityRoot;
+    early.Bind<ServerEndpointsConfig>().FromFactory([apiRoot, communityRoot](Container& c) {
+        return std::make_unique<ServerEndpointsConfig>(
+            c.Resolve<AppSettings>(), c.Resolve<Config::GameBalanceController>(), apiRoot, communityRoot);
     });
     early.Bind<UI::BlurredSpritesManager>().FromFactory([](Container& c) {
         return std::make_unique<UI::BlurredSpritesManager>(&c.Resolve<Config::GameBalanceController>());
