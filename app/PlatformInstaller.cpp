@@ -7,6 +7,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpResponseCache.h"
 #include "platform/runtime/Loop.h"
+#include "platform/webview/WebViewFactory.h"
 
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ void InstallPlatformServices(Platform::Container& container, const AppOptions& o
         return std::make_unique<Platform::HttpClient>(*Platform::Loop::Current(),
                                                       &c.Resolve<Platform::HttpResponseCache>());
     });
+    container.Bind<Platform::IWebViewFactory>().FromFactory(
+        [](Platform::Container&) { return Platform::CreateWebViewFactory(); });
 }
 
 } // namespace Orvane
