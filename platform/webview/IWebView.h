@@ -10,7 +10,11 @@
 
 namespace Platform {
 
-// One message a page posted through the bridge (see devserver/README.md for its name).
+// What a page calls to post a message to the app: window.quillora.postMessage(text). Only the top
+// frame has it; the text is turned into a string.
+inline constexpr std::string_view WebViewBridgeObject = "quillora";
+
+// One message a page posted through the bridge.
 struct WebViewMessage {
     std::string text;
     // Posted by the page's top frame; sub-frames have no bridge, so the real web view only ever
@@ -57,7 +61,7 @@ struct WebViewMargins {
 // Whether a page of `origin` may use the camera; unset means no.
 using WebViewCameraDecision = std::function<bool(const std::string& origin)>;
 // The script's completion value as text (a string as is, anything else as the engine writes it);
-// empty when the script threw or the view went away first.
+// empty when the script threw. Not called once the view is destroyed.
 using WebViewScriptResult = std::function<void(std::optional<std::string> result)>;
 
 // One embedded web view. Created hidden and not initialised; Init starts it and IsInitialized
