@@ -1,5 +1,7 @@
 #include "app/startup/AppPhases.h"
 #include "platform/scene/TemplateRegistry.h"
+#include "src/community/WebViewFakeScreen.h"
+#include "src/community/WebViewTemplate.h"
 #include "src/reader/screen/ReadPageScreenTemplate.h"
 #include "src/screens/UniversalPopup.h"
 #include "src/screens/language/LanguageSelectorScreen.h"
@@ -16,6 +18,8 @@ void RegisterAppTemplates()
     MainScreenPlaceholder::RegisterTemplate(templates);
     LanguageSelectorScreen::RegisterTemplate(templates);
     Reader::ReadPageScreenTemplate::Register(templates);
+    WebViewTemplate::Register(templates);
+    WebViewFakeScreen::RegisterTemplate(templates);
 }
 
 } // namespace Orvane::Startup

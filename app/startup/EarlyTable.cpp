@@ -37,6 +37,7 @@
 #include "platform/sdk/IAdvertisingIdSource.h"
 #include "platform/sdk/IAttributionSdk.h"
 #include "platform/sdk/IConsentManagement.h"
+#include "src/community/WebViewTemplate.h"
 #include "src/discovery/OnboardingManager.h"
 #include "src/engagement/AdvertisingIdController.h"
 #include "src/engagement/AnalyticsController.h"
@@ -83,7 +84,8 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     early.BindFactory<ManagersFacade::Factory>(InstallRegularPhase);
     early.Bind<ScreenFactoryEarlyInitialization>();
     early.Bind<UiBlocker>().FromInstance(zero.Blocker());
-    // VideoPreviewController and WebView: come with the media players and the community.
+    // VideoPreviewController: comes with the media players.
+    early.Bind<WebViewTemplate>();
 
     // Cycles are cut once, here: the localization manager gets its remote texts and emoji
     // after both exist, the client reaches what needs it through late links.

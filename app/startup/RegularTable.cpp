@@ -8,6 +8,8 @@
 #include "platform/sdk/INativeAlerts.h"
 #include "src/backend/client/Client.h"
 #include "src/backend/identity/UserProfile.h"
+#include "src/community/WebViewService.h"
+#include "src/community/WebViewTemplate.h"
 #include "src/core/config/CacheCleanupManager.h"
 #include "src/core/config/GameBalanceController.h"
 #include "src/core/localization/ILocalizationManager.h"
@@ -87,11 +89,10 @@ void InstallRegularPhase(Container& managers)
 {
     managers.Bind<RegularScreensTeardown>();
     managers.Bind<ScreenFactoryRegularInitialization>();
-    // Community, web view, support mail, auto-unlocking and attribution are not built yet.
+    // Community, support mail, auto-unlocking and attribution are not built yet.
     managers.Bind<NoAutoUnlockService>().As<Commerce::IAutoUnlockService>();
     managers.Bind<NoEpisodeAttribution>().As<Analytics::IAppsFlyerAnalytics>();
     managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
-    managers.Bind<NoWebViewService>().As<Ugmc::IWebViewService>();
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
 
     // The marked classes in definition order. Those of subsystems still to come are left
@@ -101,8 +102,8 @@ void InstallRegularPhase(Container& managers)
     // (HintService); FavoritesManager, LikesFavoritesCountManager, LikesManager (LaunchManager);
     // RateUsManager (ReadingProgressEventDispatcher); PremiumSubscriptionManager,
     // SubscriptionManager, SupportEmailSender, ToonsAccessManager (ToonReadingProgressService);
-    // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager, WebViewService
-    // (SlowUpdateDispatcher); UgmcFacade, UgmcProfileService, SharingManager,
+    // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager (WebViewService,
+    // before SlowUpdateDispatcher); UgmcFacade, UgmcProfileService, SharingManager,
     // PaymentValidationService, PassManager, DaysSinceLaunchNotificationsManager
     // (LanguageNameService); StoreBadgesManager, LoginFlow, LoginController, CashierService,
     // BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
@@ -150,6 +151,12 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<Reader::ToonReadingProgressService>().FromFactory([](Container& c) {
         return std::make_unique<Reader::ToonReadingProgressService>(c.Resolve<Network::Client>(),
                                                                     c.Resolve<Login::UserProfile>());
+    });
+    managers.Bind<WebViewService>().As<Ugmc::IWebViewService>().FromFactory([](Container& c) {
+        return std::make_unique<WebViewService>(WebViewService::Dependencies{
+            c.Resolve<WebViewTemplate>(), c.Resolve<UILayers>(), c.Resolve<NativeUiHelper>(),
+            c.Resolve<Analytics::IAnalyticsController>(), c.Resolve<ScreenManager>(),
+            c.Resolve<UI::KeyboardVisibilityService>()});
     });
     managers.Bind<SlowUpdateDispatcher>().FromFactory([](Container& c) {
         return std::make_unique<SlowUpdateDispatcher>(c.Resolve<ITimeManager>(), c.ResolveAll<ISlowUpdate>());

@@ -2,7 +2,6 @@
 
 #include "platform/runtime/Event.h"
 #include "src/community/IUgmcClient.h"
-#include "src/community/IWebViewService.h"
 #include "src/engagement/ISupportEmailSender.h"
 #include "src/commerce/IAutoUnlockService.h"
 #include "src/engagement/IAppsFlyerAnalytics.h"
@@ -15,8 +14,7 @@
 namespace Orvane::Startup {
 
 // What services of the regular phase need from subsystems still to come (the community, the
-// web view, the support mail, auto-unlocking and attribution): nothing fails, nothing is open,
-// nothing opens.
+// support mail, auto-unlocking and attribution): nothing fails, nothing opens.
 class NoUgmcClient final : public Ugmc::IUgmcClient {
 public:
     Platform::Event<int>& OnShowRequestErrorPopup() override { return _errorPopup; }
@@ -24,12 +22,6 @@ public:
 
 private:
     Platform::Event<int> _errorPopup;
-};
-
-class NoWebViewService final : public Ugmc::IWebViewService {
-public:
-    bool IsWebViewOpened() const override { return false; }
-    void ProcessBackButtonPress() override { }
 };
 
 class NoSupportEmailSender final : public Analytics::ISupportEmailSender {

@@ -4,9 +4,8 @@
 
   // The app's page-to-app call; pages outside the app have none.
   function post(text) {
-    var bridge = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quillora;
-    if (bridge)
-      bridge.postMessage(String(text));
+    if (window.quillora && window.quillora.postMessage)
+      window.quillora.postMessage(String(text));
   }
   window.communityPost = post;
 

@@ -81,6 +81,7 @@ const std::vector<std::pair<std::string_view, char32_t>>& AppIcons::Names()
         {SwitchOn, 0xE9F6}, // toggle_on
         {Warning, 0xE645}, // priority_high
         {Logo, 0xE666}, // auto_stories
+        {Reload, 0xE5D5}, // refresh
     };
     return names;
 }

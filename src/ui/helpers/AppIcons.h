@@ -41,6 +41,7 @@ public:
     static constexpr std::string_view SwitchOn = "icon_switch_on";
     static constexpr std::string_view Warning = "icon_warning";
     static constexpr std::string_view Logo = "icon_logo";
+    static constexpr std::string_view Reload = "icon_reload";
 
     // Pixels a glyph sprite is drawn at; images scale it to their rectangles.
     static constexpr int SpriteSize = 96;
