@@ -4,6 +4,8 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
+#include "src/community/WebViewFakeScreen.h"
+#include "src/community/WebViewService.h"
 #include "src/reader/IReadPageScreenManager.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
@@ -97,6 +99,16 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
         EXPECT_NE(show(), nullptr) << name;
         SettleAndUnwind();
     }
+
+    auto& webViews = run->Managers()->Resolve<WebViewService>();
+    const Platform::Task<> page =
+        webViews.OpenAsync(backEnd.CommunityRoot() + "/", "home_screen", "open_ugmc_button", true, false, nullptr);
+    ASSERT_TRUE(run->WaitFor(page));
+    EXPECT_TRUE(page.IsCompletedSuccessfully());
+    EXPECT_NE(Screens().FindScreen<WebViewFakeScreen>(), nullptr);
+    webViews.CloseWebView();
+    SettleAndUnwind();
+    EXPECT_FALSE(webViews.IsWebViewOpen());
 
     ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
     SettleAndUnwind();
