@@ -61,7 +61,8 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
 
 nlohmann::json FaultRule::ToJson() const
 {
-    nlohmann::json json{{"root", root}, {"path", pathPattern}, {"delay_ms", delayMs}, {"drop", drop}, {"malformed", malformed}};
+    nlohmann::json json{
+        {"root", root}, {"path", pathPattern}, {"delay_ms", delayMs}, {"drop", drop}, {"malformed", malformed}};
     if (!method.empty())
         json["method"] = method;
     if (status)

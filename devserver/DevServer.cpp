@@ -83,8 +83,8 @@ std::string DevServer::CommunityBaseUrl() const
 int DevServer::Listen(Root& root, int port)
 {
     GuardedServer& server = *root.server;
-    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
-                                : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    const int bound =
+        port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0)
         throw std::runtime_error("Unable to listen on 127.0.0.1 port " + std::to_string(port));
     server.WidenBacklog();

@@ -153,10 +153,10 @@ void InstallRegularPhase(Container& managers)
                                                                     c.Resolve<Login::UserProfile>());
     });
     managers.Bind<WebViewService>().As<Ugmc::IWebViewService>().FromFactory([](Container& c) {
-        return std::make_unique<WebViewService>(WebViewService::Dependencies{
-            c.Resolve<WebViewTemplate>(), c.Resolve<UILayers>(), c.Resolve<NativeUiHelper>(),
-            c.Resolve<Analytics::IAnalyticsController>(), c.Resolve<ScreenManager>(),
-            c.Resolve<UI::KeyboardVisibilityService>()});
+        return std::make_unique<WebViewService>(
+            WebViewService::Dependencies{c.Resolve<WebViewTemplate>(), c.Resolve<UILayers>(),
+                                         c.Resolve<NativeUiHelper>(), c.Resolve<Analytics::IAnalyticsController>(),
+                                         c.Resolve<ScreenManager>(), c.Resolve<UI::KeyboardVisibilityService>()});
     });
     managers.Bind<SlowUpdateDispatcher>().FromFactory([](Container& c) {
         return std::make_unique<SlowUpdateDispatcher>(c.Resolve<ITimeManager>(), c.ResolveAll<ISlowUpdate>());

@@ -82,7 +82,8 @@ Platform::Task<> WebView::Init(bool isPanelEnabled, bool isDebugEnabled)
     _webViewObject->SetCameraAccessDecision([origin = _communityOrigin](const std::string& asking) {
         const bool allowed = !origin.empty() && asking == origin;
         if (!allowed)
-            Vessik::LogError("Camera access denied to a page of " + (asking.empty() ? "no origin" : asking), LogChannel);
+            Vessik::LogError("Camera access denied to a page of " + (asking.empty() ? "no origin" : asking),
+                             LogChannel);
         return allowed;
     });
 }
@@ -185,9 +186,9 @@ Platform::Task<bool> WebView::TweenTopMargin(int from, int to)
     // A slide that is still running gives way to the new one.
     Platform::Tweens::Kill(this);
     SetTopMargin(from);
-    Platform::Tween tween = Platform::Tweens::Virtual(static_cast<float>(from), static_cast<float>(to),
-                                                      AnimationDuration,
-                                                      [this](float top) { SetTopMargin(static_cast<int>(top)); });
+    Platform::Tween tween =
+        Platform::Tweens::Virtual(static_cast<float>(from), static_cast<float>(to), AnimationDuration,
+                                  [this](float top) { SetTopMargin(static_cast<int>(top)); });
     tween.SetEase(Platform::Ease::OutCubic).SetTarget(this).SetLink(GetNode());
     const bool completed = co_await tween.AwaitCompletion();
     if (token.IsCancellationRequested())
@@ -369,7 +370,8 @@ std::string WebView::UrlListenerScript()
   function report() {
     var bridge = window[')JS" +
            bridge + R"JS('];
-    if (bridge && bridge.postMessage) bridge.postMessage(')JS" + std::string(UrlChangedPrefix) +
+    if (bridge && bridge.postMessage) bridge.postMessage(')JS" +
+           std::string(UrlChangedPrefix) +
            R"JS(' + document.location.href);
   }
   ['pushState', 'replaceState'].forEach(function (name) {
@@ -399,9 +401,11 @@ std::string WebView::SafeAreaScript(float topInset, float bottomInset)
   function apply() {
     try {
       var ratio = window.devicePixelRatio || 1;
-      var top = )JS" + FormatInset(topInset) +
+      var top = )JS" +
+           FormatInset(topInset) +
            R"JS( / ratio;
-      var bottom = )JS" + FormatInset(bottomInset) +
+      var bottom = )JS" +
+           FormatInset(bottomInset) +
            R"JS( / ratio;
       post('safe area, top = ' + top + ', bottom = ' + bottom);
       var root = document.documentElement;

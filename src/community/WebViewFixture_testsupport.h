@@ -79,7 +79,7 @@ public:
 
     // Opens the address and lets the fake engine report that it is initialised.
     Platform::Task<> OpenPage(const std::string& url, bool panel = false, const std::string& screenId = "home_screen",
-                          const std::string& source = "open_ugmc_button")
+                              const std::string& source = "open_ugmc_button")
     {
         Platform::Task<> open = service.OpenAsync(url, screenId, source, panel, false, nullptr);
         View().CompleteInit();

@@ -93,8 +93,7 @@ Platform::Task<> WebViewService::OpenAsync(std::string url, std::string analytic
         view.OnAllPermissionsDenied().Subscribe([this] { _nativeUiHelper.ShowSettingsPopup(); }));
 
     const Platform::Task<> init = view.Init(isPanelEnabled, isDebugEnabled);
-    std::vector<Platform::Task<>> initOrTimeout{init,
-                                                Platform::Delay(_settings.initTimeoutSeconds * 1000.0, timeouts)};
+    std::vector<Platform::Task<>> initOrTimeout{init, Platform::Delay(_settings.initTimeoutSeconds * 1000.0, timeouts)};
     co_await Platform::WhenAny(std::move(initOrTimeout));
     if (lifetime.IsCancellationRequested() || open != _openCount ||
         (!init.IsCompleted() && timeouts.IsCancellationRequested()))
@@ -254,7 +253,8 @@ void WebViewService::OnError(const std::string& message, const std::string& url)
 void WebViewService::OnHttpError(const std::string& message, const std::string& url)
 {
     if (const std::optional<int> status = WebView::ParseStatus(message)) {
-        Vessik::LogError("HttpError, status = " + std::to_string(*status) + ", url = " + WebViewUrlMask::MaskTokens(url),
+        Vessik::LogError("HttpError, status = " + std::to_string(*status) +
+                             ", url = " + WebViewUrlMask::MaskTokens(url),
                          LogChannel);
         if (*status > 499)
             CloseWebView();

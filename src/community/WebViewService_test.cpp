@@ -15,9 +15,8 @@ class WebViewServiceTest : public ::testing::Test, public WebViewFixture {
 protected:
     WebViewServiceTest()
     {
-        _closed = service.OnWebViewClosed().Subscribe([this](std::optional<int> code) {
-            closed.push_back(code ? std::to_string(*code) : std::string("none"));
-        });
+        _closed = service.OnWebViewClosed().Subscribe(
+            [this](std::optional<int> code) { closed.push_back(code ? std::to_string(*code) : std::string("none")); });
         _intents = service.OnWebViewIntentReceived().Subscribe(
             [this](const std::string& message, const std::string& url) { intents.push_back(message + " @ " + url); });
     }
@@ -66,8 +65,8 @@ TEST_F(WebViewServiceTest, AnOpenCompletesAfterTheFirstLoadAndKeepsTheFakeScreen
     EXPECT_EQ(loadedCallbacks, 1);
     View().CompleteLoad();
     EXPECT_EQ(loadedCallbacks, 1);
-    const std::string params = " webview_url=" + CommunityPage("/home") +
-                               " screen_id=home_screen webview_open_source=open_ugmc_button";
+    const std::string params =
+        " webview_url=" + CommunityPage("/home") + " screen_id=home_screen webview_open_source=open_ugmc_button";
     EXPECT_EQ(WebViewEvents(),
               (std::vector<std::string>{"webview_open_initiated" + params, "webview_opened" + params}));
 
@@ -183,7 +182,8 @@ TEST_F(WebViewServiceTest, ALoadErrorClosesTheViewAndFailsTheOpen)
     EXPECT_EQ(Failure(open), "Could not connect to 127.0.0.1");
     FinishAnimations();
     EXPECT_EQ(closed, (std::vector<std::string>{"0"}));
-    EXPECT_TRUE(Logged("Error, message = Could not connect to 127.0.0.1, url = " + CommunityPage("/home?token=********")));
+    EXPECT_TRUE(
+        Logged("Error, message = Could not connect to 127.0.0.1, url = " + CommunityPage("/home?token=********")));
 }
 
 TEST_F(WebViewServiceTest, TheBackKeyWithTheKeyboardShownOnlyHidesTheKeyboard)

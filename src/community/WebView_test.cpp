@@ -47,10 +47,9 @@ TEST_F(WebViewTest, AnAddressReportRaisesOnlyTheUrlChangeAndAnythingElseOnlyTheP
     View().PostMessage("url:" + CommunityPage("/profile"));
     View().PostMessage("ql-intent?action=close");
     View().PostMessage("safe area, top = 0, bottom = 0");
-    EXPECT_EQ(events.lines, (std::vector<std::string>{"url " + CommunityPage("/bots/abc"),
-                                                      "url " + CommunityPage("/profile"),
-                                                      "message ql-intent?action=close",
-                                                      "message safe area, top = 0, bottom = 0"}));
+    EXPECT_EQ(events.lines,
+              (std::vector<std::string>{"url " + CommunityPage("/bots/abc"), "url " + CommunityPage("/profile"),
+                                        "message ql-intent?action=close", "message safe area, top = 0, bottom = 0"}));
     EXPECT_EQ(Component().CurrentUrl(), CommunityPage("/profile"));
 }
 
@@ -132,8 +131,8 @@ TEST_F(WebViewTest, BothPageScriptsRunOncePerInstanceAfterItsFirstLoad)
 
 TEST_F(WebViewTest, InsetsAreWrittenWithAtMostThreeDecimals)
 {
-    const std::vector<std::pair<float, std::string>> cases = {
-        {0.0f, "0"}, {48.0f, "48"}, {0.5f, "0.5"}, {12.34567f, "12.346"}, {96.1f, "96.1"}, {-0.0001f, "0"}};
+    const std::vector<std::pair<float, std::string>> cases = {{0.0f, "0"},           {48.0f, "48"},   {0.5f, "0.5"},
+                                                              {12.34567f, "12.346"}, {96.1f, "96.1"}, {-0.0001f, "0"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(WebView::FormatInset(value), text) << value;
 }

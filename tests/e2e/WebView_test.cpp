@@ -48,9 +48,8 @@ protected:
         ASSERT_TRUE(run->WaitUntil([&] { return Screens().GetTopScreen() != nullptr; }));
         _intents = Service().OnWebViewIntentReceived().Subscribe(
             [this](const std::string& message, const std::string&) { intents.push_back(message); });
-        _closed = Service().OnWebViewClosed().Subscribe([this](std::optional<int> code) {
-            closed.push_back(code ? std::to_string(*code) : std::string("none"));
-        });
+        _closed = Service().OnWebViewClosed().Subscribe(
+            [this](std::optional<int> code) { closed.push_back(code ? std::to_string(*code) : std::string("none")); });
     }
     void StartDrawing()
     {
@@ -150,8 +149,7 @@ TEST_F(WebViewTest, OpeningACommunityPageReportsTheOpenPushesTheFakeScreenAndThe
 
     // The page reads the insets the app gave it.
     ASSERT_TRUE(run->WaitUntil([&] {
-        return Evaluate("document.documentElement.style.getPropertyValue('--safe-area-inset-top')").value_or("") !=
-               "";
+        return Evaluate("document.documentElement.style.getPropertyValue('--safe-area-inset-top')").value_or("") != "";
     }));
     EXPECT_EQ(Evaluate("getComputedStyle(document.documentElement).getPropertyValue('--safe-area-inset-top').trim()"),
               "0px");
@@ -162,7 +160,8 @@ TEST_F(WebViewTest, OpeningACommunityPageReportsTheOpenPushesTheFakeScreenAndThe
     Tap("post");
     ASSERT_TRUE(run->WaitUntil([&] { return std::count(intents.begin(), intents.end(), "tap:hello") == 1; }));
     Tap("push");
-    ASSERT_TRUE(run->WaitUntil([&] { return Service().Instance()->CurrentUrl() == backEnd.CommunityRoot() + "/bots/abc"; }));
+    ASSERT_TRUE(
+        run->WaitUntil([&] { return Service().Instance()->CurrentUrl() == backEnd.CommunityRoot() + "/bots/abc"; }));
     events = WebViewAnalytics();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back()["name"], "webview_url_changed");
@@ -207,8 +206,7 @@ TEST_F(WebViewTest, AnAddressWithATokenIsMaskedInAnalyticsAndTheLogAndOnlyTheLoa
     Settle();
     const std::string masked = backEnd.CommunityRoot() + "/home?token=********&tab=bots";
     const std::vector<json> events = WebViewAnalytics();
-    ASSERT_EQ(Names(events),
-              (std::vector<std::string>{"webview_open_initiated", "webview_opened", "webview_closed"}));
+    ASSERT_EQ(Names(events), (std::vector<std::string>{"webview_open_initiated", "webview_opened", "webview_closed"}));
     for (const json& event : events)
         EXPECT_EQ(event["params"]["webview_url"], masked);
     for (const json& event : EventLines(run->FlushedAnalyticsFile()))
@@ -331,8 +329,7 @@ TEST_F(WebViewTest, WebViewSlidingOutUnderAPopupPicture)
     int height = 0;
     std::vector<std::uint8_t> frame = Capture(width, height, "WebViewSlidingOutPicture");
     Platform::Testing::ExpectFrameMatchesReference(
-        frame, width, height,
-        std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/WebViewSlidingOutPicture_reference.png",
+        frame, width, height, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/WebViewSlidingOutPicture_reference.png",
         "WebViewSlidingOutPicture");
 }
 
