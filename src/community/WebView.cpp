@@ -50,18 +50,7 @@ Platform::Task<> WebView::Init(bool isPanelEnabled, bool isDebugEnabled)
     if (!_factory)
         throw std::logic_error("Unable to initialise the web view: the platform has no web views");
 
-    _webViewObject = _factory->Create();
-    Platform::WebViewCallbacks callbacks;
-    callbacks.onMessage = [this](const Platform::WebViewMessage& message) { InvokeOnJavaScriptExecuted(message); };
-    callbacks.onError = [this](const std::string& message) { InvokeOnError(message); };
-    callbacks.onHttpError = [this](const std::string& message) { InvokeOnHttpError(message); };
-    callbacks.onLoaded = [this](const std::string& url) { InvokeOnLoaded(url); };
-    callbacks.onStarted = [this](const std::string& url) { InvokeOnStarted(url); };
-    callbacks.onAllPermissionsDenied = [this] { _onAllPermissionsDenied.Invoke(); };
-    Platform::WebViewSettings settings;
-    settings.transparent = false;
-    settings.zoom = false;
-    _webViewObject->Init(std::move(callbacks), std::move(settings));
+    CreatePlatformView();
     SetBarShown(isPanelEnabled);
 
     while (!_webViewObject->IsInitialized())
@@ -77,6 +66,27 @@ Platform::Task<> WebView::Init(bool isPanelEnabled, bool isDebugEnabled)
         _topMargin = 0;
         _webViewObject->SetMargins({});
     }
+    AllowCameraForTheCommunity();
+}
+
+void WebView::CreatePlatformView()
+{
+    _webViewObject = _factory->Create();
+    Platform::WebViewCallbacks callbacks;
+    callbacks.onMessage = [this](const Platform::WebViewMessage& message) { InvokeOnJavaScriptExecuted(message); };
+    callbacks.onError = [this](const std::string& message) { InvokeOnError(message); };
+    callbacks.onHttpError = [this](const std::string& message) { InvokeOnHttpError(message); };
+    callbacks.onLoaded = [this](const std::string& url) { InvokeOnLoaded(url); };
+    callbacks.onStarted = [this](const std::string& url) { InvokeOnStarted(url); };
+    callbacks.onAllPermissionsDenied = [this] { _onAllPermissionsDenied.Invoke(); };
+    Platform::WebViewSettings settings;
+    settings.transparent = false;
+    settings.zoom = false;
+    _webViewObject->Init(std::move(callbacks), std::move(settings));
+}
+
+void WebView::AllowCameraForTheCommunity()
+{
     // Only the community's own pages may use the camera; a page of any other origin that the
     // community links to or embeds is refused.
     _webViewObject->SetCameraAccessDecision([origin = _communityOrigin](const std::string& asking) {

@@ -31,7 +31,7 @@ public:
     static constexpr std::string_view UrlPrefix = "url:";
     static constexpr std::string_view UrlChangedPrefix = "urlChanged:";
     // Longer address reports are dropped: no real address comes near it.
-    static constexpr std::size_t MaxReportedUrlLength = 64 * 1024;
+    static constexpr std::size_t MaxReportedUrlLength = std::size_t{64} * 1024;
 
     static void RegisterTemplate(Platform::TemplateRegistry& templates);
 
@@ -90,6 +90,8 @@ private:
     void InvokeOnStarted(const std::string& url);
     // Only the community's top frame may talk to the app; anything else is logged without its text.
     bool IsAccepted(const Platform::WebViewMessage& message) const;
+    void CreatePlatformView();
+    void AllowCameraForTheCommunity();
     void InjectPageScripts();
     void SetTopMargin(int top);
     void OnBackButtonPressed();

@@ -78,19 +78,7 @@ Platform::Task<> WebViewService::OpenAsync(std::string url, std::string analytic
 
     WebView& view = _webViewTemplate.Instantiate(_uiLayers.Overlay());
     _instance = &view;
-    _instanceSubscriptions.push_back(view.OnStarted().Subscribe([this](const std::string& u) { OnStarted(u); }));
-    _instanceSubscriptions.push_back(view.OnLoaded().Subscribe([this](const std::string& u) { OnLoaded(u); }));
-    _instanceSubscriptions.push_back(
-        view.OnError().Subscribe([this](const std::string& m, const std::string& u) { OnError(m, u); }));
-    _instanceSubscriptions.push_back(
-        view.OnHttpError().Subscribe([this](const std::string& m, const std::string& u) { OnHttpError(m, u); }));
-    _instanceSubscriptions.push_back(
-        view.OnJavaScriptExecuted().Subscribe([this](const std::string& m) { OnJavaScriptExecuted(m); }));
-    _instanceSubscriptions.push_back(view.OnClosed().Subscribe([this](std::optional<int> code) { OnClosed(code); }));
-    _instanceSubscriptions.push_back(view.OnCloseStarted().Subscribe([this] { OnCloseStarted(); }));
-    _instanceSubscriptions.push_back(view.OnUrlChanged().Subscribe([this](const std::string& u) { OnUrlChanged(u); }));
-    _instanceSubscriptions.push_back(
-        view.OnAllPermissionsDenied().Subscribe([this] { _nativeUiHelper.ShowSettingsPopup(); }));
+    SubscribeTo(view);
 
     const Platform::Task<> init = view.Init(isPanelEnabled, isDebugEnabled);
     std::vector<Platform::Task<>> initOrTimeout{init, Platform::Delay(_settings.initTimeoutSeconds * 1000.0, timeouts)};
@@ -116,6 +104,23 @@ Platform::Task<> WebViewService::OpenAsync(std::string url, std::string analytic
     if (lifetime.IsCancellationRequested() || open != _openCount)
         throw Platform::OperationCanceledException();
     CreateFakeScreen();
+}
+
+void WebViewService::SubscribeTo(WebView& view)
+{
+    _instanceSubscriptions.push_back(view.OnStarted().Subscribe([this](const std::string& u) { OnStarted(u); }));
+    _instanceSubscriptions.push_back(view.OnLoaded().Subscribe([this](const std::string& u) { OnLoaded(u); }));
+    _instanceSubscriptions.push_back(
+        view.OnError().Subscribe([this](const std::string& m, const std::string& u) { OnError(m, u); }));
+    _instanceSubscriptions.push_back(
+        view.OnHttpError().Subscribe([this](const std::string& m, const std::string& u) { OnHttpError(m, u); }));
+    _instanceSubscriptions.push_back(
+        view.OnJavaScriptExecuted().Subscribe([this](const std::string& m) { OnJavaScriptExecuted(m); }));
+    _instanceSubscriptions.push_back(view.OnClosed().Subscribe([this](std::optional<int> code) { OnClosed(code); }));
+    _instanceSubscriptions.push_back(view.OnCloseStarted().Subscribe([this] { OnCloseStarted(); }));
+    _instanceSubscriptions.push_back(view.OnUrlChanged().Subscribe([this](const std::string& u) { OnUrlChanged(u); }));
+    _instanceSubscriptions.push_back(
+        view.OnAllPermissionsDenied().Subscribe([this] { _nativeUiHelper.ShowSettingsPopup(); }));
 }
 
 Platform::Task<> WebViewService::WatchFirstLoad(std::uint64_t open, Platform::CancellationToken token)

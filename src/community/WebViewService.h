@@ -96,6 +96,7 @@ public:
     WebViewFakeScreen* FakeScreen() const { return _fakeScreen; }
 
 private:
+    void SubscribeTo(WebView& view);
     void DestroyInstance();
     void CancelPendingLoad();
     void FailPendingLoad(const std::string& message);

@@ -84,7 +84,7 @@ TEST_F(WebViewTest, OnlyTheCommunitysTopFrameTalksToTheAppAndWhatIsDroppedIsLogg
     EXPECT_EQ(Component().CurrentUrl(), CommunityPage("/home"));
 
     // A message of a mebibyte reaches the app whole, and no log line holds it.
-    const std::string longMessage = "long:" + std::string(1024 * 1024, 'x');
+    const std::string longMessage = "long:" + std::string(std::size_t{1024} * 1024, 'x');
     std::string received;
     Platform::Subscription whole =
         Component().OnJavaScriptExecuted().Subscribe([&](const std::string& message) { received = message; });

@@ -97,6 +97,7 @@ protected:
     static std::vector<std::string> Names(const std::vector<json>& events)
     {
         std::vector<std::string> names;
+        names.reserve(events.size());
         for (const json& event : events)
             names.push_back(event["name"]);
         return names;
@@ -262,7 +263,7 @@ TEST_F(WebViewTest, ALongMessageAndOneOfBrokenTextNeitherCrashNorReachTheLog)
     Tap("post");
     ASSERT_TRUE(run->WaitUntil([&] { return std::count(intents.begin(), intents.end(), "tap:hello") == 1; }));
     // The long one arrives whole; the broken one arrives repaired by the engine or is dropped.
-    EXPECT_EQ(std::count(intents.begin(), intents.end(), "long:" + std::string(1024 * 1024, 'x')), 1);
+    EXPECT_EQ(std::count(intents.begin(), intents.end(), "long:" + std::string(std::size_t{1024} * 1024, 'x')), 1);
     for (const std::string& entry : log.Entries()) {
         EXPECT_EQ(entry.find("xxxxxxxxxxxxxxxx"), std::string::npos);
         EXPECT_EQ(entry.find("broken:"), std::string::npos);
