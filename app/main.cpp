@@ -4,6 +4,8 @@
 #include "platform/di/AppContext.h"
 #include "platform/input/EventSystem.h"
 #include "platform/scene/Scene.h"
+#include "platform/render/ImageEncoder.h"
+#include "platform/webview/WebViewFactory.h"
 #include "platform/window/Display.h"
 
 #include "platform/runtime/EngineLog.h"
@@ -14,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -59,6 +62,13 @@ int main(int argc, char** argv)
     Platform::Display display(loop, events, displayOptions);
     if (!options.headless && !display.IsWindowed())
         std::cout << "quillora: " << display.HeadlessReason() << ", running headless\n";
+    // Web pages are windows of their own, kept over the app's drawing area.
+    if (Platform::Window* window = display.GetWindow())
+        Platform::SetWebViewHost([window] {
+            const Platform::Window::DesktopArea area = window->GetDesktopArea();
+            return std::optional<Platform::WebViewHostArea>(
+                Platform::WebViewHostArea{area.x, area.y, area.width, area.height, area.nativeId});
+        });
 
     // The project container lives for the process; the scene container is rebuilt on reload.
     Orvane::Startup::AppEnvironment environment;
@@ -97,8 +107,13 @@ int main(int argc, char** argv)
 
     loop.Run(options.frames);
     if (!options.screenshot.empty()) {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> pixels = display.Presenter().Capture(width, height);
+        // The pages' own pictures go over the frame, where their windows are.
+        context.Project().Resolve<Platform::IWebViewFactory>().CompositeInto(pixels, width, height);
         std::string why;
-        if (!display.SaveScreenshot(options.screenshot, &why)) {
+        if (!Platform::ImageEncoder::WritePng(options.screenshot, width, height, pixels, &why)) {
             std::cerr << "quillora: unable to save the screenshot " << options.screenshot << ": " << why << "\n";
             return 1;
         }

@@ -1,12 +1,15 @@
 # Sources that cannot share a unity translation unit with their neighbours: each defines a
 # file-local name that another file of its target defines too, names a nested namespace that a
 # neighbour's makes ambiguous, or sets logging switches before its first include. They are
-# compiled on their own.
+# compiled on their own. Those that include X11's headers (whose macros, None or Bool, break
+# their neighbours) are here too.
 set(quillora_unity_exclusions
   devserver/ContentRoutes.cpp
   platform/device/ProtectedKeyStore.cpp
   platform/sdk/LocalCrashReporter_test.cpp
+  platform/webview/EngineWebView.cpp
   platform/window/TextFrame_test.cpp
+  platform/window/WindowDesktopArea.cpp
   src/backend/requests/MultipageRequest_test.cpp
   src/backend/requests/catalogue/CatalogueOnTheWire_test.cpp
   src/backend/requests/PaginationRequestExtensions_test.cpp

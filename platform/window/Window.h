@@ -41,6 +41,16 @@ public:
     int PixelWidth() const;
     int PixelHeight() const;
     bool Minimized() const { return _minimized; }
+    // Where the drawing area is on the desktop, in desktop pixels, and the window's X11 id (0 on
+    // other systems), for windows of other toolkits that are kept over it.
+    struct DesktopArea {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        unsigned long nativeId = 0;
+    };
+    DesktopArea GetDesktopArea() const;
 
     void Present();
     // Moves pending window events into the event system and handles the window's own.
