@@ -3,6 +3,7 @@
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Screen.h"
+#include "platform/webview/EngineWebView.h"
 #include "platform/webview/IWebView.h"
 #include "platform/window/FramePresenter.h"
 #include "platform/window/ReferencePicture_testsupport.h"
@@ -132,6 +133,8 @@ private:
 TEST_F(WebViewTest, OpeningACommunityPageReportsTheOpenPushesTheFakeScreenAndThePageTalksBack)
 {
     StartOnASmallPhone();
+    // A notch of 24 pixels and a gesture bar of 16.
+    Platform::Screen::SetSafeArea({0, 16, 360, 640 - 16 - 24});
     const std::string home = backEnd.CommunityRoot() + "/home";
     Platform::Task<> open = OpenPage(home);
     ASSERT_TRUE(open.IsCompletedSuccessfully());
@@ -153,10 +156,10 @@ TEST_F(WebViewTest, OpeningACommunityPageReportsTheOpenPushesTheFakeScreenAndThe
         return Evaluate("document.documentElement.style.getPropertyValue('--safe-area-inset-top')").value_or("") != "";
     }));
     EXPECT_EQ(Evaluate("getComputedStyle(document.documentElement).getPropertyValue('--safe-area-inset-top').trim()"),
-              "0px");
+              "24px");
     EXPECT_EQ(
         Evaluate("getComputedStyle(document.documentElement).getPropertyValue('--safe-area-inset-bottom').trim()"),
-        "0px");
+        "16px");
 
     Tap("post");
     ASSERT_TRUE(run->WaitUntil([&] { return std::count(intents.begin(), intents.end(), "tap:hello") == 1; }));
@@ -168,6 +171,16 @@ TEST_F(WebViewTest, OpeningACommunityPageReportsTheOpenPushesTheFakeScreenAndThe
     EXPECT_EQ(events.back()["name"], "webview_url_changed");
     EXPECT_EQ(events.back()["params"]["webview_url"], backEnd.CommunityRoot() + "/bots/abc");
     EXPECT_EQ(Page().Url(), backEnd.CommunityRoot() + "/bots/abc");
+
+    // The community itself may use the camera (the engine's stand-in devices, as Xvfb has none).
+    auto* engine = dynamic_cast<Platform::EngineWebViewFactory*>(&run->Project().Resolve<Platform::IWebViewFactory>());
+    ASSERT_NE(engine, nullptr);
+    engine->SetMockCaptureDevices(true);
+    Platform::Task<> again = OpenPage(home);
+    ASSERT_TRUE(again.IsCompletedSuccessfully());
+    Tap("camera");
+    ASSERT_TRUE(run->WaitUntil([&] { return std::count(intents.begin(), intents.end(), "camera: granted") == 1; }));
+    EXPECT_TRUE(log.EntriesWith("Camera access denied").empty());
 }
 
 TEST_F(WebViewTest, APopupOverThePageSlidesItOutAndItsClosingReportsTheOpenFromTheStack)
@@ -238,11 +251,24 @@ TEST_F(WebViewTest, TheHostilePageOfAnotherOriginRaisesNothingAndIsDeniedTheCame
     StartOnASmallPhone();
     if (!HasEngine())
         GTEST_SKIP() << "no browser engine in this run: no page posts anything";
+    // Xvfb has no camera: the engine's stand-in devices let the pages ask for one.
+    auto* engine = dynamic_cast<Platform::EngineWebViewFactory*>(&run->Project().Resolve<Platform::IWebViewFactory>());
+    ASSERT_NE(engine, nullptr);
+    engine->SetMockCaptureDevices(true);
     const std::string hostile = backEnd.Root() + "/pages/hostile.html";
     Platform::Task<> open = OpenPage(hostile);
     ASSERT_TRUE(open.IsCompletedSuccessfully());
     ASSERT_TRUE(run->WaitUntil([&] { return log.EntriesWith("Unable to accept a page message").size() >= 4; }));
-    ASSERT_TRUE(run->WaitUntil([&] { return !log.EntriesWith("Camera access denied to a page of").empty(); }));
+    // Asked again now that the page is shown: a page in the background cannot ask at all.
+    Evaluate("navigator.mediaDevices.getUserMedia({video: true}).then(function () {"
+             " document.getElementById('camera-state').textContent = 'camera: granted'; },"
+             " function (e) { document.getElementById('camera-state').textContent = 'camera: ' + e.name; }); 'asked'");
+    ASSERT_TRUE(run->WaitUntil([&] {
+        return Evaluate("document.getElementById('camera-state').textContent").value_or("").rfind("camera: ", 0) == 0;
+    }));
+    EXPECT_EQ(Evaluate("document.getElementById('camera-state').textContent"), "camera: NotAllowedError");
+    EXPECT_FALSE(
+        log.EntriesWith("Camera access denied to a page of " + Platform::WebViewOrigin(backEnd.Root())).empty());
     EXPECT_TRUE(intents.empty());
     EXPECT_EQ(Service().Instance()->CurrentUrl(), hostile);
     for (const json& event : WebViewAnalytics())
@@ -304,6 +330,11 @@ TEST_F(WebViewTest, OpenWebViewPicture)
     StartDrawing();
     Platform::Task<> open = OpenPage(backEnd.CommunityRoot() + "/home");
     ASSERT_TRUE(open.IsCompletedSuccessfully());
+    if (HasEngine())
+        ASSERT_TRUE(run->WaitUntil([&] {
+            return Evaluate("document.getElementById('insets').textContent").value_or("").find("top = ") !=
+                   std::string::npos;
+        }));
     Settle();
     int width = 0;
     int height = 0;
