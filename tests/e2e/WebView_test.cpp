@@ -115,8 +115,9 @@ protected:
     {
         std::vector<std::uint8_t> frame = presenter->Capture(width, height);
         std::vector<std::uint8_t> withPage = frame;
-        if (run->Project().Resolve<Platform::IWebViewFactory>().CompositeInto(withPage, width, height))
+        if (run->Project().Resolve<Platform::IWebViewFactory>().CompositeInto(withPage, width, height)) {
             EXPECT_TRUE(Platform::ImageEncoder::WritePng(label + "-page.png", width, height, withPage));
+        }
         return frame;
     }
 
@@ -330,11 +331,12 @@ TEST_F(WebViewTest, OpenWebViewPicture)
     StartDrawing();
     Platform::Task<> open = OpenPage(backEnd.CommunityRoot() + "/home");
     ASSERT_TRUE(open.IsCompletedSuccessfully());
-    if (HasEngine())
+    if (HasEngine()) {
         ASSERT_TRUE(run->WaitUntil([&] {
             return Evaluate("document.getElementById('insets').textContent").value_or("").find("top = ") !=
                    std::string::npos;
         }));
+    }
     Settle();
     int width = 0;
     int height = 0;
