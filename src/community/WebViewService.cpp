@@ -274,7 +274,8 @@ void WebViewService::OnHttpError(const std::string& message, const std::string& 
 
 void WebViewService::OnJavaScriptExecuted(const std::string& message)
 {
-    _onWebViewIntentReceived.Invoke(message, _currentUrl);
+    // Intents only report the address; its sign-in token stays with the load.
+    _onWebViewIntentReceived.Invoke(message, WebViewUrlMask::MaskTokens(_currentUrl));
 }
 
 void WebViewService::OnCloseStarted()

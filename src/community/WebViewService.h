@@ -85,7 +85,7 @@ public:
     void CloseExternally() override;
 
     Platform::Event<>& OnLoadFinished() { return _onLoadFinished; }
-    // (message, address of the page)
+    // (message, address of the page with its sign-in token masked)
     Platform::Event<const std::string&, const std::string&>& OnWebViewIntentReceived()
     {
         return _onWebViewIntentReceived;

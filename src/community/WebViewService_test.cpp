@@ -240,6 +240,9 @@ TEST_F(WebViewServiceTest, TokensAreMaskedInAnalyticsAndLogsAndOnlyTheLoadSeesTh
     View().CompleteLoad(404);
     loop.RunFrames(2);
     EXPECT_EQ(View().Loads()[0].url, address);
+    View().PostMessage("ql-intent?action=close", true, "http://127.0.0.1:7001");
+    EXPECT_EQ(intents, (std::vector<std::string>{"ql-intent?action=close @ " + std::string(ContentRoot) +
+                                                 "/ugmc/redirect?token=********&redirect_uri=%2Fhome"}));
     for (const std::string& line : journal)
         EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
     for (const std::string& line : logs)
