@@ -104,7 +104,8 @@ void Blend(cairo_surface_t* surface, std::vector<std::uint8_t>& rgba, int width,
         for (int x = std::max(0, to.x); x < std::min(width, to.x + to.width); ++x) {
             const int srcX = static_cast<int>(static_cast<long long>(x - to.x) * sw / to.width);
             std::uint32_t pixel = 0;
-            std::memcpy(&pixel, data + static_cast<std::ptrdiff_t>(srcY) * stride + srcX * 4, 4);
+            std::memcpy(&pixel,
+                        data + static_cast<std::ptrdiff_t>(srcY) * stride + static_cast<std::ptrdiff_t>(srcX) * 4, 4);
             const std::uint32_t a = pixel >> 24;
             const std::uint32_t channel[3] = {(pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF};
             std::uint8_t* out = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
@@ -345,8 +346,6 @@ public:
         delete shot;
         return surface;
     }
-
-    const ViewRect& Placed() const { return _placed; }
 
 private:
     struct Pending {

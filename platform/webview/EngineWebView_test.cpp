@@ -114,6 +114,7 @@ protected:
 
     void TearDown() override
     {
+        SetWebViewHost(nullptr);
         view.reset();
         factory.reset();
         Screen::Reset();
@@ -291,6 +292,23 @@ TEST_F(EngineWebViewTest, CameraRequestsGoToTheDecisionAndAreRefusedByDefault)
         EXPECT_EQ(messages[0].text, c.answer);
         EXPECT_EQ(asked, c.decision ? std::vector<std::string>{origin} : std::vector<std::string>{});
     }
+}
+
+TEST_F(EngineWebViewTest, TheMarginsSizeThePageInTheHostsPixels)
+{
+    LoadAndWait(page.Url("/page"));
+    view->SetMargins({0, 30, 0, 0});
+    view->SetVisibility(true);
+    const auto sizeIs = [&](const std::string& size) {
+        return loop.RunUntil([&] { return Evaluate("innerWidth + 'x' + innerHeight") == size; }, WaitMs);
+    };
+    // Headless: the screen's own pixels (200 x 300).
+    EXPECT_TRUE(sizeIs("200x270"));
+    // Over a window drawn at half the screen's size: everything halves.
+    SetWebViewHost([] { return std::optional<WebViewHostArea>(WebViewHostArea{50, 60, 100, 150, 0}); });
+    EXPECT_TRUE(sizeIs("100x135"));
+    view->SetMargins({10, 0, 20, 40});
+    EXPECT_TRUE(sizeIs("85x130"));
 }
 
 TEST_F(EngineWebViewTest, ScreenshotsShowTheVisiblePageAtItsMargins)

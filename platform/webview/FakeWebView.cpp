@@ -140,7 +140,7 @@ void FakeWebView::PostMessage(const std::string& text, bool isTopFrame, std::str
 void FakeWebView::PushHistory(const std::string& url)
 {
     // A new entry drops the forward part, as in a browser.
-    _history.resize(static_cast<std::size_t>(_historyIndex + 1));
+    _history.resize(static_cast<std::size_t>(_historyIndex) + 1);
     _history.push_back(url);
     ++_historyIndex;
 }

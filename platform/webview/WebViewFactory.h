@@ -18,7 +18,8 @@ struct WebViewHostArea {
     unsigned long nativeWindow = 0;
 };
 
-// Where views are placed: asked every frame; unset or no value keeps them offscreen (headless).
+// Where views are placed: asked every frame; unset or no value puts them where the screen would
+// be, at the desktop's corner (headless).
 void SetWebViewHost(std::function<std::optional<WebViewHostArea>()> host);
 std::optional<WebViewHostArea> WebViewHost();
 
