@@ -53,6 +53,17 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
             value = argv[++i];
             return true;
         };
+        auto takeAddress = [&](std::string_view name, std::string& target) -> bool {
+            if (!takeValue(name))
+                return false;
+            if (!IsAbsoluteHttpAddress(value)) {
+                error = "option " + std::string(name) + " needs an absolute http:// or https:// address, got '" +
+                        std::string(value) + "'";
+                return false;
+            }
+            target = value;
+            return true;
+        };
         auto noValue = [&](std::string_view name) -> bool {
             if (hasInlineValue) {
                 error = "option " + std::string(name) + " takes no value";
@@ -86,13 +97,11 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
             }
             options.dataDir = value;
         } else if (arg == "--api") {
-            if (!takeValue(arg))
+            if (!takeAddress(arg, options.apiRoot))
                 return false;
-            if (!IsAbsoluteHttpAddress(value)) {
-                error = "option --api needs an absolute http:// or https:// address, got '" + std::string(value) + "'";
+        } else if (arg == "--community") {
+            if (!takeAddress(arg, options.communityRoot))
                 return false;
-            }
-            options.apiRoot = value;
         } else if (arg == "--frames") {
             if (!takeValue(arg))
                 return false;
@@ -131,6 +140,7 @@ std::string AppUsage()
            "  --help            show this help and exit\n"
            "  --data-dir DIR    folder for preferences, saves and caches\n"
            "  --api URL         root address of the content server\n"
+           "  --community URL   root address of the community pages\n"
            "  --headless        run without a window\n"
            "  --open-urls       open links in the desktop's browser or mail program\n"
            "  --frames N        stop after N frames (default: run until quit)\n"

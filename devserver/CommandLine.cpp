@@ -29,7 +29,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& parsed, st
             parsed.help = true;
             continue;
         }
-        if (arg != "--port" && arg != "--db" && arg != "--seed") {
+        if (arg != "--port" && arg != "--community-port" && arg != "--db" && arg != "--seed") {
             error = "unknown option '" + std::string(arg) + "'";
             return false;
         }
@@ -39,12 +39,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& parsed, st
         }
         const std::string_view value = argv[++i];
         std::uint64_t number = 0;
-        if (arg == "--port") {
+        if (arg == "--port" || arg == "--community-port") {
             if (!ParseWhole(value, 65535, number)) {
-                error = "option --port needs a whole number from 0 to 65535, got '" + std::string(value) + "'";
+                error = "option " + std::string(arg) + " needs a whole number from 0 to 65535, got '" +
+                        std::string(value) + "'";
                 return false;
             }
-            parsed.options.port = static_cast<int>(number);
+            (arg == "--port" ? parsed.options.port : parsed.options.communityPort) = static_cast<int>(number);
         } else if (arg == "--seed") {
             if (!ParseWhole(value, UINT32_MAX, number)) {
                 error = "option --seed needs a whole number from 0 to 4294967295, got '" + std::string(value) + "'";
@@ -64,9 +65,11 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& parsed, st
 
 std::string Usage()
 {
-    return "Usage: quillora-devserver [--port P] [--db FILE] [--seed N]\n"
+    return "Usage: quillora-devserver [--port P] [--community-port P] [--db FILE] [--seed N]\n"
            "\n"
            "  --port P     loopback port, 0 to 65535 (default 0: any free port)\n"
+           "  --community-port P\n"
+           "               loopback port of the community pages, as --port (default 0)\n"
            "  --db FILE    SQLite file for the accounts' state, or :memory: (default devserver.sqlite)\n"
            "  --seed N     catalogue seed, 0 to 4294967295 (default 1)\n"
            "  --help       show this help and exit\n";

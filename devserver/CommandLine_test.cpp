@@ -26,9 +26,10 @@ Parsed Parse(std::vector<const char*> args)
 
 TEST(DevServerCommandLine, ReadsPortDatabaseSeedAndHelp)
 {
-    Parsed p = Parse({"--port", "65535", "--db", ":memory:", "--seed", "4294967295"});
+    Parsed p = Parse({"--port", "65535", "--community-port", "8081", "--db", ":memory:", "--seed", "4294967295"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_EQ(p.line.options.port, 65535);
+    EXPECT_EQ(p.line.options.communityPort, 8081);
     EXPECT_EQ(p.line.options.db, ":memory:");
     EXPECT_EQ(p.line.options.seed, 4294967295u);
     EXPECT_FALSE(p.line.help);
@@ -54,6 +55,8 @@ TEST(DevServerCommandLine, RefusesNumbersThatAreNotWholeOrOutOfRange)
         {{"--port", "65536"}, "'65536'"},
         {{"--port", "0x"}, "'0x'"},
         {{"--port", "-1"}, "'-1'"},
+        {{"--community-port", "65536"}, "--community-port"},
+        {{"--community-port"}, "--community-port needs a value"},
         {{"--port", ""}, "--port"},
         {{"--port", " 80"}, "' 80'"},
         {{"--seed", "-1"}, "'-1'"},

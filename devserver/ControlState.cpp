@@ -38,6 +38,7 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
         throw ApiError(400, "A fault must be a JSON object.");
     FaultRule rule;
     try {
+        rule.root = json.value("root", std::string(ContentRoot));
         rule.pathPattern = json.at("path").get<std::string>();
         rule.method = json.value("method", std::string());
         rule.status = IntMember(json, "status", 100, 599, "A fault status must be between 100 and 599.");
@@ -53,12 +54,15 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
     }
     if (rule.pathPattern.empty())
         throw ApiError(400, "A fault needs a non-empty \"path\" pattern.");
+    if (rule.root != ContentRoot && rule.root != CommunityRoot)
+        throw ApiError(400, "A fault's \"root\" must be \"content\" or \"community\".");
     return rule;
 }
 
 nlohmann::json FaultRule::ToJson() const
 {
-    nlohmann::json json{{"path", pathPattern}, {"delay_ms", delayMs}, {"drop", drop}, {"malformed", malformed}};
+    nlohmann::json json{
+        {"root", root}, {"path", pathPattern}, {"delay_ms", delayMs}, {"drop", drop}, {"malformed", malformed}};
     if (!method.empty())
         json["method"] = method;
     if (status)
@@ -88,11 +92,12 @@ std::vector<FaultRule> ControlState::Faults() const
     return _faults;
 }
 
-std::optional<FaultRule> ControlState::TakeFault(const std::string& method, const std::string& path)
+std::optional<FaultRule> ControlState::TakeFault(const std::string& root, const std::string& method,
+                                                 const std::string& path)
 {
     std::lock_guard lock(_mutex);
     for (auto it = _faults.begin(); it != _faults.end(); ++it) {
-        if (!it->method.empty() && it->method != method)
+        if (it->root != root || (!it->method.empty() && it->method != method))
             continue;
         if (!HttpHelpers::GlobMatch(it->pathPattern, path))
             continue;

@@ -11,9 +11,14 @@
 
 namespace Quillora::DevServer {
 
-// One injected fault: applies to requests whose path matches `pathPattern` ('*' matches any
-// run of characters) and, when set, whose method equals `method`.
+// The two roots the server answers on, each on its own port.
+inline constexpr const char* ContentRoot = "content";
+inline constexpr const char* CommunityRoot = "community";
+
+// One injected fault: applies to requests of root `root` whose path matches `pathPattern`
+// ('*' matches any run of characters) and, when set, whose method equals `method`.
 struct FaultRule {
+    std::string root = ContentRoot; // ContentRoot or CommunityRoot
     std::string pathPattern;
     std::string method; // empty: any method
     std::optional<int> status; // answer with this status instead of the real handler
@@ -29,6 +34,7 @@ struct FaultRule {
 
 struct LoggedRequest {
     int64_t sequence = 0;
+    std::string root = ContentRoot;
     std::string method;
     std::string path;
     std::string query;
@@ -44,7 +50,7 @@ public:
     void ClearFaults();
     std::vector<FaultRule> Faults() const;
     // The first rule matching the request, consuming one of its uses.
-    std::optional<FaultRule> TakeFault(const std::string& method, const std::string& path);
+    std::optional<FaultRule> TakeFault(const std::string& root, const std::string& method, const std::string& path);
 
     void Log(LoggedRequest entry);
     std::vector<LoggedRequest> Requests() const;

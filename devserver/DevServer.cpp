@@ -8,6 +8,7 @@
 
 #include "devserver/AccountRoutes.h"
 #include "devserver/Catalogue.h"
+#include "devserver/CommunityPages.h"
 #include "devserver/ContentRoutes.h"
 #include "devserver/ControlState.h"
 #include "devserver/GuardedServer.h"
@@ -34,6 +35,15 @@ bool IsLoopback(const std::string& address)
 bool IsControl(const std::string& path)
 {
     return path.rfind("/_control/", 0) == 0;
+}
+
+// A page of devserver/pages; each root serves only its own ones.
+void SendPage(httplib::Response& res, std::string_view name, bool hostile)
+{
+    const auto page = CommunityPages::Find(name);
+    if (!page || page->hostile != hostile)
+        throw ApiError(404, "Unknown page.");
+    res.set_content(std::string(page->text), std::string(page->contentType));
 }
 
 } // namespace
@@ -65,53 +75,75 @@ std::string DevServer::BaseUrl() const
     return "http://127.0.0.1:" + std::to_string(_port);
 }
 
+std::string DevServer::CommunityBaseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(_communityPort);
+}
+
+int DevServer::Listen(Root& root, int port)
+{
+    GuardedServer& server = *root.server;
+    const int bound =
+        port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0)
+        throw std::runtime_error("Unable to listen on 127.0.0.1 port " + std::to_string(port));
+    server.WidenBacklog();
+    root.thread = std::thread([&server] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return bound;
+}
+
 int DevServer::Start()
 {
-    if (_server)
+    if (_contentRoot.server)
         throw std::logic_error("The development server is already running");
-    _server = std::make_unique<GuardedServer>(_limits);
+    _contentRoot.server = std::make_unique<GuardedServer>(_limits);
+    _communityRoot.server = std::make_unique<GuardedServer>(_limits);
     Setup();
-
-    _port = _options.port == 0 ? _server->bind_to_any_port("127.0.0.1")
-                               : (_server->bind_to_port("127.0.0.1", _options.port) ? _options.port : -1);
-    if (_port <= 0) {
-        _server.reset();
-        throw std::runtime_error("Unable to listen on 127.0.0.1 port " + std::to_string(_options.port));
-    }
-    _server->WidenBacklog();
-    _context->baseUrl = BaseUrl();
+    SetupCommunity();
     _stopping = false;
-    _thread = std::thread([this] { _server->listen_after_bind(); });
-    while (!_server->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    try {
+        _port = Listen(_contentRoot, _options.port);
+        _context->baseUrl = BaseUrl();
+        _communityPort = Listen(_communityRoot, _options.communityPort);
+    } catch (...) {
+        Stop();
+        throw;
+    }
     return _port;
 }
 
 void DevServer::Stop()
 {
-    if (!_server)
-        return;
     _stopping = true;
-    _server->stop();
-    if (_thread.joinable())
-        _thread.join();
-    _server.reset();
+    for (Root* root : {&_contentRoot, &_communityRoot}) {
+        if (!root->server)
+            continue;
+        root->server->stop();
+        if (root->thread.joinable())
+            root->thread.join();
+        root->server.reset();
+    }
 }
 
-void DevServer::Setup()
+void DevServer::Guard(GuardedServer& server, const char* root)
 {
-    GuardedServer& server = *_server;
-
+    const bool content = std::string_view(root) == ContentRoot;
     // Control-address guard and injected faults, before routing.
-    auto intercept = [this](const httplib::Request& req, httplib::Response& res) {
+    auto intercept = [this, root, content](const httplib::Request& req, httplib::Response& res) {
         if (IsControl(req.path)) {
+            if (!content) {
+                H::SendError(res, 404, "Not found.");
+                return httplib::Server::HandlerResponse::Handled;
+            }
             if (!IsLoopback(req.remote_addr)) {
                 H::SendError(res, 403, "Control endpoints answer on loopback only.");
                 return httplib::Server::HandlerResponse::Handled;
             }
             return httplib::Server::HandlerResponse::Unhandled;
         }
-        auto fault = _control->TakeFault(req.method, req.path);
+        auto fault = _control->TakeFault(root, req.method, req.path);
         if (!fault)
             return httplib::Server::HandlerResponse::Unhandled;
         for (int waited = 0; waited < fault->delayMs && !_stopping; waited += 10)
@@ -140,9 +172,9 @@ void DevServer::Setup()
         }
         return httplib::Server::HandlerResponse::Unhandled;
     };
-    server.set_pre_routing_handler([this, intercept](const httplib::Request& req, httplib::Response& res) {
+    server.set_pre_routing_handler([&server, intercept](const httplib::Request& req, httplib::Response& res) {
         const auto handled =
-            _server->RefuseBody(req, res) ? httplib::Server::HandlerResponse::Handled : intercept(req, res);
+            server.RefuseBody(req, res) ? httplib::Server::HandlerResponse::Handled : intercept(req, res);
         if (handled == httplib::Server::HandlerResponse::Handled)
             H::EncodeBody(req, res);
         return handled;
@@ -167,7 +199,7 @@ void DevServer::Setup()
         H::EncodeBody(req, res);
     });
 
-    server.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    server.set_post_routing_handler([this, root](const httplib::Request& req, httplib::Response& res) {
         if (IsControl(req.path))
             return;
         if (req.path.rfind("/api/", 0) == 0) {
@@ -178,6 +210,7 @@ void DevServer::Setup()
             res.set_header("Cf-Ray", ray);
         }
         LoggedRequest entry;
+        entry.root = root;
         entry.method = req.method;
         entry.path = req.path;
         if (auto q = req.target.find('?'); q != std::string::npos)
@@ -189,16 +222,36 @@ void DevServer::Setup()
         entry.status = res.status;
         _control->Log(std::move(entry));
     });
+}
 
+void DevServer::Setup()
+{
+    GuardedServer& server = *_contentRoot.server;
+    Guard(server, ContentRoot);
     _content->Register(server);
     _accounts->Register(server);
     RegisterFiles();
     RegisterControl();
 }
 
+void DevServer::SetupCommunity()
+{
+    GuardedServer& server = *_communityRoot.server;
+    Guard(server, CommunityRoot);
+    // The community is a single-page site: every page path gets its one document, which reads
+    // the path itself; the scripts and styles it loads live under /pages/.
+    server.Get(R"(/pages/([A-Za-z0-9_.-]+))",
+               ServerContext::Handle([](const httplib::Request& req, httplib::Response& res) {
+                   SendPage(res, req.matches[1].str(), false);
+               }));
+    server.Get(R"(/|/[A-Za-z0-9_/-]*)", ServerContext::Handle([](const httplib::Request&, httplib::Response& res) {
+                   SendPage(res, CommunityPages::Home, false);
+               }));
+}
+
 void DevServer::RegisterFiles()
 {
-    httplib::Server& server = *_server;
+    httplib::Server& server = *_contentRoot.server;
     server.Get(R"(/content/images/([^/]+))",
                ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
                    std::string name;
@@ -240,6 +293,11 @@ void DevServer::RegisterFiles()
                ServerContext::Handle([](const httplib::Request&, httplib::Response& res) {
                    res.set_content("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
                }));
+    // A page of another origin than the community's that posts what community pages post.
+    server.Get(R"(/pages/([A-Za-z0-9_.-]+))",
+               ServerContext::Handle([](const httplib::Request& req, httplib::Response& res) {
+                   SendPage(res, req.matches[1].str(), true);
+               }));
     server.Get("/files/localization.json",
                ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
                    res.set_content(_store->Setting("localization").value_or(DefaultLocalization), "application/json");
@@ -258,7 +316,7 @@ void DevServer::RegisterFiles()
 
 void DevServer::RegisterControl()
 {
-    httplib::Server& server = *_server;
+    httplib::Server& server = *_contentRoot.server;
     auto parse = [](const httplib::Request& req) {
         json body = json::parse(req.body, nullptr, false);
         if (body.is_discarded())
@@ -293,6 +351,7 @@ void DevServer::RegisterControl()
                        for (const auto& [name, value] : r.headers)
                            headers[name] = value;
                        list.push_back({{"sequence", r.sequence},
+                                       {"root", r.root},
                                        {"method", r.method},
                                        {"path", r.path},
                                        {"query", r.query},

@@ -24,9 +24,11 @@ struct DevServerOptions {
     int port = 0; // 0: any free port
     std::string db = ":memory:"; // SQLite file, or ":memory:"
     uint32_t seed = 1; // catalogue seed
+    int communityPort = 0; // the community root's port; 0: any free port
 };
 
-// The content API on 127.0.0.1, started in-process (tests, benchmarks) or by quillora-devserver.
+// The content API on 127.0.0.1 and, on a port of its own, the community root with its pages;
+// started in-process (tests, benchmarks) or by quillora-devserver.
 class DevServer {
 public:
     explicit DevServer(DevServerOptions options, ConnectionLimits limits = {});
@@ -34,16 +36,29 @@ public:
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
 
-    // Binds and starts serving on a background thread; returns the bound port. Throws on failure.
+    // Binds both roots and starts serving on background threads; returns the content root's
+    // port. Throws on failure.
     int Start();
     // Stops serving; returns once every connection is closed. Safe to call twice.
     void Stop();
 
     int Port() const { return _port; }
     std::string BaseUrl() const;
+    int CommunityPort() const { return _communityPort; }
+    std::string CommunityBaseUrl() const;
 
 private:
+    struct Root {
+        std::unique_ptr<GuardedServer> server;
+        std::thread thread;
+    };
+
+    // Binds the root's server to `port` (0: any free one) and serves it on its own thread.
+    int Listen(Root& root, int port);
+    // Fault rules, the request log and error bodies, the same for both roots.
+    void Guard(GuardedServer& server, const char* root);
     void Setup();
+    void SetupCommunity();
     void RegisterControl();
     void RegisterFiles();
 
@@ -56,12 +71,13 @@ private:
     std::unique_ptr<ServerContext> _context;
     std::unique_ptr<ContentRoutes> _content;
     std::unique_ptr<AccountRoutes> _accounts;
-    std::unique_ptr<GuardedServer> _server;
-    std::thread _thread;
+    Root _contentRoot;
+    Root _communityRoot;
     std::string _session;
     std::atomic<uint64_t> _rayCounter{0};
     std::atomic<bool> _stopping{false};
     int _port = 0;
+    int _communityPort = 0;
 };
 
 } // namespace Quillora::DevServer

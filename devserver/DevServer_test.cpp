@@ -1,4 +1,5 @@
 #include <chrono>
+#include <map>
 
 #include <zlib.h>
 
@@ -205,6 +206,43 @@ TEST_F(DevServerTest, UnknownPathsAndBadInputGetJsonErrors)
         EXPECT_EQ(res->status, 404) << path;
         EXPECT_TRUE(json::parse(res->body)["message"].is_string()) << path;
     }
+}
+
+TEST_F(DevServerTest, TheCommunityRootServesItsPagesOnItsOwnPortAndNamesItselfInTheLogAndRules)
+{
+    ASSERT_NE(_server->CommunityPort(), _port);
+    httplib::Client community("127.0.0.1", _server->CommunityPort());
+    community.set_read_timeout(10, 0);
+    for (const char* path : {"/", "/bots/abc", "/pages/community.html"}) {
+        auto page = community.Get(path);
+        ASSERT_TRUE(page) << path;
+        EXPECT_EQ(page->status, 200) << path;
+        EXPECT_NE(page->body.find("/pages/community.js"), std::string::npos) << path;
+        EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8") << path;
+    }
+    EXPECT_NE(community.Get("/pages/community.js")->body.find("history.pushState"), std::string::npos);
+    // Each root serves only its own pages, and the controls answer on the content root only.
+    EXPECT_EQ(community.Get("/pages/hostile.html")->status, 404);
+    EXPECT_EQ(community.Get("/_control/requests")->status, 404);
+    EXPECT_EQ(Get("/pages/hostile.html")->status, 200);
+    EXPECT_EQ(Get("/pages/community.html")->status, 404);
+
+    AddFault({{"root", "community"}, {"path", "/bots/*"}, {"status", 503}, {"times", 1}});
+    EXPECT_EQ(Get("/api/v1/tags")->status, 200);
+    EXPECT_EQ(community.Get("/bots/abc")->status, 503);
+    EXPECT_EQ(community.Get("/bots/abc")->status, 200);
+    AddFault({{"path", "/pages/*"}, {"status", 500}, {"times", 1}});
+    EXPECT_EQ(community.Get("/pages/community.js")->status, 200);
+    EXPECT_EQ(Get("/pages/hostile.html")->status, 500);
+    EXPECT_EQ(Post("/_control/faults", {}, R"({"path": "/x", "root": "elsewhere"})")->status, 400);
+
+    std::map<std::string, std::string> rootOf;
+    const json requests = GetData("/_control/requests");
+    for (const json& entry : requests)
+        rootOf[entry["path"].get<std::string>() + " " + std::to_string(entry["status"].get<int>())] = entry["root"];
+    EXPECT_EQ(rootOf["/bots/abc 503"], "community");
+    EXPECT_EQ(rootOf["/pages/hostile.html 500"], "content");
+    EXPECT_EQ(rootOf["/api/v1/tags 200"], "content");
 }
 
 TEST_F(DevServerTest, StopIsImmediateAndThePortIsFreedForAnotherServer)

@@ -1,4 +1,4 @@
-// quillora-devserver [--port P] [--db FILE] [--seed N]
+// quillora-devserver [--port P] [--community-port P] [--db FILE] [--seed N]
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -35,6 +35,7 @@ int main(int argc, char** argv)
         Quillora::DevServer::DevServer server(options);
         const int port = server.Start();
         std::printf("listening on 127.0.0.1 port %d\n", port);
+        std::printf("community on 127.0.0.1 port %d\n", server.CommunityPort());
         std::fflush(stdout);
         while (!stopRequested)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -4,6 +4,8 @@
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/engagement/NoAdsPopup.h"
+#include "src/community/WebViewFakeScreen.h"
+#include "src/community/WebViewTemplate.h"
 #include "src/reader/screen/ReadPageScreenTemplate.h"
 #include "src/screens/UniversalPopup.h"
 #include "src/screens/language/LanguageSelectorScreen.h"
@@ -26,6 +28,8 @@ void RegisterAppTemplates()
     Commerce::UnlockStripPopup::RegisterTemplate(templates);
     Commerce::UnlockAllEpisodesPopup::RegisterTemplate(templates);
     Engagement::NoAdsPopup::RegisterTemplate(templates);
+    WebViewTemplate::Register(templates);
+    WebViewFakeScreen::RegisterTemplate(templates);
 }
 
 } // namespace Orvane::Startup

@@ -38,6 +38,7 @@
 #include "platform/sdk/IAdvertisingIdSource.h"
 #include "platform/sdk/IAttributionSdk.h"
 #include "platform/sdk/IConsentManagement.h"
+#include "src/community/WebViewTemplate.h"
 #include "src/discovery/OnboardingManager.h"
 #include "src/engagement/AdvertisingIdController.h"
 #include "src/engagement/AnalyticsController.h"
@@ -85,7 +86,8 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     early.BindFactory<ManagersFacade::Factory>(InstallRegularPhase);
     early.Bind<ScreenFactoryEarlyInitialization>();
     early.Bind<UiBlocker>().FromInstance(zero.Blocker());
-    // VideoPreviewController and WebView: come with the media players and the community.
+    // VideoPreviewController: comes with the media players.
+    early.Bind<WebViewTemplate>();
 
     // Cycles are cut once, here: the localization manager gets its remote texts and emoji
     // after both exist, the client reaches what needs it through late links.
@@ -134,9 +136,10 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
                                                             c.Resolve<Analytics::CmpManager>());
     });
     const std::string apiRoot = environment.options.apiRoot;
-    early.Bind<ServerEndpointsConfig>().FromFactory([apiRoot](Container& c) {
-        return std::make_unique<ServerEndpointsConfig>(c.Resolve<AppSettings>(),
-                                                       c.Resolve<Config::GameBalanceController>(), apiRoot);
+    const std::string communityRoot = environment.options.communityRoot;
+    early.Bind<ServerEndpointsConfig>().FromFactory([apiRoot, communityRoot](Container& c) {
+        return std::make_unique<ServerEndpointsConfig>(
+            c.Resolve<AppSettings>(), c.Resolve<Config::GameBalanceController>(), apiRoot, communityRoot);
     });
     early.Bind<UI::BlurredSpritesManager>().FromFactory([](Container& c) {
         return std::make_unique<UI::BlurredSpritesManager>(&c.Resolve<Config::GameBalanceController>());

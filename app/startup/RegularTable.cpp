@@ -13,6 +13,8 @@
 #include "src/commerce/PassManager.h"
 #include "src/commerce/CurrenciesManager.h"
 #include "src/commerce/ToonsAccessManager.h"
+#include "src/community/WebViewService.h"
+#include "src/community/WebViewTemplate.h"
 #include "src/core/config/CacheCleanupManager.h"
 #include "src/core/config/FirebaseNames.h"
 #include "src/core/config/GameBalanceController.h"
@@ -99,18 +101,17 @@ void InstallRegularPhase(Container& managers)
 {
     managers.Bind<RegularScreensTeardown>();
     managers.Bind<ScreenFactoryRegularInitialization>();
-    // Community, web view, support mail and attribution are not built yet.
+    // Community, support mail and attribution are not built yet.
     managers.Bind<NoEpisodeAttribution>().As<Analytics::IAppsFlyerAnalytics>();
     managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
-    managers.Bind<NoWebViewService>().As<Ugmc::IWebViewService>();
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
     // The marked classes in definition order. Those of subsystems still to come are left
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,
     // AudioPlayer (AutoUnlockService); ComicPageScreensManager (CountersManager);
     // FakeUsersManager (HintService); RateUsManager (ReadingProgressEventDispatcher);
     // PremiumSubscriptionManager, SubscriptionManager, SupportEmailSender (ToonsAccessManager);
-    // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager, WebViewService
-    // (SlowUpdateDispatcher); UgmcFacade, UgmcProfileService, SharingManager,
+    // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager (WebViewService,
+    // before SlowUpdateDispatcher); UgmcFacade, UgmcProfileService, SharingManager,
     // PaymentValidationService (PassManager); DaysSinceLaunchNotificationsManager
     // (LanguageNameService); StoreBadgesManager, LoginFlow, LoginController, CashierService,
     // BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
@@ -200,6 +201,12 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<Reader::ToonReadingProgressService>().FromFactory([](Container& c) {
         return std::make_unique<Reader::ToonReadingProgressService>(c.Resolve<Network::Client>(),
                                                                     c.Resolve<Login::UserProfile>());
+    });
+    managers.Bind<WebViewService>().As<Ugmc::IWebViewService>().FromFactory([](Container& c) {
+        return std::make_unique<WebViewService>(
+            WebViewService::Dependencies{c.Resolve<WebViewTemplate>(), c.Resolve<UILayers>(),
+                                         c.Resolve<NativeUiHelper>(), c.Resolve<Analytics::IAnalyticsController>(),
+                                         c.Resolve<ScreenManager>(), c.Resolve<UI::KeyboardVisibilityService>()});
     });
     managers.Bind<SlowUpdateDispatcher>().FromFactory([](Container& c) {
         return std::make_unique<SlowUpdateDispatcher>(c.Resolve<ITimeManager>(), c.ResolveAll<ISlowUpdate>());

@@ -5,7 +5,6 @@
 #include "src/commerce/ISubscriptionManager.h"
 #include "src/community/ILoginController.h"
 #include "src/community/IUgmcClient.h"
-#include "src/community/IWebViewService.h"
 #include "src/core/config/records/LoginConfiguration.h"
 #include "src/core/config/records/PlacementsConfig.h"
 #include "src/engagement/IAdManager.h"
@@ -25,8 +24,8 @@
 namespace Orvane::Startup {
 
 // What services of the regular phase need from subsystems still to come (the community, the
-// web view, the support mail, attribution, sign-in, subscriptions, ads and the counters):
-// nothing fails, nothing is open, nothing opens.
+// support mail, attribution, sign-in, subscriptions and ads): nothing fails, nothing is open,
+// nothing opens.
 class NoUgmcClient final : public Ugmc::IUgmcClient {
 public:
     Platform::Event<int>& OnShowRequestErrorPopup() override { return _errorPopup; }
@@ -34,12 +33,6 @@ public:
 
 private:
     Platform::Event<int> _errorPopup;
-};
-
-class NoWebViewService final : public Ugmc::IWebViewService {
-public:
-    bool IsWebViewOpened() const override { return false; }
-    void ProcessBackButtonPress() override { }
 };
 
 class NoSupportEmailSender final : public Analytics::ISupportEmailSender {

@@ -12,11 +12,13 @@
 
 namespace Orvane::E2e {
 
-Startup::AppEnvironment AppStart::Environment(const std::filesystem::path& dataDir, const std::string& apiRoot)
+Startup::AppEnvironment AppStart::Environment(const std::filesystem::path& dataDir, const std::string& apiRoot,
+                                              const std::string& communityRoot)
 {
     Startup::AppEnvironment environment;
     environment.options.dataDir = dataDir.string();
     environment.options.apiRoot = apiRoot;
+    environment.options.communityRoot = communityRoot;
     environment.options.headless = true;
     environment.device.appVersion = "1.4.2";
     environment.device.locale = "en_US.UTF-8";

@@ -31,7 +31,8 @@ namespace Orvane::E2e {
 class AppStart {
 public:
     // The environment of a test start: headless, a fixed app version and an English device.
-    static Startup::AppEnvironment Environment(const std::filesystem::path& dataDir, const std::string& apiRoot);
+    static Startup::AppEnvironment Environment(const std::filesystem::path& dataDir, const std::string& apiRoot,
+                                               const std::string& communityRoot = {});
 
     // `deepLink`: a link of the app's scheme on the command line (--deep-link).
     AppStart(const std::filesystem::path& dataDir, const std::string& apiRoot,

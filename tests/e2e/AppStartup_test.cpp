@@ -2,6 +2,8 @@
 #include "tests/e2e/BackEnd_testsupport.h"
 
 #include "app/startup/SceneZero.h"
+#include "src/community/WebViewService.h"
+#include "src/community/WebViewTemplate.h"
 #include "platform/device/TempFolder_testsupport.h"
 #include "platform/di/TypeName.h"
 #include "platform/input/EventSystem.h"
@@ -313,6 +315,7 @@ std::vector<Expected> EarlyPhase()
             Class<ManagersFacade::Factory>(),
             Class<ScreenFactoryEarlyInitialization>(),
             Class<UiBlocker>(),
+            Class<WebViewTemplate>(),
             Class<Analytics::AdvertisingIdController>(),
             Class<Analytics::AttController>(),
             Class<Analytics::CmpManager>(),
@@ -369,6 +372,7 @@ std::vector<Expected> RegularPhase()
             Class<Reader::ReadPageScreenManager>(),
             Class<Commerce::ToonsAccessManager>(),
             Class<Reader::ToonReadingProgressService>(),
+            Class<WebViewService>(),
             Class<SlowUpdateDispatcher>(),
             Class<UI::KeyboardVisibilityService>(),
             Class<SleepTimeoutManager>(),

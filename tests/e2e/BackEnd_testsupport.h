@@ -20,6 +20,8 @@ public:
 
     // The root the app is started with (as with --api).
     std::string Root() const { return _server->BaseUrl(); }
+    // The community root, on a port of its own (as with --community).
+    std::string CommunityRoot() const { return _server->CommunityBaseUrl(); }
 
     // The non-control requests seen so far, oldest first.
     nlohmann::json Requests() const;

@@ -33,7 +33,7 @@ protected:
                 EXPECT_EQ(entry.find(secret), std::string::npos) << "in clear in the log: " << entry;
     }
 
-    AppStart& Start() { return Start(AppStart::Environment(dataDir.Path(), backEnd.Root())); }
+    AppStart& Start() { return Start(AppStart::Environment(dataDir.Path(), backEnd.Root(), backEnd.CommunityRoot())); }
     AppStart& Start(Startup::AppEnvironment environment)
     {
         run.reset();

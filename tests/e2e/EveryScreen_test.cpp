@@ -9,6 +9,8 @@
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/engagement/NoAdsPopup.h"
+#include "src/community/WebViewFakeScreen.h"
+#include "src/community/WebViewService.h"
 #include "src/reader/IReadPageScreenManager.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
@@ -127,6 +129,15 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     SettleAndUnwind();
     ASSERT_NE(Screens().CreateScreen<Engagement::NoAdsPopup>(), nullptr);
     SettleAndUnwind();
+    auto& webViews = run->Managers()->Resolve<WebViewService>();
+    const Platform::Task<> page =
+        webViews.OpenAsync(backEnd.CommunityRoot() + "/", "home_screen", "open_ugmc_button", true, false, nullptr);
+    ASSERT_TRUE(run->WaitFor(page));
+    EXPECT_TRUE(page.IsCompletedSuccessfully());
+    EXPECT_NE(Screens().FindScreen<WebViewFakeScreen>(), nullptr);
+    webViews.CloseWebView();
+    SettleAndUnwind();
+    EXPECT_FALSE(webViews.IsWebViewOpen());
 
     ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
     SettleAndUnwind();

@@ -44,12 +44,14 @@ std::string HttpsHost(std::string_view url)
 } // namespace
 
 ServerEndpointsConfig::ServerEndpointsConfig(const AppSettings& appSettings, IServerUrlConfigProvider& gameBalance,
-                                             std::string configuredApiUrl)
+                                             std::string configuredApiUrl, std::string configuredUgmcUrl)
     : _appSettings(appSettings), _gameBalance(gameBalance),
-      _prodApiUrl(configuredApiUrl.empty() ? std::string(DefaultProdApiUrl) : std::move(configuredApiUrl))
+      _prodApiUrl(configuredApiUrl.empty() ? std::string(DefaultProdApiUrl) : std::move(configuredApiUrl)),
+      _ugmcUrl(configuredUgmcUrl.empty() ? std::string(ProdUgmcUrl) : std::move(configuredUgmcUrl))
 {
-    while (_prodApiUrl.size() > 1 && _prodApiUrl.back() == '/')
-        _prodApiUrl.pop_back();
+    for (std::string* root : {&_prodApiUrl, &_ugmcUrl})
+        while (root->size() > 1 && root->back() == '/')
+            root->pop_back();
     if (_gameBalance.IsInitializedSuccessfully())
         UpdateProdUrlFromConfigIfNeed();
     else

@@ -17,16 +17,17 @@ public:
     static constexpr std::string_view ProdPvsUrl = "https://pvs.quillora.com";
     static constexpr std::string_view ProdUgmcUrl = "https://community.quillora.com";
 
-    // configuredApiUrl (the --api option) replaces the built-in content API address when set.
+    // configuredApiUrl (the --api option) and configuredUgmcUrl (the --community option) replace
+    // the built-in content API and community addresses when set.
     ServerEndpointsConfig(const AppSettings& appSettings, IServerUrlConfigProvider& gameBalance,
-                          std::string configuredApiUrl = {});
+                          std::string configuredApiUrl = {}, std::string configuredUgmcUrl = {});
     ServerEndpointsConfig(const ServerEndpointsConfig&) = delete;
     ServerEndpointsConfig& operator=(const ServerEndpointsConfig&) = delete;
 
     const std::string& ApiUrl() const { return _prodApiUrl; }
     std::string PvsUrl() const { return std::string(ProdPvsUrl); }
     const std::string& PvsProjectId() const;
-    std::string UgmcUrl() const { return std::string(ProdUgmcUrl); }
+    const std::string& UgmcUrl() const { return _ugmcUrl; }
 
     // Applies the remote override once: only an absolute https address on the built-in
     // host or a host the settings asset allows.
@@ -39,6 +40,7 @@ private:
     const AppSettings& _appSettings;
     IServerUrlConfigProvider& _gameBalance;
     std::string _prodApiUrl;
+    std::string _ugmcUrl;
     Platform::Subscription _initializedSubscription;
     bool _overrideApplied = false;
 };

@@ -23,6 +23,14 @@ TEST_F(ServerEndpointsConfigTest, SettingsAssetGivesItsBuiltInValues)
     ServerEndpointsConfig config(settings, gameBalance);
     EXPECT_EQ(config.PvsProjectId(), "quillora-android");
     EXPECT_EQ(config.ApiUrl(), ServerEndpointsConfig::DefaultProdApiUrl);
+    EXPECT_EQ(config.UgmcUrl(), ServerEndpointsConfig::ProdUgmcUrl);
+}
+
+TEST_F(ServerEndpointsConfigTest, TheCommunityOptionReplacesTheBuiltInCommunityRoot)
+{
+    ServerEndpointsConfig config(settings, gameBalance, "http://127.0.0.1:9", "http://127.0.0.1:10/");
+    EXPECT_EQ(config.ApiUrl(), "http://127.0.0.1:9");
+    EXPECT_EQ(config.UgmcUrl(), "http://127.0.0.1:10");
 }
 
 TEST_F(ServerEndpointsConfigTest, AcceptsARemoteRootOnlyAsHttpsOnAnAllowedHost)
