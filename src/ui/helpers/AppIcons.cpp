@@ -81,6 +81,12 @@ const std::vector<std::pair<std::string_view, char32_t>>& AppIcons::Names()
         {SwitchOn, 0xE9F6}, // toggle_on
         {Warning, 0xE645}, // priority_high
         {Logo, 0xE666}, // auto_stories
+        {Lock, 0xE897}, // lock
+        {Done, 0xE876}, // done
+        {Comic, 0xE413}, // photo_library
+        {Novel, 0xE865}, // book
+        {Show, 0xE02C}, // movie
+        {Audio, 0xE310}, // headset
     };
     return names;
 }

@@ -41,6 +41,12 @@ public:
     static constexpr std::string_view SwitchOn = "icon_switch_on";
     static constexpr std::string_view Warning = "icon_warning";
     static constexpr std::string_view Logo = "icon_logo";
+    static constexpr std::string_view Lock = "icon_lock";
+    static constexpr std::string_view Done = "icon_done";
+    static constexpr std::string_view Comic = "icon_comic";
+    static constexpr std::string_view Novel = "icon_novel";
+    static constexpr std::string_view Show = "icon_show";
+    static constexpr std::string_view Audio = "icon_audio";
 
     // Pixels a glyph sprite is drawn at; images scale it to their rectangles.
     static constexpr int SpriteSize = 96;
