@@ -5,6 +5,7 @@
 #include "src/screens/language/LanguageSelectorScreen.h"
 #include "src/screens/launch/MainScreenPlaceholder.h"
 #include "src/screens/network/FailedRequestPopup.h"
+#include "src/series/cards/CardTemplates.h"
 
 namespace Orvane::Startup {
 
@@ -16,6 +17,7 @@ void RegisterAppTemplates()
     MainScreenPlaceholder::RegisterTemplate(templates);
     LanguageSelectorScreen::RegisterTemplate(templates);
     Reader::ReadPageScreenTemplate::Register(templates);
+    Series::CardTemplates::Register(templates);
 }
 
 } // namespace Orvane::Startup

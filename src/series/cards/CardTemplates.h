@@ -3,6 +3,8 @@
 #include <memory>
 #include <string_view>
 
+#include "src/series/IItemCardEpisodeComic.h"
+
 namespace Platform {
 class Node;
 class TemplateRegistry;
@@ -15,7 +17,7 @@ struct ContentCategoryTagSettings;
 
 // The episode and title card templates, with the badge templates they use.
 struct CardTemplates {
-    static constexpr std::string_view ItemCardEpisodeComic = "Cards/ItemCardEpisodeComic";
+    static constexpr std::string_view ItemCardEpisodeComic = IItemCardEpisodeComic::TemplatePath;
     static constexpr std::string_view ItemCardEpisodeNovel = "Cards/ItemCardEpisodeNovel";
     static constexpr std::string_view ItemCardEpisodeAudio = "Cards/ItemCardEpisodeAudio";
     static constexpr std::string_view ItemCardToon = "Cards/ItemCardToon";

@@ -61,11 +61,12 @@ void CardLabelTemplates::Register(Platform::TemplateRegistry& templates)
 {
     templates.Register(std::string(Premium), Badge("Premium", Platform::Color(0.85f, 0.62f, 0.1f, 1), 170, "label_premium"));
     templates.Register(std::string(New), Badge("New", Platform::Color(0.18f, 0.65f, 0.35f, 1), 110, "label_new"));
-    templates.Register(std::string(Up), Badge("Up", Platform::Color(0.2f, 0.45f, 0.9f, 1), 90, "label_up"));
+    templates.Register(std::string(Up), Badge("Up", Platform::Color(0.2f, 0.45f, 0.9f, 1), 170, "label_up"));
     templates.Register(std::string(DailyPass),
                        Badge("DailyPass", Platform::Color(0.5f, 0.3f, 0.85f, 1), 210, "tag_daily_pass"));
     templates.Register(std::string(AdPass), Badge("AdPass", Platform::Color(0.1f, 0.6f, 0.65f, 1), 170, "tag_ad_pass"));
     templates.Register(std::string(Limited), [](Platform::Node& root) { BuildCountdown(root, 130); });
+    templates.Register(std::string(TimeLeft), [](Platform::Node& root) { BuildCountdown(root, 150); });
 }
 
 std::shared_ptr<const LabelTemplates> CardLabelTemplates::Asset()

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string_view>
 
+#include "src/series/ITimeLeftLabel.h"
+
 namespace Platform {
 class Node;
 class TemplateRegistry;
@@ -21,6 +23,7 @@ struct CardLabelTemplates {
     static constexpr std::string_view DailyPass = "Labels/DailyPass";
     static constexpr std::string_view AdPass = "Labels/AdPass";
     static constexpr std::string_view Limited = "Labels/Limited";
+    static constexpr std::string_view TimeLeft = ITimeLeftLabel::TemplatePath;
 
     static constexpr float Height = 48;
 
