@@ -143,10 +143,14 @@ private:
 // A scene with the cards' services and their templates.
 class SeriesFixture {
 public:
-    SeriesFixture()
+    // The texts are their keys unless the test brings real ones.
+    explicit SeriesFixture(Localization::ILocalizationManager* localization = nullptr)
     {
         container.Bind<ITimeManager>().FromInstance(clock);
-        container.Bind<Localization::ILocalizationManager>().FromInstance(texts);
+        if (localization)
+            container.Bind<Localization::ILocalizationManager>().FromInstance(*localization);
+        else
+            container.Bind<Localization::ILocalizationManager>().FromInstance(texts);
         container.Bind<Commerce::IToonsAccessManager>().FromInstance(access);
         container.Bind<UI::ContentLoaderPool>().FromInstance(pool);
         container.Build();

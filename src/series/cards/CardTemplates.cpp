@@ -60,6 +60,22 @@ ItemCardEpisodeStateHandlerBase::UnlockTextKeys NovelKeys()
     return {"card_unlock_novel_pay", "card_unlock_novel_price", "card_unlock_ad", "card_unlock_pass"};
 }
 
+// A cover picture filling its area, invisible until its picture has loaded.
+UI::LoadableImage& CoverPicture(Platform::Node& area, Platform::AspectRatioFitter*& fitter)
+{
+    Platform::Node& picture = area.CreateChild("Picture");
+    picture.Transform().FillParent();
+    auto& image = picture.AddComponent<Platform::Image>();
+    image.SetColor(Platform::Color(1, 1, 1, 0));
+    image.SetRaycastTarget(false);
+    auto& cover = picture.AddComponent<UI::LoadableImage>();
+    cover.SetImage(&image);
+    cover.SetChangeAlphaAfterLoad(true);
+    cover.SetFade(1.0f, 0.2f);
+    fitter = &picture.AddComponent<Platform::AspectRatioFitter>();
+    return cover;
+}
+
 // A child placed by its top-left corner and size, from the parent's top left.
 Platform::Node& TopLeft(Platform::Node& parent, const char* name, float left, float top, float width, float height)
 {
@@ -148,6 +164,7 @@ Platform::Slider& ProgressSlider(Platform::Node& parent, float left, float right
     Platform::Node& fill = bar.CreateChild("Fill");
     fill.Transform().SetAnchorMin({0, 0});
     fill.Transform().SetAnchorMax({0, 1});
+    fill.Transform().SetSizeDelta({0, 0});
     Fill(fill, Accent);
     auto& slider = bar.AddComponent<Platform::Slider>();
     slider.SetFillRect(&fill.Transform());
@@ -227,17 +244,12 @@ void BuildComic(Platform::Node& root)
     coverArea.AddComponent<Platform::Image>().SetColor(CoverFill);
     coverArea.AddComponent<Platform::Mask>().SetShowMaskGraphic(true);
     auto& coverGroup = coverArea.AddComponent<Platform::CanvasGroup>();
-    Platform::Node& picture = coverArea.CreateChild("Picture");
-    picture.Transform().FillParent();
-    auto& pictureImage = picture.AddComponent<Platform::Image>();
-    pictureImage.SetRaycastTarget(false);
-    auto& cover = picture.AddComponent<UI::LoadableImage>();
-    cover.SetImage(&pictureImage);
-    auto& fitter = picture.AddComponent<Platform::AspectRatioFitter>();
+    Platform::AspectRatioFitter* fitter = nullptr;
+    UI::LoadableImage& cover = CoverPicture(coverArea, fitter);
     Platform::Node& gradient = coverArea.CreateChild("Gradient");
     gradient.Transform().SetAnchorMin({0, 0});
     gradient.Transform().SetAnchorMax({1, 0.4f});
-    Fill(gradient, Platform::Color(0, 0, 0, 0.25f));
+    Fill(gradient, Platform::Color(0, 0, 0, 0.12f));
     parts.labelsContainer = &LabelStrip(coverArea, 10, 10);
     Info(root, 380, parts, nullptr);
     ItemCardEpisodeStateHandlerBase::Parts state = StateBlock(root, 380);
@@ -250,7 +262,7 @@ void BuildComic(Platform::Node& root)
         {UI::OvAlphaBlock::defaultAlphaBlock(), {coverGroup.WeakAs<Platform::CanvasGroup>()}});
     auto& card = root.AddComponent<ItemCardEpisodeComic>();
     card.SetParts(parts);
-    card.SetCoverParts({&cover, &fitter, &gradient});
+    card.SetCoverParts({&cover, fitter, &gradient});
     card.SetCoverCanvasGroup(&coverGroup);
 }
 
@@ -323,13 +335,7 @@ void BuildToon(Platform::Node& root)
     Platform::Node& coverArea = Band(root, "Cover", 24, 24, 84, 530);
     coverArea.AddComponent<Platform::Image>().SetColor(CoverFill);
     coverArea.AddComponent<Platform::Mask>().SetShowMaskGraphic(true);
-    Platform::Node& picture = coverArea.CreateChild("Picture");
-    picture.Transform().FillParent();
-    auto& pictureImage = picture.AddComponent<Platform::Image>();
-    pictureImage.SetRaycastTarget(false);
-    parts.cover = &picture.AddComponent<UI::LoadableImage>();
-    parts.cover->SetImage(&pictureImage);
-    parts.aspectRatioFitter = &picture.AddComponent<Platform::AspectRatioFitter>();
+    parts.cover = &CoverPicture(coverArea, parts.aspectRatioFitter);
     parts.contentCategoryTag = &CardTemplates::BuildContentCategoryTag(coverArea, 16, 16);
     parts.nameText = &TextOn(Band(root, "Name", 24, 24, 626, 56), 40, Ink);
     parts.descriptionText = &TextOn(Band(root, "Description", 24, 24, 684, 60), 28, Muted);
