@@ -88,8 +88,10 @@ void ReadPageNextEpisodeView::OnReadingProgressReceived(int toonId)
     if (!_episodeComic)
         return;
     const Protocol::EpisodeProgressData* progress = nullptr;
-    if (_readingProgressService->TryGetEpisodeReadingProgress(toonId, _nextEpisode, progress))
-        _episodeComic->SetupReadingProgressOrNull(progress, std::nullopt);
+    // An episode never opened has no progress, but the card still works out its lock state.
+    if (!_readingProgressService->TryGetEpisodeReadingProgress(toonId, _nextEpisode, progress))
+        progress = nullptr;
+    _episodeComic->SetupReadingProgressOrNull(progress, std::nullopt);
     _episodeComic->SetToonAccessData(_toonAccessData);
 }
 
