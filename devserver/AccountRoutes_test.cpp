@@ -517,7 +517,7 @@ TEST_F(AccountRoutesTest, SubscriptionTitlesCarryThePremiumLabel)
     const json list = GetJson("/api/v2/toons/toons?per_page=100");
     for (const auto& toon : list["data"]) {
         const std::string id = std::to_string(toon["id"].get<int>());
-        const json labels = toon["labels"];
+        const json& labels = toon["labels"];
         const auto has = [&labels](const char* label) {
             return std::find(labels.begin(), labels.end(), label) != labels.end();
         };

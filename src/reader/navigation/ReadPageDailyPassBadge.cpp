@@ -27,8 +27,9 @@ void ReadPageDailyPassBadge::Awake()
         return;
     Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
     if (!_passStateLabel && templates.Contains(Series::ITimeLeftLabel::TemplatePath))
-        _passStateLabel = templates.Instantiate(Series::ITimeLeftLabel::TemplatePath, _passLabelRoot, true, _instantiator)
-                              .GetComponent<Series::ITimeLeftLabel>();
+        _passStateLabel =
+            templates.Instantiate(Series::ITimeLeftLabel::TemplatePath, _passLabelRoot, true, _instantiator)
+                .GetComponent<Series::ITimeLeftLabel>();
     _passLabelRoot->SetActive(false);
 }
 

@@ -75,8 +75,7 @@ protected:
             card.SetDataOrNull(episode);
             f.access.dailyPass = states[i] == S::DailyPass;
             card.SetToonAccessData(record);
-            const DateTime passEnd =
-                states[i] == S::DailyPass ? f.clock.now + TimeSpan::FromHours(51) : DateTime();
+            const DateTime passEnd = states[i] == S::DailyPass ? f.clock.now + TimeSpan::FromHours(51) : DateTime();
             card.SetState(states[i], passEnd, states[i] == S::Completed ? 100.0f : 45.0f);
             card.SetSelected(states[i] == S::InProgress);
         }
@@ -123,8 +122,7 @@ TEST_F(CardsPictureTest, TheCardsInEveryState)
     ASSERT_EQ(w, W);
     ASSERT_EQ(h, H);
     Platform::Testing::ExpectFrameMatchesReference(
-        frame, W, H, std::string(QUILLORA_SOURCE_DIR) + "/src/series/cards/CardsPicture_reference.png",
-        "CardsPicture");
+        frame, W, H, std::string(QUILLORA_SOURCE_DIR) + "/src/series/cards/CardsPicture_reference.png", "CardsPicture");
 }
 
 } // namespace

@@ -134,7 +134,8 @@ TEST_F(CardsTest, AnEpisodeWithoutOpenAccessIsClosedWhateverItsProgress)
         card.SetupReadingProgressOrNull(&finished, std::nullopt);
         EXPECT_EQ(card.State(), CardState::Closed);
         EXPECT_FALSE(Shown(card, "State/PassLabel"));
-        EXPECT_EQ(errors.On("ItemCardEpisodeComic"), std::vector<std::string>{"ToonAccessData or EpisodeResource is null"});
+        EXPECT_EQ(errors.On("ItemCardEpisodeComic"),
+                  std::vector<std::string>{"ToonAccessData or EpisodeResource is null"});
     }
 }
 

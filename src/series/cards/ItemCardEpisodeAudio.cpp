@@ -47,7 +47,8 @@ void ItemCardEpisodeAudio::SetupDescription()
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         Protocol::EpisodeMetaDataExtensions::TryGetAudioDurationByLocale(episode->metadata.get(), language, duration);
     }
-    _parts.descriptionText->SetText(duration ? Protocol::AudioDurationDtoExtensions::GetFormattedDuration(*duration) : std::string());
+    _parts.descriptionText->SetText(duration ? Protocol::AudioDurationDtoExtensions::GetFormattedDuration(*duration)
+                                             : std::string());
 }
 
 } // namespace Orvane::Series

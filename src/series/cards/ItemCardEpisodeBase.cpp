@@ -80,8 +80,8 @@ void ItemCardEpisodeBase::SetupDescription()
         _parts.descriptionText->SetText("");
         return;
     }
-    _parts.descriptionText->SetText(_localizationManager->GetStringByKey(
-        std::string(EpisodeNumberKey), "num", std::to_string(_episodeResource->number)));
+    _parts.descriptionText->SetText(_localizationManager->GetStringByKey(std::string(EpisodeNumberKey), "num",
+                                                                         std::to_string(_episodeResource->number)));
 }
 
 void ItemCardEpisodeBase::RefreshInfoVisibility()
@@ -150,8 +150,8 @@ Platform::Task<> ItemCardEpisodeBase::SetupReadingProgressAsync(std::optional<Pr
     CardState state = CardState::InProgress;
     if (progress) {
         if (progress->maxPosition >= 1)
-            percent = static_cast<float>(progress->currentPosition + 1) / static_cast<float>(progress->maxPosition) *
-                      100.0f;
+            percent =
+                static_cast<float>(progress->currentPosition + 1) / static_cast<float>(progress->maxPosition) * 100.0f;
         state = progress->isFinished ? CardState::Completed : CardState::InProgress;
     }
     DateTime passEnd;
@@ -190,7 +190,8 @@ ItemCardEpisodeComicState ItemCardEpisodeBase::UpdateToonAccess(const Protocol::
         Vessik::LogError("ToonAccessData or EpisodeResource is null", LogChannel);
         state = CardState::Closed;
     } else {
-        const Protocol::EpisodeAccessData* entry = _toonsAccessManager->GetEpisodeAccessData(*record, _episodeResource->id);
+        const Protocol::EpisodeAccessData* entry =
+            _toonsAccessManager->GetEpisodeAccessData(*record, _episodeResource->id);
         if (!entry || !entry->hasAccess)
             state = CardState::Closed;
     }

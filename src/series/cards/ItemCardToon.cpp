@@ -45,10 +45,10 @@ void ItemCardToon::SetDataOrNull(std::shared_ptr<Protocol::ToonResource> toon)
         _parts.contentCategoryTag->SetCategory(
             _toonResource ? Protocol::ToonResourceExtensions::GetToonTypeSingle(*_toonResource) : std::nullopt);
     const std::string url =
-        _toonResource ? Protocol::ToonResourceExtensions::GetCoverUrl(_toonResource.get(), Protocol::CoverType::Horizontal,
-                                                                      true)
-                            .value_or("")
-                      : std::string();
+        _toonResource
+            ? Protocol::ToonResourceExtensions::GetCoverUrl(_toonResource.get(), Protocol::CoverType::Horizontal, true)
+                  .value_or("")
+            : std::string();
     if (url != _coverUrl) {
         _coverUrl = url;
         if (_parts.cover)

@@ -59,7 +59,8 @@ TimeLeftLabel& CardLabelTemplates::BuildCountdown(Platform::Node& root, float wi
 
 void CardLabelTemplates::Register(Platform::TemplateRegistry& templates)
 {
-    templates.Register(std::string(Premium), Badge("Premium", Platform::Color(0.85f, 0.62f, 0.1f, 1), 170, "label_premium"));
+    templates.Register(std::string(Premium),
+                       Badge("Premium", Platform::Color(0.85f, 0.62f, 0.1f, 1), 170, "label_premium"));
     templates.Register(std::string(New), Badge("New", Platform::Color(0.18f, 0.65f, 0.35f, 1), 110, "label_new"));
     templates.Register(std::string(Up), Badge("Up", Platform::Color(0.2f, 0.45f, 0.9f, 1), 170, "label_up"));
     templates.Register(std::string(DailyPass),

@@ -20,8 +20,8 @@ void ComicPageLabelsContainer::Inject(Platform::Container& container)
 void ComicPageLabelsContainer::SetData(std::shared_ptr<const Protocol::ToonAccessData> accessData,
                                        std::shared_ptr<const Protocol::ToonResource> toon)
 {
-    LabelsContainer::SetData(std::make_shared<const ComicPageLabelsData>(
-        ComicPageLabelsData{std::move(accessData), std::move(toon)}));
+    LabelsContainer::SetData(
+        std::make_shared<const ComicPageLabelsData>(ComicPageLabelsData{std::move(accessData), std::move(toon)}));
 }
 
 std::vector<std::string_view> ComicPageLabelsContainer::GetRequestedLabelIds() const

@@ -79,7 +79,7 @@ TEST_F(LabelsTest, ALibraryStripPutsTheCountdownFirst)
     auto& strip = Strip<LibraryToonResourceLabelsContainer>();
     auto toon = std::make_shared<Protocol::LibraryToonResource>();
     toon->labels = Strings{"premium", "new"};
-    toon->nextEpisodeExpiresAt = static_cast<int>(Testing::ManualClock::NowUnix + 3 * 3600 + 30);
+    toon->nextEpisodeExpiresAt = static_cast<int>(Testing::ManualClock::NowUnix + 3 * 3600LL + 30);
     strip.SetData(toon);
     EXPECT_EQ(strip.RequestedLabels(), (Strings{"limited", "premium"}));
     EXPECT_EQ(Shown(strip.GetNode()), (Strings{"Limited", "Premium"}));
@@ -142,7 +142,7 @@ TEST_F(LabelsTest, AnEpisodeIsUpWithinTheConfiguredHoursOfItsRelease)
     auto& strip = root.CreateChild("Strip").AddComponent<ItemCardEpisodeLabelsContainer>();
     strip.Construct(clock, config);
     auto episode = Episode(11, 1, Toon(5, "comic"));
-    episode->releasedAt = static_cast<int>(Testing::ManualClock::NowUnix - 25 * 3600);
+    episode->releasedAt = static_cast<int>(Testing::ManualClock::NowUnix - 25 * 3600LL);
     strip.SetData(episode);
     EXPECT_EQ(strip.RequestedLabels(), Strings{"up"});
 }
