@@ -15,6 +15,7 @@
 #include "src/reader/screen/ReaderScreenRig_testsupport.h"
 #include "src/series/cards/CardTemplates.h"
 #include "src/series/cards/ItemCardEpisodeComic.h"
+#include "src/series/labels/TimeLeftLabel.h"
 #include "src/ui/ContentLoaderPool.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,13 @@ TEST_F(EndRowsPictureTest, TheNextEpisodeRowShowsTheLockedCardWithItsPrice)
     ASSERT_EQ(h, H);
     Platform::Testing::ExpectFrameMatchesReference(
         frame, W, H, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/EndRowsPicture_reference.png", "EndRowsPicture");
+
+    // The title bar's time-limited badge counts down with the app's own label, made when the
+    // bar first shows.
+    Platform::Node* badge = rig->Screen()->GetNode().FindInChildren("DailyPassBadge");
+    ASSERT_NE(badge, nullptr);
+    badge->Parent()->SetActive(true);
+    EXPECT_FALSE(badge->GetComponentsInChildren<Series::TimeLeftLabel>(true).empty());
 }
 
 } // namespace
