@@ -210,8 +210,9 @@ TEST_F(CardsTest, ATimeLimitedAccessCountsDownOnlyWhileItLasts)
         auto& card = Card();
         card.SetupReadingProgressOrNull(nullptr, std::nullopt);
         EXPECT_EQ(Shown(card, "State/PassLabel"), !expired);
-        if (!expired)
+        if (!expired) {
             EXPECT_EQ(TextAt(card, "State/PassLabel/Limited/Text"), "time_h hours=2");
+        }
     }
 }
 
