@@ -13,7 +13,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "src/backend/records/ToonResource.h"
-#include "src/commerce/ToonsAccessManagerStub_testsupport.h"
+#include "src/commerce/IToonsAccessManager.h"
 #include "src/core/localization/ILocalizationManager.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
 #include "src/core/time/ITimeManager.h"
@@ -81,9 +81,34 @@ private:
 
 // Access records by title, answered at once (null for an unknown title), with the pass rules
 // the test sets.
-class CardAccess final : public Commerce::Testing::ToonsAccessManagerStub {
+class CardAccess final : public Commerce::IToonsAccessManager {
 public:
     explicit CardAccess(const ITimeManager& clock) : _clock(clock) { }
+
+    // What the cards never ask.
+    Platform::Task<bool> HasToonAccess(int, int) override { return Platform::Task<bool>::FromResult(false); }
+    Platform::Task<bool> IsUnlockAvailable(int, int, Commerce::AccessType) override
+    {
+        return Platform::Task<bool>::FromResult(false);
+    }
+    Platform::Task<bool> UnlockEpisode(int, int, Commerce::AccessType, std::optional<Protocol::ToonTypeSingle>,
+                                       bool) override
+    {
+        return Platform::Task<bool>::FromResult(false);
+    }
+    Platform::Task<bool> TryToUnlockAllEpisodes(int) override { return Platform::Task<bool>::FromResult(false); }
+    bool IsEpisodeAccess(const Protocol::ToonAccessData* access, int episodeId) const override
+    {
+        return HasEpisodeAccess(access, episodeId);
+    }
+    bool IsDailyPassInteractable(const Protocol::ToonAccessData&, int) const override { return false; }
+    bool IsAdPassInteractable(const Protocol::ToonAccessData&, int) const override { return false; }
+    bool IsAnyToonEpisodeLockedAndBuyoutAvailable(const Protocol::ToonAccessData&) const override { return false; }
+    TimeSpan GetPassTimerLeft(const std::string&) const override { return TimeSpan::Zero(); }
+    std::pair<int, int> GetPassAccessCount(const Protocol::ToonAccessData&, Commerce::PassType) const override
+    {
+        return {0, 0};
+    }
 
     Platform::Task<std::shared_ptr<Protocol::ToonAccessData>> GetToonAccess(int toonId, bool,
                                                                             Platform::CancellationToken) override

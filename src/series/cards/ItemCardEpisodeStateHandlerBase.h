@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "platform/scene/Component.h"
-#include "src/commerce/CurrencyType.h"
+// The currency type comes with the wallet's interface.
+#include "src/commerce/ICurrenciesManager.h"
 #include "src/commerce/IToonsAccessManager.h"
 #include "src/core/util/DateTime.h"
 #include "src/series/cards/ItemCardEpisodeComicState.h"
