@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/scene/Node.h"
@@ -19,6 +20,7 @@
 #include "src/series/cards/ItemCardEpisodeNovel.h"
 #include "src/series/cards/ItemCardEpisodeStateHandlerBase.h"
 #include "src/series/cards/ItemCardToon.h"
+#include "src/ui/buttons/MultiGraphicsButton.h"
 
 namespace Orvane::Series {
 namespace {
@@ -342,6 +344,43 @@ TEST_F(CardsTest, TheCardRaisesItsClickOnlyToListeners)
     });
     card.GetNode().GetComponent<Platform::Button>()->onClick.Invoke();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CardsTest, APressedFinishedOrLockedComicCoverDimsFurther)
+{
+    auto& card = Card();
+    const auto& looks = card.GetNode().GetComponent<UI::MultiGraphicsButton>()->Looks().alphaTransitions;
+    ASSERT_EQ(looks.size(), 1U);
+    for (const auto& [state, idle, pressed] :
+         {std::tuple{CardState::Closed, 0.5f, 0.3f}, std::tuple{CardState::InProgress, 1.0f, 0.5f},
+          std::tuple{CardState::Completed, 0.5f, 0.3f}}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        card.SetState(state, DateTime(), -1);
+        EXPECT_FLOAT_EQ(looks[0].alphaBlock.idleAlpha, idle);
+        EXPECT_FLOAT_EQ(looks[0].alphaBlock.pressedAlpha, pressed);
+    }
+}
+
+TEST_F(CardsTest, NovelAndAudioBarsShowOnlyOverAFilledOpenCard)
+{
+    auto& novel = Make<ItemCardEpisodeNovel>(CardTemplates::ItemCardEpisodeNovel);
+    novel.SetState(CardState::InProgress, DateTime(), 10);
+    EXPECT_FALSE(Shown(novel, "State/Progress")) << "placeholders are up";
+    novel.SetDataOrNull(Episode(EpisodeId, 1, Toon(ToonId, "novel")));
+    novel.SetState(CardState::Completed, DateTime(), 100);
+    EXPECT_TRUE(Shown(novel, "State/Progress"));
+    novel.SetState(CardState::Closed, DateTime(), -1);
+    EXPECT_FALSE(Shown(novel, "State/Progress"));
+    EXPECT_FLOAT_EQ(Part(novel, "Info").GetComponent<Platform::CanvasGroup>()->Alpha(), 0.5f);
+
+    auto& audio = Make<ItemCardEpisodeAudio>(CardTemplates::ItemCardEpisodeAudio);
+    audio.SetDataOrNull(Episode(EpisodeId, 1, Toon(ToonId, "audio")));
+    audio.SetState(CardState::InProgress, DateTime(), 10);
+    EXPECT_TRUE(Shown(audio, "State/Progress"));
+    EXPECT_TRUE(Shown(audio, "Separator"));
+    audio.SetState(CardState::DailyPass, DateTime(), -1);
+    EXPECT_FALSE(Shown(audio, "State/Progress"));
+    EXPECT_FALSE(Shown(audio, "Separator"));
 }
 
 } // namespace
