@@ -12,6 +12,7 @@
 #include "src/screens/launch/MainScreenPlaceholder.h"
 #include "src/screens/network/FailedRequestPopup.h"
 #include "src/series/likes/LikesFavoritesTemplates.h"
+#include "src/series/cards/CardTemplates.h"
 
 namespace Orvane::Startup {
 
@@ -30,6 +31,7 @@ void RegisterAppTemplates()
     Engagement::NoAdsPopup::RegisterTemplate(templates);
     WebViewTemplate::Register(templates);
     WebViewFakeScreen::RegisterTemplate(templates);
+    Series::CardTemplates::Register(templates);
 }
 
 } // namespace Orvane::Startup
