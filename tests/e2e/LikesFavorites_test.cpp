@@ -1,5 +1,7 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "platform/input/EventSystem.h"
+#include "platform/input/TestInputDriver.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
@@ -15,6 +17,7 @@
 #include "src/reader/endrows/ReadPageUserActionsPanel.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/screens/ScreenManager.h"
+#include "src/screens/UiBlocker.h"
 #include "src/screens/UILayers.h"
 #include "src/screens/network/FailedRequestPopup.h"
 #include "src/series/ILikesFavoritesToggle.h"
@@ -306,6 +309,63 @@ TEST_F(LikesFavoritesTest, AnUnreadableLikesListShowsTheRetryPopupAndLeavesTheFl
     ASSERT_TRUE(KnownFlag(id));
     EXPECT_EQ(Likes().GetValue(id), false);
     EXPECT_EQ(Calls("GET", "/api/v1/toons/likes"), 2u);
+}
+
+// At an episode's end the user taps the toggles where they are drawn: the taps go through the
+// event system and the reader's own layers (its bars hidden), like and favourite reach the back end.
+TEST_F(LikesFavoritesTest, TapsOnTheTogglesInTheReadersEndRowsReachTheBackEnd)
+{
+    Platform::EventSystem events(run->loop);
+    Platform::TestInputDriver input(run->loop, events);
+    const json comics =
+        backEnd.GetJson("/api/v2/toons/toons?filter[type]=comic&per_page=1&include=episodes", *run->Auth().Token());
+    const int toonId = comics["data"][0]["id"].get<int>();
+    ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
+    auto& reader = run->Managers()->Resolve<Reader::ReadPageScreenManager>();
+    UiBlocker& blocker = run->Get<UiBlocker>();
+    ASSERT_TRUE(run->WaitUntil([&] { return !blocker.IsBlocked(); }));
+    Platform::RecyclingScroller& list = *reader.Screen()->Scroller();
+    const Platform::Vector2 middle{Platform::Screen::Width() / 2.0f, Platform::Screen::Height() / 2.0f};
+    // The coach marks come and go with the clock (their taps have their own test).
+    if (Platform::Node* hints = reader.Screen()->GetNode().FindInChildren("Hints"))
+        hints->SetActive(false);
+    // The wheel down to the end, as the user scrolls.
+    for (int step = 0; step < 200 && list.ScrollPosition() < list.ScrollSize() - 1; ++step)
+        input.Wheel(middle, {0, -10});
+    run->loop.RunFrames(30);
+    Reader::ReadPageUserActionsPanel* panel = nullptr;
+    for (auto* cell : list.ActiveCellViews())
+        if (auto* found = cell->GetNode().GetComponentInChildren<Reader::ReadPageUserActionsPanel>())
+            panel = found;
+    ASSERT_NE(panel, nullptr) << "the end rows are in view";
+    const Platform::Node* titleBar = reader.Screen()->GetNode().FindInChildren("TitleBar");
+    ASSERT_NE(titleBar, nullptr);
+    ASSERT_FALSE(titleBar->ActiveInHierarchy()) << "the reader's bars are hidden";
+    auto toggles = panel->GetNode().GetComponentsInChildren<Series::LikesFavoritesToggleBase>();
+    ASSERT_EQ(toggles.size(), 2u);
+    auto& favorites = Managers().Resolve<Series::FavoritesManager>();
+    ASSERT_TRUE(run->WaitUntil([&] { return Likes().GetValue(toonId) && favorites.GetValue(toonId); }));
+
+    struct Case {
+        const char* name;
+        Series::LikesFavoritesToggleBase* toggle;
+        std::string address;
+    };
+    const std::string title = "/api/v1/toons/" + std::to_string(toonId);
+    const Case cases[] = {{"like", toggles[0], title + "/like"}, {"favourite", toggles[1], title + "/favorite"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Platform::Rect rect = c.toggle->GetNode().Transform().GetWorldRect();
+        const Platform::Vector2 centre =
+            Platform::RectTransform::WorldToScreenPoint({rect.x + rect.width / 2, rect.y + rect.height / 2, 0});
+        ASSERT_TRUE(centre.y > 0 && centre.y < static_cast<float>(Platform::Screen::Height())) << "on screen";
+        input.Tap(centre);
+        EXPECT_TRUE(IsOn(*c.toggle));
+        ASSERT_TRUE(run->WaitUntil([&] { return Calls("POST", c.address) == 1; }));
+        input.Tap(centre);
+        EXPECT_FALSE(IsOn(*c.toggle));
+        ASSERT_TRUE(run->WaitUntil([&] { return Calls("DELETE", c.address) == 1; }));
+    }
 }
 
 // The reader on a small phone, whose frames are drawn.

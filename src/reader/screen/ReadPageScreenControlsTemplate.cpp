@@ -47,6 +47,8 @@ const Platform::Color Accent{0.0f, 0.78f, 0.33f, 1.0f};
 const Platform::Color MaskFill{0.0f, 0.0f, 0.0f, 1.0f};
 
 // The bottom bar fades with the title bar: it takes over the title bar group's state each frame.
+// The title bar is switched off once hidden; the bottom bar, which runs this, stays on, so
+// while the title bar is off it takes no taps (the rows and buttons beneath it do).
 class FollowCanvasGroup : public Platform::Component {
 public:
     void SetGroups(const Platform::CanvasGroup* source, Platform::CanvasGroup* target)
@@ -60,9 +62,11 @@ public:
             return;
         if (_target->Alpha() != _source->Alpha())
             _target->SetAlpha(_source->Alpha());
-        if (_target->Interactable() != _source->Interactable())
-            _target->SetInteractable(_source->Interactable());
-        _target->SetBlocksRaycasts(_source->BlocksRaycasts());
+        const bool shown = _source->GetNode().ActiveInHierarchy();
+        const bool interactable = shown && _source->Interactable();
+        if (_target->Interactable() != interactable)
+            _target->SetInteractable(interactable);
+        _target->SetBlocksRaycasts(shown && _source->BlocksRaycasts());
     }
 
 private:

@@ -71,6 +71,10 @@ protected:
         return *node->GetComponent<T>();
     }
     float Alpha(const char* path) const { return Part<Platform::CanvasGroup>(path).Alpha(); }
+    bool BlocksTaps(const char* path) const
+    {
+        return Part<Platform::CanvasGroup>(path).BlocksRaycasts() && Part<Platform::CanvasGroup>(path).Interactable();
+    }
     Platform::Node* Panel() const { return rig.layers.Overlay().Find("SettingsPanel"); }
     void OpenSettings()
     {
@@ -99,6 +103,8 @@ TEST_F(ReaderControlsTest, ATapOnTheListFadesBothBarsInWithinTheFadeTimeAndASeco
     ASSERT_FALSE(bars.IsUiVisible());
     EXPECT_EQ(Alpha("TitleBar"), 0.0f);
     EXPECT_EQ(Alpha("BottomBar"), 0.0f);
+    // Hidden, it lets taps through to the rows beneath.
+    EXPECT_FALSE(BlocksTaps("BottomBar"));
 
     Part<UI::PointerClickHelper>("Scroller").OnPointerClick().Invoke();
     loop.RunFrames(6); // about a third of the fade
@@ -108,11 +114,13 @@ TEST_F(ReaderControlsTest, ATapOnTheListFadesBothBarsInWithinTheFadeTimeAndASeco
     EXPECT_TRUE(bars.IsUiVisible());
     EXPECT_EQ(Alpha("TitleBar"), 1.0f);
     EXPECT_EQ(Alpha("BottomBar"), 1.0f);
+    EXPECT_TRUE(BlocksTaps("BottomBar"));
 
     Part<UI::PointerClickHelper>("Scroller").OnPointerClick().Invoke();
     loop.RunFrames(20);
     EXPECT_FALSE(bars.IsUiVisible());
     EXPECT_EQ(Alpha("BottomBar"), 0.0f);
+    EXPECT_FALSE(BlocksTaps("BottomBar"));
 }
 
 TEST_F(ReaderControlsTest, TheSettingsButtonOpensTheSixSectionPanelAndTheScreenClosesItOnLeaving)
