@@ -34,6 +34,7 @@
 #include "src/core/storage/LocalStorage.h"
 #include "src/core/time/InternetConnectionCheckManager.h"
 #include "src/core/time/TimeManager.h"
+#include "platform/sdk/IAdMediation.h"
 #include "platform/sdk/IAdvertisingIdSource.h"
 #include "platform/sdk/IAttributionSdk.h"
 #include "platform/sdk/IConsentManagement.h"
@@ -123,14 +124,20 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
             return std::make_unique<Analytics::GdprController>(
                 c.Resolve<EarlyScreenManager>(), c.Resolve<Network::Client>(), c.Resolve<Platform::DeviceInfo>());
         });
-    early.Bind<Analytics::AppLovinAdProvider>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
-        return std::make_unique<Analytics::AppLovinAdProvider>(c.Resolve<Analytics::AppLovinManager>());
-    });
-    early.Bind<Analytics::AppLovinManager>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
-        return std::make_unique<Analytics::AppLovinManager>(c.Resolve<Analytics::AttController>(),
-                                                            c.Resolve<Analytics::GdprController>(),
-                                                            c.Resolve<Analytics::CmpManager>());
-    });
+    early.Bind<Analytics::AppLovinAdProvider>()
+        .As<Analytics::IAdProvider, IAsyncInitializationService>()
+        .FromFactory([](Container& c) {
+            return std::make_unique<Analytics::AppLovinAdProvider>(Analytics::AppLovinAdProvider::Dependencies{
+                c.Resolve<AppSettings>(), c.Resolve<Analytics::AppLovinManager>(), c.Resolve<AttributionLink>(),
+                c.Resolve<AttributionLink>()});
+        });
+    early.Bind<Analytics::AppLovinManager>()
+        .As<IAsyncInitializationService>()
+        .FromFactory([](Container& c) {
+            return std::make_unique<Analytics::AppLovinManager>(
+                c.Resolve<Analytics::CmpManager>(), c.Resolve<Analytics::GdprController>(),
+                c.Resolve<Analytics::AttController>(), c.Resolve<Platform::Sdk::IAdMediation>());
+        });
     const std::string apiRoot = environment.options.apiRoot;
     early.Bind<ServerEndpointsConfig>().FromFactory([apiRoot](Container& c) {
         return std::make_unique<ServerEndpointsConfig>(c.Resolve<AppSettings>(),
@@ -241,7 +248,8 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
         [](Container& c) {
             auto auth = std::make_unique<Login::AuthService>(
                 Login::AuthService::Dependencies{c.Resolve<Network::Client>(),
-                                                 {},
+                                                 {&c.Resolve<Analytics::AppsFlyerManager>(),
+                                                  &c.Resolve<Analytics::AppLovinManager>()},
                                                  c.Resolve<AnalyticsLink>(),
                                                  c.Resolve<StorageSystem::AccountSpecificStorage>(),
                                                  c.Resolve<Login::LoginServiceSelector>(),
@@ -250,6 +258,7 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
                                                  c.Resolve<StorageSystem::AppPreferences>(),
                                                  c.Resolve<Platform::DeviceInfo>()});
             c.Resolve<Analytics::GdprController>().SetAuthService(*auth);
+            c.Resolve<Analytics::AppLovinManager>().SetAuthService(*auth);
             return auth;
         });
     // AppleLoginService and GoogleLoginService: come with the login screens.
