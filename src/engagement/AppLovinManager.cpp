@@ -31,8 +31,11 @@ Platform::Task<> EndWaitWhenFailed(Platform::Task<bool> authStart, Platform::Tas
         co_await authStart;
     } catch (...) {
     }
-    if (!alive.IsCancellationRequested() && !authStart.IsCompletedSuccessfully())
-        userId.TrySetException(std::make_exception_ptr(std::runtime_error("the credentials service did not start")));
+    if (alive.IsCancellationRequested() || authStart.IsCompletedSuccessfully())
+        co_return;
+    userId.TrySetException(authStart.IsFaulted()
+                               ? authStart.Exception()
+                               : std::make_exception_ptr(std::runtime_error("the credentials service did not start")));
 }
 
 } // namespace
@@ -97,6 +100,12 @@ Platform::Task<> AppLovinManager::StartInitializationAsync(Platform::Cancellatio
         if (alive.IsCancellationRequested())
             co_return;
         Vessik::LogError(std::string("Unable to start the ad SDK without a user id: ") + error.what(), LogChannel);
+        TrySetInitializationResult(false);
+        co_return;
+    } catch (...) {
+        if (alive.IsCancellationRequested())
+            co_return;
+        Vessik::LogError("Unable to start the ad SDK without a user id", LogChannel);
         TrySetInitializationResult(false);
         co_return;
     }
