@@ -175,8 +175,8 @@ void LocalAdMediation::ShowRewardedAd(const std::string& adUnitId, const std::st
     Record("call", "show_rewarded_ad",
            {{"ad_unit_id", adUnitId}, {"placement", placement}, {"custom_data", customData}});
     if (!IsRewardedAdReady(adUnitId) || _showing) {
-        Later([this, adUnitId, placement] {
-            const AdErrorInfo error{NotReadyCode, _showing ? "An ad is already showing" : "Ad not ready"};
+        const AdErrorInfo error{NotReadyCode, _showing ? "An ad is already showing" : "Ad not ready"};
+        Later([this, adUnitId, placement, error] {
             const AdInfo info = InfoOf(adUnitId, placement);
             Record("callback", "ad_display_failed",
                    {{"ad_unit_id", adUnitId}, {"code", error.code}, {"message", error.message}});
