@@ -19,7 +19,9 @@ protected:
     void ReportReward(const std::string& userId, const std::string& guid, int expectedStatus)
     {
         const json customData{{"guid", guid}, {"appsflyer_id", "af-1"}, {"advertising_id", ""}};
-        const json body{{"user_id", userId}, {"ad_unit_id", "unit-1"}, {"placement", "AdPass1"},
+        const json body{{"user_id", userId},
+                        {"ad_unit_id", "unit-1"},
+                        {"placement", "AdPass1"},
                         {"custom_data", customData.dump()}};
         PostJson("/ad-network/rewards", {}, expectedStatus, body.dump());
     }

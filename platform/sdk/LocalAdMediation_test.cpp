@@ -37,13 +37,14 @@ protected:
             [this](const std::string& unit, const AdErrorInfo&) { seen.push_back("load failed " + unit); }));
         subscriptions.push_back(sdk.Rewarded().onAdDisplayed.Subscribe(
             [this](const std::string&, const AdInfo&) { seen.push_back("displayed"); }));
-        subscriptions.push_back(sdk.Rewarded().onAdRevenuePaid.Subscribe([this](const std::string&, const AdInfo& info) {
-            seen.push_back("revenue " + info.placement + " " + std::to_string(info.revenue));
-        }));
+        subscriptions.push_back(
+            sdk.Rewarded().onAdRevenuePaid.Subscribe([this](const std::string&, const AdInfo& info) {
+                seen.push_back("revenue " + info.placement + " " + std::to_string(info.revenue));
+            }));
         subscriptions.push_back(sdk.Rewarded().onAdReceivedReward.Subscribe(
             [this](const std::string&, const AdReward&, const AdInfo&) { seen.push_back("reward"); }));
-        subscriptions.push_back(
-            sdk.Rewarded().onAdHidden.Subscribe([this](const std::string&, const AdInfo&) { seen.push_back("hidden"); }));
+        subscriptions.push_back(sdk.Rewarded().onAdHidden.Subscribe(
+            [this](const std::string&, const AdInfo&) { seen.push_back("hidden"); }));
         subscriptions.push_back(sdk.Rewarded().onAdDisplayFailed.Subscribe(
             [this](const std::string&, const AdErrorInfo& error, const AdInfo&) {
                 seen.push_back("display failed " + error.message);

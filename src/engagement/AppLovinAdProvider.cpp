@@ -36,8 +36,7 @@ std::string Describe(const Platform::Sdk::AdInfo& info)
 
 AppLovinAdProvider::AppLovinAdProvider(Dependencies dependencies)
     : _appSettings(dependencies.appSettings), _appLovinManager(dependencies.appLovinManager),
-      _advertisingIdController(dependencies.advertisingIdController),
-      _appsFlyerManager(dependencies.appsFlyerManager)
+      _advertisingIdController(dependencies.advertisingIdController), _appsFlyerManager(dependencies.appsFlyerManager)
 {
 }
 
@@ -92,8 +91,7 @@ bool AppLovinAdProvider::IsRewardedVideoAvailable() const
                        [this](const auto& entry) { return _appLovinManager.Sdk().IsRewardedAdReady(entry.second); });
 }
 
-void AppLovinAdProvider::ShowRewardedVideo(std::string_view placementId,
-                                           std::function<void(AdDisplayResult)> callback)
+void AppLovinAdProvider::ShowRewardedVideo(std::string_view placementId, std::function<void(AdDisplayResult)> callback)
 {
     if (!IsRewardedVideoAvailable(placementId)) {
         if (callback)
@@ -255,8 +253,7 @@ void AppLovinAdProvider::ResetShowState(const std::string& adUnitId)
     _isRewardGranted = false;
 }
 
-void AppLovinAdProvider::OnRewardedAdRevenuePaidEvent(const std::string& adUnitId,
-                                                      const Platform::Sdk::AdInfo& adInfo)
+void AppLovinAdProvider::OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const Platform::Sdk::AdInfo& adInfo)
 {
     auto data = std::make_shared<AdImpressionData>();
     data->revenue = adInfo.revenue;

@@ -330,8 +330,8 @@ TEST_F(AdProviderFlow, FailedLoadsBackOffUpToSixtyFourSecondsAndASuccessResetsTh
     Advance(LoadMs());
     EXPECT_EQ(provider->LoadRetryAttempt(AdPassUnit), 0);
     ASSERT_EQ(errors.On("AppLovinAdProvider").size(), 14u);
-    EXPECT_EQ(errors.On("AppLovinAdProvider")[0],
-              std::string("OnRewardedAdLoadFailedEvent: ") + AdPassUnit + " error:[ErrorInfo code: 204, message: No fill]");
+    EXPECT_EQ(errors.On("AppLovinAdProvider")[0], std::string("OnRewardedAdLoadFailedEvent: ") + AdPassUnit +
+                                                      " error:[ErrorInfo code: 204, message: No fill]");
 
     // After the success the next failure waits 2 s again.
     sdk.Options().failLoads = 1;

@@ -25,7 +25,7 @@ AdSdkProcessState& AdSdkProcess()
 }
 
 Platform::Task<> EndWaitWhenFailed(Platform::Task<bool> authStart, Platform::TaskCompletionSource<std::string> userId,
-                                  Platform::CancellationToken alive)
+                                   Platform::CancellationToken alive)
 {
     try {
         co_await authStart;

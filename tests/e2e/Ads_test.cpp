@@ -234,7 +234,8 @@ TEST_F(AdsTest, TheAdCoversTheAppWithItsCountdownAndCloseButton)
     const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
     ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     Platform::Testing::ExpectFrameMatchesReference(
-        frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/AdOverlayPicture_reference.png", "AdOverlayPicture");
+        frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/AdOverlayPicture_reference.png",
+        "AdOverlayPicture");
     ASSERT_TRUE(PressClose());
     run.reset();
     Platform::Screen::Reset();
