@@ -22,6 +22,7 @@ using nlohmann::json;
 std::vector<std::string> Names(const std::vector<json>& lines)
 {
     std::vector<std::string> names;
+    names.reserve(lines.size());
     for (const json& line : lines)
         names.push_back(line["name"]);
     return names;
