@@ -543,9 +543,12 @@ void AccountRoutes::Register(httplib::Server& server)
         auto guid = H::Param(req, "guid");
         if (!guid)
             throw ApiError(422, "The guid field is required.");
-        // One ad-pass token per rewarded ad; asking again about the same reward credits nothing.
+        // Only a reward the ad network reported for this account counts; until then the app asks again.
         const int64_t now = H::NowSeconds();
         auto lock = _context.store.Lock();
+        if (!_context.store.IsAdRewardReported(*guid, account.id))
+            throw ApiError(404, "No reward is known for this guid.");
+        // One ad-pass token per rewarded ad; asking again about the same reward credits nothing.
         if (_context.store.ClaimAdReward(*guid, account.id, now))
             _context.store.Credit(account.id, 0, 1);
         const StoredAccount updated = *_context.store.FindAccount(account.id);
@@ -558,6 +561,30 @@ void AccountRoutes::Register(httplib::Server& server)
                                 {"ad_pass_balance", updated.adPassTokens},
                                 {"balances", {{"coins", updated.coins}, {"ad_pass_tokens", updated.adPassTokens}}},
                                 {"subscriptions", json::array()}}}});
+    });
+    // The ad network's server-to-server reward callback: the reward's custom data and the user id
+    // the app gave the ad SDK.
+    post("/ad-network/rewards", [this](const Req& req, Res& res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || !body.contains("user_id") || !body["user_id"].is_string() ||
+            !body.contains("custom_data") || !body["custom_data"].is_string())
+            throw ApiError(422, "A reward needs a user_id and custom_data.");
+        const std::string userId = body["user_id"].get<std::string>();
+        const json customData = json::parse(body["custom_data"].get<std::string>(), nullptr, false);
+        if (!customData.is_object() || !customData.contains("guid") || !customData["guid"].is_string() ||
+            customData["guid"].get<std::string>().empty())
+            throw ApiError(422, "The custom data carries no guid.");
+        std::optional<StoredAccount> account;
+        if (!userId.empty() && userId.size() <= 9 && userId.find_first_not_of("0123456789") == std::string::npos)
+            account = _context.store.FindAccount(std::stoi(userId));
+        if (!account)
+            throw ApiError(404, "Unknown user.");
+        const std::string placement =
+            body.contains("placement") && body["placement"].is_string() ? body["placement"].get<std::string>() : "";
+        // The network may call again for the same reward; it is kept once.
+        const bool added = _context.store.ReportAdReward(customData["guid"].get<std::string>(), account->id, placement,
+                                                         H::NowSeconds());
+        H::SendJson(res, json{{"status", "ok"}}, added ? 201 : 200);
     });
     get("/api/v2/pvs/status", [this](const Req& req, Res&) {
         _context.RequireAccount(req);

@@ -16,6 +16,17 @@ class AccountRoutesTest : public DevServerFixture {
 protected:
     json Info(const std::string& token) { return GetJson("/api/v2/account/info", Auth(token))["data"]; }
 
+    // The ad network's server reports a granted reward, as its callback does.
+    void ReportReward(const std::string& userId, const std::string& guid, int expectedStatus)
+    {
+        const json customData{{"guid", guid}, {"appsflyer_id", "af-1"}, {"advertising_id", ""}};
+        const json body{{"user_id", userId},
+                        {"ad_unit_id", "unit-1"},
+                        {"placement", "AdPass1"},
+                        {"custom_data", customData.dump()}};
+        PostJson("/ad-network/rewards", {}, expectedStatus, body.dump());
+    }
+
     // The first locked episode of a title: (episode id, price).
     std::pair<int, int> FirstLocked(const std::string& token, int toonId)
     {
@@ -286,8 +297,9 @@ TEST_F(AccountRoutesTest, CommerceLegalMailerAndCommunityAnswersUseTheWireNames)
     EXPECT_EQ(community["userId"], Info(token)["id"]);
     EXPECT_EQ(keysOf(community["cookie"]), (Keys{"userId", "name", "value", "path", "secure", "httpOnly", "sameSite"}));
 
-    // A rewarded ad is credited once, however often its reward is asked about.
+    // A rewarded ad the network reported is credited once, however often its reward is asked about.
     const int tokensBefore = Info(token)["balances"]["ad_pass_tokens"];
+    ReportReward(Info(token)["id"].dump(), "reward-1", 201);
     for (int round = 0; round < 2; ++round) {
         const json status = GetData("/api/v2/applovin/status?guid=reward-1", Auth(token));
         EXPECT_EQ(keysOf(status), (Keys{"event_id", "timestamp", "sku", "has_subscription", "balance",
@@ -297,6 +309,36 @@ TEST_F(AccountRoutesTest, CommerceLegalMailerAndCommunityAnswersUseTheWireNames)
     }
     EXPECT_EQ(Info(token)["balances"]["ad_pass_tokens"], tokensBefore + 1);
     GetJson("/api/v2/applovin/status", Auth(token), 422);
+}
+
+TEST_F(AccountRoutesTest, OnlyARewardTheAdNetworkReportedForTheAccountIsCredited)
+{
+    const std::string token = CreateGhost("device-1");
+    const std::string other = CreateGhost("device-2");
+    const std::string userId = Info(token)["id"].dump();
+    const int tokensBefore = Info(token)["balances"]["ad_pass_tokens"];
+    // Asked about before the network's callback: nothing yet, the app asks again later.
+    GetJson("/api/v2/applovin/status?guid=g-1", Auth(token), 404);
+    ReportReward(userId, "g-1", 201);
+    ReportReward(userId, "g-1", 200);
+    // Another account cannot claim it.
+    GetJson("/api/v2/applovin/status?guid=g-1", Auth(other), 404);
+    EXPECT_EQ(GetData("/api/v2/applovin/status?guid=g-1", Auth(token))["ad_pass_balance"], tokensBefore + 1);
+    EXPECT_EQ(Info(token)["balances"]["ad_pass_tokens"], tokensBefore + 1);
+
+    // Bad callbacks change nothing.
+    const struct {
+        const char* body;
+        int status;
+    } bad[] = {{"not json", 422},
+               {R"({"user_id": 1, "custom_data": "{\"guid\":\"g-2\"}"})", 422},
+               {R"({"user_id": "1", "custom_data": "{\"appsflyer_id\":\"x\"}"})", 422},
+               {R"({"user_id": "1", "custom_data": "guid"})", 422},
+               {R"({"user_id": "999999", "custom_data": "{\"guid\":\"g-2\"}"})", 404},
+               {R"({"user_id": "", "custom_data": "{\"guid\":\"g-2\"}"})", 404}};
+    for (const auto& c : bad)
+        PostJson("/ad-network/rewards", {}, c.status, c.body);
+    GetJson("/api/v2/applovin/status?guid=g-2", Auth(token), 404);
 }
 
 TEST_F(AccountRoutesTest, ConsentStatusOfADeviceWithoutAccountAsksForTheDocuments)

@@ -105,6 +105,8 @@ CREATE TABLE IF NOT EXISTS passes (
   account_id INTEGER NOT NULL, toon_id INTEGER NOT NULL, kind TEXT NOT NULL, available_at INTEGER,
   PRIMARY KEY (account_id, toon_id, kind));
 CREATE TABLE IF NOT EXISTS ad_rewards (guid TEXT PRIMARY KEY, account_id INTEGER, created_at INTEGER);
+CREATE TABLE IF NOT EXISTS ad_reward_reports (
+  guid TEXT PRIMARY KEY, account_id INTEGER NOT NULL, placement TEXT, created_at INTEGER);
 CREATE TABLE IF NOT EXISTS consents (
   account_id INTEGER NOT NULL, document_id INTEGER NOT NULL, created_at INTEGER, PRIMARY KEY (account_id, document_id));
 CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT);
@@ -422,6 +424,24 @@ void Store::SetPassAvailableAt(int accountId, int toonId, const std::string& kin
         .Step();
 }
 
+bool Store::ReportAdReward(const std::string& guid, int accountId, const std::string& placement, int64_t now)
+{
+    auto lock = Lock();
+    Statement(_db,
+              "INSERT OR IGNORE INTO ad_reward_reports (guid, account_id, placement, created_at) VALUES (?, ?, ?, ?)")
+        .BindAll(guid, accountId, placement, now)
+        .Step();
+    return sqlite3_changes(_db) == 1;
+}
+
+bool Store::IsAdRewardReported(const std::string& guid, int accountId)
+{
+    auto lock = Lock();
+    Statement query(_db, "SELECT 1 FROM ad_reward_reports WHERE guid = ? AND account_id = ?");
+    query.BindAll(guid, accountId);
+    return query.Step();
+}
+
 bool Store::ClaimAdReward(const std::string& guid, int accountId, int64_t now)
 {
     auto lock = Lock();
@@ -471,7 +491,7 @@ void Store::Reset()
     auto lock = Lock();
     Exec(
         "DELETE FROM accounts; DELETE FROM tokens; DELETE FROM social_accounts; DELETE FROM marks; "
-        "DELETE FROM progress; DELETE FROM unlocks; DELETE FROM passes; DELETE FROM ad_rewards; DELETE FROM consents;");
+        "DELETE FROM progress; DELETE FROM unlocks; DELETE FROM passes; DELETE FROM ad_rewards; DELETE FROM ad_reward_reports; DELETE FROM consents;");
 }
 
 } // namespace Quillora::DevServer

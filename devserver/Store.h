@@ -98,6 +98,10 @@ public:
     void SetPassAvailableAt(int accountId, int toonId, const std::string& kind, int64_t at);
 
     // A rewarded ad is credited once per reward id; false when it was already claimed.
+    // The ad network's server callback: the reward of `guid` was granted to the account; false
+    // when it was reported before.
+    bool ReportAdReward(const std::string& guid, int accountId, const std::string& placement, int64_t now);
+    bool IsAdRewardReported(const std::string& guid, int accountId);
     bool ClaimAdReward(const std::string& guid, int accountId, int64_t now);
 
     void AddConsent(int accountId, int documentId, int64_t now);

@@ -35,6 +35,7 @@
 #include "src/core/storage/LocalStorage.h"
 #include "src/core/time/InternetConnectionCheckManager.h"
 #include "src/core/time/TimeManager.h"
+#include "platform/sdk/IAdMediation.h"
 #include "platform/sdk/IAdvertisingIdSource.h"
 #include "platform/sdk/IAttributionSdk.h"
 #include "platform/sdk/IConsentManagement.h"
@@ -127,13 +128,16 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
             return std::make_unique<Analytics::GdprController>(
                 c.Resolve<EarlyScreenManager>(), c.Resolve<Network::Client>(), c.Resolve<Platform::DeviceInfo>());
         });
-    early.Bind<Analytics::AppLovinAdProvider>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
-        return std::make_unique<Analytics::AppLovinAdProvider>(c.Resolve<Analytics::AppLovinManager>());
-    });
+    early.Bind<Analytics::AppLovinAdProvider>().As<Analytics::IAdProvider, IAsyncInitializationService>().FromFactory(
+        [](Container& c) {
+            return std::make_unique<Analytics::AppLovinAdProvider>(Analytics::AppLovinAdProvider::Dependencies{
+                c.Resolve<AppSettings>(), c.Resolve<Analytics::AppLovinManager>(), c.Resolve<AttributionLink>(),
+                c.Resolve<AttributionLink>()});
+        });
     early.Bind<Analytics::AppLovinManager>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
-        return std::make_unique<Analytics::AppLovinManager>(c.Resolve<Analytics::AttController>(),
-                                                            c.Resolve<Analytics::GdprController>(),
-                                                            c.Resolve<Analytics::CmpManager>());
+        return std::make_unique<Analytics::AppLovinManager>(
+            c.Resolve<Analytics::CmpManager>(), c.Resolve<Analytics::GdprController>(),
+            c.Resolve<Analytics::AttController>(), c.Resolve<Platform::Sdk::IAdMediation>());
     });
     const std::string apiRoot = environment.options.apiRoot;
     const std::string communityRoot = environment.options.communityRoot;
@@ -244,17 +248,18 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
         });
     early.Bind<Login::AuthService>().As<Login::IAuthService, IAsyncInitializationService>().FromFactory(
         [](Container& c) {
-            auto auth = std::make_unique<Login::AuthService>(
-                Login::AuthService::Dependencies{c.Resolve<Network::Client>(),
-                                                 {},
-                                                 c.Resolve<AnalyticsLink>(),
-                                                 c.Resolve<StorageSystem::AccountSpecificStorage>(),
-                                                 c.Resolve<Login::LoginServiceSelector>(),
-                                                 c.Resolve<Analytics::IGdprController>(),
-                                                 c.Resolve<Platform::ProtectedKeyStore>(),
-                                                 c.Resolve<StorageSystem::AppPreferences>(),
-                                                 c.Resolve<Platform::DeviceInfo>()});
+            auto auth = std::make_unique<Login::AuthService>(Login::AuthService::Dependencies{
+                c.Resolve<Network::Client>(),
+                {&c.Resolve<Analytics::AppsFlyerManager>(), &c.Resolve<Analytics::AppLovinManager>()},
+                c.Resolve<AnalyticsLink>(),
+                c.Resolve<StorageSystem::AccountSpecificStorage>(),
+                c.Resolve<Login::LoginServiceSelector>(),
+                c.Resolve<Analytics::IGdprController>(),
+                c.Resolve<Platform::ProtectedKeyStore>(),
+                c.Resolve<StorageSystem::AppPreferences>(),
+                c.Resolve<Platform::DeviceInfo>()});
             c.Resolve<Analytics::GdprController>().SetAuthService(*auth);
+            c.Resolve<Analytics::AppLovinManager>().SetAuthService(*auth);
             return auth;
         });
     // AppleLoginService and GoogleLoginService: come with the login screens.

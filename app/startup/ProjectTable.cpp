@@ -5,6 +5,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdk/LocalAdMediation.h"
 #include "platform/sdk/LocalAppServices.h"
 #include "platform/sdk/LocalAdvertisingId.h"
 #include "platform/sdk/LocalAttribution.h"
@@ -80,6 +81,14 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
                                                                            consentSdk);
         });
     project.Bind<Platform::Sdk::LocalAdvertisingId>().As<Platform::Sdk::IAdvertisingIdSource>();
+    project.Bind<Platform::Sdk::LocalAdMediation>().As<Platform::Sdk::IAdMediation>().FromFactory(
+        [apiRoot](Platform::Container& c) {
+            // The ad network's server reports rewards to the back end's stand-in of its callback.
+            return std::make_unique<Platform::Sdk::LocalAdMediation>(
+                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "ads.jsonl",
+                Platform::Sdk::LocalAdMediationOptions{apiRoot + "/ad-network/rewards", 0},
+                &c.Resolve<Platform::HttpClient>(), Platform::Scene::Current());
+        });
     project.Bind<Platform::LocalNativeAlerts>().As<Platform::INativeAlerts>().FromFactory([](Platform::Container&) {
         return std::make_unique<Platform::LocalNativeAlerts>(*Platform::Scene::Current());
     });

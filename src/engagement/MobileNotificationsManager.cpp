@@ -1,11 +1,9 @@
 #include "src/engagement/MobileNotificationsManager.h"
 
-#include "src/engagement/AppLovinManager.h"
-
 namespace Orvane::Analytics {
 
 MobileNotificationsManager::MobileNotificationsManager(const AsyncInitializationServiceBase& cmpManager,
-                                                       const AppLovinManager& appLovinManager)
+                                                       const AsyncInitializationServiceBase& appLovinManager)
     : _cmpManager(cmpManager), _appLovinManager(appLovinManager)
 {
 }

@@ -7,22 +7,21 @@
 
 namespace Orvane::Analytics {
 
-class AppLovinManager;
-
 // Stand-in of the local-notifications service: ready once the consent form and the ad SDK
 // wrapper are.
 class MobileNotificationsManager final : public ReadyAfterDependenciesService {
 public:
     static constexpr std::string_view LogChannel = "MobileNotificationsManager";
 
+    // `appLovinManager`: the ad SDK wrapper's start.
     MobileNotificationsManager(const AsyncInitializationServiceBase& cmpManager,
-                               const AppLovinManager& appLovinManager);
+                               const AsyncInitializationServiceBase& appLovinManager);
 
     std::vector<Platform::Task<bool>> DependentServices() const override;
 
 private:
     const AsyncInitializationServiceBase& _cmpManager;
-    const AppLovinManager& _appLovinManager;
+    const AsyncInitializationServiceBase& _appLovinManager;
 };
 
 } // namespace Orvane::Analytics

@@ -8,10 +8,8 @@
 #include "src/core/logging/Vessik.h"
 #include "src/core/storage/AccountSpecificStorage.h"
 #include "src/core/storage/AppPreferences.h"
+#include "src/core/util/Guid.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <random>
 #include <stdexcept>
 
 namespace Orvane::Login {
@@ -21,20 +19,6 @@ namespace {
 bool HasText(const std::optional<std::string>& value)
 {
     return value && !value->empty();
-}
-
-std::string NewUuid()
-{
-    std::random_device device;
-    std::mt19937_64 random((static_cast<std::uint64_t>(device()) << 32) ^ device());
-    std::uint64_t high = random(), low = random();
-    high = (high & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull; // version 4
-    low = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull; // RFC 4122 variant
-    char text[37];
-    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(high >> 32),
-                  static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(high & 0xFFFF),
-                  static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
-    return text;
 }
 
 } // namespace
@@ -87,7 +71,7 @@ std::string AuthService::GetDeviceUniqueId(const std::string& engineDeviceId,
     std::string stored = preferences.GetString(DeviceUniqueIdByGuidKey);
     if (!stored.empty())
         return stored;
-    std::string generated = NewUuid();
+    std::string generated = NewGuid();
     preferences.SetString(DeviceUniqueIdByGuidKey, generated);
     return generated;
 }
