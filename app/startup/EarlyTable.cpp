@@ -8,6 +8,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Loop.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdk/IBillingCatalogue.h"
 #include "platform/sdk/IAppServices.h"
 #include "platform/sdk/IAttribution.h"
 #include "src/backend/client/AppSettings.h"
@@ -41,6 +42,7 @@
 #include "src/discovery/OnboardingManager.h"
 #include "src/engagement/AdvertisingIdController.h"
 #include "src/engagement/AnalyticsController.h"
+#include "src/engagement/IAdProvider.h"
 #include "src/engagement/AppLovinAdProvider.h"
 #include "src/engagement/AppLovinManager.h"
 #include "src/engagement/AppsFlyerManager.h"
@@ -285,7 +287,10 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
                 c.Resolve<Config::GameBalanceController>(), attribution, attribution, c.Resolve<ITimeManager>(),
                 c.Resolve<Platform::DeviceInfo>(), c.Resolve<Platform::DeviceFolders>(),
                 c.Resolve<StorageSystem::AppPreferences>(),
-                c.Resolve<ApplicationFocusDispatcher>().OnAppFocusChanged()});
+                c.Resolve<ApplicationFocusDispatcher>().OnAppFocusChanged()},
+                Analytics::AnalyticsController::RevenueDependencies{
+                    c.TryResolve<Analytics::IAdProvider>(), &c.Resolve<StorageSystem::AccountSpecificStorage>(),
+                    &c.Resolve<Platform::Sdk::IAttributionSdk>(), c.TryResolve<Platform::Sdk::IBillingCatalogue>()});
         });
 }
 

@@ -22,6 +22,7 @@
 #include "src/core/time/ITimeManager.h"
 #include "src/core/time/SleepTimeoutManager.h"
 #include "src/core/time/SlowUpdateDispatcher.h"
+#include "src/engagement/AnalyticsController.h"
 #include "src/engagement/ContentParametersCollector.h"
 #include "src/engagement/ContentScreenOpenAnalytics.h"
 #include "src/engagement/IAnalyticsController.h"
@@ -99,8 +100,12 @@ void InstallRegularPhase(Container& managers)
 {
     managers.Bind<RegularScreensTeardown>();
     managers.Bind<ScreenFactoryRegularInitialization>();
-    // Community, web view, support mail and attribution are not built yet.
-    managers.Bind<NoEpisodeAttribution>().As<Analytics::IAppsFlyerAnalytics>();
+    // Community, web view and support mail are not built yet.
+    managers.Bind<Analytics::AppsFlyerAnalyticsLink>()
+        .As<Analytics::IAppsFlyerAnalytics, Analytics::IEpisodeCompletedAttribution>()
+        .FromFactory([](Container& c) {
+            return std::make_unique<Analytics::AppsFlyerAnalyticsLink>(dynamic_cast<Analytics::AnalyticsController&>(c.Resolve<Analytics::IAnalyticsController>()));
+        });
     managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
     managers.Bind<NoWebViewService>().As<Ugmc::IWebViewService>();
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();

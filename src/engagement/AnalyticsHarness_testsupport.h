@@ -132,7 +132,7 @@ public:
         gameBalance = std::make_unique<Config::GameBalanceController>(*remoteConfig, [configs] { return configs; });
         analytics = std::make_unique<AnalyticsController>(AnalyticsController::Dependencies{
             *firebase, attribution, profile, *identity.h.client, *gameBalance, appsFlyerData, appsFlyerStart, time,
-            identity.h.device, identity.h.folders, identity.preferences, focus});
+            identity.h.device, identity.h.folders, identity.preferences, focus}, revenue);
         analytics->Initialize();
     }
 
@@ -180,6 +180,8 @@ public:
     FixedTime time;
     Platform::Event<bool> focus;
     Config::ConfigMap defaults;
+    // What the revenue events use; none unless the test gives them before Create.
+    AnalyticsController::RevenueDependencies revenue;
     Login::UserProfile* profile = identity.profile.get();
 
     std::unique_ptr<Config::FirebaseController> firebase;
