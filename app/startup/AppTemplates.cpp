@@ -1,6 +1,7 @@
 #include "app/startup/AppPhases.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "src/commerce/CountersTemplates.h"
+#include "src/engagement/ShareButton.h"
 #include "src/reader/screen/ReadPageScreenTemplate.h"
 #include "src/screens/UniversalPopup.h"
 #include "src/screens/language/LanguageSelectorScreen.h"
@@ -20,6 +21,7 @@ void RegisterAppTemplates()
     Reader::ReadPageScreenTemplate::Register(templates);
     Commerce::CountersTemplates::Register(templates);
     Series::LikesFavoritesTemplates::Register(templates);
+    Analytics::ShareButton::RegisterTemplate(templates);
 }
 
 } // namespace Orvane::Startup

@@ -54,6 +54,7 @@
 #include "src/discovery/OnboardingManager.h"
 #include "src/engagement/AdvertisingIdController.h"
 #include "src/engagement/AnalyticsController.h"
+#include "src/engagement/SharingManager.h"
 #include "src/engagement/AppLovinAdProvider.h"
 #include "src/engagement/AppLovinManager.h"
 #include "src/engagement/AppsFlyerManager.h"
@@ -373,6 +374,7 @@ std::vector<Expected> RegularPhase()
             Class<UI::KeyboardVisibilityService>(),
             Class<SleepTimeoutManager>(),
             Class<Network::NetworkErrorsScreenManager>(),
+            Class<Analytics::SharingManager>(),
             Class<Commerce::PassManager>(),
             Class<Localization::LanguageNameService>(),
             Class<UniversalPopupHelper>(),

@@ -36,11 +36,7 @@ using nlohmann::json;
 // misses is a class of a built subsystem that its phase table does not bind.
 const std::map<std::string, std::string>& OptionalServices()
 {
-    static const std::map<std::string, std::string> optional = {
-        {"Orvane::Analytics::IEpisodeCompletedAttribution",
-         "the attribution analytics comes with the rest of engagement; until then no completed episode is "
-         "counted for attribution"},
-    };
+    static const std::map<std::string, std::string> optional = {};
     return optional;
 }
 

@@ -85,6 +85,7 @@ const std::vector<std::pair<std::string_view, char32_t>>& AppIcons::Names()
         {LikeOn, 0xE87D}, // favorite
         {Favorite, 0xE867}, // bookmark_border
         {FavoriteOn, 0xE866}, // bookmark
+        {Share, 0xE80D}, // share
     };
     return names;
 }

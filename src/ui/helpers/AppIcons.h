@@ -45,6 +45,7 @@ public:
     static constexpr std::string_view LikeOn = "icon_like_on";
     static constexpr std::string_view Favorite = "icon_favorite";
     static constexpr std::string_view FavoriteOn = "icon_favorite_on";
+    static constexpr std::string_view Share = "icon_share";
 
     // Pixels a glyph sprite is drawn at; images scale it to their rectangles.
     static constexpr int SpriteSize = 96;
