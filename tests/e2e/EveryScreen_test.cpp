@@ -36,7 +36,11 @@ using nlohmann::json;
 // misses is a class of a built subsystem that its phase table does not bind.
 const std::map<std::string, std::string>& OptionalServices()
 {
-    static const std::map<std::string, std::string> optional = {};
+    static const std::map<std::string, std::string> optional = {
+        {"Orvane::Analytics::IAdProvider", "the ad providers come with the ads step; until then no impression is paid"},
+        {"Platform::Sdk::IBillingCatalogue",
+         "the store's billing kit comes with the store step; until then no \"af_purchase\" is priced"},
+    };
     return optional;
 }
 
