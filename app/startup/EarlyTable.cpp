@@ -281,13 +281,14 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
         .As<Analytics::IAnalyticsController, IAsyncInitializationService>()
         .FromFactory([](Container& c) {
             auto& attribution = c.Resolve<Analytics::AppsFlyerManager>();
-            return std::make_unique<Analytics::AnalyticsController>(Analytics::AnalyticsController::Dependencies{
-                c.Resolve<Config::FirebaseController>(), c.Resolve<Platform::Sdk::IAttribution>(),
-                &c.Resolve<Login::UserProfile>(), c.Resolve<Network::Client>(),
-                c.Resolve<Config::GameBalanceController>(), attribution, attribution, c.Resolve<ITimeManager>(),
-                c.Resolve<Platform::DeviceInfo>(), c.Resolve<Platform::DeviceFolders>(),
-                c.Resolve<StorageSystem::AppPreferences>(),
-                c.Resolve<ApplicationFocusDispatcher>().OnAppFocusChanged()},
+            return std::make_unique<Analytics::AnalyticsController>(
+                Analytics::AnalyticsController::Dependencies{
+                    c.Resolve<Config::FirebaseController>(), c.Resolve<Platform::Sdk::IAttribution>(),
+                    &c.Resolve<Login::UserProfile>(), c.Resolve<Network::Client>(),
+                    c.Resolve<Config::GameBalanceController>(), attribution, attribution, c.Resolve<ITimeManager>(),
+                    c.Resolve<Platform::DeviceInfo>(), c.Resolve<Platform::DeviceFolders>(),
+                    c.Resolve<StorageSystem::AppPreferences>(),
+                    c.Resolve<ApplicationFocusDispatcher>().OnAppFocusChanged()},
                 Analytics::AnalyticsController::RevenueDependencies{
                     c.TryResolve<Analytics::IAdProvider>(), &c.Resolve<StorageSystem::AccountSpecificStorage>(),
                     &c.Resolve<Platform::Sdk::IAttributionSdk>(), c.TryResolve<Platform::Sdk::IBillingCatalogue>()});

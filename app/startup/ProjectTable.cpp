@@ -73,8 +73,8 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
             // The conversion data, with any deferred deep link, comes from the back end's stand-in.
             return std::make_unique<Platform::Sdk::LocalAttribution>(
                 c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "attribution.jsonl",
-                Platform::Sdk::LocalAttributionOptions{{}, apiRoot + "/config/attribution-conversion.json",
-                                                       inviteLinkError},
+                Platform::Sdk::LocalAttributionOptions{
+                    {}, apiRoot + "/config/attribution-conversion.json", inviteLinkError},
                 &c.Resolve<Platform::HttpClient>());
         });
     const Platform::Sdk::LocalConsentManagementOptions consentSdk = environment.consentSdk;

@@ -108,7 +108,8 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<Analytics::AppsFlyerAnalyticsLink>()
         .As<Analytics::IAppsFlyerAnalytics, Analytics::IEpisodeCompletedAttribution>()
         .FromFactory([](Container& c) {
-            return std::make_unique<Analytics::AppsFlyerAnalyticsLink>(dynamic_cast<Analytics::AnalyticsController&>(c.Resolve<Analytics::IAnalyticsController>()));
+            return std::make_unique<Analytics::AppsFlyerAnalyticsLink>(
+                dynamic_cast<Analytics::AnalyticsController&>(c.Resolve<Analytics::IAnalyticsController>()));
         });
     managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
     managers.Bind<NoWebViewService>().As<Ugmc::IWebViewService>();

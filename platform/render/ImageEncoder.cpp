@@ -27,8 +27,8 @@ void JpegWriteFailed(j_common_ptr info)
 }
 
 // libjpeg reports errors by longjmp: only trivially destructible state lives in this frame.
-bool JpegCompress(int width, int height, const std::uint8_t* rgb, int quality, unsigned char** out,
-                  unsigned long* size, char* message)
+bool JpegCompress(int width, int height, const std::uint8_t* rgb, int quality, unsigned char** out, unsigned long* size,
+                  char* message)
 {
     jpeg_compress_struct info{};
     JpegWriteErrors errors{};

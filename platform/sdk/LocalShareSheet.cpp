@@ -73,9 +73,10 @@ void LocalShareSheet::Share(ShareSheetContent content, std::function<void(ShareS
         message += (message.empty() ? "" : "\n") + attachment.fileName + " (" + attachment.mimeType + ")";
     auto shared = std::make_shared<ShareSheetContent>(std::move(content));
     auto callback = std::make_shared<std::function<void(ShareSheetResult)>>(std::move(onResult));
-    _alerts->ShowAlert("Share", message,
-                       {{"Cancel", true, [this, shared, callback] { Finish(*shared, ShareSheetResult::Cancelled, *callback); }},
-                        {"Done", false, [this, shared, callback] { Finish(*shared, ShareSheetResult::Done, *callback); }}});
+    _alerts->ShowAlert(
+        "Share", message,
+        {{"Cancel", true, [this, shared, callback] { Finish(*shared, ShareSheetResult::Cancelled, *callback); }},
+         {"Done", false, [this, shared, callback] { Finish(*shared, ShareSheetResult::Done, *callback); }}});
 }
 
 Task<> LocalShareSheet::AnswerLater(ShareSheetContent content, std::function<void(ShareSheetResult)> onResult,

@@ -99,7 +99,8 @@ EventsAndServicesController& AnalyticsController::Filter()
 void AnalyticsController::Initialize()
 {
     Filter();
-    _analyticsForUa = std::make_unique<AnalyticsForUa>(*this, _d.preferences, [this] { return GetAppsFlyerAnalytics(); });
+    _analyticsForUa =
+        std::make_unique<AnalyticsForUa>(*this, _d.preferences, [this] { return GetAppsFlyerAnalytics(); });
     _bankAnalytics = std::make_unique<BankAnalytics>(*this, _d.gameBalanceController, *_analyticsForUa);
     if (_revenue.adProvider)
         _impressionSubscription = _revenue.adProvider->OnImpressionDataReady().Subscribe(

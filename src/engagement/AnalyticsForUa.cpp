@@ -40,11 +40,13 @@ void AnalyticsForUa::OnImpressionDataReadyEvent(const std::shared_ptr<const AdIm
 
 void AnalyticsForUa::SendAdsEvent(std::string_view eventName, const AdImpressionData& impression, double revenue)
 {
-    const std::vector<EventParameter> parameters{
-        {ParameterNames::AdPlatform, impression.adPlatform}, {ParameterNames::AdSource, impression.adSource},
-        {ParameterNames::AdUnitName, impression.adUnitName}, {ParameterNames::AdFormat, impression.adFormat},
-        {ParameterNames::Placement, impression.placement},   CurrencyParam(),
-        MakeValueParam(revenue)};
+    const std::vector<EventParameter> parameters{{ParameterNames::AdPlatform, impression.adPlatform},
+                                                 {ParameterNames::AdSource, impression.adSource},
+                                                 {ParameterNames::AdUnitName, impression.adUnitName},
+                                                 {ParameterNames::AdFormat, impression.adFormat},
+                                                 {ParameterNames::Placement, impression.placement},
+                                                 CurrencyParam(),
+                                                 MakeValueParam(revenue)};
     _analytics.SendEvent(eventName, true, parameters);
     if (AppsFlyerAnalytics* appsFlyer = _appsFlyerAnalytics ? _appsFlyerAnalytics() : nullptr)
         appsFlyer->SendAdRevenueEvent(impression, revenue);
@@ -70,8 +72,7 @@ void AnalyticsForUa::CheckIfRevenueAccumulatedAndSendEvent(const AdImpressionDat
     _preferences.SetDouble(fiveCentsKey, sum5);
 }
 
-void AnalyticsForUa::SendTotalMonetizationEventVariant(std::string_view eventName,
-                                                       const EventParameter& valueParameter)
+void AnalyticsForUa::SendTotalMonetizationEventVariant(std::string_view eventName, const EventParameter& valueParameter)
 {
     _analytics.SendEvent(eventName, true, {CurrencyParam(), valueParameter});
 }

@@ -45,8 +45,8 @@ std::string_view EventNameOf(AppsFlyerAccumulatedEventType type)
 AppsFlyerAnalytics::AppsFlyerAnalytics(Dependencies dependencies)
     : _d(dependencies), _commonParameters(_d.device, _d.preferences)
 {
-    const auto config = _d.gameBalanceController.GetConfig<AppsFlyerEventsConfig>(
-        FirebaseNames::AnalyticsAppsFlyerEventsConfig);
+    const auto config =
+        _d.gameBalanceController.GetConfig<AppsFlyerEventsConfig>(FirebaseNames::AnalyticsAppsFlyerEventsConfig);
     const AppsFlyerEventsConfig defaults;
     const AppsFlyerEventsConfig& values = config ? *config : defaults;
     _startedStepSize = values.episodeStartedAccumulatedStepSize;
@@ -85,8 +85,8 @@ void AppsFlyerAnalytics::SendAfPurchaseEvent(const Commerce::TransactionData& tr
     const auto price = _d.billing ? _d.billing->GetProductPrice(transaction.productId) : std::nullopt;
     if (!price) {
         Logging::Vessik::LogError("Skipping " + std::string(AFInAppEvents::PURCHASE) + " of " + transaction.productId +
-                               ": the billing catalogue has no such product.",
-                           LogChannel);
+                                      ": the billing catalogue has no such product.",
+                                  LogChannel);
         return;
     }
     std::vector<EventParameter> parameters = CreateDefaultParameters();
@@ -129,7 +129,7 @@ std::optional<std::size_t> AppsFlyerAnalytics::TrySaveEpisode(AppsFlyerAccumulat
     auto stored = _d.accountStorage.GetOrNew<AppsFlyerEpisodesSaveData>();
     if (!stored) {
         Logging::Vessik::LogError("Unable to record the episode " + std::to_string(episodeId) + ": " + stored.Error(),
-                         LogChannel);
+                                  LogChannel);
         return std::nullopt;
     }
     std::vector<int>& episodes = EpisodesOf(*stored, type);
@@ -145,8 +145,8 @@ void AppsFlyerAnalytics::SendAccumulatedEvent(AppsFlyerAccumulatedEventType type
     const std::string_view prefix = EventNameOf(type);
     if (prefix.empty()) {
         Logging::Vessik::LogError("Unable to send accumulated event! Reason: can't find event name by event type: " +
-                             std::to_string(static_cast<int>(type)) + ".",
-                         LogChannel);
+                                      std::to_string(static_cast<int>(type)) + ".",
+                                  LogChannel);
         return;
     }
     std::vector<EventParameter> parameters = CreateDefaultParameters();

@@ -23,8 +23,9 @@ void BankAnalytics::SendAnalyticsForUaPurchase(const std::string& sku, bool isSu
     const auto products = _gameBalanceController.GetConfig<Bank::ProductsConfig>(FirebaseNames::ProductsConfig);
     const double price = products ? products->GetProductPrice(sku) : 0.0;
     const EventParameter value = AnalyticsForUa::MakeValueParam(price);
-    _analytics.SendEvent(isSubscription ? EventNames::SubscriptionMonetization : EventNames::PurchaseMonetization,
-                         std::vector<EventParameter>{{ParameterNames::Sku, sku}, AnalyticsForUa::CurrencyParam(), value});
+    _analytics.SendEvent(
+        isSubscription ? EventNames::SubscriptionMonetization : EventNames::PurchaseMonetization,
+        std::vector<EventParameter>{{ParameterNames::Sku, sku}, AnalyticsForUa::CurrencyParam(), value});
     _analyticsForUa.SendTotalMonetizationEventVariant(EventNames::TotalMonetization, value);
     _analyticsForUa.SendTotalMonetizationEventVariant(EventNames::TotalMonetization5Cent, value);
 }

@@ -36,9 +36,8 @@ void BankAnalyticsControllerExtensions::SendPurchaseMoneySpent(IAnalyticsControl
     analytics.SendAnalyticsForUAPurchase(std::string(sku), isSubscription);
 }
 
-void BankAnalyticsControllerExtensions::SendPurchaseReceivedEvent(IAnalyticsController& analytics,
-                                                                  std::string_view sku, std::string_view transactionId,
-                                                                  double revenueInUsd)
+void BankAnalyticsControllerExtensions::SendPurchaseReceivedEvent(IAnalyticsController& analytics, std::string_view sku,
+                                                                  std::string_view transactionId, double revenueInUsd)
 {
     std::vector<EventParameter> parameters;
     AppendParams(parameters, sku, transactionId, revenueInUsd);

@@ -79,20 +79,8 @@ struct RevenueHarness {
         harness.SetAccount(0);
     }
 
-    std::vector<std::string> FirebaseNames() const
-    {
-        std::vector<std::string> names;
-        for (const SdkEvent& event : harness.sdk.analytics.events)
-            names.push_back(event.name);
-        return names;
-    }
-    std::vector<std::string> AttributionNames() const
-    {
-        std::vector<std::string> names;
-        for (const AttributionEvent& event : harness.attribution.events)
-            names.push_back(event.name);
-        return names;
-    }
+    std::vector<std::string> FirebaseNames() const { return harness.FirebaseEventNames(); }
+    std::vector<std::string> AttributionNames() const { return harness.AttributionEventNames(); }
     double Value(std::size_t index) const
     {
         return std::get<double>(harness.sdk.analytics.events.at(index).parameters.at("value"));
@@ -178,9 +166,9 @@ TEST(RevenueEvents, EpisodeMilestonesGoToAttributionOnlyAtOneAndEachStep)
     for (int episode = 1; episode <= 12; ++episode)
         milestones.SendEpisodeStartedAccumulatedEventIfRequired(episode);
     milestones.SendEpisodeStartedAccumulatedEventIfRequired(5);
-    EXPECT_EQ(r.AttributionNames(), (std::vector<std::string>{"episode_started_accumulated_1",
-                                                               "episode_started_accumulated_5",
-                                                               "episode_started_accumulated_10"}));
+    EXPECT_EQ(r.AttributionNames(),
+              (std::vector<std::string>{"episode_started_accumulated_1", "episode_started_accumulated_5",
+                                        "episode_started_accumulated_10"}));
     EXPECT_TRUE(r.FirebaseNames().empty());
     EXPECT_EQ(r.harness.attribution.events[0].values.at("event_source"), "client");
     EXPECT_GT(r.harness.attribution.events[0].values.size(), 1u) << "with the common parameters of the moment";
@@ -215,9 +203,9 @@ TEST(RevenueEvents, APurchaseIsPricedByTheCatalogueAndAnUnknownProductIsSkipped)
     EXPECT_EQ(values.at("user_id"), "4242");
     EXPECT_EQ(values.at("ghost_id"), "ghost-4242");
     EXPECT_EQ(values.size(), 8u) << "a clear event: no common parameters";
-    EXPECT_EQ(errors.On("AppsFlyerAnalytics"),
-              (std::vector<std::string>{
-                  "Skipping af_purchase of gone.sku: the billing catalogue has no such product."}));
+    EXPECT_EQ(
+        errors.On("AppsFlyerAnalytics"),
+        (std::vector<std::string>{"Skipping af_purchase of gone.sku: the billing catalogue has no such product."}));
 }
 
 TEST(RevenueEvents, AValidatedSubscriptionSendsItsMonetizationThenBothTotals)

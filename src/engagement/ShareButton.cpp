@@ -336,7 +336,8 @@ void ShareButton::Press()
 void ShareButton::Share()
 {
     // Without its cover the share still carries the text.
-    const SharingOptions options = _sharingOptions.IsValid() ? _sharingOptions : SharingOptions::WithBody(_body, nullptr);
+    const SharingOptions options =
+        _sharingOptions.IsValid() ? _sharingOptions : SharingOptions::WithBody(_body, nullptr);
     if (!options.IsValid() || !_services.sharingManager)
         return;
     _services.sharingManager->ShareContent(options, _eventParameters);

@@ -70,7 +70,8 @@ public:
 
     void Init(std::shared_ptr<Protocol::ToonResource> toonResource);
     void Init(std::shared_ptr<Protocol::EpisodeResource> episodeResource, int contentVersion) override;
-    void Init(std::optional<std::string> coverSharingUrl, std::string body, std::vector<EventParameter> eventParameters);
+    void Init(std::optional<std::string> coverSharingUrl, std::string body,
+              std::vector<EventParameter> eventParameters);
 
     bool Interactable() const;
     void SetInteractable(bool value);

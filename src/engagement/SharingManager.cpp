@@ -72,16 +72,15 @@ void SharingManager::GenerateUserInviteLink(std::function<void(bool)> onLinkGene
     _waitingForLink.push_back(std::move(onLinkGenerationEnded));
     if (_waitingForLink.size() > 1)
         return;
-    _inviteLinkSubscription = _d.inviteLinkGenerated.Subscribe(
-        [this](std::optional<std::string> link, std::optional<std::string> error) {
+    _inviteLinkSubscription =
+        _d.inviteLinkGenerated.Subscribe([this](std::optional<std::string> link, std::optional<std::string> error) {
             _inviteLinkSubscription.Reset();
             const bool success = !error && link && !link->empty();
             if (success)
                 _userInviteLink = std::move(link);
             else
-                Logging::Vessik::LogError("AppsFlyer invite link generation failed with error: " +
-                                              error.value_or("no link"),
-                                          LogChannel);
+                Logging::Vessik::LogError(
+                    "AppsFlyer invite link generation failed with error: " + error.value_or("no link"), LogChannel);
             std::vector<std::function<void(bool)>> waiting = std::move(_waitingForLink);
             _waitingForLink.clear();
             for (const auto& callback : waiting)
@@ -123,13 +122,13 @@ void SharingManager::ShowShareSheet(const SharingOptions& options, const std::ve
             {std::move(bytes), "text/plain", std::filesystem::path(options.textFilePath).filename().string()});
     }
     std::weak_ptr<const bool> alive = _alive;
-    _d.shareSheet.Share(std::move(content), [this, alive, parameters = eventParameters](
-                                                Platform::Sdk::ShareSheetResult result) {
-        if (alive.expired() || result == Platform::Sdk::ShareSheetResult::Cancelled)
-            return;
-        _d.analytics.SendEvent(AFInAppEvents::INVITE, AnalyticsOptions::AppsflyerEvent, false, parameters);
-        _d.analytics.SendEvent(EventNames::SocialNetworkShare, parameters);
-    });
+    _d.shareSheet.Share(
+        std::move(content), [this, alive, parameters = eventParameters](Platform::Sdk::ShareSheetResult result) {
+            if (alive.expired() || result == Platform::Sdk::ShareSheetResult::Cancelled)
+                return;
+            _d.analytics.SendEvent(AFInAppEvents::INVITE, AnalyticsOptions::AppsflyerEvent, false, parameters);
+            _d.analytics.SendEvent(EventNames::SocialNetworkShare, parameters);
+        });
 }
 
 } // namespace Orvane::Analytics

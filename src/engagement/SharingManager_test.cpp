@@ -25,8 +25,9 @@ struct SharingRig {
                         std::string brandDomain = {})
         : attributionSdk(harness.identity.h.folder.Path() / "sdk" / "attribution.jsonl",
                          Platform::Sdk::LocalAttributionOptions{{}, {}, std::move(inviteLinkError)}, nullptr),
-          sheet(harness.identity.h.folder.Path() / "sdk" / "share-sheet.jsonl",
-                [this](const std::string& text) { clipboard = text; }, nullptr, sheetOptions)
+          sheet(
+              harness.identity.h.folder.Path() / "sdk" / "share-sheet.jsonl",
+              [this](const std::string& text) { clipboard = text; }, nullptr, sheetOptions)
     {
         auto config = std::make_shared<Sharing::SharingConfig>();
         config->brandDomain = std::move(brandDomain);
@@ -36,18 +37,20 @@ struct SharingRig {
         harness.SetAccount(0);
         attributionSdk.InitSdk("key", "app", &listener);
         attributionSdk.SetAppInviteOneLinkId("Ab12");
-        sharing = std::make_unique<SharingManager>(SharingManager::Dependencies{
-            *harness.analytics, *harness.gameBalance, listener.OnInviteLinkGenerated(),
-            [] { return std::string("4242"); }, attributionSdk, sheet});
+        sharing = std::make_unique<SharingManager>(
+            SharingManager::Dependencies{*harness.analytics, *harness.gameBalance, listener.OnInviteLinkGenerated(),
+                                         [] { return std::string("4242"); }, attributionSdk, sheet});
     }
 
     // Runs frames until the share sheet has written as many shares.
     std::vector<json> Shares(std::size_t expected)
     {
-        harness.identity.h.WaitUntil([&] {
-            sheet.Flush();
-            return ReadShares().size() >= expected;
-        }, 2000);
+        harness.identity.h.WaitUntil(
+            [&] {
+                sheet.Flush();
+                return ReadShares().size() >= expected;
+            },
+            2000);
         return ReadShares();
     }
     std::vector<json> ReadShares() const
@@ -64,13 +67,7 @@ struct SharingRig {
         int left = frames;
         harness.identity.h.WaitUntil([&] { return --left <= 0; }, 2000);
     }
-    std::vector<std::string> FirebaseNames() const
-    {
-        std::vector<std::string> names;
-        for (const SdkEvent& event : harness.sdk.analytics.events)
-            names.push_back(event.name);
-        return names;
-    }
+    std::vector<std::string> FirebaseNames() const { return harness.FirebaseEventNames(); }
 
     AnalyticsHarness harness;
     AppsFlyerListener listener;

@@ -32,8 +32,8 @@ struct SharingOptions {
 
     bool IsValid() const
     {
-        const bool hasBody = std::any_of(body.begin(), body.end(),
-                                         [](unsigned char c) { return std::isspace(c) == 0; });
+        const bool hasBody =
+            std::any_of(body.begin(), body.end(), [](unsigned char c) { return std::isspace(c) == 0; });
         return hasBody || image != nullptr || !textFilePath.empty();
     }
 };

@@ -182,8 +182,8 @@ TEST_F(SharingTest, ACancelledShareSendsNothing)
 TEST_F(SharingTest, WithSharingSwitchedOffTheButtonHides)
 {
     backEnd.SetRemoteConfig(
-        json{{"sharing_config", json{{"version", {{"major", 99}, {"minor", 0}, {"patch", 0}}}, {"isEnabled", false}}
-                                    .dump()}});
+        json{{"sharing_config",
+              json{{"version", {{"major", 99}, {"minor", 0}, {"patch", 0}}}, {"isEnabled", false}}.dump()}});
     StartSignedIn();
     ASSERT_NO_FATAL_FAILURE(OpenComic());
     run->loop.RunFrames(2);
@@ -206,9 +206,8 @@ TEST_F(SharingTest, AFailedInviteLinkIsLoggedAndShowsNothing)
     }));
     Barrier();
     EXPECT_TRUE(Shares().empty());
-    EXPECT_TRUE(dynamic_cast<Platform::LocalNativeAlerts&>(run->Project().Resolve<Platform::INativeAlerts>())
-                    .Log()
-                    .empty());
+    EXPECT_TRUE(
+        dynamic_cast<Platform::LocalNativeAlerts&>(run->Project().Resolve<Platform::INativeAlerts>()).Log().empty());
 }
 
 TEST_F(SharingTest, AMissingCoverIsLoggedAndTheShareCarriesTheTextAlone)
