@@ -2,8 +2,9 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -26,19 +27,13 @@ void JpegWriteFailed(j_common_ptr info)
     std::longjmp(errors->jump, 1);
 }
 
-// libjpeg reports errors by longjmp: only trivially destructible state lives in this frame.
-bool JpegCompress(int width, int height, const std::uint8_t* rgb, int quality, unsigned char** out, unsigned long* size,
-                  char* message)
+// libjpeg reports errors by longjmp, so the compressor and its error manager are the caller's
+// and this frame keeps only trivially destructible locals.
+bool JpegCompress(jpeg_compress_struct& info, JpegWriteErrors& errors, int width, int height, const std::uint8_t* rgb,
+                  int quality, unsigned char** out, unsigned long* size)
 {
-    jpeg_compress_struct info{};
-    JpegWriteErrors errors{};
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = JpegWriteFailed;
-    if (setjmp(errors.jump) != 0) {
-        std::snprintf(message, JMSG_LENGTH_MAX, "%s", errors.message);
-        jpeg_destroy_compress(&info);
+    if (setjmp(errors.jump) != 0)
         return false;
-    }
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, out, size);
     info.image_width = static_cast<JDIMENSION>(width);
@@ -54,7 +49,6 @@ bool JpegCompress(int width, int height, const std::uint8_t* rgb, int quality, u
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
     return true;
 }
 
@@ -74,14 +68,18 @@ std::vector<std::uint8_t> ImageEncoder::EncodeJpeg(int width, int height, std::s
             rgb[pixel * 3 + channel] = rgba[pixel * 4 + channel];
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    char message[JMSG_LENGTH_MAX] = {};
-    const bool written = JpegCompress(width, height, rgb.data(), quality < 1 ? 1 : (quality > 100 ? 100 : quality),
-                                      &buffer, &size, message);
+    jpeg_compress_struct info{};
+    JpegWriteErrors errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = JpegWriteFailed;
+    const bool written =
+        JpegCompress(info, errors, width, height, rgb.data(), std::clamp(quality, 1, 100), &buffer, &size);
+    jpeg_destroy_compress(&info);
     std::vector<std::uint8_t> out;
     if (written)
         out.assign(buffer, buffer + size);
     else if (error != nullptr)
-        *error = message;
+        *error = errors.message;
     std::free(buffer);
     return out;
 }

@@ -77,16 +77,20 @@ struct SharingRig {
     std::unique_ptr<SharingManager> sharing;
 };
 
+// Red over blue: textures keep the bottom row first.
 std::shared_ptr<Platform::Texture2D> Picture(int width, int height)
 {
     auto texture = Platform::Texture2D::Create(width, height);
     std::span<std::uint8_t> pixels = texture->MutablePixels();
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = 200;
-        pixels[i + 1] = 40;
-        pixels[i + 2] = 90;
-        pixels[i + 3] = 255;
-    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            const bool top = y >= height / 2;
+            p[0] = top ? 220 : 10;
+            p[1] = 10;
+            p[2] = top ? 10 : 220;
+            p[3] = 255;
+        }
     return texture;
 }
 
@@ -118,6 +122,9 @@ TEST(SharingManager, TheFirstShareMakesTheInviteLinkAndEveryShareEndsWithIt)
     ASSERT_TRUE(decoded->LoadImage(bytes));
     EXPECT_EQ(decoded->Width(), 1200);
     EXPECT_EQ(decoded->Height(), 630);
+    const std::span<const std::uint8_t> topRow = decoded->Pixels().subspan(std::size_t{629} * 1200 * 4);
+    EXPECT_GT(topRow[0], 180) << "the picture is not upside down";
+    EXPECT_LT(topRow[2], 60);
 
     // "af_invite" to attribution only, with the common parameters; then the share to both.
     ASSERT_EQ(rig.harness.attribution.events.size(), 2u);
