@@ -22,7 +22,7 @@ namespace Orvane::Analytics {
 namespace {
 
 constexpr std::string_view EventSource = "event_source";
-constexpr std::string_view Client = "client";
+constexpr std::string_view ClientEventSource = "client";
 
 std::vector<int>& EpisodesOf(AppsFlyerEpisodesSaveData& data, AppsFlyerAccumulatedEventType type)
 {
@@ -56,7 +56,7 @@ AppsFlyerAnalytics::AppsFlyerAnalytics(Dependencies dependencies)
 
 std::vector<EventParameter> AppsFlyerAnalytics::CreateDefaultParameters()
 {
-    return {EventParameter(EventSource, Client)};
+    return {EventParameter(EventSource, ClientEventSource)};
 }
 
 void AppsFlyerAnalytics::SendAdRevenueEvent(const AdImpressionData& impression, double revenue)
