@@ -60,7 +60,9 @@ json CatalogueJson::ToonMedia(const CatalogueToon& toon) const
 
 json CatalogueJson::EpisodeMedia(const CatalogueEpisode& episode) const
 {
-    return json::array({Collection("episode" + std::to_string(episode.id), "cover_horizontal", 1078, 606)});
+    // The sharing picture is what a share of the episode attaches.
+    const std::string owner = "episode" + std::to_string(episode.id);
+    return json::array({Collection(owner, "cover_horizontal", 1078, 606), Collection(owner, "sharing", 1200, 630)});
 }
 
 json CatalogueJson::Tag(const CatalogueTag& tag) const
@@ -150,7 +152,7 @@ json CatalogueJson::Episode(const CatalogueEpisode& episode, const std::vector<s
     if (has("media"))
         j["media"] = EpisodeMedia(episode);
     if (has("mediaCount"))
-        j["media_count"] = 1;
+        j["media_count"] = EpisodeMedia(episode).size();
     if (has("mediaExists"))
         j["media_exists"] = true;
     if (has("toon"))

@@ -142,6 +142,15 @@ TEST_F(ContentRoutesTest, EpisodeEndpointsHaveTheirShapes)
     for (const char* key : {"id", "number", "title", "released_at", "locales", "semantic_id", "media", "toon"})
         EXPECT_TRUE(episode.contains(key)) << key;
     EXPECT_EQ(episode["toon"]["id"], 1);
+    // Each episode has its own sharing picture, in the size a share attaches.
+    const json* sharing = nullptr;
+    for (const auto& m : episode["media"])
+        if (m["collection"] == "sharing")
+            sharing = &m;
+    ASSERT_NE(sharing, nullptr);
+    const std::string sharingUrl = (*sharing)["urls"]["1200w"];
+    EXPECT_NE(sharingUrl.find("episode" + std::to_string(episode["id"].get<int>()) + "-sharing_1200_630"),
+              std::string::npos);
     const std::string e = std::to_string(episode["id"].get<int>());
     EXPECT_EQ(GetJson("/api/v2/toons/1/episodes/" + e)["data"]["id"], episode["id"]);
     EXPECT_EQ(Get("/api/v2/toons/2/episodes/" + e)->status, 404); // not an episode of title 2

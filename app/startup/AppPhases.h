@@ -4,11 +4,13 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/di/Container.h"
 #include "platform/sdk/LocalConsentManagement.h"
+#include "platform/sdk/LocalShareSheet.h"
 #include "src/community/ILoginService.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 #include "src/core/time/DeviceClock.h"
 
 #include <optional>
+#include <string>
 
 namespace Orvane::Startup {
 
@@ -20,6 +22,10 @@ struct AppEnvironment {
     ManagersContainerCreator::Settings driver;
     // What the phone's consent SDK answers; tests give a consent region here.
     Platform::Sdk::LocalConsentManagementOptions consentSdk;
+    // How the share sheet answers; with a window it always asks in its dialog.
+    Platform::Sdk::LocalShareSheetOptions shareSheet;
+    // When not empty, the attribution SDK fails every invite link with this error.
+    std::string attributionInviteLinkError;
     // The device's wall clock, the system's when null; not owned.
     const DeviceClock* deviceClock = nullptr;
     // The Google sign-in until the login screens bring the app's own; not owned.

@@ -6,6 +6,7 @@
 #include "src/engagement/NoAdsPopup.h"
 #include "src/community/WebViewFakeScreen.h"
 #include "src/community/WebViewTemplate.h"
+#include "src/engagement/ShareButton.h"
 #include "src/reader/screen/ReadPageScreenTemplate.h"
 #include "src/screens/UniversalPopup.h"
 #include "src/screens/language/LanguageSelectorScreen.h"
@@ -32,6 +33,7 @@ void RegisterAppTemplates()
     WebViewTemplate::Register(templates);
     WebViewFakeScreen::RegisterTemplate(templates);
     Series::CardTemplates::Register(templates);
+    Analytics::ShareButton::RegisterTemplate(templates);
 }
 
 } // namespace Orvane::Startup

@@ -8,6 +8,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Loop.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdk/IBillingCatalogue.h"
 #include "platform/sdk/IAppServices.h"
 #include "platform/sdk/IAttribution.h"
 #include "src/backend/client/AppSettings.h"
@@ -43,6 +44,7 @@
 #include "src/discovery/OnboardingManager.h"
 #include "src/engagement/AdvertisingIdController.h"
 #include "src/engagement/AnalyticsController.h"
+#include "src/engagement/IAdProvider.h"
 #include "src/engagement/AppLovinAdProvider.h"
 #include "src/engagement/AppLovinManager.h"
 #include "src/engagement/AppsFlyerManager.h"
@@ -287,13 +289,17 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
         .As<Analytics::IAnalyticsController, IAsyncInitializationService>()
         .FromFactory([](Container& c) {
             auto& attribution = c.Resolve<Analytics::AppsFlyerManager>();
-            return std::make_unique<Analytics::AnalyticsController>(Analytics::AnalyticsController::Dependencies{
-                c.Resolve<Config::FirebaseController>(), c.Resolve<Platform::Sdk::IAttribution>(),
-                &c.Resolve<Login::UserProfile>(), c.Resolve<Network::Client>(),
-                c.Resolve<Config::GameBalanceController>(), attribution, attribution, c.Resolve<ITimeManager>(),
-                c.Resolve<Platform::DeviceInfo>(), c.Resolve<Platform::DeviceFolders>(),
-                c.Resolve<StorageSystem::AppPreferences>(),
-                c.Resolve<ApplicationFocusDispatcher>().OnAppFocusChanged()});
+            return std::make_unique<Analytics::AnalyticsController>(
+                Analytics::AnalyticsController::Dependencies{
+                    c.Resolve<Config::FirebaseController>(), c.Resolve<Platform::Sdk::IAttribution>(),
+                    &c.Resolve<Login::UserProfile>(), c.Resolve<Network::Client>(),
+                    c.Resolve<Config::GameBalanceController>(), attribution, attribution, c.Resolve<ITimeManager>(),
+                    c.Resolve<Platform::DeviceInfo>(), c.Resolve<Platform::DeviceFolders>(),
+                    c.Resolve<StorageSystem::AppPreferences>(),
+                    c.Resolve<ApplicationFocusDispatcher>().OnAppFocusChanged()},
+                Analytics::AnalyticsController::RevenueDependencies{
+                    c.TryResolve<Analytics::IAdProvider>(), &c.Resolve<StorageSystem::AccountSpecificStorage>(),
+                    &c.Resolve<Platform::Sdk::IAttributionSdk>(), c.TryResolve<Platform::Sdk::IBillingCatalogue>()});
         });
 }
 

@@ -9,6 +9,8 @@
 #include "platform/sdk/LocalAppServices.h"
 #include "platform/sdk/LocalAdvertisingId.h"
 #include "platform/sdk/LocalAttribution.h"
+#include "platform/sdk/LocalShareSheet.h"
+#include "platform/window/Clipboard.h"
 #include "platform/sdk/LocalConsentManagement.h"
 #include "platform/sdk/LocalNativeAlerts.h"
 #include "src/backend/client/AppSettings.h"
@@ -65,13 +67,15 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
                 c.Resolve<Platform::HttpClient>(),
                 Platform::Sdk::LocalAppServicesOptions{folder, apiRoot + "/config/remote-config.json"});
         });
+    const std::string inviteLinkError = environment.attributionInviteLinkError;
     project.Bind<Platform::Sdk::LocalAttribution>()
         .As<Platform::Sdk::IAttribution, Platform::Sdk::IAttributionSdk>()
-        .FromFactory([apiRoot](Platform::Container& c) {
+        .FromFactory([apiRoot, inviteLinkError](Platform::Container& c) {
             // The conversion data, with any deferred deep link, comes from the back end's stand-in.
             return std::make_unique<Platform::Sdk::LocalAttribution>(
                 c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "attribution.jsonl",
-                Platform::Sdk::LocalAttributionOptions{{}, apiRoot + "/config/attribution-conversion.json"},
+                Platform::Sdk::LocalAttributionOptions{
+                    {}, apiRoot + "/config/attribution-conversion.json", inviteLinkError},
                 &c.Resolve<Platform::HttpClient>());
         });
     const Platform::Sdk::LocalConsentManagementOptions consentSdk = environment.consentSdk;
@@ -92,6 +96,17 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
     project.Bind<Platform::LocalNativeAlerts>().As<Platform::INativeAlerts>().FromFactory([](Platform::Container&) {
         return std::make_unique<Platform::LocalNativeAlerts>(*Platform::Scene::Current());
     });
+    project.Bind<Platform::Clipboard>();
+    Platform::Sdk::LocalShareSheetOptions shareSheet = environment.shareSheet;
+    shareSheet.askInDialog = shareSheet.askInDialog || !environment.options.headless;
+    project.Bind<Platform::Sdk::LocalShareSheet>().As<Platform::Sdk::IShareSheet>().FromFactory(
+        [shareSheet](Platform::Container& c) {
+            Platform::Clipboard& clipboard = c.Resolve<Platform::Clipboard>();
+            return std::make_unique<Platform::Sdk::LocalShareSheet>(
+                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "share-sheet.jsonl",
+                [&clipboard](const std::string& text) { clipboard.SetText(text); },
+                &c.Resolve<Platform::INativeAlerts>(), shareSheet);
+        });
 
     // The existing instances: engine objects that live as long as the process.
     Platform::Scene& scene = *Platform::Scene::Current();

@@ -5,7 +5,9 @@
 #include "platform/runtime/Cancellation.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdk/IAttributionSdk.h"
 #include "platform/sdk/INativeAlerts.h"
+#include "platform/sdk/IShareSheet.h"
 #include "src/backend/client/Client.h"
 #include "src/backend/identity/UserProfile.h"
 #include "src/commerce/CountersManager.h"
@@ -24,12 +26,15 @@
 #include "src/core/time/ITimeManager.h"
 #include "src/core/time/SleepTimeoutManager.h"
 #include "src/core/time/SlowUpdateDispatcher.h"
+#include "src/engagement/AnalyticsController.h"
+#include "src/engagement/AppsFlyerManager.h"
 #include "src/engagement/ContentParametersCollector.h"
 #include "src/engagement/ContentScreenOpenAnalytics.h"
 #include "src/engagement/IAnalyticsController.h"
 #include "src/reader/ReadPageNovelSettingsController.h"
 #include "src/reader/ReadPageTheme.h"
 #include "src/engagement/ProgressUpdateAnalytics.h"
+#include "src/engagement/SharingManager.h"
 #include "src/reader/ReadingProgressEventDispatcher.h"
 #include "src/reader/TextHeightCalculator.h"
 #include "src/reader/autounlock/ReadPageAutoUnlockControllerFactory.h"
@@ -101,8 +106,13 @@ void InstallRegularPhase(Container& managers)
 {
     managers.Bind<RegularScreensTeardown>();
     managers.Bind<ScreenFactoryRegularInitialization>();
-    // Community, support mail and attribution are not built yet.
-    managers.Bind<NoEpisodeAttribution>().As<Analytics::IAppsFlyerAnalytics>();
+    // Community and support mail are not built yet.
+    managers.Bind<Analytics::AppsFlyerAnalyticsLink>()
+        .As<Analytics::IAppsFlyerAnalytics, Analytics::IEpisodeCompletedAttribution>()
+        .FromFactory([](Container& c) {
+            return std::make_unique<Analytics::AppsFlyerAnalyticsLink>(
+                dynamic_cast<Analytics::AnalyticsController&>(c.Resolve<Analytics::IAnalyticsController>()));
+        });
     managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
     // The marked classes in definition order. Those of subsystems still to come are left
@@ -111,7 +121,7 @@ void InstallRegularPhase(Container& managers)
     // FakeUsersManager (HintService); RateUsManager (ReadingProgressEventDispatcher);
     // PremiumSubscriptionManager, SubscriptionManager, SupportEmailSender (ToonsAccessManager);
     // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager (WebViewService,
-    // before SlowUpdateDispatcher); UgmcFacade, UgmcProfileService, SharingManager,
+    // before SlowUpdateDispatcher); UgmcFacade, UgmcProfileService,
     // PaymentValidationService (PassManager); DaysSinceLaunchNotificationsManager
     // (LanguageNameService); StoreBadgesManager, LoginFlow, LoginController, CashierService,
     // BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
@@ -217,6 +227,13 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<Network::NetworkErrorsScreenManager>().FromFactory([](Container& c) {
         return std::make_unique<Network::NetworkErrorsScreenManager>(
             c.Resolve<Network::Client>(), c.Resolve<Ugmc::IUgmcClient>(), c.Resolve<ScreenManager>());
+    });
+    managers.Bind<Analytics::SharingManager>().As<Analytics::ISharingManager>().FromFactory([](Container& c) {
+        auto& appsFlyer = c.Resolve<Analytics::AppsFlyerManager>();
+        return std::make_unique<Analytics::SharingManager>(Analytics::SharingManager::Dependencies{
+            c.Resolve<Analytics::IAnalyticsController>(), c.Resolve<Config::GameBalanceController>(),
+            appsFlyer.OnInviteLinkGenerated(), [&appsFlyer] { return appsFlyer.CustomerUserId(); },
+            c.Resolve<Platform::Sdk::IAttributionSdk>(), c.Resolve<Platform::Sdk::IShareSheet>()});
     });
     managers.Bind<Commerce::PassManager>().FromFactory(
         [](Container& c) { return std::make_unique<Commerce::PassManager>(c.Resolve<ScreenManager>()); });

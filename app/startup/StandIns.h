@@ -9,7 +9,6 @@
 #include "src/core/config/records/PlacementsConfig.h"
 #include "src/engagement/IAdManager.h"
 #include "src/engagement/ISupportEmailSender.h"
-#include "src/engagement/IAppsFlyerAnalytics.h"
 #include "src/screens/IScreenManager.h"
 #include "src/screens/UniversalPopup.h"
 
@@ -38,12 +37,6 @@ private:
 class NoSupportEmailSender final : public Analytics::ISupportEmailSender {
 public:
     void Send(Analytics::SupportEmailSource, const std::vector<std::pair<std::string, std::string>>&) override { }
-};
-
-// No attribution counts episodes.
-class NoEpisodeAttribution final : public Analytics::IAppsFlyerAnalytics {
-public:
-    void SendEpisodeStartedAccumulatedEventIfRequired(int) override { }
 };
 
 // Nobody signs in before the login screens exist: the login configuration alone says what wants

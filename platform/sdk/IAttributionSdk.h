@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,17 @@ struct PurchaseConnectorOptions {
     bool autoLogSubscriptions = false;
 };
 
+// One ad impression's revenue as the attribution SDK records it.
+struct AdRevenueData {
+    std::string monetizationNetwork;
+    std::string mediationNetwork;
+    std::string currencyIso4217Code;
+    double eventRevenue = 0.0;
+};
+
+// The SDK's own name of the rewarded-video mediation service the app uses.
+inline constexpr const char* MediationNetworkApplovinMax = "applovin_max";
+
 // The install-attribution SDK's set-up and device id. Main thread only.
 class IAttributionSdk {
 public:
@@ -69,6 +81,11 @@ public:
     virtual void StartObservingTransactions() = 0;
     virtual void StartSdk() = 0;
     virtual void SetCustomerUserId(const std::string& userId) = 0;
+    // An ad impression's revenue with its parameters, outside the in-app events.
+    virtual void LogAdRevenue(const AdRevenueData& revenue, const std::map<std::string, std::string>& parameters) = 0;
+    // Makes an invite link from the template id set before and these link parameters; the
+    // conversion listener gets the link or the error on a later frame.
+    virtual void GenerateUserInviteLink(const std::map<std::string, std::string>& parameters) = 0;
     // The SDK's device id; empty before the SDK has one.
     virtual std::string GetAppsFlyerId() const = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/runtime/Awaiters.h"
 #include "platform/runtime/EngineLog.h"
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -35,6 +36,22 @@ std::string NewDeviceId()
     const auto now =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     return std::to_string(now.count()) + "-" + std::to_string(digits(generator));
+}
+
+std::string EscapeQueryValue(const std::string& text)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
+            escaped += static_cast<char>(c);
+        } else {
+            escaped += '%';
+            escaped += Hex[c >> 4];
+            escaped += Hex[c & 15];
+        }
+    }
+    return escaped;
 }
 
 constexpr const char* OrganicInstall = R"({"af_status":"Organic","is_first_launch":true})";
@@ -113,6 +130,7 @@ void LocalAttribution::EnableTcfDataCollection(bool enable)
 
 void LocalAttribution::SetAppInviteOneLinkId(const std::string& templateId)
 {
+    _inviteTemplateId = templateId;
     Record({{"call", "set_app_invite_one_link_id"}, {"template_id", templateId}});
 }
 
@@ -143,6 +161,56 @@ void LocalAttribution::StartSdk()
 void LocalAttribution::SetCustomerUserId(const std::string& userId)
 {
     Record({{"call", "set_customer_user_id"}, {"user_id", userId}});
+}
+
+void LocalAttribution::LogAdRevenue(const AdRevenueData& revenue, const std::map<std::string, std::string>& parameters)
+{
+    Record({{"call", "log_ad_revenue"},
+            {"monetization_network", revenue.monetizationNetwork},
+            {"mediation_network", revenue.mediationNetwork},
+            {"currency", revenue.currencyIso4217Code},
+            {"revenue", revenue.eventRevenue},
+            {"parameters", parameters}});
+}
+
+void LocalAttribution::GenerateUserInviteLink(const std::map<std::string, std::string>& parameters)
+{
+    std::string error = _options.inviteLinkError;
+    if (error.empty() && _inviteTemplateId.empty())
+        error = "no invite link template id";
+    std::string link;
+    if (error.empty()) {
+        // Shaped like the SDK's own links: the branded or the default domain, the template, the
+        // parameters as the query.
+        const auto brand = parameters.find("BrandDomain");
+        link = "https://" + (brand != parameters.end() ? brand->second : std::string("quillora.onelink.me")) + "/" +
+               _inviteTemplateId;
+        char separator = '?';
+        for (const auto& [key, value] : parameters) {
+            if (key == "BrandDomain")
+                continue;
+            link += separator + EscapeQueryValue(key) + "=" + EscapeQueryValue(value);
+            separator = '&';
+        }
+    }
+    nlohmann::json call = {{"call", "generate_invite_link"}, {"parameters", parameters}};
+    if (error.empty())
+        call["link"] = link;
+    else
+        call["error"] = error;
+    Record(std::move(call));
+    AnswerInviteLink(std::move(link), std::move(error), _lifetime.Token()).Forget();
+}
+
+Task<> LocalAttribution::AnswerInviteLink(std::string link, std::string error, CancellationToken token)
+{
+    co_await NextFrame(token);
+    if (token.IsCancellationRequested() || _conversionListener == nullptr)
+        co_return;
+    if (error.empty())
+        _conversionListener->OnInviteLinkGenerated(link);
+    else
+        _conversionListener->OnInviteLinkGeneratedFailure(error);
 }
 
 std::string LocalAttribution::GetAppsFlyerId() const

@@ -22,11 +22,14 @@ struct LocalAttributionOptions {
     // Otherwise the conversion data is fetched from here (the development back end serves it);
     // neither gives an organic install.
     std::string conversionDataUrl;
+    // When not empty, every invite link fails with this error.
+    std::string inviteLinkError;
 };
 
 // Install attribution that keeps what it is given as JSON lines in a file: in-app events as
 // {"time", "kind":"event", "name", "values":{...}} with an absent value as null, and the
-// set-up calls as {"time", "kind":"sdk", "call", ...arguments}. Written by the file's own
+// set-up calls as {"time", "kind":"sdk", "call", ...arguments}; an ad-revenue record is the
+// call "log_ad_revenue" and an invite link "generate_invite_link" with its link or error. Written by the file's own
 // thread, so sending never waits for the disk; Flush waits for what was sent. Once started it
 // answers the conversion data on a later frame. Its device id is made once and kept in
 // "attribution_id" beside the file. Events may come from any thread, the rest from the main
@@ -52,6 +55,8 @@ public:
     void StartObservingTransactions() override;
     void StartSdk() override;
     void SetCustomerUserId(const std::string& userId) override;
+    void LogAdRevenue(const AdRevenueData& revenue, const std::map<std::string, std::string>& parameters) override;
+    void GenerateUserInviteLink(const std::map<std::string, std::string>& parameters) override;
     std::string GetAppsFlyerId() const override;
 
     // The set-up calls so far, as written to the file (without the time).
@@ -65,6 +70,7 @@ public:
 private:
     void Record(nlohmann::json call);
     Task<> AnswerConversionData(CancellationToken token);
+    Task<> AnswerInviteLink(std::string link, std::string error, CancellationToken token);
 
     JsonLinesFile _file;
     LocalAttributionOptions _options;
@@ -72,6 +78,7 @@ private:
     IAttributionConversionListener* _conversionListener = nullptr;
     std::vector<nlohmann::json> _calls;
     mutable std::string _deviceId;
+    std::string _inviteTemplateId;
     bool _started = false;
     CancellationTokenSource _lifetime;
 };

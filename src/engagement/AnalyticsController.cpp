@@ -7,6 +7,10 @@
 #include "src/core/logging/Vessik.h"
 #include "src/core/util/Utf8.h"
 #include "src/engagement/AnalyticsConstants.h"
+#include "src/engagement/AnalyticsForUa.h"
+#include "src/engagement/AppsFlyerAnalytics.h"
+#include "src/engagement/BankAnalytics.h"
+#include "src/engagement/IAdProvider.h"
 #include "src/engagement/EventNames.h"
 #include "src/engagement/EventParameterListPool.h"
 
@@ -21,8 +25,40 @@ constexpr std::string_view ConversionKeys[] = {"af_status", "campaign",        "
 } // namespace
 
 AnalyticsController::AnalyticsController(Dependencies dependencies)
-    : _d(dependencies), _commonParameters(_d.device, _d.preferences)
+    : AnalyticsController(dependencies, RevenueDependencies{})
 {
+}
+
+AnalyticsController::AnalyticsController(Dependencies dependencies, RevenueDependencies revenue)
+    : _d(dependencies), _revenue(revenue), _commonParameters(_d.device, _d.preferences)
+{
+}
+
+AppsFlyerAnalytics* AnalyticsController::GetAppsFlyerAnalytics()
+{
+    if (!_appsFlyerAnalytics && _revenue.accountStorage)
+        _appsFlyerAnalytics = std::make_unique<AppsFlyerAnalytics>(AppsFlyerAnalytics::Dependencies{
+            *this, _d.userProfile, *_revenue.accountStorage, _d.client, _d.gameBalanceController, _d.device,
+            _d.preferences, _revenue.attributionSdk, _revenue.billing});
+    return _appsFlyerAnalytics.get();
+}
+
+void AnalyticsController::SendAnalyticsForUAPurchase(const std::string& sku, bool isSubscription)
+{
+    if (_bankAnalytics)
+        _bankAnalytics->SendAnalyticsForUaPurchase(sku, isSubscription);
+}
+
+void AppsFlyerAnalyticsLink::SendEpisodeStartedAccumulatedEventIfRequired(int episodeId)
+{
+    if (AppsFlyerAnalytics* appsFlyer = _analytics.GetAppsFlyerAnalytics())
+        appsFlyer->SendEpisodeStartedAccumulatedEventIfRequired(episodeId);
+}
+
+void AppsFlyerAnalyticsLink::SendEpisodeCompletedAccumulatedEventIfRequired(int episodeId, float normalizedProgress)
+{
+    if (AppsFlyerAnalytics* appsFlyer = _analytics.GetAppsFlyerAnalytics())
+        appsFlyer->SendEpisodeCompletedAccumulatedEventIfRequired(episodeId, normalizedProgress);
 }
 
 AnalyticsController::~AnalyticsController() = default;
@@ -63,6 +99,14 @@ EventsAndServicesController& AnalyticsController::Filter()
 void AnalyticsController::Initialize()
 {
     Filter();
+    _analyticsForUa =
+        std::make_unique<AnalyticsForUa>(*this, _d.preferences, [this] { return GetAppsFlyerAnalytics(); });
+    _bankAnalytics = std::make_unique<BankAnalytics>(*this, _d.gameBalanceController, *_analyticsForUa);
+    if (_revenue.adProvider)
+        _impressionSubscription = _revenue.adProvider->OnImpressionDataReady().Subscribe(
+            [this](std::shared_ptr<const AdImpressionData> impression) {
+                _analyticsForUa->OnImpressionDataReadyEvent(impression);
+            });
     if (const auto conversionData = _d.appsFlyerData.ConversionData()) {
         SendOnConversionDataSuccess(*conversionData);
     } else {
@@ -79,6 +123,7 @@ void AnalyticsController::Dispose()
 {
     _conversionDataSubscription.Reset();
     _focusSubscription.Reset();
+    _impressionSubscription.Reset();
     SaveCachedEventsToFile(false);
 }
 

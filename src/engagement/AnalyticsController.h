@@ -9,7 +9,9 @@
 #include "src/engagement/CommonParameters.h"
 #include "src/engagement/EventsAndServicesController.h"
 #include "src/engagement/IAnalyticsController.h"
+#include "src/engagement/IAppsFlyerAnalytics.h"
 #include "src/engagement/IAppsFlyerData.h"
+#include "src/engagement/IEpisodeCompletedAttribution.h"
 
 #include <memory>
 #include <optional>
@@ -23,7 +25,9 @@ class DeviceInfo;
 
 namespace Platform::Sdk {
 class IAttribution;
-}
+class IAttributionSdk;
+class IBillingCatalogue;
+} // namespace Platform::Sdk
 
 namespace Orvane {
 class ITimeManager;
@@ -33,7 +37,16 @@ class GameBalanceController;
 } // namespace Config
 } // namespace Orvane
 
+namespace Orvane::StorageSystem {
+class AccountSpecificStorage;
+}
+
 namespace Orvane::Analytics {
+
+class AnalyticsForUa;
+class AppsFlyerAnalytics;
+class BankAnalytics;
+class IAdProvider;
 
 // Routes every event to the app-services event analytics and to the attribution SDK, each
 // behind its remote filter and in the form that SDK takes, with the common parameters of the
@@ -67,12 +80,26 @@ public:
         Platform::Event<bool>& applicationFocus;
     };
 
+    // What the revenue events use; each may be absent (no impressions, no attribution-only events).
+    struct RevenueDependencies {
+        IAdProvider* adProvider = nullptr;
+        StorageSystem::AccountSpecificStorage* accountStorage = nullptr;
+        Platform::Sdk::IAttributionSdk* attributionSdk = nullptr;
+        const Platform::Sdk::IBillingCatalogue* billing = nullptr;
+    };
+
     explicit AnalyticsController(Dependencies dependencies);
+    AnalyticsController(Dependencies dependencies, RevenueDependencies revenue);
     ~AnalyticsController() override;
 
     using IAnalyticsController::SendEvent;
     void SendEvent(std::string_view name, AnalyticsOptions options, bool isClear,
                    const std::vector<EventParameter>& parameters) override;
+    void SendAnalyticsForUAPurchase(const std::string& sku, bool isSubscription) override;
+
+    // The attribution-only events, made on first use; null without the account storage.
+    AppsFlyerAnalytics* GetAppsFlyerAnalytics();
+    AnalyticsForUa* GetAnalyticsForUa() { return _analyticsForUa.get(); }
 
     std::vector<Platform::Task<bool>> DependentServices() const override;
     Platform::Task<> StartInitializationAsync(Platform::CancellationToken token) override;
@@ -94,12 +121,28 @@ private:
     void SendAppsflyerEvent(std::string_view name, const std::vector<EventParameter>& parameters);
 
     Dependencies _d;
+    RevenueDependencies _revenue;
     CommonParameters _commonParameters;
+    std::unique_ptr<AppsFlyerAnalytics> _appsFlyerAnalytics;
+    std::unique_ptr<AnalyticsForUa> _analyticsForUa;
+    std::unique_ptr<BankAnalytics> _bankAnalytics;
+    Platform::Subscription _impressionSubscription;
     std::optional<CachedEventsController> _cachedEventsController;
     std::optional<EventsAndServicesController> _eventsAndServicesController;
     bool _isInitialized = false;
     Platform::Subscription _conversionDataSubscription;
     Platform::Subscription _focusSubscription;
+};
+
+// The analytics service's attribution milestones, for a container that does not own them.
+class AppsFlyerAnalyticsLink final : public IAppsFlyerAnalytics, public IEpisodeCompletedAttribution {
+public:
+    explicit AppsFlyerAnalyticsLink(AnalyticsController& analytics) : _analytics(analytics) { }
+    void SendEpisodeStartedAccumulatedEventIfRequired(int episodeId) override;
+    void SendEpisodeCompletedAccumulatedEventIfRequired(int episodeId, float normalizedProgress) override;
+
+private:
+    AnalyticsController& _analytics;
 };
 
 } // namespace Orvane::Analytics

@@ -130,9 +130,11 @@ public:
         remoteConfig = std::make_unique<Config::RemoteConfigController>(*firebase, sdk, identity.preferences, "1.0.0");
         Config::ConfigMap configs = defaults;
         gameBalance = std::make_unique<Config::GameBalanceController>(*remoteConfig, [configs] { return configs; });
-        analytics = std::make_unique<AnalyticsController>(AnalyticsController::Dependencies{
-            *firebase, attribution, profile, *identity.h.client, *gameBalance, appsFlyerData, appsFlyerStart, time,
-            identity.h.device, identity.h.folders, identity.preferences, focus});
+        analytics = std::make_unique<AnalyticsController>(
+            AnalyticsController::Dependencies{*firebase, attribution, profile, *identity.h.client, *gameBalance,
+                                              appsFlyerData, appsFlyerStart, time, identity.h.device,
+                                              identity.h.folders, identity.preferences, focus},
+            revenue);
         analytics->Initialize();
     }
 
@@ -145,6 +147,24 @@ public:
         analyticsStart = analytics->StartInitializationAsync(lifetime.Token());
         identity.h.loop.RunUntil([this] { return analyticsStart.IsCompleted(); }, 5000);
         return analyticsStart.IsCompletedSuccessfully() && analytics->IsStarted();
+    }
+
+    // The names of the events each SDK got, in their order.
+    std::vector<std::string> FirebaseEventNames() const
+    {
+        std::vector<std::string> names;
+        names.reserve(sdk.analytics.events.size());
+        for (const SdkEvent& event : sdk.analytics.events)
+            names.push_back(event.name);
+        return names;
+    }
+    std::vector<std::string> AttributionEventNames() const
+    {
+        std::vector<std::string> names;
+        names.reserve(attribution.events.size());
+        for (const AttributionEvent& event : attribution.events)
+            names.push_back(event.name);
+        return names;
     }
 
     // An account as the back end describes one.
@@ -180,6 +200,8 @@ public:
     FixedTime time;
     Platform::Event<bool> focus;
     Config::ConfigMap defaults;
+    // What the revenue events use; none unless the test gives them before Create.
+    AnalyticsController::RevenueDependencies revenue;
     Login::UserProfile* profile = identity.profile.get();
 
     std::unique_ptr<Config::FirebaseController> firebase;

@@ -3,6 +3,7 @@
 #include "src/engagement/AnalyticsOptions.h"
 #include "src/engagement/EventParameter.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,13 @@ public:
 
     virtual void SendEvent(std::string_view name, AnalyticsOptions options, bool isClear,
                            const std::vector<EventParameter>& parameters) = 0;
+
+    // The monetization events of a validated store purchase; nothing where no revenue events exist.
+    virtual void SendAnalyticsForUAPurchase(const std::string& sku, bool isSubscription)
+    {
+        (void)sku;
+        (void)isSubscription;
+    }
 
     void SendEvent(std::string_view name, AnalyticsOptions options, bool isClear)
     {

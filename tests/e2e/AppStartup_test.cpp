@@ -56,6 +56,7 @@
 #include "src/discovery/OnboardingManager.h"
 #include "src/engagement/AdvertisingIdController.h"
 #include "src/engagement/AnalyticsController.h"
+#include "src/engagement/SharingManager.h"
 #include "src/engagement/AppLovinAdProvider.h"
 #include "src/engagement/AppLovinManager.h"
 #include "src/engagement/AppsFlyerManager.h"
@@ -377,6 +378,7 @@ std::vector<Expected> RegularPhase()
             Class<UI::KeyboardVisibilityService>(),
             Class<SleepTimeoutManager>(),
             Class<Network::NetworkErrorsScreenManager>(),
+            Class<Analytics::SharingManager>(),
             Class<Commerce::PassManager>(),
             Class<Localization::LanguageNameService>(),
             Class<UniversalPopupHelper>(),

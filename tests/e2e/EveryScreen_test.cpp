@@ -44,9 +44,8 @@ using nlohmann::json;
 const std::map<std::string, std::string>& OptionalServices()
 {
     static const std::map<std::string, std::string> optional = {
-        {"Orvane::Analytics::IEpisodeCompletedAttribution",
-         "the attribution analytics comes with the rest of engagement; until then no completed episode is "
-         "counted for attribution"},
+        {"Platform::Sdk::IBillingCatalogue",
+         "the store's billing kit comes with the store step; until then no \"af_purchase\" is priced"},
     };
     return optional;
 }

@@ -21,8 +21,10 @@ ReadPageUserActionsPanel& ReadPageUserActionsPanel::Build(Platform::Node& root, 
 {
     auto& panel = root.AddComponent<ReadPageUserActionsPanel>();
     const std::string_view paths[] = {Series::ILikesFavoritesToggle::LikesToggleTemplate,
-                                      Series::ILikesFavoritesToggle::FavoritesToggleTemplate};
+                                      Series::ILikesFavoritesToggle::FavoritesToggleTemplate,
+                                      Analytics::IShareButton::ShareButtonTemplate};
     std::vector<Series::ILikesFavoritesToggle*> toggles;
+    Analytics::IShareButton* shareButton = nullptr;
     const float slotWidth = 1.0f / static_cast<float>(std::size(paths));
     for (std::size_t i = 0; i < std::size(paths); ++i) {
         if (!templates.Contains(paths[i]))
@@ -33,14 +35,16 @@ ReadPageUserActionsPanel& ReadPageUserActionsPanel::Build(Platform::Node& root, 
         rect.SetAnchorMax({slotWidth * static_cast<float>(i + 1), 1});
         rect.SetOffsetMin({0, 0});
         rect.SetOffsetMax({0, 0});
-        Platform::Node& toggle = templates.Instantiate(paths[i], &slot);
-        toggle.Transform().SetAnchorMin({0.5f, 0.5f});
-        toggle.Transform().SetAnchorMax({0.5f, 0.5f});
-        toggle.Transform().SetAnchoredPosition({0, 0});
-        if (auto* part = toggle.GetComponent<Series::ILikesFavoritesToggle>())
-            toggles.push_back(part);
+        Platform::Node& part = templates.Instantiate(paths[i], &slot);
+        part.Transform().SetAnchorMin({0.5f, 0.5f});
+        part.Transform().SetAnchorMax({0.5f, 0.5f});
+        part.Transform().SetAnchoredPosition({0, 0});
+        if (auto* toggle = part.GetComponent<Series::ILikesFavoritesToggle>())
+            toggles.push_back(toggle);
+        if (auto* share = part.GetComponent<Analytics::IShareButton>())
+            shareButton = share;
     }
-    panel.SetParts(std::move(toggles), nullptr);
+    panel.SetParts(std::move(toggles), shareButton);
     return panel;
 }
 

@@ -92,6 +92,7 @@ const std::vector<std::pair<std::string_view, char32_t>>& AppIcons::Names()
         {Novel, 0xE865}, // book
         {Show, 0xE02C}, // movie
         {Audio, 0xE310}, // headset
+        {Share, 0xE80D}, // share
     };
     return names;
 }

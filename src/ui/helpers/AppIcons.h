@@ -52,6 +52,7 @@ public:
     static constexpr std::string_view Novel = "icon_novel";
     static constexpr std::string_view Show = "icon_show";
     static constexpr std::string_view Audio = "icon_audio";
+    static constexpr std::string_view Share = "icon_share";
 
     // Pixels a glyph sprite is drawn at; images scale it to their rectangles.
     static constexpr int SpriteSize = 96;
