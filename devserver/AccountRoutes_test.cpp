@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -505,6 +506,28 @@ TEST_F(AccountRoutesTest, StateSurvivesARestartWithTheSameDatabase)
     StopServer();
     for (const char* suffix : {"", "-wal", "-shm"})
         std::filesystem::remove(db + suffix);
+}
+
+// Every subscription title is labelled premium, and only those; a few others are updated.
+TEST_F(AccountRoutesTest, SubscriptionTitlesCarryThePremiumLabel)
+{
+    const std::string token = CreateGhost();
+    int premium = 0;
+    int up = 0;
+    const json list = GetJson("/api/v2/toons/toons?per_page=100");
+    for (const auto& toon : list["data"]) {
+        const std::string id = std::to_string(toon["id"].get<int>());
+        const json& labels = toon["labels"];
+        const auto has = [&labels](const char* label) {
+            return std::find(labels.begin(), labels.end(), label) != labels.end();
+        };
+        const bool subscription = GetJson("/api/v1/toons/" + id + "/access", Auth(token))["subscription"].get<bool>();
+        EXPECT_EQ(has("premium"), subscription) << id;
+        premium += has("premium");
+        up += has("up");
+    }
+    EXPECT_GT(premium, 0);
+    EXPECT_GT(up, 0);
 }
 
 } // namespace

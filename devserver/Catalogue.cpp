@@ -158,6 +158,11 @@ Catalogue::Catalogue(uint32_t seed) : _seed(seed)
 
             toon.episodePrice = random.Range(3, 8);
             toon.subscription = toonId % 7 == 0;
+            // Premium titles say so on their cards; a few running ones were updated lately.
+            if (toon.subscription)
+                toon.labels.insert(toon.labels.begin(), "premium");
+            if (!toon.isCompleted && toonId % 6 == 1)
+                toon.labels.push_back("up");
             toon.dailyPass = toonId % 3 == 0;
             toon.dailyPassEpisodes = toon.dailyPass ? 1 : 0;
             toon.dailyPassCooldown = toon.dailyPass ? 86400 : 0;

@@ -7,6 +7,7 @@
 #include "src/screens/launch/MainScreenPlaceholder.h"
 #include "src/screens/network/FailedRequestPopup.h"
 #include "src/series/likes/LikesFavoritesTemplates.h"
+#include "src/series/cards/CardTemplates.h"
 
 namespace Orvane::Startup {
 
@@ -20,6 +21,7 @@ void RegisterAppTemplates()
     Reader::ReadPageScreenTemplate::Register(templates);
     Commerce::CountersTemplates::Register(templates);
     Series::LikesFavoritesTemplates::Register(templates);
+    Series::CardTemplates::Register(templates);
 }
 
 } // namespace Orvane::Startup

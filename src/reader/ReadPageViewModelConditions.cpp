@@ -43,6 +43,11 @@ bool ReadPageViewModelPreviousEpisodeCondition::IsTrue() const
     return _toonResourceWrapper && _toonResourceWrapper->HasPreviousDownloadableEpisode();
 }
 
+bool ReadPageViewModelNextEpisodeCondition::IsTrue() const
+{
+    return _toonResourceWrapper && _toonResourceWrapper->HasNextDownloadableEpisode();
+}
+
 bool ReadPageViewModelToonTypeCondition::IsTrue() const
 {
     if (!_toonResourceWrapper || !_toonResourceWrapper->GetToonResource())

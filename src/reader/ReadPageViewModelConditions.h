@@ -59,6 +59,16 @@ private:
     ToonResourceWrapper* _toonResourceWrapper = nullptr;
 };
 
+// A later episode can be appended below the list: the teaser card shows it.
+class ReadPageViewModelNextEpisodeCondition final : public IReadPageViewModelCondition {
+public:
+    void Initialize(const ReadPageViewModelScope& scope) override { _toonResourceWrapper = &scope.toonResourceWrapper; }
+    bool IsTrue() const override;
+
+private:
+    ToonResourceWrapper* _toonResourceWrapper = nullptr;
+};
+
 // The title is of one content type.
 class ReadPageViewModelToonTypeCondition final : public IReadPageViewModelCondition {
 public:

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "src/backend/records/EpisodeProgressData.h"
 #include "src/backend/records/EpisodeResource.h"
@@ -12,6 +13,9 @@ namespace Orvane::Series {
 // An episode card; it handles its own tap.
 class IItemCardEpisodeComic {
 public:
+    // The template of the comic card, for views that make their card themselves.
+    static constexpr std::string_view TemplatePath = "Cards/ItemCardEpisodeComic";
+
     virtual ~IItemCardEpisodeComic() = default;
     // A placeholder for none.
     virtual void SetDataOrNull(std::shared_ptr<Protocol::EpisodeResource> episode) = 0;

@@ -300,7 +300,7 @@ TEST_F(NextEpisodeTest, TheCardShowsProgressAndLockStateOnceAccessAndThenProgres
     AccessArrives(7);
     ASSERT_EQ(client.calls.size(), 2u);
     ProgressArrives(1, R"({"next_episode": 101, "episode_progress": []})");
-    EXPECT_THAT(card.calls, ::testing::ElementsAre("episode 101", "progress 101", "access", "access"))
+    EXPECT_THAT(card.calls, ::testing::ElementsAre("episode 101", "progress 101", "access", "progress none", "access"))
         << "an episode without progress still gets its lock state";
 }
 

@@ -80,11 +80,14 @@ void BuildEndMessage(Platform::Node& root)
 void BuildNextEpisode(Platform::Node& root)
 {
     Row(root, "NextEpisode", ReadPageEndRowTemplates::NextEpisodeHeight);
-    Band(root, "Card", 20, 160).AddComponent<Platform::Image>().SetColor(Fill);
-    Platform::Node& seeAll = Band(root, "SeeAll", 196, 44, 120);
+    // The episode card of the series module fills the slot once the view wakes.
+    Platform::Node& card = Band(root, "Card", 16, 220, 0);
+    Platform::Node& seeAll = Band(root, "SeeAll", 256, 64, 360);
     seeAll.AddComponent<Platform::Image>().SetColor(Fill);
-    UI::AppIcons::AddIcon(seeAll, UI::AppIcons::AllEpisodes, Ink, 36, {0.5f, 0.5f}, {0, 0});
-    root.AddComponent<ReadPageNextEpisodeView>().SetParts(nullptr, &seeAll.AddComponent<Platform::Button>());
+    UI::AppIcons::AddIcon(seeAll, UI::AppIcons::AllEpisodes, Ink, 48, {0.5f, 0.5f}, {0, 0});
+    auto& view = root.AddComponent<ReadPageNextEpisodeView>();
+    view.SetParts(nullptr, &seeAll.AddComponent<Platform::Button>());
+    view.SetCardSlot(&card);
 }
 
 void BuildNextToon(Platform::Node& root)

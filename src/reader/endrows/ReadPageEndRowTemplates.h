@@ -23,7 +23,7 @@ public:
     static constexpr std::string_view YouMayAlsoLike = "ReadPage/Cells/YouMayAlsoLike";
 
     static constexpr float EndMessageHeight = 140.0f;
-    static constexpr float NextEpisodeHeight = 260.0f;
+    static constexpr float NextEpisodeHeight = 340.0f;
     static constexpr float NextToonHeight = 300.0f;
     static constexpr float FooterButtonsHeight = 120.0f;
     static constexpr float YouMayAlsoLikeHeight = 360.0f;

@@ -1,6 +1,7 @@
 #include "src/reader/endrows/ReadPageNextEpisodeView.h"
 
 #include "platform/di/Container.h"
+#include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "src/commerce/IToonsAccessManager.h"
 #include "src/core/logging/Vessik.h"
@@ -15,6 +16,7 @@ namespace Orvane::Reader {
 
 void ReadPageNextEpisodeView::Inject(Platform::Container& container)
 {
+    _instantiator = &container;
     auto* access = container.TryResolve<Commerce::IToonsAccessManager>();
     auto* screens = container.TryResolve<IScreenManager>();
     auto* wrapper = container.TryResolve<ToonResourceWrapper>();
@@ -24,6 +26,16 @@ void ReadPageNextEpisodeView::Inject(Platform::Container& container)
         return;
     }
     Construct(*access, *screens, *wrapper, container.TryResolve<ReadPageScreen>(), *progress);
+}
+
+void ReadPageNextEpisodeView::Awake()
+{
+    Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
+    if (_episodeComic || !_cardSlot || !templates.Contains(Series::IItemCardEpisodeComic::TemplatePath))
+        return;
+    Platform::Node& card =
+        templates.Instantiate(Series::IItemCardEpisodeComic::TemplatePath, _cardSlot, true, _instantiator);
+    _episodeComic = card.GetComponent<Series::IItemCardEpisodeComic>();
 }
 
 void ReadPageNextEpisodeView::Start()
@@ -76,8 +88,10 @@ void ReadPageNextEpisodeView::OnReadingProgressReceived(int toonId)
     if (!_episodeComic)
         return;
     const Protocol::EpisodeProgressData* progress = nullptr;
-    if (_readingProgressService->TryGetEpisodeReadingProgress(toonId, _nextEpisode, progress))
-        _episodeComic->SetupReadingProgressOrNull(progress, std::nullopt);
+    // An episode never opened has no progress, but the card still works out its lock state.
+    if (!_readingProgressService->TryGetEpisodeReadingProgress(toonId, _nextEpisode, progress))
+        progress = nullptr;
+    _episodeComic->SetupReadingProgressOrNull(progress, std::nullopt);
     _episodeComic->SetToonAccessData(_toonAccessData);
 }
 

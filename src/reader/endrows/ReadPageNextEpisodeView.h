@@ -11,7 +11,8 @@
 
 namespace Platform {
 class Button;
-}
+class Node;
+} // namespace Platform
 namespace Orvane {
 class IScreenManager;
 class BaseScreen;
@@ -40,6 +41,8 @@ public:
         _episodeComic = episodeComic;
         _seeAllButton = seeAllButton;
     }
+    // Without a card of its own the view makes the app's comic card here, when it is registered.
+    void SetCardSlot(Platform::Node* cardSlot) { _cardSlot = cardSlot; }
 
     void Inject(Platform::Container& container) override;
     void Construct(Commerce::IToonsAccessManager& toonsAccessManager, IScreenManager& screenManager,
@@ -52,6 +55,7 @@ public:
         _readPageScreen = readPageScreen;
         _readingProgressService = &readingProgressService;
     }
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -64,6 +68,8 @@ private:
 
     Series::IItemCardEpisodeComic* _episodeComic = nullptr;
     Platform::Button* _seeAllButton = nullptr;
+    Platform::Node* _cardSlot = nullptr;
+    Platform::Container* _instantiator = nullptr;
     Commerce::IToonsAccessManager* _toonsAccessManager = nullptr;
     IScreenManager* _screenManager = nullptr;
     ToonResourceWrapper* _toonResourceWrapper = nullptr;

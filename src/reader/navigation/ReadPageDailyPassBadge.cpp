@@ -6,6 +6,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/TemplateRegistry.h"
 #include "src/commerce/IToonsAccessManager.h"
 #include "src/core/logging/Vessik.h"
 #include "src/reader/ToonResourceWrapper.h"
@@ -15,14 +16,21 @@ namespace Orvane::Reader {
 
 void ReadPageDailyPassBadge::Inject(Platform::Container& container)
 {
+    _instantiator = &container;
     _toonsAccessManager = container.TryResolve<Commerce::IToonsAccessManager>();
     _toonResourceWrapper = container.TryResolve<ToonResourceWrapper>();
 }
 
 void ReadPageDailyPassBadge::Awake()
 {
-    if (_passLabelRoot)
-        _passLabelRoot->SetActive(false);
+    if (!_passLabelRoot)
+        return;
+    Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
+    if (!_passStateLabel && templates.Contains(Series::ITimeLeftLabel::TemplatePath))
+        _passStateLabel =
+            templates.Instantiate(Series::ITimeLeftLabel::TemplatePath, _passLabelRoot, true, _instantiator)
+                .GetComponent<Series::ITimeLeftLabel>();
+    _passLabelRoot->SetActive(false);
 }
 
 void ReadPageDailyPassBadge::OnEnable()

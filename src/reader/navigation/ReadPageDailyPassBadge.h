@@ -20,7 +20,8 @@ namespace Orvane::Reader {
 class ToonResourceWrapper;
 
 // Counts down the time left of an episode the account may read only for a limited time;
-// hidden for any other episode. Without access data it keeps what it shows.
+// hidden for any other episode. Without access data it keeps what it shows. Given no label, it
+// puts the app's countdown badge into its root, when that template is registered.
 class ReadPageDailyPassBadge : public Platform::Component {
 public:
     // Template settings.
@@ -41,6 +42,7 @@ private:
 
     Platform::Node* _passLabelRoot = nullptr;
     Series::ITimeLeftLabel* _passStateLabel = nullptr;
+    Platform::Container* _instantiator = nullptr;
     Commerce::IToonsAccessManager* _toonsAccessManager = nullptr;
     ToonResourceWrapper* _toonResourceWrapper = nullptr;
     Platform::CancellationTokenSource _destroyCancellationTokenSource;

@@ -22,6 +22,7 @@
 #include "src/reader/controls/ReadPageUiVisibilityController.h"
 #include "src/reader/endrows/ReadPageEndRowTemplates.h"
 #include "src/reader/navigation/BreathAnimation.h"
+#include "src/reader/navigation/ReadPageDailyPassBadge.h"
 #include "src/reader/navigation/ReadPageEpisodeButtons.h"
 #include "src/reader/navigation/ReadPageEpisodeRowButtonView.h"
 #include "src/reader/screen/ReadPageScreen.h"
@@ -216,6 +217,17 @@ void BuildSideMask(const ReadPageScreenControlsTemplate::Parts& parts)
     sideMask.SetMinWidgetWidth(ColumnWidth);
 }
 
+// The countdown of a time-limited episode, under the title bar's right end.
+void BuildDailyPassBadge(const ReadPageScreenControlsTemplate::Parts& parts)
+{
+    Platform::Node& badge = parts.titleBar.CreateChild("DailyPassBadge");
+    Box(badge, {1, 0}, {-30, -24}, {150, 48});
+    badge.Transform().SetPivot({1, 1});
+    Platform::Node& pass = badge.CreateChild("PassLabel");
+    pass.Transform().FillParent();
+    badge.AddComponent<ReadPageDailyPassBadge>().SetParts(&pass, nullptr);
+}
+
 void EpisodeButtonRow(Platform::Node& root, const char* name, ReadPageEpisodeRowButtonView& view)
 {
     root.SetName(name);
@@ -278,6 +290,7 @@ void ReadPageScreenControlsTemplate::Build(const Parts& parts)
         &parts.screen.OnScreenShown(), [screen] { return std::string(screen->AnalyticScreenId()); }, &barsController);
 
     BuildSideMask(parts);
+    BuildDailyPassBadge(parts);
 }
 
 void ReadPageScreenControlsTemplate::Register(Platform::TemplateRegistry& templates)

@@ -69,7 +69,8 @@ void Band(Platform::Node& node, float left, float right, float top, float height
 }
 
 // The rows of the reader: the previous-episode button and the safe-area row on top, then per
-// loaded episode its heading, content, end message and next-episode button, then the teasers.
+// loaded episode its heading, content, end message and next-episode button, then the teasers:
+// the next episode's card or else the next title, and the footer buttons.
 ReadPageViewModelProviders ProviderTree()
 {
     ReadPageViewModelProviders episode;
@@ -83,6 +84,8 @@ ReadPageViewModelProviders ProviderTree()
         Type::PreviousEpisodeButton, std::make_unique<ReadPageViewModelPreviousEpisodeCondition>()));
     top.push_back(std::make_unique<ReadPageViewModelProvider>(Type::SafeAreaIndent));
     top.push_back(std::make_unique<ReadPageEpisodeViewModelProvider>(std::move(episode), true));
+    top.push_back(std::make_unique<ReadPageViewModelConditionalProvider>(
+        Type::NextEpisode, std::make_unique<ReadPageViewModelNextEpisodeCondition>(), true));
     top.push_back(std::make_unique<ReadPageViewModelConditionalProvider>(
         Type::NextToon, std::make_unique<ReadPageViewModelNextToonCondition>(), true));
     top.push_back(std::make_unique<ReadPageViewModelProvider>(Type::FooterButtons));

@@ -85,6 +85,12 @@ const std::vector<std::pair<std::string_view, char32_t>>& AppIcons::Names()
         {LikeOn, 0xE87D}, // favorite
         {Favorite, 0xE867}, // bookmark_border
         {FavoriteOn, 0xE866}, // bookmark
+        {Lock, 0xE897}, // lock
+        {Done, 0xE876}, // done
+        {Comic, 0xE413}, // photo_library
+        {Novel, 0xE865}, // book
+        {Show, 0xE02C}, // movie
+        {Audio, 0xE310}, // headset
     };
     return names;
 }

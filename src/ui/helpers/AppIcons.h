@@ -45,6 +45,12 @@ public:
     static constexpr std::string_view LikeOn = "icon_like_on";
     static constexpr std::string_view Favorite = "icon_favorite";
     static constexpr std::string_view FavoriteOn = "icon_favorite_on";
+    static constexpr std::string_view Lock = "icon_lock";
+    static constexpr std::string_view Done = "icon_done";
+    static constexpr std::string_view Comic = "icon_comic";
+    static constexpr std::string_view Novel = "icon_novel";
+    static constexpr std::string_view Show = "icon_show";
+    static constexpr std::string_view Audio = "icon_audio";
 
     // Pixels a glyph sprite is drawn at; images scale it to their rectangles.
     static constexpr int SpriteSize = 96;
