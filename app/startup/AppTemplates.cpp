@@ -8,6 +8,7 @@
 #include "src/screens/network/FailedRequestPopup.h"
 #include "src/series/likes/LikesFavoritesTemplates.h"
 #include "src/series/cards/CardTemplates.h"
+#include "src/series/page/ComicPageTemplates.h"
 
 namespace Orvane::Startup {
 
@@ -22,6 +23,7 @@ void RegisterAppTemplates()
     Commerce::CountersTemplates::Register(templates);
     Series::LikesFavoritesTemplates::Register(templates);
     Series::CardTemplates::Register(templates);
+    Series::ComicPageTemplates::Register(templates);
 }
 
 } // namespace Orvane::Startup

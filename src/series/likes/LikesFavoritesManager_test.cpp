@@ -53,7 +53,7 @@ protected:
     }
 
     Platform::Loop loop;
-    Testing::FakeGameClient client;
+    ::Orvane::Testing::FakeGameClient client;
     LikesAccount account;
     Platform::Event<int> popups;
     LikesManager likes{client, account, popups};
@@ -246,7 +246,7 @@ TEST_F(LikesManagerTest, AnUnreadableListAsksForTheRetryPopupAndTheRetryLoadsIt)
 TEST(FavoritesManagerTest, UsesTheFavouriteEndpoints)
 {
     Platform::Loop loop;
-    Testing::FakeGameClient client;
+    ::Orvane::Testing::FakeGameClient client;
     LikesAccount account;
     Platform::Event<int> popups;
     FavoritesManager favorites(client, account, popups);
