@@ -86,6 +86,8 @@ public:
     const std::shared_ptr<EpisodesLoader>& MultipageRequest() const { return _multipageRequest; }
     const std::vector<std::string>& ToonLocales() const { return _toonLocales; }
     ComicPageViewsController* ViewsController() const { return _parts.viewsController; }
+    ComicPageContinueReadingButton* ContinueReadingButton() const { return _parts.continueReadingButton; }
+    ComicPageUIControlContainer* UIControlContainer() const { return _parts.uiControlContainer; }
 
 protected:
     bool IsSendScreenOpenAnalyticsAutomatically() const override { return false; }
