@@ -161,7 +161,7 @@ TEST_F(SeriesPageTest, EachContentTypeOpensItsPageWithItsScreenEventAndEpisodeLi
         const json episodes = backEnd.RequestsTo("GET", "/api/v2/toons/" + std::to_string(id) + "/episodes");
         ASSERT_FALSE(episodes.empty());
         const std::string query = episodes[0]["query"];
-        EXPECT_NE(query.find("include=media%2Ctoon"), std::string::npos) << query;
+        EXPECT_NE(query.find("include=media,toon"), std::string::npos) << query;
         EXPECT_NE(query.find("fields=metadata"), std::string::npos) << query;
         EXPECT_EQ(query.find("per_page"), std::string::npos) << query;
         EXPECT_EQ(Header(episodes[0], "X-Locale"), "en");
@@ -258,11 +258,13 @@ TEST_F(SeriesPageTest, FailedAccessClosesThePageWithItsErrorLine)
 {
     const json comic = Titles("comic").at(0);
     const std::string id = std::to_string(comic.at("id").get<int>());
-    backEnd.AddFault({{"pathPattern", "*/toons/" + id + "/access"}, {"status", 500}});
+    backEnd.AddFault({{"path", "/api/v1/toons/" + id + "/access"}, {"status", 500}});
     Pages().Open(Toon(comic));
     ASSERT_TRUE(run->WaitUntil([&] { return !Pages().IsBusy() && Pages().Order().empty(); }));
     ASSERT_TRUE(run->WaitUntil([&] { return Page(Series::ComicPageScreen::ScreenType) == nullptr; }));
-    EXPECT_FALSE(log.EntriesWith("Unable to init screen").empty());
+    EXPECT_FALSE(log.EntriesWith("[ComicPageScreen] Unable to init screen, ToonsAccessManager can't get toon access! Screen will be "
+                                 "closed, see logs.")
+                     .empty());
 }
 
 TEST_F(SeriesPageTest, AnUnknownTypeIsLoggedAndNothingIsRecorded)
@@ -283,6 +285,10 @@ TEST_F(SeriesPageTest, ContinueOpensTheReaderAtTheSavedEpisodeAfterLoadingEveryP
     const int third = comic.at("episodes").at(2).at("id").get<int>();
     // A few episodes a page, so the row waits for the rest and continue asks for them.
     backEnd.SetEpisodesPageSize(3);
+    // Progress on the first episode; the reader last had the third open.
+    backEnd.PostJson("/api/v2/toons/" + std::to_string(id) + "/episodes/" +
+                         std::to_string(comic.at("episodes").at(0).at("id").get<int>()) + "/progress?current_position=1",
+                     *run->Auth().Token());
     StorageSystem::AccountSpecificStorageExtensions::SaveReadEpisodeId(
         Managers().Resolve<StorageSystem::AccountSpecificStorage>(), id, third);
     Pages().Open(Toon(comic));
@@ -296,11 +302,10 @@ TEST_F(SeriesPageTest, ContinueOpensTheReaderAtTheSavedEpisodeAfterLoadingEveryP
     page->ContinueReadingButton()->Button()->onClick.Invoke();
     auto& reader = Managers().Resolve<Reader::ReadPageScreenManager>();
     ASSERT_TRUE(run->WaitUntil([&] { return reader.Screen() && !reader.IsLoading(); }));
-    EXPECT_EQ(backEnd
-                  .RequestsTo("GET", "/api/v2/toons/" + std::to_string(id) + "/episodes/" + std::to_string(third) +
-                                         "/strip")
-                  .size(),
-              1u);
+    const std::string strip = "/toons/" + std::to_string(id) + "/episodes/" + std::to_string(third) + "/strip";
+    EXPECT_EQ(backEnd.RequestsTo("GET", "/api/v1" + strip).size() + backEnd.RequestsTo("GET", "/api/v2" + strip).size(),
+              1u)
+        << backEnd.Requests().dump();
     EXPECT_TRUE(page->MultipageRequest()->IsEverythingLoaded());
     // Back from the reader: the page is there again.
     reader.Screen()->OnBackButtonPressed();
