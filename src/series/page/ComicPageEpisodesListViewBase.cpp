@@ -140,6 +140,8 @@ void ComicPageEpisodesListViewBase::ResetData()
 {
     _episodesToShow.clear();
     _cardsCount = 0;
+    // Else see-all would mark the previous title's episode on the next one.
+    _episodeNumberToRead = 0;
     for (ItemCardEpisodeBase* card : _cardEpisodeInstances) {
         card->SetDataOrNull(std::shared_ptr<Protocol::EpisodeResource>());
         card->SetState(ItemCardEpisodeComicState::None, DateTime(), 0.0f);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/scene/Node.h"
+#include "platform/scene/TemplateRegistry.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FlowLayoutGroup.h"
 #include "src/core/storage/EpisodesReadingSaveData.h"
@@ -28,25 +30,27 @@ class EpisodeRowRig {
 public:
     EpisodeRowRig()
     {
-        Platform::Node& list = fixture.root.CreateChild("Episodes");
-        list.Transform().SetSizeDelta({1032, 900});
-        Platform::Node& cards = list.CreateChild("Cards");
-        cards.Transform().SetSizeDelta({1032, 800});
-        auto& flow = cards.AddComponent<Platform::FlowLayoutGroup>();
-        flow.SetSpacing({24, 24});
-        Platform::Node& seeAll = list.CreateChild("SeeAll");
-        auto& button = seeAll.AddComponent<Platform::Button>();
-        listView = &list.AddComponent<ComicPageEpisodesListView>();
-        ComicPageEpisodesListViewBase::Parts parts;
-        parts.seeAllButton = &button;
-        parts.container = &flow;
-        parts.cardEpisodeTemplate = std::string(CardTemplates::ItemCardEpisodeComic);
-        listView->SetParts(std::move(parts));
-        views = &list.AddComponent<ComicPageViewsController>();
-        ComicPageViewsController::Parts viewParts;
-        viewParts.episodesListView = listView;
-        views->SetParts(viewParts);
-        fixture.container.InjectGameObject(list);
+        Platform::TemplateRegistry::Shared().Register("Tests/EpisodeRow", [](Platform::Node& list) {
+            list.Transform().SetSizeDelta({1032, 900});
+            Platform::Node& cards = list.CreateChild("Cards");
+            cards.Transform().SetSizeDelta({1032, 800});
+            auto& flow = cards.AddComponent<Platform::FlowLayoutGroup>();
+            flow.SetSpacing({24, 24});
+            Platform::Node& seeAll = list.CreateChild("SeeAll");
+            auto& button = seeAll.AddComponent<Platform::Button>();
+            auto& listView = list.AddComponent<ComicPageEpisodesListView>();
+            ComicPageEpisodesListViewBase::Parts parts;
+            parts.seeAllButton = &button;
+            parts.container = &flow;
+            parts.cardEpisodeTemplate = std::string(CardTemplates::ItemCardEpisodeComic);
+            listView.SetParts(std::move(parts));
+            auto& views = list.AddComponent<ComicPageViewsController>();
+            ComicPageViewsController::Parts viewParts;
+            viewParts.episodesListView = &listView;
+            views.SetParts(viewParts);
+        });
+        views = &fixture.Make<ComicPageViewsController>("Tests/EpisodeRow");
+        listView = views->EpisodesListView();
         fixture.loop.RunFrames(1);
     }
 
