@@ -1,6 +1,10 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "platform/render/SdlRenderer.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Screen.h"
+#include "platform/window/FramePresenter.h"
+#include "platform/window/ReferencePicture_testsupport.h"
 #include "platform/ui/Button.h"
 #include "src/backend/records/ToonResource.h"
 #include "src/core/localization/LocalizationManager.h"
@@ -16,6 +20,7 @@
 #include "src/series/page/ComicPageScreensManager.h"
 #include "src/series/page/ComicPageUIControlContainer.h"
 #include "src/series/page/ComicPageViewsController.h"
+#include "src/ui/LoadableImage.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +316,70 @@ TEST_F(SeriesPageTest, ContinueOpensTheReaderAtTheSavedEpisodeAfterLoadingEveryP
     reader.Screen()->OnBackButtonPressed();
     ASSERT_TRUE(run->WaitUntil([&] { return Screens().GetTopScreen() == page; }));
 }
+
+} // namespace
+} // namespace Orvane::E2e
+
+namespace Orvane::E2e {
+namespace {
+
+// The pages on a phone-sized canvas, each with its title's cards.
+class SeriesPagePictureTest : public SeriesPageTest {
+protected:
+    void SetUp() override
+    {
+        Platform::Screen::SetSize(360, 640);
+        SeriesPageTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SeriesPageTest::TearDown();
+        Platform::Screen::Reset();
+    }
+    void ExpectPicture(const json& title, const std::string& label)
+    {
+        auto renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
+        Platform::FramePresenter::Options options;
+        options.followScreen = true;
+        Platform::FramePresenter presenter(run->loop, *renderer, options);
+        ComicPageBase* page = OpenAndWait(title);
+        ASSERT_NE(page, nullptr);
+        // Covers and fades settle.
+        for (int i = 0; i < 20; ++i) {
+            run->loop.Advance(100);
+            run->loop.RunFrames(1);
+        }
+        // Every shown card's cover has arrived.
+        ASSERT_TRUE(run->WaitUntil([&] {
+            for (auto* image : page->GetNode().GetComponentsInChildren<UI::LoadableImage>())
+                if (image->GetNode().ActiveInHierarchy() && !image->IsLoaded())
+                    return false;
+            return true;
+        }));
+        run->loop.Advance(1000);
+        run->loop.RunFrames(2);
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
+        Platform::Testing::ExpectFrameMatchesReference(
+            frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/" + label + "_reference.png", label);
+    }
+};
+
+TEST_F(SeriesPagePictureTest, AComicWithProgress)
+{
+    const json comic = Titles("comic").at(0);
+    const int id = comic.at("id").get<int>();
+    for (int n : {0, 1})
+        backEnd.PostJson("/api/v2/toons/" + std::to_string(id) + "/episodes/" +
+                             std::to_string(comic.at("episodes").at(n).at("id").get<int>()) +
+                             "/progress?current_position=" + std::to_string(n == 0 ? 6 : 1),
+                         *run->Auth().Token());
+    ExpectPicture(comic, "SeriesPageComicPicture");
+}
+
+TEST_F(SeriesPagePictureTest, ANovel) { ExpectPicture(Titles("novel").at(0), "SeriesPageNovelPicture"); }
+TEST_F(SeriesPagePictureTest, AShow) { ExpectPicture(Titles("show").at(0), "SeriesPageShowPicture"); }
+TEST_F(SeriesPagePictureTest, AnAudioSeries) { ExpectPicture(Titles("audio").at(0), "SeriesPageAudioPicture"); }
 
 } // namespace
 } // namespace Orvane::E2e

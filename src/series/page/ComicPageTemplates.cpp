@@ -115,14 +115,17 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
     contentRect.SetAnchorMin({0, 1});
     contentRect.SetAnchorMax({1, 1});
     contentRect.SetPivot({0, 1});
-    contentRect.SetSizeDelta({0, 1700});
+    contentRect.SetSizeDelta({0, 1100});
     auto& scroll = body.AddComponent<UI::CustomScrollRect>();
     scroll.SetContent(&contentRect);
     scroll.SetViewport(&bodyRect);
     scroll.SetHorizontal(false);
 
     Platform::Node& spinner = Box(body, "RefreshIndicator", {0.5f, 1}, {0, -24}, {72, 72});
-    Platform::Image& spinnerImage = UI::AppIcons::SetIcon(spinner.AddComponent<Platform::Image>(), UI::AppIcons::Unfold, PageMuted);
+    Platform::Image& spinnerImage =
+        UI::AppIcons::SetIcon(spinner.AddComponent<Platform::Image>(), UI::AppIcons::Unfold, PageMuted);
+    // Shown only while the page is pulled down.
+    spinnerImage.SetAlpha(0.0f);
     auto& refresh = body.AddComponent<UI::ScrollRectRefreshIndicator>();
     refresh.Setup(&scroll, &spinnerImage);
 
@@ -132,12 +135,12 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
     Platform::Text& descriptionText = TextOn(description, 40, PageMuted);
     descriptionText.SetAlignment(Platform::HorizontalTextAlignment::Left, Platform::VerticalTextAlignment::Top);
 
-    Platform::Node& list = TopBand(content, "Episodes", 24, 24, 420, 1000);
+    Platform::Node& list = TopBand(content, "Episodes", 24, 24, 400, 620);
     auto& listView = list.AddComponent<TListView>();
-    Platform::Node& cards = TopBand(list, "Cards", 0, 0, 0, 880);
+    Platform::Node& cards = TopBand(list, "Cards", 0, 0, 0, 470);
     auto& flow = cards.AddComponent<Platform::FlowLayoutGroup>();
     flow.SetSpacing({24, 24});
-    Platform::Node& seeAll = TopBand(list, "SeeAll", 0, 0, 900, 100);
+    Platform::Node& seeAll = TopBand(list, "SeeAll", 0, 0, 500, 100);
     Platform::Button& seeAllButton = LabelButton(seeAll, "see_all_btn", BarFill, PageInk, 42);
     ComicPageEpisodesListViewBase::Parts listParts;
     listParts.seeAllButton = &seeAllButton;
