@@ -203,8 +203,8 @@ void ContentRoutes::ListEpisodes(const httplib::Request& req, httplib::Response&
     const auto ids = H::IntListParam(req, "filter[id]");
     const auto include = H::CheckedList(req, "include", EpisodeIncludes);
     const bool metadata = !H::CheckedList(req, "fields", {"metadata"}).empty();
-    const auto window = PageWindow::FromRequest(
-        req, _context.control ? _context.control->DefaultPerPage() : ControlState::StandardPerPage);
+    const auto window = PageWindow::FromRequest(req, _context.control ? _context.control->DefaultPerPage()
+                                                                      : ControlState::StandardPerPage);
     std::vector<const CatalogueEpisode*> episodes;
     for (int id : toon->episodeIds)
         if (ids.empty() || std::find(ids.begin(), ids.end(), id) != ids.end())

@@ -95,7 +95,8 @@ protected:
         EXPECT_TRUE(run->WaitUntil([&] {
             ComicPageBase* page = Page(type);
             return !Pages().IsBusy() && Ready(page) && page->ToonResource()->id == title.at("id").get<int>();
-        })) << "page of " << title.at("id");
+        })) << "page of "
+            << title.at("id");
         run->loop.RunFrames(2);
         return Page(type);
     }
@@ -129,9 +130,8 @@ protected:
     {
         std::vector<int> numbers;
         auto cards = page.ViewsController()->EpisodesListView()->Cards();
-        std::sort(cards.begin(), cards.end(), [](auto* a, auto* b) {
-            return a->GetNode().GetSiblingIndex() < b->GetNode().GetSiblingIndex();
-        });
+        std::sort(cards.begin(), cards.end(),
+                  [](auto* a, auto* b) { return a->GetNode().GetSiblingIndex() < b->GetNode().GetSiblingIndex(); });
         for (Series::ItemCardEpisodeBase* card : cards)
             if (card->GetNode().ActiveSelf() && card->EpisodeResource())
                 numbers.push_back(card->EpisodeResource()->number);
@@ -267,9 +267,11 @@ TEST_F(SeriesPageTest, FailedAccessClosesThePageWithItsErrorLine)
     Pages().Open(Toon(comic));
     ASSERT_TRUE(run->WaitUntil([&] { return !Pages().IsBusy() && Pages().Order().empty(); }));
     ASSERT_TRUE(run->WaitUntil([&] { return Page(Series::ComicPageScreen::ScreenType) == nullptr; }));
-    EXPECT_FALSE(log.EntriesWith("[ComicPageScreen] Unable to init screen, ToonsAccessManager can't get toon access! Screen will be "
-                                 "closed, see logs.")
-                     .empty());
+    EXPECT_FALSE(
+        log.EntriesWith(
+               "[ComicPageScreen] Unable to init screen, ToonsAccessManager can't get toon access! Screen will be "
+               "closed, see logs.")
+            .empty());
 }
 
 TEST_F(SeriesPageTest, AnUnknownTypeIsLoggedAndNothingIsRecorded)
@@ -292,7 +294,8 @@ TEST_F(SeriesPageTest, ContinueOpensTheReaderAtTheSavedEpisodeAfterLoadingEveryP
     backEnd.SetEpisodesPageSize(3);
     // Progress on the first episode; the reader last had the third open.
     backEnd.PostJson("/api/v2/toons/" + std::to_string(id) + "/episodes/" +
-                         std::to_string(comic.at("episodes").at(0).at("id").get<int>()) + "/progress?current_position=1",
+                         std::to_string(comic.at("episodes").at(0).at("id").get<int>()) +
+                         "/progress?current_position=1",
                      *run->Auth().Token());
     StorageSystem::AccountSpecificStorageExtensions::SaveReadEpisodeId(
         Managers().Resolve<StorageSystem::AccountSpecificStorage>(), id, third);
@@ -377,9 +380,18 @@ TEST_F(SeriesPagePictureTest, AComicWithProgress)
     ExpectPicture(comic, "SeriesPageComicPicture");
 }
 
-TEST_F(SeriesPagePictureTest, ANovel) { ExpectPicture(Titles("novel").at(0), "SeriesPageNovelPicture"); }
-TEST_F(SeriesPagePictureTest, AShow) { ExpectPicture(Titles("show").at(0), "SeriesPageShowPicture"); }
-TEST_F(SeriesPagePictureTest, AnAudioSeries) { ExpectPicture(Titles("audio").at(0), "SeriesPageAudioPicture"); }
+TEST_F(SeriesPagePictureTest, ANovel)
+{
+    ExpectPicture(Titles("novel").at(0), "SeriesPageNovelPicture");
+}
+TEST_F(SeriesPagePictureTest, AShow)
+{
+    ExpectPicture(Titles("show").at(0), "SeriesPageShowPicture");
+}
+TEST_F(SeriesPagePictureTest, AnAudioSeries)
+{
+    ExpectPicture(Titles("audio").at(0), "SeriesPageAudioPicture");
+}
 
 } // namespace
 } // namespace Orvane::E2e

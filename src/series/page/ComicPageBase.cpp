@@ -57,7 +57,8 @@ void ComicPageBase::Awake()
     if (_parts.uiControlContainer)
         _parts.uiControlContainer->Init([this] { OnBackButtonPressed(); }, [this] { OnUnlockAllButtonClick(); });
     if (_parts.refreshIndicator)
-        _onRefresh = _parts.refreshIndicator->OnRefresh.Subscribe([this] { OnRefreshAsync(_lifetime.Token()).Forget(); });
+        _onRefresh =
+            _parts.refreshIndicator->OnRefresh.Subscribe([this] { OnRefreshAsync(_lifetime.Token()).Forget(); });
 }
 
 void ComicPageBase::OnEnable()
@@ -185,8 +186,7 @@ Platform::Task<bool> ComicPageBase::InitAsync(std::shared_ptr<Protocol::ToonReso
     _isInitialized = true;
     bool viewsReady = false;
     try {
-        auto initializing = _parts.viewsController->Init(toonResource, accessData, this,
-                                                         services->Client());
+        auto initializing = _parts.viewsController->Init(toonResource, accessData, this, services->Client());
         viewsReady = co_await initializing;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
@@ -267,8 +267,8 @@ void ComicPageBase::SubscribeOnce()
                 OnToonAccessUpdated(toonId, std::move(access));
             });
     if (services && services->LoginController() && !_loginChanged.IsActive())
-        _loginChanged =
-            services->LoginController()->OnLoginStatusChanged().Subscribe([this](bool loggedIn) { UpdateToonAccess(loggedIn); });
+        _loginChanged = services->LoginController()->OnLoginStatusChanged().Subscribe(
+            [this](bool loggedIn) { UpdateToonAccess(loggedIn); });
     if (services && services->LocalizationManager() && !_languageChanged.IsActive())
         _languageChanged = services->LocalizationManager()->OnLanguageChanged().Subscribe(
             [this](const std::string& code) { OnLanguageChanged(code); });
@@ -307,13 +307,12 @@ void ComicPageBase::SendScreenAnalytics()
         return;
     const Protocol::ToonResource& toon = *_toonResource;
     const bool isComic = Protocol::ToonResourceExtensions::IsComic(toon);
-    _analyticsController->SendEvent(
-        "screen_open", {{"screen_id", std::string(PageAnalyticsScreenId())},
-                        {"content_id", std::to_string(toon.id)},
-                        {"content_type", isComic ? std::string("toon") : toon.type},
-                        {"content_name", toon.title},
-                        {"semantic_id", toon.semanticId},
-                        {"story_group_id", toon.storyGroupId}});
+    _analyticsController->SendEvent("screen_open", {{"screen_id", std::string(PageAnalyticsScreenId())},
+                                                    {"content_id", std::to_string(toon.id)},
+                                                    {"content_type", isComic ? std::string("toon") : toon.type},
+                                                    {"content_name", toon.title},
+                                                    {"semantic_id", toon.semanticId},
+                                                    {"story_group_id", toon.storyGroupId}});
 }
 
 void ComicPageBase::OnBackButtonPressed()
@@ -357,7 +356,8 @@ void ComicPageBase::InitMultipageRequest()
     request->SetLocale(CurrentLanguage());
     request->parseResponseInASeparateThread = true;
     _multipageRequest = EpisodesLoader::Create(request, *services->Client(), services->LocalizationManager());
-    _loaderReset = _multipageRequest->OnDataReset().Subscribe([this] { OnRequestDataResetAsync(_lifetime.Token()).Forget(); });
+    _loaderReset =
+        _multipageRequest->OnDataReset().Subscribe([this] { OnRequestDataResetAsync(_lifetime.Token()).Forget(); });
     _loaderEverythingLoaded =
         _multipageRequest->OnEverythingLoaded().Subscribe([this] { ProcessEverythingInMultipageRequest(); });
 }
@@ -518,7 +518,7 @@ void ComicPageBase::OnUnlockAllButtonClick()
 }
 
 Platform::Task<std::shared_ptr<Protocol::ToonResource>> ComicPageBase::FetchToonAsync(int toonId,
-                                                                                       Platform::CancellationToken token)
+                                                                                      Platform::CancellationToken token)
 {
     auto request = std::make_shared<Protocol::GetToonByIdRequest>(toonId);
     // The languages come along: the page checks them.

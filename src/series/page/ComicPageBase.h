@@ -42,7 +42,8 @@ class ComicPageViewsController;
 // title, Deinit and ResetView clear the page for the next one.
 class ComicPageBase : public BaseScreen {
 public:
-    using EpisodesLoader = Protocol::MultipageRequest<Protocol::ListPublishedEpisodesResponse, Protocol::EpisodeResource>;
+    using EpisodesLoader =
+        Protocol::MultipageRequest<Protocol::ListPublishedEpisodesResponse, Protocol::EpisodeResource>;
     using TokenSource = std::shared_ptr<Platform::CancellationTokenSource>;
 
     struct Parts {
@@ -61,7 +62,8 @@ public:
     void OnDestroy() override;
 
     // True when the page is ready for the title; a cancellation ends it as cancelled.
-    Platform::Task<bool> Init(std::shared_ptr<Protocol::ToonResource> toonResource, TokenSource cancellationTokenSource);
+    Platform::Task<bool> Init(std::shared_ptr<Protocol::ToonResource> toonResource,
+                              TokenSource cancellationTokenSource);
     void Deinit();
     void ResetView();
     void SendScreenAnalytics();
@@ -115,7 +117,8 @@ private:
     Platform::Task<> UpdateToonAccessAsync(Platform::CancellationToken lifetime);
     Platform::Task<> OnRefreshAsync(Platform::CancellationToken lifetime);
     Platform::Task<> OnRequestDataResetAsync(Platform::CancellationToken lifetime);
-    Platform::Task<std::shared_ptr<Protocol::ToonResource>> FetchToonAsync(int toonId, Platform::CancellationToken token);
+    Platform::Task<std::shared_ptr<Protocol::ToonResource>> FetchToonAsync(int toonId,
+                                                                           Platform::CancellationToken token);
     void InitMultipageRequest();
     void DisposeMultipageRequest();
     void RefreshEpisodesReadingSaveData();

@@ -147,9 +147,8 @@ void ComicPageContinueReadingButton::OpenEpisode()
         return;
     }
     int episodeId = 0;
-    if (!_accountSpecificStorage ||
-        !StorageSystem::AccountSpecificStorageExtensions::TryGetCurrentReadEpisodeId(*_accountSpecificStorage,
-                                                                                     _toonResource->id, episodeId))
+    if (!_accountSpecificStorage || !StorageSystem::AccountSpecificStorageExtensions::TryGetCurrentReadEpisodeId(
+                                        *_accountSpecificStorage, _toonResource->id, episodeId))
         _readingProgressService->TryGetEpisodeIdToRead(_toonResource->id, episodeId);
     for (int i = 0; i < total; ++i) {
         auto episode = _multipageRequest->GetOrRequestElementAt(i);

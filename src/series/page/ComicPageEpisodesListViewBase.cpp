@@ -50,7 +50,8 @@ void ComicPageEpisodesListViewBase::Awake()
             if (!card)
                 continue;
             _cardEpisodeInstances.push_back(card);
-            _cardClicks.push_back(card->OnClick().Subscribe([this](ItemCardEpisodeBase& clicked) { OnCardClick(clicked); }));
+            _cardClicks.push_back(
+                card->OnClick().Subscribe([this](ItemCardEpisodeBase& clicked) { OnCardClick(clicked); }));
         }
     if (_parts.seeAllButton) {
         _parts.seeAllButton->GetNode().SetActive(false);
@@ -63,8 +64,8 @@ void ComicPageEpisodesListViewBase::Start()
     if (!_parts.container)
         return;
     // Two cards a row.
-    const float width = _parts.container->GetNode().Transform().GetRect().width * 0.5f -
-                        _parts.container->Spacing().x * 0.5f;
+    const float width =
+        _parts.container->GetNode().Transform().GetRect().width * 0.5f - _parts.container->Spacing().x * 0.5f;
     for (ItemCardEpisodeBase* card : _cardEpisodeInstances)
         if (auto* layout = card->GetNode().GetComponent<Platform::LayoutElement>())
             card->SetPreferredLayout(width, layout->PreferredHeight());
@@ -201,10 +202,10 @@ void ComicPageEpisodesListViewBase::OnSeeAllButtonClick()
 }
 
 Platform::Task<> EpisodeUnlockPopupOpener::OpenAsync(IScreenManager& screenManager,
-                                                      Commerce::IToonsAccessManager& access,
-                                                      std::shared_ptr<Protocol::EpisodeResource> episode,
-                                                      std::shared_ptr<Protocol::ToonResource> toon,
-                                                      Platform::CancellationToken token)
+                                                     Commerce::IToonsAccessManager& access,
+                                                     std::shared_ptr<Protocol::EpisodeResource> episode,
+                                                     std::shared_ptr<Protocol::ToonResource> toon,
+                                                     Platform::CancellationToken token)
 {
     std::optional<std::string> coverOverride;
     if (!Protocol::EpisodeResourceExtensions::HasCoverUrl(*episode, Protocol::CoverType::Horizontal))

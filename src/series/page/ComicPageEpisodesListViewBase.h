@@ -57,7 +57,8 @@ public:
 
     void Init(std::shared_ptr<Protocol::ToonResource> toonResource, std::shared_ptr<Protocol::ToonAccessData> access,
               BaseScreen* parentScreen);
-    void AddIfNeed(const std::shared_ptr<Protocol::EpisodeResource>& episode, const Protocol::EpisodeProgressData* progress,
+    void AddIfNeed(const std::shared_ptr<Protocol::EpisodeResource>& episode,
+                   const Protocol::EpisodeProgressData* progress,
                    const std::shared_ptr<Protocol::ToonAccessData>& access, bool isEpisodeToRead);
     bool HasEpisode(const std::shared_ptr<Protocol::EpisodeResource>& episode) const;
     void NotifyEverythingLoaded();

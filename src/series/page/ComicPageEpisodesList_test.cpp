@@ -81,9 +81,8 @@ public:
         views->SelectEpisodeCards(&saveData, nullptr, source, nullptr);
         views->NotifyEverythingLoaded();
         std::vector<ItemCardEpisodeBase*> cards = listView->Cards();
-        std::sort(cards.begin(), cards.end(), [](auto* a, auto* b) {
-            return a->GetNode().GetSiblingIndex() < b->GetNode().GetSiblingIndex();
-        });
+        std::sort(cards.begin(), cards.end(),
+                  [](auto* a, auto* b) { return a->GetNode().GetSiblingIndex() < b->GetNode().GetSiblingIndex(); });
         std::vector<int> numbers;
         for (ItemCardEpisodeBase* card : cards)
             if (card->GetNode().ActiveSelf() && card->EpisodeResource())

@@ -31,12 +31,14 @@ std::string LowerCase(std::string text)
     return text;
 }
 
-ComicPageBase* AsComicPage(BaseScreen* screen) { return dynamic_cast<ComicPageBase*>(screen); }
+ComicPageBase* AsComicPage(BaseScreen* screen)
+{
+    return dynamic_cast<ComicPageBase*>(screen);
+}
 
 } // namespace
 
-ComicPageScreensManager::ComicPageScreensManager(ScreenManager& screenManager,
-                                                 ScreenManagerHelper& screenManagerHelper,
+ComicPageScreensManager::ComicPageScreensManager(ScreenManager& screenManager, ScreenManagerHelper& screenManagerHelper,
                                                  Protocol::IGameClient& client,
                                                  Localization::ILocalizationManager& localizationManager)
     : _screenManager(screenManager), _screenManagerHelper(screenManagerHelper), _client(client),
@@ -136,8 +138,8 @@ Platform::Task<> ComicPageScreensManager::OpenAsync(std::shared_ptr<Protocol::To
         const std::exception_ptr failure = std::current_exception();
         cancelled = IsCancellation(failure);
         if (!cancelled)
-            Vessik::LogError("Unable to create or update " + type + ", removed from order. Reason: " +
-                                 Describe(failure),
+            Vessik::LogError("Unable to create or update " + type +
+                                 ", removed from order. Reason: " + Describe(failure),
                              LogChannel);
     }
     --_running;
@@ -185,8 +187,8 @@ Platform::Task<bool> ComicPageScreensManager::CreateScreenOrUpdateExistedAsync(s
     }
     ++info.useCount;
     if (info.useCount > 2) {
-        auto oldest = std::find_if(_order.begin(), _order.end(),
-                                   [&](const Entry& entry) { return entry.type == comicPageType; });
+        auto oldest =
+            std::find_if(_order.begin(), _order.end(), [&](const Entry& entry) { return entry.type == comicPageType; });
         if (oldest != _order.end()) {
             const int toonId = oldest->toon ? oldest->toon->id : -1;
             IComicEpisodesScreenBase* episodes = nullptr;

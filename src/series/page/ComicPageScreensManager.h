@@ -67,7 +67,10 @@ public:
     static std::string GetComicPageType(const Protocol::ToonResource& toonResource);
 
     const std::vector<Entry>& Order() const { return _order; }
-    const std::map<std::string, ScreenInfo, std::less<>>& ScreenInfoByType() const { return _comicPageScreenInfoByType; }
+    const std::map<std::string, ScreenInfo, std::less<>>& ScreenInfoByType() const
+    {
+        return _comicPageScreenInfoByType;
+    }
     // Completes when the last Open or Close started has ended; for tests and the bench.
     bool IsBusy() const { return _running > 0; }
 
@@ -75,7 +78,8 @@ private:
     Platform::Task<> OpenAsync(std::shared_ptr<Protocol::ToonResource> toonResource);
     Platform::Task<> CloseAsync(std::string type);
     Platform::Task<bool> CreateScreenOrUpdateExistedAsync(std::string comicPageType);
-    Platform::Task<std::shared_ptr<Protocol::ToonResource>> WithLocalesAsync(std::shared_ptr<Protocol::ToonResource> toon);
+    Platform::Task<std::shared_ptr<Protocol::ToonResource>>
+    WithLocalesAsync(std::shared_ptr<Protocol::ToonResource> toon);
     void BringToTop(const std::string& type);
     void OnBeforeLanguageChanged(const std::string& newLocale);
     void ReplaceCancellationSource();

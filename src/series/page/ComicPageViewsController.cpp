@@ -110,7 +110,7 @@ int ComicPageViewsController::AddToEpisodesList(const StorageSystem::EpisodesRea
 }
 
 void ComicPageViewsController::FillEpisodesList(const std::shared_ptr<Protocol::ToonAccessData>& access,
-                                               const EpisodeSource& episodes, int dataIndex, int episodeToShowCount)
+                                                const EpisodeSource& episodes, int dataIndex, int episodeToShowCount)
 {
     ComicPageEpisodesListViewBase* list = _parts.episodesListView;
     if (!list)

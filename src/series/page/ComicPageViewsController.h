@@ -58,8 +58,10 @@ public:
     Platform::Task<bool> Init(std::shared_ptr<Protocol::ToonResource> toonResource,
                               std::shared_ptr<Protocol::ToonAccessData> access, BaseScreen* parentScreen,
                               Protocol::IGameClient* client);
-    void SetToon(std::shared_ptr<Protocol::ToonResource> toonResource, std::shared_ptr<Protocol::ToonAccessData> access);
-    void Refresh(std::shared_ptr<Protocol::ToonResource> toonResource, std::shared_ptr<Protocol::ToonAccessData> access);
+    void SetToon(std::shared_ptr<Protocol::ToonResource> toonResource,
+                 std::shared_ptr<Protocol::ToonAccessData> access);
+    void Refresh(std::shared_ptr<Protocol::ToonResource> toonResource,
+                 std::shared_ptr<Protocol::ToonAccessData> access);
     void SetupOtherFormatsView(const std::shared_ptr<Protocol::ToonResource>& toonResource);
     void SetupBotPanelView(const std::shared_ptr<Protocol::ToonResource>& toonResource,
                            const std::string& analyticsScreenId);
@@ -72,9 +74,10 @@ public:
                           int dataIndex, int episodeToShowCount);
     // The whole selection over the loaded episodes; `processed` runs for every episode in the
     // current language the walk looks at.
-    void SelectEpisodeCards(const StorageSystem::EpisodesReadingSaveData* saveData,
-                            const std::shared_ptr<Protocol::ToonAccessData>& access, const EpisodeSource& episodes,
-                            const std::function<void(int, const std::shared_ptr<Protocol::EpisodeResource>&)>& processed);
+    void
+    SelectEpisodeCards(const StorageSystem::EpisodesReadingSaveData* saveData,
+                       const std::shared_ptr<Protocol::ToonAccessData>& access, const EpisodeSource& episodes,
+                       const std::function<void(int, const std::shared_ptr<Protocol::EpisodeResource>&)>& processed);
     int EpisodesListMaxCards() const;
 
     void SetEpisodesListReadingProgress(const std::vector<Protocol::EpisodeProgressData>& list);
