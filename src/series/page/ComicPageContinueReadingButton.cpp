@@ -127,7 +127,7 @@ void ComicPageContinueReadingButton::OpenEpisode()
         if (access->HasEpisodeAccess(_toonAccessData.get(), episode->id))
             Protocol::EpisodeResourceExtensions::OpenScreenByContentType(*episode, *_screenManager, *reader, false);
         else
-            EpisodeUnlockPopupOpener::OpenAsync(*_screenManager, *access, episode, _toonResource, _lifetime.Token())
+            EpisodeUnlockPopupOpener::OpenAsync(_screenManager, access, episode, _toonResource, _lifetime.Token())
                 .Forget();
     };
     auto openFirstOpenEpisode = [&] {

@@ -4,6 +4,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FlowLayoutGroup.h"
@@ -166,12 +167,12 @@ void ComicPageEpisodesListViewBase::Dispose()
 
 void ComicPageEpisodesListViewBase::OnCardClick(ItemCardEpisodeBase& card)
 {
-    const std::shared_ptr<Protocol::EpisodeResource> episode = card.EpisodeResource();
+    const std::shared_ptr<Protocol::EpisodeResource>& episode = card.EpisodeResource();
     if (!episode || !_screenManager)
         return;
     if (card.State() == ItemCardEpisodeComicState::Closed) {
         if (_toonsAccessManager)
-            EpisodeUnlockPopupOpener::OpenAsync(*_screenManager, *_toonsAccessManager, episode, _toonResource,
+            EpisodeUnlockPopupOpener::OpenAsync(_screenManager, _toonsAccessManager, episode, _toonResource,
                                                 _lifetime.Token())
                 .Forget();
         return;
@@ -201,8 +202,8 @@ void ComicPageEpisodesListViewBase::OnSeeAllButtonClick()
     screen->SetupEpisodeNumber(_episodeNumberToRead);
 }
 
-Platform::Task<> EpisodeUnlockPopupOpener::OpenAsync(IScreenManager& screenManager,
-                                                     Commerce::IToonsAccessManager& access,
+Platform::Task<> EpisodeUnlockPopupOpener::OpenAsync(IScreenManager* screenManager,
+                                                     Commerce::IToonsAccessManager* access,
                                                      std::shared_ptr<Protocol::EpisodeResource> episode,
                                                      std::shared_ptr<Protocol::ToonResource> toon,
                                                      Platform::CancellationToken token)
@@ -211,15 +212,15 @@ Platform::Task<> EpisodeUnlockPopupOpener::OpenAsync(IScreenManager& screenManag
     if (!Protocol::EpisodeResourceExtensions::HasCoverUrl(*episode, Protocol::CoverType::Horizontal))
         coverOverride = Protocol::ToonResourceExtensions::GetCoverUrl(episode->toon ? episode->toon.get() : toon.get(),
                                                                       Protocol::CoverType::Horizontal, false);
-    auto* popup = screenManager.CreateScreen<Commerce::IUnlockStripPopup>();
+    auto* popup = screenManager->CreateScreen<Commerce::IUnlockStripPopup>();
     if (!popup)
         co_return;
     const int toonId = episode->toon ? episode->toon->id : (toon ? toon->id : 0);
     try {
-        auto getting = access.GetToonAccess(toonId, false, token);
+        auto getting = access->GetToonAccess(toonId, false, token);
         auto record = co_await getting;
         // The user may have closed the popup while the answer was on its way.
-        if (token.IsCancellationRequested() || !screenManager.HasScreen(*popup))
+        if (token.IsCancellationRequested() || !screenManager->HasScreen(*popup))
             co_return;
         popup->Init(episode, record, false, coverOverride);
     } catch (const Platform::OperationCanceledException&) {

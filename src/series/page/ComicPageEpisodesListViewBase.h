@@ -125,7 +125,7 @@ class EpisodeUnlockPopupOpener final {
 public:
     EpisodeUnlockPopupOpener() = delete;
     // The popup closed before the access answer arrived is left alone.
-    static Platform::Task<> OpenAsync(IScreenManager& screenManager, Commerce::IToonsAccessManager& access,
+    static Platform::Task<> OpenAsync(IScreenManager* screenManager, Commerce::IToonsAccessManager* access,
                                       std::shared_ptr<Protocol::EpisodeResource> episode,
                                       std::shared_ptr<Protocol::ToonResource> toon, Platform::CancellationToken token);
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Button.h"

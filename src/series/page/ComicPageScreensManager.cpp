@@ -186,24 +186,27 @@ Platform::Task<bool> ComicPageScreensManager::CreateScreenOrUpdateExistedAsync(s
         page->SendScreenAnalytics();
     }
     ++info.useCount;
-    if (info.useCount > 2) {
-        auto oldest =
-            std::find_if(_order.begin(), _order.end(), [&](const Entry& entry) { return entry.type == comicPageType; });
-        if (oldest != _order.end()) {
-            const int toonId = oldest->toon ? oldest->toon->id : -1;
-            IComicEpisodesScreenBase* episodes = nullptr;
-            auto sameToon = [toonId](const IComicEpisodesScreenBase& screen) {
-                return screen.ToonResource() && screen.ToonResource()->id == toonId;
-            };
-            if (_screenManager.TryFindScreen<IComicEpisodesScreenBase>(sameToon, episodes))
-                episodes->CloseScreen();
-            _order.erase(oldest);
-            --info.useCount;
-        }
-    }
+    if (info.useCount > 2 && DropOldestEntry(comicPageType))
+        --info.useCount;
     _comicPageScreenInfoByType[comicPageType] = info;
     const bool result = co_await *initializing;
     co_return result;
+}
+
+bool ComicPageScreensManager::DropOldestEntry(const std::string& type)
+{
+    auto oldest = std::find_if(_order.begin(), _order.end(), [&](const Entry& entry) { return entry.type == type; });
+    if (oldest == _order.end())
+        return false;
+    const int toonId = oldest->toon ? oldest->toon->id : -1;
+    IComicEpisodesScreenBase* episodes = nullptr;
+    auto sameToon = [toonId](const IComicEpisodesScreenBase& screen) {
+        return screen.ToonResource() && screen.ToonResource()->id == toonId;
+    };
+    if (_screenManager.TryFindScreen<IComicEpisodesScreenBase>(sameToon, episodes))
+        episodes->CloseScreen();
+    _order.erase(oldest);
+    return true;
 }
 
 void ComicPageScreensManager::BringToTop(const std::string& type)

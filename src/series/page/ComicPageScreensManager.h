@@ -81,6 +81,8 @@ private:
     Platform::Task<std::shared_ptr<Protocol::ToonResource>>
     WithLocalesAsync(std::shared_ptr<Protocol::ToonResource> toon);
     void BringToTop(const std::string& type);
+    // Drops the oldest entry of the type and closes the all-episodes screen of its title.
+    bool DropOldestEntry(const std::string& type);
     void OnBeforeLanguageChanged(const std::string& newLocale);
     void ReplaceCancellationSource();
     void RemoveAndClose(const std::string& type);
