@@ -21,6 +21,7 @@
 #include "src/series/page/ComicPageUIControlContainer.h"
 #include "src/series/page/ComicPageViewsController.h"
 #include "src/ui/LoadableImage.h"
+#include "src/ui/ScrollRectRefreshIndicator.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,63 @@ TEST_F(SeriesPageTest, ContinueOpensTheReaderAtTheSavedEpisodeAfterLoadingEveryP
     // Back from the reader: the page is there again.
     reader.Screen()->OnBackButtonPressed();
     ASSERT_TRUE(run->WaitUntil([&] { return Screens().GetTopScreen() == page; }));
+}
+
+TEST_F(SeriesPageTest, PullToRefreshFetchesTheTitleWithItsLanguagesAndShowsItAgain)
+{
+    const json comic = Titles("comic").at(0);
+    const std::string id = std::to_string(comic.at("id").get<int>());
+    ComicPageBase* page = OpenAndWait(comic);
+    ASSERT_NE(page, nullptr);
+    backEnd.ClearRequests();
+    page->GetNode().GetComponentInChildren<UI::ScrollRectRefreshIndicator>()->OnRefresh.Invoke();
+    ASSERT_TRUE(
+        run->WaitUntil([&] { return !backEnd.RequestsTo("GET", "/api/v2/toons/" + id + "/episodes").empty(); }));
+    ASSERT_TRUE(WaitIdle());
+    const json toonCalls = backEnd.RequestsTo("GET", "/api/v2/toons/toons/" + id);
+    ASSERT_EQ(toonCalls.size(), 1u) << toonCalls.dump();
+    EXPECT_EQ(toonCalls[0]["query"], "include=media,episodes,tags,contentLocales");
+    EXPECT_EQ(page->ToonResource()->id, comic.at("id").get<int>());
+    EXPECT_EQ(Pages().Order().size(), 1u);
+}
+
+TEST_F(SeriesPageTest, ALanguageTheTitleHasFetchesItsAccessAgain)
+{
+    const json comic = Titles("comic", true).at(0);
+    const std::string access = "/api/v1/toons/" + std::to_string(comic.at("id").get<int>()) + "/access";
+    ComicPageBase* page = OpenAndWait(comic);
+    backEnd.ClearRequests();
+    run->Get<Localization::LocalizationManager>().SetLanguage("ru");
+    ASSERT_TRUE(run->WaitUntil([&] { return !backEnd.RequestsTo("GET", access).empty(); }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Page(Series::ComicPageScreen::ScreenType), page);
+    run->Get<Localization::LocalizationManager>().SetLanguage("en");
+}
+
+TEST_F(SeriesPageTest, BadAnswersAreLoggedAndNothingBreaks)
+{
+    // A title without covers still shows its page.
+    const json comic = Titles("comic").at(0);
+    backEnd.SetToonFields(comic.at("id").get<int>(), {{"media", json::array()}});
+    ComicPageBase* page = OpenAndWait(comic);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Screens().GetTopScreen(), page);
+
+    // An episode list that is not JSON leaves the row empty and the continue button waiting.
+    const json novel = Titles("novel").at(0);
+    backEnd.AddFault(
+        {{"path", "/api/v2/toons/" + std::to_string(novel.at("id").get<int>()) + "/episodes"}, {"malformed", true}});
+    Pages().Open(Toon(novel));
+    ASSERT_TRUE(run->WaitUntil([&] {
+        ComicPageBase* novelPage = Page(Series::ComicPageNovelScreen::ScreenType);
+        return !Pages().IsBusy() && novelPage && novelPage->IsInitialized();
+    }));
+    run->loop.Advance(1000);
+    run->loop.RunFrames(3);
+    ComicPageBase* novelPage = Page(Series::ComicPageNovelScreen::ScreenType);
+    ASSERT_NE(novelPage, nullptr);
+    EXPECT_FALSE(novelPage->ContinueReadingButton()->Interactable());
+    EXPECT_TRUE(CardNumbers(*novelPage).empty());
 }
 
 } // namespace

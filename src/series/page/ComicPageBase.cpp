@@ -356,8 +356,13 @@ void ComicPageBase::InitMultipageRequest()
     request->SetLocale(CurrentLanguage());
     request->parseResponseInASeparateThread = true;
     _multipageRequest = EpisodesLoader::Create(request, *services->Client(), services->LocalizationManager());
-    _loaderReset =
-        _multipageRequest->OnDataReset().Subscribe([this] { OnRequestDataResetAsync(_lifetime.Token()).Forget(); });
+    _loaderReset = _multipageRequest->OnDataReset().Subscribe([this] {
+        // The loader also announces the sizes of its first page this way; only a dropped list
+        // (sizes unknown again, as after a language change) is a reset of the episode list.
+        if (_multipageRequest && _multipageRequest->Total() >= 0)
+            return;
+        OnRequestDataResetAsync(_lifetime.Token()).Forget();
+    });
     _loaderEverythingLoaded =
         _multipageRequest->OnEverythingLoaded().Subscribe([this] { ProcessEverythingInMultipageRequest(); });
 }
