@@ -7,6 +7,7 @@
 #include "platform/window/ReferencePicture_testsupport.h"
 #include "platform/ui/Button.h"
 #include "src/backend/records/ToonResource.h"
+#include "src/community/ILoginController.h"
 #include "src/core/localization/LocalizationManager.h"
 #include "src/core/storage/AccountSpecificStorage.h"
 #include "src/reader/screen/ReadPageScreen.h"
@@ -339,7 +340,7 @@ TEST_F(SeriesPageTest, PullToRefreshFetchesTheTitleWithItsLanguagesAndShowsItAga
     EXPECT_EQ(Pages().Order().size(), 1u);
 }
 
-TEST_F(SeriesPageTest, ALanguageTheTitleHasFetchesItsAccessAgain)
+TEST_F(SeriesPageTest, ALanguageTheTitleHasOrALoginFetchesItsAccessAgain)
 {
     const json comic = Titles("comic", true).at(0);
     const std::string access = "/api/v1/toons/" + std::to_string(comic.at("id").get<int>()) + "/access";
@@ -350,6 +351,14 @@ TEST_F(SeriesPageTest, ALanguageTheTitleHasFetchesItsAccessAgain)
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(Page(Series::ComicPageScreen::ScreenType), page);
     run->Get<Localization::LocalizationManager>().SetLanguage("en");
+    ASSERT_TRUE(WaitIdle());
+
+    // So does a login or a logout.
+    backEnd.ClearRequests();
+    Managers().Resolve<Login::ILoginController>().OnLoginStatusChanged().Invoke(true);
+    ASSERT_TRUE(run->WaitUntil([&] { return !backEnd.RequestsTo("GET", access).empty(); }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(CardNumbers(*page).size(), 4u);
 }
 
 TEST_F(SeriesPageTest, BadAnswersAreLoggedAndNothingBreaks)
