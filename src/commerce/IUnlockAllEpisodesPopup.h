@@ -7,14 +7,16 @@
 
 #include "src/backend/records/ToonAccessData.h"
 #include "src/backend/records/ToonResource.h"
-#include "src/screens/BaseScreen.h"
 
 namespace Orvane::Commerce {
 
-// The popup that buys a whole title.
-class IUnlockAllEpisodesPopup : public BaseScreen {
+// The popup that buys a whole title, as its openers see it: the popup itself is a popup
+// screen, found and set up through this side of it.
+class IUnlockAllEpisodesPopup {
 public:
     static constexpr std::string_view ScreenType = "UnlockAllEpisodesPopup";
+
+    virtual ~IUnlockAllEpisodesPopup() = default;
 
     virtual void Init(std::shared_ptr<Protocol::ToonResource> toonResource, std::vector<std::string> toonLocales,
                       std::shared_ptr<Protocol::ToonAccessData> toonAccessData) = 0;

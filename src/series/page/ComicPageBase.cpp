@@ -498,8 +498,8 @@ void ComicPageBase::OnToonAccessUpdated(int toonId, std::shared_ptr<Protocol::To
     if (_parts.continueReadingButton)
         _parts.continueReadingButton->Init(_toonResource, access, _multipageRequest, Services());
     if (IScreenManager* screens = ScreenManager())
-        if (auto* popup = dynamic_cast<Commerce::IUnlockAllEpisodesPopup*>(screens->GetTopScreen()))
-            popup->CloseScreen(true);
+        if (BaseScreen* top = screens->GetTopScreen(); dynamic_cast<Commerce::IUnlockAllEpisodesPopup*>(top))
+            top->CloseScreen(true);
 }
 
 void ComicPageBase::OnLanguageChanged(const std::string& newLangCode)

@@ -212,7 +212,8 @@ Platform::Task<> EpisodeUnlockPopupOpener::OpenAsync(IScreenManager* screenManag
     if (!Protocol::EpisodeResourceExtensions::HasCoverUrl(*episode, Protocol::CoverType::Horizontal))
         coverOverride = Protocol::ToonResourceExtensions::GetCoverUrl(episode->toon ? episode->toon.get() : toon.get(),
                                                                       Protocol::CoverType::Horizontal, false);
-    auto* popup = screenManager->CreateScreen<Commerce::IUnlockStripPopup>();
+    BaseScreen* screen = screenManager->CreateScreen(Commerce::IUnlockStripPopup::ScreenType);
+    auto* popup = dynamic_cast<Commerce::IUnlockStripPopup*>(screen);
     if (!popup)
         co_return;
     const int toonId = episode->toon ? episode->toon->id : (toon ? toon->id : 0);
@@ -220,7 +221,7 @@ Platform::Task<> EpisodeUnlockPopupOpener::OpenAsync(IScreenManager* screenManag
         auto getting = access->GetToonAccess(toonId, false, token);
         auto record = co_await getting;
         // The user may have closed the popup while the answer was on its way.
-        if (token.IsCancellationRequested() || !screenManager->HasScreen(*popup))
+        if (token.IsCancellationRequested() || !screenManager->HasScreen(*screen))
             co_return;
         popup->Init(episode, record, false, coverOverride);
     } catch (const Platform::OperationCanceledException&) {
