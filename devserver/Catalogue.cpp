@@ -145,7 +145,8 @@ Catalogue::Catalogue(uint32_t seed) : _seed(seed)
             toon.viewsCount = random.Range(100, 250000);
             toon.likesBase = random.Range(10, 9000);
             toon.favoritesBase = random.Range(5, 5000);
-            toon.locales = toonId % 3 == 0 ? std::vector<std::string>{"en", "es"} : std::vector<std::string>{"en"};
+            toon.locales =
+                toonId % 3 == 0 ? std::vector<std::string>{"en", "es", "ru"} : std::vector<std::string>{"en"};
             if (toonId % 5 == 0)
                 toon.labels.push_back("new");
             if (toon.viewsCount > 150000)

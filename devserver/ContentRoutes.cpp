@@ -186,7 +186,11 @@ void ContentRoutes::GetToon(const httplib::Request& req, httplib::Response& res)
         throw ApiError(404, "Unknown title.");
     const auto include = H::CheckedList(req, "include", ToonIncludes);
     const bool metadata = !H::CheckedList(req, "fields[episodes]", {"metadata"}).empty();
-    H::SendJson(res, json{{"data", _context.Json().Toon(*toon, include, metadata)}});
+    json data = _context.Json().Toon(*toon, include, metadata);
+    if (_context.control)
+        if (auto fields = _context.control->ToonFields(toon->id))
+            data.update(*fields);
+    H::SendJson(res, json{{"data", data}});
 }
 
 void ContentRoutes::ListEpisodes(const httplib::Request& req, httplib::Response& res)
@@ -199,7 +203,8 @@ void ContentRoutes::ListEpisodes(const httplib::Request& req, httplib::Response&
     const auto ids = H::IntListParam(req, "filter[id]");
     const auto include = H::CheckedList(req, "include", EpisodeIncludes);
     const bool metadata = !H::CheckedList(req, "fields", {"metadata"}).empty();
-    const auto window = PageWindow::FromRequest(req);
+    const auto window = PageWindow::FromRequest(req, _context.control ? _context.control->DefaultPerPage()
+                                                                      : ControlState::StandardPerPage);
     std::vector<const CatalogueEpisode*> episodes;
     for (int id : toon->episodeIds)
         if (ids.empty() || std::find(ids.begin(), ids.end(), id) != ids.end())

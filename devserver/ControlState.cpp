@@ -135,6 +135,38 @@ void ControlState::Reset()
     std::lock_guard lock(_mutex);
     _faults.clear();
     _requests.clear();
+    _defaultPerPage = StandardPerPage;
+    _toonFields.clear();
+}
+
+void ControlState::SetDefaultPerPage(int perPage)
+{
+    std::lock_guard lock(_mutex);
+    _defaultPerPage = perPage;
+}
+
+int ControlState::DefaultPerPage() const
+{
+    std::lock_guard lock(_mutex);
+    return _defaultPerPage;
+}
+
+void ControlState::SetToonFields(int toonId, nlohmann::json fields)
+{
+    std::lock_guard lock(_mutex);
+    nlohmann::json& stored = _toonFields[toonId];
+    if (!stored.is_object())
+        stored = nlohmann::json::object();
+    stored.update(fields);
+}
+
+std::optional<nlohmann::json> ControlState::ToonFields(int toonId) const
+{
+    std::lock_guard lock(_mutex);
+    auto found = _toonFields.find(toonId);
+    if (found == _toonFields.end())
+        return std::nullopt;
+    return found->second;
 }
 
 } // namespace Quillora::DevServer

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -58,13 +59,23 @@ public:
 
     void Reset();
 
+    // The page size of the episode lists when a request gives none.
+    void SetDefaultPerPage(int perPage);
+    int DefaultPerPage() const;
+    // Fields written over a title's JSON until the next reset.
+    void SetToonFields(int toonId, nlohmann::json fields);
+    std::optional<nlohmann::json> ToonFields(int toonId) const;
+
     static constexpr size_t MaxLoggedRequests = 2000;
+    static constexpr int StandardPerPage = 20;
 
 private:
     mutable std::mutex _mutex;
     std::vector<FaultRule> _faults;
     std::deque<LoggedRequest> _requests;
     int64_t _sequence = 0;
+    int _defaultPerPage = StandardPerPage;
+    std::map<int, nlohmann::json> _toonFields;
 };
 
 } // namespace Quillora::DevServer

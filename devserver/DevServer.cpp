@@ -54,7 +54,7 @@ DevServer::DevServer(DevServerOptions options, ConnectionLimits limits) : _optio
     _store = std::make_unique<Store>(_options.db);
     _images = std::make_unique<ImageGenerator>();
     _control = std::make_unique<ControlState>();
-    _context = std::make_unique<ServerContext>(ServerContext{*_catalogue, *_store, *_images, ""});
+    _context = std::make_unique<ServerContext>(ServerContext{*_catalogue, *_store, *_images, "", _control.get()});
     _content = std::make_unique<ContentRoutes>(*_context);
     _accounts = std::make_unique<AccountRoutes>(*_context);
     if (!_store->Setting("localization"))
@@ -373,6 +373,26 @@ void DevServer::RegisterControl()
                     _store->SetSetting("attribution_conversion", DefaultAttributionConversion);
                     H::SendJson(res, json::object());
                 }));
+    server.Put("/_control/episodes-page-size",
+               ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
+                   json body = parse(req);
+                   if (!body.is_object() || !body.contains("per_page") || !body["per_page"].is_number_integer() ||
+                       body["per_page"].get<int>() < 1 || body["per_page"].get<int>() > 100)
+                       throw ApiError(400, "Give an integer \"per_page\" between 1 and 100.");
+                   _control->SetDefaultPerPage(body["per_page"].get<int>());
+                   H::SendJson(res, json::object());
+               }));
+    server.Put(R"(/_control/toons/(\d+))",
+               ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
+                   json body = parse(req);
+                   const int id = H::PathInt(req, 1, "title");
+                   if (!_catalogue->FindToon(id))
+                       throw ApiError(404, "Unknown title.");
+                   if (!body.is_object())
+                       throw ApiError(400, "The title's fields must be a JSON object.");
+                   _control->SetToonFields(id, std::move(body));
+                   H::SendJson(res, json::object());
+               }));
     server.Put("/_control/attribution-conversion",
                ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
                    json body = parse(req);

@@ -198,6 +198,32 @@ TEST_F(DevServerTest, RemoteConfigurationAndLocalizationAreReplaceable)
     EXPECT_EQ(put("/_control/attribution-conversion", R"(["not", "an", "object"])")->status, 400);
 }
 
+TEST_F(DevServerTest, EpisodePageSizeAndTitleFieldsHoldUntilReset)
+{
+    auto put = [this](const std::string& path, const std::string& body) {
+        return Client().Put(path, body, "application/json");
+    };
+    EXPECT_EQ(GetJson("/api/v2/toons/1/episodes")["meta"]["per_page"], 20);
+    EXPECT_EQ(put("/_control/episodes-page-size", R"({"per_page": 3})")->status, 200);
+    EXPECT_EQ(GetJson("/api/v2/toons/1/episodes")["meta"]["per_page"], 3);
+    EXPECT_EQ(GetJson("/api/v2/toons/1/episodes?per_page=5")["meta"]["per_page"], 5);
+    for (const char* bad : {R"({"per_page": 0})", R"({"per_page": "3"})", R"([])"})
+        EXPECT_EQ(put("/_control/episodes-page-size", bad)->status, 400) << bad;
+
+    EXPECT_FALSE(GetJson("/api/v2/toons/toons/1?include=media")["data"]["media"].empty());
+    EXPECT_EQ(put("/_control/toons/1", R"({"media": []})")->status, 200);
+    EXPECT_EQ(put("/_control/toons/1", R"({"title": "Renamed"})")->status, 200);
+    const json changed = GetJson("/api/v2/toons/toons/1?include=media")["data"];
+    EXPECT_TRUE(changed["media"].empty());
+    EXPECT_EQ(changed["title"], "Renamed");
+    EXPECT_EQ(put("/_control/toons/999999", R"({"title": "x"})")->status, 404);
+    EXPECT_EQ(put("/_control/toons/1", R"(["media"])")->status, 400);
+
+    PostJson("/_control/reset");
+    EXPECT_EQ(GetJson("/api/v2/toons/1/episodes")["meta"]["per_page"], 20);
+    EXPECT_NE(GetJson("/api/v2/toons/toons/1")["data"]["title"], "Renamed");
+}
+
 TEST_F(DevServerTest, UnknownPathsAndBadInputGetJsonErrors)
 {
     for (const char* path : {"/api/v9/nothing", "/api/v2/toons/toons/1/nothing", "/elsewhere"}) {

@@ -8,6 +8,7 @@
 
 #include "devserver/Catalogue.h"
 #include "devserver/CatalogueJson.h"
+#include "devserver/ControlState.h"
 #include "devserver/ImageGenerator.h"
 #include "devserver/Store.h"
 
@@ -19,6 +20,7 @@ struct ServerContext {
     Store& store;
     ImageGenerator& images;
     std::string baseUrl; // "http://127.0.0.1:<port>", set once the port is bound
+    ControlState* control = nullptr; // the test controls that shape answers
 
     // The account of the request's bearer token; none without an "Authorization" header.
     // A token that names no (or a deleted) account is answered 401 "Unauthenticated.".

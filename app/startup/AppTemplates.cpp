@@ -14,6 +14,7 @@
 #include "src/screens/network/FailedRequestPopup.h"
 #include "src/series/likes/LikesFavoritesTemplates.h"
 #include "src/series/cards/CardTemplates.h"
+#include "src/series/page/ComicPageTemplates.h"
 
 namespace Orvane::Startup {
 
@@ -34,6 +35,7 @@ void RegisterAppTemplates()
     WebViewFakeScreen::RegisterTemplate(templates);
     Series::CardTemplates::Register(templates);
     Analytics::ShareButton::RegisterTemplate(templates);
+    Series::ComicPageTemplates::Register(templates);
 }
 
 } // namespace Orvane::Startup

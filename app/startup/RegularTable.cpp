@@ -61,6 +61,7 @@
 #include "src/discovery/IOnboardingManager.h"
 #include "src/screens/network/NetworkErrorsScreenManager.h"
 #include "src/series/likes/FavoritesManager.h"
+#include "src/series/page/ComicPageScreensManager.h"
 #include "src/series/likes/LikesFavoritesCountManager.h"
 #include "src/series/likes/LikesManager.h"
 #include "src/ui/keyboard/KeyboardVisibilityService.h"
@@ -115,9 +116,13 @@ void InstallRegularPhase(Container& managers)
         });
     managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
+    // The series page's share button, bot panel and similar titles are not built yet.
+    managers.Bind<NoShareButton>().As<Analytics::IShareButton>();
+    managers.Bind<NoBotPanelView>().As<Community::IBotPanelView>();
+    managers.Bind<NoYouMayAlsoLike>().As<Discovery::IYouMayAlsoLike>();
     // The marked classes in definition order. Those of subsystems still to come are left
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,
-    // AudioPlayer (AutoUnlockService); ComicPageScreensManager (CountersManager);
+    // AudioPlayer (AutoUnlockService);
     // FakeUsersManager (HintService); RateUsManager (ReadingProgressEventDispatcher);
     // PremiumSubscriptionManager, SubscriptionManager, SupportEmailSender (ToonsAccessManager);
     // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager (WebViewService,
@@ -142,6 +147,11 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<Config::CacheCleanupManager>().FromFactory([](Container& c) {
         return std::make_unique<Config::CacheCleanupManager>(c.Resolve<Config::GameBalanceController>(),
                                                              c.TryResolve<Platform::HttpResponseCache>());
+    });
+    managers.Bind<Series::ComicPageScreensManager>().FromFactory([](Container& c) {
+        return std::make_unique<Series::ComicPageScreensManager>(
+            c.Resolve<ScreenManager>(), c.Resolve<ScreenManagerHelper>(), c.Resolve<Protocol::IGameClient>(),
+            c.Resolve<Localization::ILocalizationManager>());
     });
     managers.Bind<Commerce::CountersManager>().As<Commerce::ICountersManager>();
     managers.Bind<Commerce::CurrenciesManager>().As<Commerce::ICurrenciesManager>().FromFactory([](Container& c) {

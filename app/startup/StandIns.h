@@ -4,11 +4,14 @@
 #include "src/commerce/ICountersManager.h"
 #include "src/commerce/ISubscriptionManager.h"
 #include "src/community/ILoginController.h"
+#include "src/community/IBotPanelView.h"
 #include "src/community/IUgmcClient.h"
 #include "src/core/config/records/LoginConfiguration.h"
 #include "src/core/config/records/PlacementsConfig.h"
 #include "src/engagement/IAdManager.h"
 #include "src/engagement/ISupportEmailSender.h"
+#include "src/engagement/IShareButton.h"
+#include "src/discovery/IYouMayAlsoLike.h"
 #include "src/screens/IScreenManager.h"
 #include "src/screens/UniversalPopup.h"
 
@@ -32,6 +35,24 @@ public:
 
 private:
     Platform::Event<int> _errorPopup;
+};
+
+// The series page's share button, bot panel and similar titles before their steps: nothing shows.
+class NoShareButton final : public Analytics::IShareButton {
+public:
+    void Init(std::shared_ptr<Protocol::EpisodeResource>, int) override { }
+    void Init(std::shared_ptr<Protocol::ToonResource>) override { }
+    void Dispose() override { }
+};
+
+class NoBotPanelView final : public Community::IBotPanelView {
+public:
+    void Init(const std::string&, const std::string&) override { }
+};
+
+class NoYouMayAlsoLike final : public Discovery::IYouMayAlsoLike {
+public:
+    void SetContentType(std::optional<Protocol::ToonTypeSingle>, std::optional<int>) override { }
 };
 
 class NoSupportEmailSender final : public Analytics::ISupportEmailSender {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "src/backend/records/EpisodeResource.h"
+#include "src/backend/records/ToonResource.h"
 
 namespace Orvane::Analytics {
 
@@ -15,6 +16,10 @@ public:
 
     virtual ~IShareButton() = default;
     virtual void Init(std::shared_ptr<Protocol::EpisodeResource> episode, int contentVersion) = 0;
+    // The button of a title's series page.
+    virtual void Init(std::shared_ptr<Protocol::ToonResource> toon) { (void)toon; }
+    // Drops what Init prepared.
+    virtual void Dispose() { }
 };
 
 } // namespace Orvane::Analytics

@@ -18,6 +18,8 @@ public:
                        std::shared_ptr<Protocol::ToonAccessData> access, BaseScreen* parent) = 0;
     // The episode number now being read.
     virtual void SetupEpisodeNumber(int episodeNumberToRead) = 0;
+    // The title shown; the series page stack closes the screen of a title it drops.
+    virtual std::shared_ptr<Protocol::ToonResource> ToonResource() const { return nullptr; }
 };
 
 } // namespace Orvane::Series

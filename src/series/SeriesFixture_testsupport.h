@@ -13,7 +13,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "src/backend/records/ToonResource.h"
-#include "src/commerce/IToonsAccessManager.h"
+#include "tests/doubles/ToonsAccessManagerStub.h"
 #include "src/core/localization/ILocalizationManager.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
 #include "src/core/time/ITimeManager.h"

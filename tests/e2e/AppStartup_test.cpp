@@ -85,6 +85,7 @@
 #include "src/series/likes/FavoritesManager.h"
 #include "src/series/likes/LikesFavoritesCountManager.h"
 #include "src/series/likes/LikesManager.h"
+#include "src/series/page/ComicPageScreensManager.h"
 #include "src/screens/launch/PlayerDeepLinksSource.h"
 #include "src/screens/launch/RuntimeDeepLinksManager.h"
 #include "src/screens/network/NetworkErrorsScreenManager.h"
@@ -358,6 +359,7 @@ std::vector<Expected> RegularPhase()
     return {Class<ScreenFactoryRegularInitialization>(),
             Class<Commerce::AutoUnlockService>(),
             Class<Config::CacheCleanupManager>(),
+            Class<Series::ComicPageScreensManager>(),
             Class<Commerce::CountersManager>(),
             Class<Commerce::CurrenciesManager>(),
             Class<RuntimeDeepLinksManager>(),

@@ -64,6 +64,16 @@ void BackEnd::SetRemoteConfig(const nlohmann::json& values) const
     Call("PUT", "/_control/remote-config", values.dump());
 }
 
+void BackEnd::SetEpisodesPageSize(int perPage) const
+{
+    Call("PUT", "/_control/episodes-page-size", nlohmann::json{{"per_page", perPage}}.dump());
+}
+
+void BackEnd::SetToonFields(int toonId, const nlohmann::json& fields) const
+{
+    Call("PUT", "/_control/toons/" + std::to_string(toonId), fields.dump());
+}
+
 void BackEnd::SetAttributionConversion(const nlohmann::json& data) const
 {
     Call("PUT", "/_control/attribution-conversion", data.dump());

@@ -37,6 +37,10 @@ public:
     // The conversion data the attribution stand-in fetches from now on.
     void SetAttributionConversion(const nlohmann::json& data) const;
     void AddBalances(int accountId, int coins, int adPassTokens) const;
+    // The episode lists' page size when the app gives none.
+    void SetEpisodesPageSize(int perPage) const;
+    // Fields written over the title's JSON until the next reset.
+    void SetToonFields(int toonId, const nlohmann::json& fields) const;
 
     // The server's own JSON for a GET, read apart from the app's records.
     nlohmann::json GetJson(const std::string& pathAndQuery, const std::string& bearerToken = {}) const;

@@ -14,6 +14,8 @@
 #include "src/reader/IReadPageScreenManager.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
+#include "src/series/page/ComicPageBase.h"
+#include "src/series/page/ComicPageScreensManager.h"
 #include "src/reader/settings/ReadPageOverlayDropdown.h"
 #include "src/reader/settings/ReadPageOverlayOptions.h"
 #include "src/reader/settings/ReadPageOverlaySectionFoldout.h"
@@ -137,6 +139,23 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     webViews.CloseWebView();
     SettleAndUnwind();
     EXPECT_FALSE(webViews.IsWebViewOpen());
+    // Each content type's series page, opened through the page stack until the main screen opens them.
+    const json titles = backEnd.GetJson("/api/v2/toons/toons?per_page=50", *run->Auth().Token())["data"];
+    for (const std::string type : {"comic", "novel", "show", "audio"})
+        for (const json& title : titles)
+            if (title.at("type") == type) {
+                auto toon = std::make_shared<Protocol::ToonResource>();
+                toon->id = title.at("id").get<int>();
+                toon->type = type;
+                auto& pages = run->Managers()->Resolve<Series::ComicPageScreensManager>();
+                pages.Open(toon);
+                EXPECT_TRUE(run->WaitUntil([&] {
+                    auto* page = Screens().FindScreen<Series::ComicPageBase>();
+                    return !pages.IsBusy() && page && page->IsInitialized();
+                })) << type;
+                SettleAndUnwind();
+                break;
+            }
 
     ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
     SettleAndUnwind();

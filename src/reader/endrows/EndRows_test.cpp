@@ -84,7 +84,7 @@ public:
 
 class ComicEpisodesDouble final : public Series::IComicEpisodesScreen {
 public:
-    void Setup(std::shared_ptr<ToonResource> toon, const std::vector<Protocol::EpisodeProgressData>& progress,
+    void Setup(std::shared_ptr<Protocol::ToonResource> toon, const std::vector<Protocol::EpisodeProgressData>& progress,
                std::shared_ptr<ToonAccessData> access, BaseScreen* parent) override
     {
         setup = "toon " + std::to_string(toon ? toon->id : 0) + " progress " + std::to_string(progress.size()) +

@@ -1,0 +1,239 @@
+#include "src/series/page/ComicPageTemplates.h"
+
+#include <string>
+
+#include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/TemplateRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FlowLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "src/core/localization/TextLocalizer.h"
+#include "src/series/ILikesFavoritesToggle.h"
+#include "src/series/cards/CardTemplates.h"
+#include "src/series/likes/LikesFavoritesToggleBase.h"
+#include "src/series/page/ComicPageContinueReadingButton.h"
+#include "src/series/page/ComicPageDiContainer.h"
+#include "src/series/page/ComicPageEpisodesListViewBase.h"
+#include "src/series/page/ComicPageScreenViewsController.h"
+#include "src/series/page/ComicPageScreens.h"
+#include "src/series/page/ComicPageUIControlContainer.h"
+#include "src/series/page/ComicPageViewsController.h"
+#include "src/ui/CustomScrollRect.h"
+#include "src/ui/ScrollRectRefreshIndicator.h"
+#include "src/ui/helpers/AppIcons.h"
+
+namespace Orvane::Series {
+
+namespace {
+
+const Platform::Color PageFill{0.96f, 0.96f, 0.97f, 1.0f};
+const Platform::Color BarFill{1.0f, 1.0f, 1.0f, 0.95f};
+const Platform::Color PageInk{0.13f, 0.13f, 0.16f, 1.0f};
+const Platform::Color PageMuted{0.42f, 0.42f, 0.48f, 1.0f};
+const Platform::Color Accent{0.95f, 0.35f, 0.25f, 1.0f};
+const Platform::Color AccentInk{1.0f, 1.0f, 1.0f, 1.0f};
+
+// A band across the parent: left and right insets, top offset and height.
+Platform::Node& TopBand(Platform::Node& parent, const char* name, float left, float right, float top, float height)
+{
+    Platform::Node& node = parent.CreateChild(name);
+    Platform::RectTransform& rect = node.Transform();
+    rect.SetAnchorMin({0, 1});
+    rect.SetAnchorMax({1, 1});
+    rect.SetPivot({0, 1});
+    rect.SetOffsetMin({left, -top - height});
+    rect.SetOffsetMax({-right, -top});
+    return node;
+}
+
+// A box of the given size at a position from the parent's anchor.
+Platform::Node& Box(Platform::Node& parent, const char* name, Platform::Vector2 anchor, Platform::Vector2 position,
+                    Platform::Vector2 size)
+{
+    Platform::Node& node = parent.CreateChild(name);
+    Platform::RectTransform& rect = node.Transform();
+    rect.SetAnchorMin(anchor);
+    rect.SetAnchorMax(anchor);
+    rect.SetPivot(anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return node;
+}
+
+Platform::Text& TextOn(Platform::Node& node, float size, Platform::Color color,
+                       Platform::HorizontalTextAlignment align = Platform::HorizontalTextAlignment::Left)
+{
+    auto& text = node.AddComponent<Platform::Text>();
+    text.SetFontSize(size);
+    text.SetColor(color);
+    text.SetAlignment(align, Platform::VerticalTextAlignment::Middle);
+    text.SetRaycastTarget(false);
+    return text;
+}
+
+// A rounded-less flat button with a localized label.
+Platform::Button& LabelButton(Platform::Node& node, const char* key, Platform::Color fill, Platform::Color ink,
+                              float fontSize, Localization::TextLocalizer** localizer = nullptr)
+{
+    node.AddComponent<Platform::Image>().SetColor(fill);
+    auto& button = node.AddComponent<Platform::Button>();
+    Platform::Node& label = node.CreateChild("Label");
+    label.Transform().FillParent();
+    Platform::Text& text = TextOn(label, fontSize, ink, Platform::HorizontalTextAlignment::Center);
+    auto& texts = label.AddComponent<Localization::TextLocalizer>();
+    texts.SetTextComponent(&text);
+    texts.SetLocalizationKey(key);
+    if (localizer)
+        *localizer = &texts;
+    return button;
+}
+
+template <class TPage, class TListView, class TViews>
+void Build(Platform::Node& root, std::string_view cardTemplate)
+{
+    root.SetName(std::string(TPage::ScreenType));
+    root.Transform().FillParent();
+    root.AddComponent<Platform::CanvasGroup>();
+    root.AddComponent<Platform::Image>().SetColor(PageFill);
+    auto& page = root.AddComponent<TPage>();
+    auto& services = root.AddComponent<ComicPageDiContainer>();
+    auto& controls = root.AddComponent<ComicPageUIControlContainer>();
+    auto& views = root.AddComponent<TViews>();
+
+    // The scrolling body: header, description and the episode row.
+    Platform::Node& body = root.CreateChild("Body");
+    Platform::RectTransform& bodyRect = body.Transform();
+    bodyRect.FillParent();
+    bodyRect.SetOffsetMin({0, ComicPageTemplates::BottomBarHeight});
+    bodyRect.SetOffsetMax({0, -ComicPageTemplates::TopBarHeight});
+    body.AddComponent<Platform::Image>().SetColor(PageFill); // takes the drags
+    Platform::Node& content = body.CreateChild("Content");
+    Platform::RectTransform& contentRect = content.Transform();
+    contentRect.SetAnchorMin({0, 1});
+    contentRect.SetAnchorMax({1, 1});
+    contentRect.SetPivot({0, 1});
+    contentRect.SetSizeDelta({0, 1100});
+    auto& scroll = body.AddComponent<UI::CustomScrollRect>();
+    scroll.SetContent(&contentRect);
+    scroll.SetViewport(&bodyRect);
+    scroll.SetHorizontal(false);
+
+    Platform::Node& spinner = Box(body, "RefreshIndicator", {0.5f, 1}, {0, -24}, {72, 72});
+    Platform::Image& spinnerImage =
+        UI::AppIcons::SetIcon(spinner.AddComponent<Platform::Image>(), UI::AppIcons::Unfold, PageMuted);
+    // Shown only while the page is pulled down.
+    spinnerImage.SetAlpha(0.0f);
+    auto& refresh = body.AddComponent<UI::ScrollRectRefreshIndicator>();
+    refresh.Setup(&scroll, &spinnerImage);
+
+    Platform::Node& title = TopBand(content, "Title", 48, 48, 40, 110);
+    Platform::Text& titleText = TextOn(title, 66, PageInk);
+    Platform::Node& description = TopBand(content, "Description", 48, 48, 160, 220);
+    Platform::Text& descriptionText = TextOn(description, 40, PageMuted);
+    descriptionText.SetAlignment(Platform::HorizontalTextAlignment::Left, Platform::VerticalTextAlignment::Top);
+
+    Platform::Node& list = TopBand(content, "Episodes", 24, 24, 400, 620);
+    auto& listView = list.AddComponent<TListView>();
+    Platform::Node& cards = TopBand(list, "Cards", 0, 0, 0, 470);
+    auto& flow = cards.AddComponent<Platform::FlowLayoutGroup>();
+    flow.SetSpacing({24, 24});
+    Platform::Node& seeAll = TopBand(list, "SeeAll", 0, 0, 500, 100);
+    Platform::Button& seeAllButton = LabelButton(seeAll, "see_all_btn", BarFill, PageInk, 42);
+    ComicPageEpisodesListViewBase::Parts listParts;
+    listParts.seeAllButton = &seeAllButton;
+    listParts.container = &flow;
+    listParts.cardEpisodeTemplate = std::string(cardTemplate);
+    listView.SetParts(std::move(listParts));
+
+    ComicPageViewsController::Parts viewParts;
+    viewParts.episodesListView = &listView;
+    viewParts.titleText = &titleText;
+    viewParts.descriptionText = &descriptionText;
+    views.SetParts(viewParts);
+
+    // The top bar: back, unlock-all, coins, like and favourite.
+    Platform::Node& bar = TopBand(root, "TopBar", 0, 0, 0, ComicPageTemplates::TopBarHeight);
+    bar.AddComponent<Platform::Image>().SetColor(BarFill);
+    Platform::Node& back = Box(bar, "BackButton", {0, 0.5f}, {24, 0}, {120, 120});
+    back.AddComponent<Platform::Image>().SetColor({0, 0, 0, 0});
+    auto& backButton = back.AddComponent<Platform::Button>();
+    UI::AppIcons::AddIcon(back, UI::AppIcons::Back, PageInk, 72, {0.5f, 0.5f}, {0, 0});
+    Platform::Node& unlockAll = Box(bar, "UnlockAllButton", {0.5f, 0.5f}, {-60, 0}, {300, 96});
+    Platform::Button& unlockAllButton = LabelButton(unlockAll, "unlock_all_btn", Accent, AccentInk, 36);
+    Platform::Node& coins = Box(bar, "Coins", {1, 0.5f}, {-24, 0}, {240, 96});
+    Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
+    // The coin counter template binds itself to coins.
+    if (templates.Contains("UiElements/DefaultCurrencyCounter"))
+        templates.Instantiate("UiElements/DefaultCurrencyCounter", &coins);
+
+    // The bottom bar: the like and favourite toggles and the continue button.
+    Platform::Node& bottom = root.CreateChild("BottomButtons");
+    Platform::RectTransform& bottomRect = bottom.Transform();
+    bottomRect.SetAnchorMin({0, 0});
+    bottomRect.SetAnchorMax({1, 0});
+    bottomRect.SetPivot({0.5f, 0});
+    bottomRect.SetSizeDelta({0, ComicPageTemplates::BottomBarHeight});
+    bottom.AddComponent<Platform::Image>().SetColor(BarFill);
+    auto& bottomGroup = bottom.AddComponent<Platform::CanvasGroup>();
+    LikesFavoritesToggleBase* likes = nullptr;
+    LikesFavoritesToggleBase* favorites = nullptr;
+    Platform::Node& likeSlot = Box(bottom, "Like", {0, 0.5f}, {24, 0}, {200, 112});
+    Platform::Node& favoriteSlot = Box(bottom, "Favorite", {0, 0.5f}, {240, 0}, {200, 112});
+    if (templates.Contains(ILikesFavoritesToggle::LikesToggleTemplate))
+        likes = templates.Instantiate<LikesFavoritesToggleBase>(ILikesFavoritesToggle::LikesToggleTemplate, &likeSlot);
+    if (templates.Contains(ILikesFavoritesToggle::FavoritesToggleTemplate))
+        favorites = templates.Instantiate<LikesFavoritesToggleBase>(ILikesFavoritesToggle::FavoritesToggleTemplate,
+                                                                    &favoriteSlot);
+    Platform::Node& continueNode = Box(bottom, "ContinueButton", {1, 0.5f}, {-24, 0}, {560, 140});
+    Localization::TextLocalizer* continueLabel = nullptr;
+    Platform::Button& continueButton =
+        LabelButton(continueNode, "start_reading_btn", Accent, AccentInk, 46, &continueLabel);
+    // Not before every episode has been listed.
+    continueButton.SetInteractable(false);
+    auto& continueReading = continueNode.AddComponent<ComicPageContinueReadingButton>();
+    continueReading.SetParts({&continueButton, continueLabel});
+
+    ComicPageUIControlContainer::Parts controlParts;
+    controlParts.bottomButtonsGroup = &bottomGroup;
+    controlParts.backButton = &backButton;
+    controlParts.unlockAllButton = &unlockAllButton;
+    controlParts.likesToggle = likes;
+    controlParts.favoritesToggle = favorites;
+    controls.SetParts(controlParts);
+
+    ComicPageBase::Parts pageParts;
+    pageParts.uiControlContainer = &controls;
+    pageParts.viewsController = &views;
+    pageParts.pageDiContainer = &services;
+    pageParts.continueReadingButton = &continueReading;
+    pageParts.scrollRect = &scroll;
+    pageParts.refreshIndicator = &refresh;
+    page.SetParts(pageParts);
+}
+
+} // namespace
+
+void ComicPageTemplates::Register(Platform::TemplateRegistry& templates)
+{
+    templates.Register("Screens/" + std::string(ComicPageScreen::ScreenType), [](Platform::Node& root) {
+        Build<ComicPageScreen, ComicPageEpisodesListView, ComicPageScreenViewsController>(
+            root, CardTemplates::ItemCardEpisodeComic);
+    });
+    templates.Register("Screens/" + std::string(ComicPageNovelScreen::ScreenType), [](Platform::Node& root) {
+        Build<ComicPageNovelScreen, ComicPageNovelEpisodesListView, ComicPageViewsController>(
+            root, CardTemplates::ItemCardEpisodeNovel);
+    });
+    templates.Register("Screens/" + std::string(ComicPageShowsScreen::ScreenType), [](Platform::Node& root) {
+        Build<ComicPageShowsScreen, ComicPageShowsEpisodesListView, ComicPageViewsController>(
+            root, CardTemplates::ItemCardEpisodeComic);
+    });
+    templates.Register("Screens/" + std::string(ComicPageAudioScreen::ScreenType), [](Platform::Node& root) {
+        Build<ComicPageAudioScreen, ComicPageAudioEpisodesListView, ComicPageViewsController>(
+            root, CardTemplates::ItemCardEpisodeAudio);
+    });
+}
+
+} // namespace Orvane::Series

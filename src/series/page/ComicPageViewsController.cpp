@@ -1,0 +1,197 @@
+#include "src/series/page/ComicPageViewsController.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/di/Container.h"
+#include "platform/ui/Text.h"
+#include "src/backend/resources/EpisodeResourceExtensions.h"
+#include "src/community/IBotPanelView.h"
+#include "src/core/localization/ILocalizationManager.h"
+#include "src/reader/ToonReadingProgressService.h"
+#include "src/series/page/ComicPageEpisodesListViewBase.h"
+
+namespace Orvane::Series {
+
+void ComicPageViewsController::Inject(Platform::Container& container)
+{
+    _localizationManager = container.TryResolve<Localization::ILocalizationManager>();
+    _readingProgressService = container.TryResolve<Reader::ToonReadingProgressService>();
+    _botPanelView = container.TryResolve<Community::IBotPanelView>();
+}
+
+Platform::Task<bool> ComicPageViewsController::Init(std::shared_ptr<Protocol::ToonResource> toonResource,
+                                                    std::shared_ptr<Protocol::ToonAccessData> access,
+                                                    BaseScreen* parentScreen, Protocol::IGameClient* client)
+{
+    (void)client;
+    _toonResource = toonResource;
+    // The header card block comes with the page's view blocks and counts as initialised until then.
+    const bool cardBlockResult = true;
+    if (_parts.descriptionText)
+        _parts.descriptionText->SetText(toonResource ? toonResource->description : "");
+    if (_parts.episodesListView)
+        _parts.episodesListView->Init(toonResource, std::move(access), parentScreen);
+    co_return cardBlockResult;
+}
+
+void ComicPageViewsController::SetToon(std::shared_ptr<Protocol::ToonResource> toonResource,
+                                       std::shared_ptr<Protocol::ToonAccessData> access)
+{
+    (void)access;
+    _toonResource = std::move(toonResource);
+    if (_parts.titleText)
+        _parts.titleText->SetText(_toonResource ? _toonResource->title : "");
+}
+
+void ComicPageViewsController::Refresh(std::shared_ptr<Protocol::ToonResource> toonResource,
+                                       std::shared_ptr<Protocol::ToonAccessData> access)
+{
+    SetToon(toonResource, std::move(access));
+    if (_parts.descriptionText)
+        _parts.descriptionText->SetText(toonResource ? toonResource->description : "");
+}
+
+void ComicPageViewsController::SetupOtherFormatsView(const std::shared_ptr<Protocol::ToonResource>& toonResource)
+{
+    (void)toonResource;
+}
+
+void ComicPageViewsController::SetupBotPanelView(const std::shared_ptr<Protocol::ToonResource>& toonResource,
+                                                 const std::string& analyticsScreenId)
+{
+    if (toonResource && _botPanelView)
+        _botPanelView->Init(toonResource->storyGroupId, analyticsScreenId);
+}
+
+std::string ComicPageViewsController::CurrentLanguage() const
+{
+    std::string code = _localizationManager ? _localizationManager->CurrentLanguageCode() : "en";
+    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+    return code;
+}
+
+int ComicPageViewsController::EpisodeIdToRead(const StorageSystem::EpisodesReadingSaveData* saveData, int toonId) const
+{
+    if (saveData && saveData->episodesIdByToonId) {
+        auto found = saveData->episodesIdByToonId->find(toonId);
+        if (found != saveData->episodesIdByToonId->end())
+            return found->second;
+    }
+    int episodeId = 0;
+    if (_readingProgressService && _readingProgressService->TryGetEpisodeIdToRead(toonId, episodeId))
+        return episodeId;
+    return 0;
+}
+
+int ComicPageViewsController::AddToEpisodesList(const StorageSystem::EpisodesReadingSaveData* saveData,
+                                                const std::shared_ptr<Protocol::ToonAccessData>& access,
+                                                const std::shared_ptr<Protocol::EpisodeResource>& episode,
+                                                const std::shared_ptr<Protocol::EpisodeResource>& previousEpisode,
+                                                int episodeToShowCount)
+{
+    ComicPageEpisodesListViewBase* list = _parts.episodesListView;
+    if (!list || !episode || episodeToShowCount >= list->MaxCardsCount())
+        return episodeToShowCount;
+    const int toonId = episode->toon ? episode->toon->id : (_toonResource ? _toonResource->id : 0);
+    auto progressOf = [&](const std::shared_ptr<Protocol::EpisodeResource>& e) {
+        return _readingProgressService ? _readingProgressService->GetEpisodeReadingData(toonId, e) : nullptr;
+    };
+    if (episode->id == EpisodeIdToRead(saveData, toonId)) {
+        if (previousEpisode)
+            list->AddIfNeed(previousEpisode, progressOf(previousEpisode), access, false);
+        list->AddIfNeed(episode, progressOf(episode), access, true);
+        return previousEpisode ? 2 : 1;
+    }
+    if (episodeToShowCount < 0)
+        return episodeToShowCount;
+    list->AddIfNeed(episode, progressOf(episode), access, false);
+    return episodeToShowCount + 1;
+}
+
+void ComicPageViewsController::FillEpisodesList(const std::shared_ptr<Protocol::ToonAccessData>& access,
+                                                const EpisodeSource& episodes, int dataIndex, int episodeToShowCount)
+{
+    ComicPageEpisodesListViewBase* list = _parts.episodesListView;
+    if (!list)
+        return;
+    const int max = list->MaxCardsCount();
+    const std::string language = CurrentLanguage();
+    const int toonId = _toonResource ? _toonResource->id : 0;
+    int index = dataIndex - episodeToShowCount - 1;
+    while (index >= 0 && episodeToShowCount < max) {
+        auto episode = index < episodes.total ? episodes.at(index) : nullptr;
+        while (!episode || list->HasEpisode(episode) ||
+               !Protocol::EpisodeResourceExtensions::LocalesContains(episode.get(), language)) {
+            if (index <= 0)
+                return;
+            --index;
+            episode = episodes.at(index);
+        }
+        const auto* progress =
+            _readingProgressService ? _readingProgressService->GetEpisodeReadingData(toonId, episode) : nullptr;
+        list->AddIfNeed(episode, progress, access, false);
+        ++episodeToShowCount;
+    }
+}
+
+void ComicPageViewsController::SelectEpisodeCards(
+    const StorageSystem::EpisodesReadingSaveData* saveData, const std::shared_ptr<Protocol::ToonAccessData>& access,
+    const EpisodeSource& episodes,
+    const std::function<void(int, const std::shared_ptr<Protocol::EpisodeResource>&)>& processed)
+{
+    const int max = EpisodesListMaxCards();
+    const std::string language = CurrentLanguage();
+    std::shared_ptr<Protocol::EpisodeResource> previous;
+    int count = -1;
+    int index = 0;
+    for (; index < episodes.total; ++index) {
+        auto episode = episodes.at(index);
+        if (!episode || !Protocol::EpisodeResourceExtensions::LocalesContains(episode.get(), language))
+            continue;
+        if (processed)
+            processed(index, episode);
+        count = AddToEpisodesList(saveData, access, episode, previous, count);
+        if (count >= max)
+            break;
+        previous = episode;
+    }
+    FillEpisodesList(access, episodes, index, count);
+}
+
+int ComicPageViewsController::EpisodesListMaxCards() const
+{
+    return _parts.episodesListView ? _parts.episodesListView->MaxCardsCount() : 0;
+}
+
+void ComicPageViewsController::SetEpisodesListReadingProgress(const std::vector<Protocol::EpisodeProgressData>& list)
+{
+    if (_parts.episodesListView)
+        _parts.episodesListView->SetEpisodesReadingProgress(list);
+}
+
+void ComicPageViewsController::UpdateWhenAccessDataUpdated(const std::shared_ptr<Protocol::ToonAccessData>& access)
+{
+    // The header card block follows the access data; it arrives with the view blocks.
+    (void)access;
+}
+
+void ComicPageViewsController::ResetData()
+{
+    if (_parts.episodesListView)
+        _parts.episodesListView->ResetData();
+}
+
+void ComicPageViewsController::Dispose()
+{
+    if (_parts.episodesListView)
+        _parts.episodesListView->Dispose();
+}
+
+void ComicPageViewsController::NotifyEverythingLoaded()
+{
+    if (_parts.episodesListView)
+        _parts.episodesListView->NotifyEverythingLoaded();
+}
+
+} // namespace Orvane::Series

@@ -1,0 +1,464 @@
+#include "tests/e2e/E2eTest_testsupport.h"
+
+#include "platform/render/SdlRenderer.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Screen.h"
+#include "platform/window/FramePresenter.h"
+#include "platform/window/ReferencePicture_testsupport.h"
+#include "platform/ui/Button.h"
+#include "src/backend/records/ToonResource.h"
+#include "src/community/ILoginController.h"
+#include "src/core/localization/LocalizationManager.h"
+#include "src/core/storage/AccountSpecificStorage.h"
+#include "src/reader/screen/ReadPageScreen.h"
+#include "src/core/storage/AccountSpecificStorageExtensions.h"
+#include "src/screens/ScreenManager.h"
+#include "src/series/cards/ItemCardEpisodeBase.h"
+#include "src/series/page/ComicPageBase.h"
+#include "src/series/page/ComicPageContinueReadingButton.h"
+#include "src/series/page/ComicPageEpisodesListViewBase.h"
+#include "src/series/page/ComicPageScreens.h"
+#include "src/series/page/ComicPageScreensManager.h"
+#include "src/series/page/ComicPageUIControlContainer.h"
+#include "src/series/page/ComicPageViewsController.h"
+#include "src/ui/LoadableImage.h"
+#include "src/ui/ScrollRectRefreshIndicator.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvane::E2e {
+namespace {
+
+using nlohmann::json;
+using Series::ComicPageBase;
+using Series::ComicPageScreensManager;
+
+// Series pages opened through the page stack against the development back end.
+class SeriesPageTest : public E2eTest {
+protected:
+    void SetUp() override
+    {
+        StartSignedIn();
+        ASSERT_NE(run->Managers(), nullptr);
+        catalogue = backEnd.GetJson("/api/v2/toons/toons?per_page=100&include=episodes", *run->Auth().Token())["data"];
+        backEnd.ClearRequests();
+    }
+
+    Platform::Container& Managers() { return *run->Managers(); }
+    ComicPageScreensManager& Pages() { return Managers().Resolve<ComicPageScreensManager>(); }
+    ScreenManager& Screens() { return Managers().Resolve<ScreenManager>(); }
+
+    // Titles of the type as a list hands them out: without their languages. `withRu` picks
+    // those published in Russian too (or those not).
+    std::vector<json> Titles(const std::string& type, std::optional<bool> withRu = std::nullopt) const
+    {
+        std::vector<json> found;
+        for (const json& title : catalogue)
+            if (title.at("type") == type && (!withRu || (title.at("id").get<int>() % 3 == 0) == *withRu))
+                found.push_back(title);
+        return found;
+    }
+    static std::shared_ptr<Protocol::ToonResource> Toon(const json& title)
+    {
+        auto toon = std::make_shared<Protocol::ToonResource>();
+        toon->id = title.at("id").get<int>();
+        toon->type = title.at("type").get<std::string>();
+        toon->title = title.at("title").get<std::string>();
+        return toon;
+    }
+
+    ComicPageBase* Page(std::string_view type) const
+    {
+        const auto& map = run->Managers()->Resolve<ComicPageScreensManager>().ScreenInfoByType();
+        auto found = map.find(type);
+        return found == map.end() ? nullptr : found->second.instance;
+    }
+    int UseCount(std::string_view type)
+    {
+        const auto& map = Pages().ScreenInfoByType();
+        auto found = map.find(type);
+        return found == map.end() ? 0 : found->second.useCount;
+    }
+    static bool Ready(ComicPageBase* page)
+    {
+        return page && page->IsInitialized() && page->MultipageRequest() &&
+               page->MultipageRequest()->IsEverythingLoaded() && page->ContinueReadingButton()->Interactable();
+    }
+    // Opens the title and waits until its page shows every card.
+    ComicPageBase* OpenAndWait(const json& title)
+    {
+        const std::string type = ComicPageScreensManager::GetComicPageType(*Toon(title));
+        Pages().Open(Toon(title));
+        EXPECT_TRUE(run->WaitUntil([&] {
+            ComicPageBase* page = Page(type);
+            return !Pages().IsBusy() && Ready(page) && page->ToonResource()->id == title.at("id").get<int>();
+        })) << "page of "
+            << title.at("id");
+        run->loop.RunFrames(2);
+        return Page(type);
+    }
+    bool WaitIdle()
+    {
+        return run->WaitUntil([&] {
+            if (Pages().IsBusy())
+                return false;
+            for (const auto& [type, info] : Pages().ScreenInfoByType())
+                if (!Ready(info.instance))
+                    return false;
+            return true;
+        });
+    }
+    std::vector<int> OrderIds()
+    {
+        std::vector<int> ids;
+        for (const auto& entry : Pages().Order())
+            ids.push_back(entry.toon->id);
+        return ids;
+    }
+    std::vector<json> ScreenOpens()
+    {
+        std::vector<json> opens;
+        for (const json& event : EventLines(run->FlushedAnalyticsFile()))
+            if (event["name"] == "screen_open")
+                opens.push_back(event["params"]);
+        return opens;
+    }
+    static std::vector<int> CardNumbers(ComicPageBase& page)
+    {
+        std::vector<int> numbers;
+        auto cards = page.ViewsController()->EpisodesListView()->Cards();
+        std::sort(cards.begin(), cards.end(),
+                  [](auto* a, auto* b) { return a->GetNode().GetSiblingIndex() < b->GetNode().GetSiblingIndex(); });
+        for (Series::ItemCardEpisodeBase* card : cards)
+            if (card->GetNode().ActiveSelf() && card->EpisodeResource())
+                numbers.push_back(card->EpisodeResource()->number);
+        return numbers;
+    }
+
+    json catalogue;
+};
+
+TEST_F(SeriesPageTest, EachContentTypeOpensItsPageWithItsScreenEventAndEpisodeList)
+{
+    const std::map<std::string, std::string> screenIds{
+        {"comic", "toon_page"}, {"novel", "novel_page"}, {"show", "shows_page"}, {"audio", "audio_page"}};
+    for (const auto& [type, screenId] : screenIds) {
+        SCOPED_TRACE(type);
+        const json title = Titles(type).at(0);
+        const int id = title.at("id").get<int>();
+        ComicPageBase* page = OpenAndWait(title);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->AnalyticsScreenId(), screenId);
+        EXPECT_EQ(Screens().GetTopScreen(), page);
+        bool sent = false;
+        for (const json& params : ScreenOpens())
+            if (params.value("screen_id", "") == screenId && params.value("content_id", "") == std::to_string(id))
+                sent = true;
+        EXPECT_TRUE(sent) << "screen_open of " << screenId;
+
+        // The title is fetched with its languages, which a list leaves out.
+        const json toonCalls = backEnd.RequestsTo("GET", "/api/v2/toons/toons/" + std::to_string(id));
+        ASSERT_FALSE(toonCalls.empty());
+        EXPECT_NE(toonCalls[0]["query"].get<std::string>().find("contentLocales"), std::string::npos);
+        const json episodes = backEnd.RequestsTo("GET", "/api/v2/toons/" + std::to_string(id) + "/episodes");
+        ASSERT_FALSE(episodes.empty());
+        const std::string query = episodes[0]["query"];
+        EXPECT_NE(query.find("include=media,toon"), std::string::npos) << query;
+        EXPECT_NE(query.find("fields=metadata"), std::string::npos) << query;
+        EXPECT_EQ(query.find("per_page"), std::string::npos) << query;
+        EXPECT_EQ(Header(episodes[0], "X-Locale"), "en");
+    }
+    EXPECT_EQ(Pages().Order().size(), 4u);
+}
+
+TEST_F(SeriesPageTest, ThreeComicsLeaveOnePageWithTheLastTwoInTheHistory)
+{
+    const auto comics = Titles("comic");
+    ASSERT_GE(comics.size(), 3u);
+    OpenAndWait(comics[0]);
+    OpenAndWait(comics[1]);
+    ComicPageBase* page = OpenAndWait(comics[2]);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ToonResource()->id, comics[2].at("id").get<int>());
+    EXPECT_EQ(OrderIds(), (std::vector<int>{comics[1].at("id").get<int>(), comics[2].at("id").get<int>()}));
+    EXPECT_EQ(UseCount(Series::ComicPageScreen::ScreenType), 2);
+    EXPECT_EQ(Pages().ScreenInfoByType().size(), 1u);
+}
+
+TEST_F(SeriesPageTest, BackOnANovelOverAComicReloadsTheComicPage)
+{
+    const json comic = Titles("comic").at(0);
+    const json novel = Titles("novel").at(0);
+    OpenAndWait(comic);
+    ComicPageBase* novelPage = OpenAndWait(novel);
+    ASSERT_NE(novelPage, nullptr);
+    EXPECT_EQ(Pages().ScreenInfoByType().size(), 2u);
+    novelPage->OnBackButtonPressed();
+    ASSERT_TRUE(run->WaitUntil([&] { return Page(Series::ComicPageNovelScreen::ScreenType) == nullptr; }));
+    ASSERT_TRUE(WaitIdle());
+    ComicPageBase* comicPage = Page(Series::ComicPageScreen::ScreenType);
+    ASSERT_NE(comicPage, nullptr);
+    EXPECT_EQ(comicPage->ToonResource()->id, comic.at("id").get<int>());
+    EXPECT_EQ(Screens().GetTopScreen(), comicPage);
+    EXPECT_EQ(OrderIds(), (std::vector<int>{comic.at("id").get<int>()}));
+}
+
+TEST_F(SeriesPageTest, BackWithTwoComicsOverTheReaderBringsTheReaderUpAndReloadsThePreviousComic)
+{
+    const auto comics = Titles("comic");
+    OpenAndWait(comics[0]);
+    ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
+    ComicPageBase* page = OpenAndWait(comics[1]);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(UseCount(Series::ComicPageScreen::ScreenType), 2);
+    page->OnBackButtonPressed();
+    ASSERT_TRUE(run->WaitUntil([&] { return UseCount(Series::ComicPageScreen::ScreenType) == 1; }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Screens().GetTopScreen()->TypeName(), "ReadPageScreen");
+    EXPECT_EQ(page->ToonResource()->id, comics[0].at("id").get<int>());
+    const auto& screens = Screens().Screens();
+    EXPECT_LT(std::find(screens.begin(), screens.end(), page), screens.end() - 1) << "the page sits below the reader";
+}
+
+TEST_F(SeriesPageTest, SwitchingToALanguageNeitherTitleHasClosesBothPages)
+{
+    const json comic = Titles("comic", false).at(0);
+    const json novel = Titles("novel", false).at(0);
+    OpenAndWait(comic);
+    OpenAndWait(novel);
+    run->Get<Localization::LocalizationManager>().SetLanguage("ru");
+    ASSERT_TRUE(run->WaitUntil([&] { return Pages().ScreenInfoByType().empty() && !Pages().IsBusy(); }));
+    EXPECT_TRUE(Pages().Order().empty());
+    run->Get<Localization::LocalizationManager>().SetLanguage("en");
+}
+
+TEST_F(SeriesPageTest, ATitleNotInTheLanguageLeavesTheHistoryAsItWas)
+{
+    const json comic = Titles("comic", true).at(0);
+    OpenAndWait(comic);
+    run->Get<Localization::LocalizationManager>().SetLanguage("ru");
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(OrderIds(), (std::vector<int>{comic.at("id").get<int>()}));
+    Pages().Open(Toon(Titles("comic", false).at(0)));
+    ASSERT_TRUE(run->WaitUntil([&] { return !Pages().IsBusy(); }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(OrderIds(), (std::vector<int>{comic.at("id").get<int>()}));
+    run->Get<Localization::LocalizationManager>().SetLanguage("en");
+}
+
+TEST_F(SeriesPageTest, UnwindingToTheMainScreenClosesEveryPage)
+{
+    OpenAndWait(Titles("comic").at(0));
+    OpenAndWait(Titles("audio").at(0));
+    Screens().CloseScreensExceptMain();
+    EXPECT_TRUE(Pages().ScreenInfoByType().empty());
+    EXPECT_TRUE(Pages().Order().empty());
+    ASSERT_TRUE(run->WaitUntil([&] { return Screens().FindScreen<ComicPageBase>() == nullptr; }));
+}
+
+TEST_F(SeriesPageTest, FailedAccessClosesThePageWithItsErrorLine)
+{
+    const json comic = Titles("comic").at(0);
+    const std::string id = std::to_string(comic.at("id").get<int>());
+    backEnd.AddFault({{"path", "/api/v1/toons/" + id + "/access"}, {"status", 500}});
+    Pages().Open(Toon(comic));
+    ASSERT_TRUE(run->WaitUntil([&] { return !Pages().IsBusy() && Pages().Order().empty(); }));
+    ASSERT_TRUE(run->WaitUntil([&] { return Page(Series::ComicPageScreen::ScreenType) == nullptr; }));
+    EXPECT_FALSE(
+        log.EntriesWith(
+               "[ComicPageScreen] Unable to init screen, ToonsAccessManager can't get toon access! Screen will be "
+               "closed, see logs.")
+            .empty());
+}
+
+TEST_F(SeriesPageTest, AnUnknownTypeIsLoggedAndNothingIsRecorded)
+{
+    auto toon = Toon(Titles("comic").at(0));
+    toon->type = "podcast";
+    Pages().Open(toon);
+    EXPECT_TRUE(Pages().Order().empty());
+    EXPECT_FALSE(log.EntriesWith("Unknown toon type!").empty());
+    Pages().Open(nullptr);
+    EXPECT_FALSE(log.EntriesWith("Unable to open comic page when toonResource is null!").empty());
+}
+
+TEST_F(SeriesPageTest, ContinueOpensTheReaderAtTheSavedEpisodeAfterLoadingEveryPage)
+{
+    const json comic = Titles("comic").at(0);
+    const int id = comic.at("id").get<int>();
+    const int third = comic.at("episodes").at(2).at("id").get<int>();
+    // A few episodes a page, so the row waits for the rest and continue asks for them.
+    backEnd.SetEpisodesPageSize(3);
+    // Progress on the first episode; the reader last had the third open.
+    backEnd.PostJson("/api/v2/toons/" + std::to_string(id) + "/episodes/" +
+                         std::to_string(comic.at("episodes").at(0).at("id").get<int>()) +
+                         "/progress?current_position=1",
+                     *run->Auth().Token());
+    StorageSystem::AccountSpecificStorageExtensions::SaveReadEpisodeId(
+        Managers().Resolve<StorageSystem::AccountSpecificStorage>(), id, third);
+    Pages().Open(Toon(comic));
+    ComicPageBase* page = nullptr;
+    ASSERT_TRUE(run->WaitUntil([&] {
+        page = Page(Series::ComicPageScreen::ScreenType);
+        return page && page->IsInitialized() && page->MultipageRequest() && !Pages().IsBusy();
+    }));
+    ASSERT_FALSE(page->MultipageRequest()->IsEverythingLoaded());
+    backEnd.ClearRequests();
+    page->ContinueReadingButton()->Button()->onClick.Invoke();
+    auto& reader = Managers().Resolve<Reader::ReadPageScreenManager>();
+    ASSERT_TRUE(run->WaitUntil([&] { return reader.Screen() && !reader.IsLoading(); }));
+    const std::string strip = "/toons/" + std::to_string(id) + "/episodes/" + std::to_string(third) + "/strip";
+    EXPECT_EQ(backEnd.RequestsTo("GET", "/api/v1" + strip).size() + backEnd.RequestsTo("GET", "/api/v2" + strip).size(),
+              1u)
+        << backEnd.Requests().dump();
+    EXPECT_TRUE(page->MultipageRequest()->IsEverythingLoaded());
+    // Back from the reader: the page is there again.
+    reader.Screen()->OnBackButtonPressed();
+    ASSERT_TRUE(run->WaitUntil([&] { return Screens().GetTopScreen() == page; }));
+}
+
+TEST_F(SeriesPageTest, PullToRefreshFetchesTheTitleWithItsLanguagesAndShowsItAgain)
+{
+    const json comic = Titles("comic").at(0);
+    const std::string id = std::to_string(comic.at("id").get<int>());
+    ComicPageBase* page = OpenAndWait(comic);
+    ASSERT_NE(page, nullptr);
+    backEnd.ClearRequests();
+    page->GetNode().GetComponentInChildren<UI::ScrollRectRefreshIndicator>()->OnRefresh.Invoke();
+    ASSERT_TRUE(
+        run->WaitUntil([&] { return !backEnd.RequestsTo("GET", "/api/v2/toons/" + id + "/episodes").empty(); }));
+    ASSERT_TRUE(WaitIdle());
+    const json toonCalls = backEnd.RequestsTo("GET", "/api/v2/toons/toons/" + id);
+    ASSERT_EQ(toonCalls.size(), 1u) << toonCalls.dump();
+    EXPECT_EQ(toonCalls[0]["query"], "include=media,episodes,tags,contentLocales");
+    EXPECT_EQ(page->ToonResource()->id, comic.at("id").get<int>());
+    EXPECT_EQ(Pages().Order().size(), 1u);
+}
+
+TEST_F(SeriesPageTest, ALanguageTheTitleHasOrALoginFetchesItsAccessAgain)
+{
+    const json comic = Titles("comic", true).at(0);
+    const std::string access = "/api/v1/toons/" + std::to_string(comic.at("id").get<int>()) + "/access";
+    ComicPageBase* page = OpenAndWait(comic);
+    backEnd.ClearRequests();
+    run->Get<Localization::LocalizationManager>().SetLanguage("ru");
+    ASSERT_TRUE(run->WaitUntil([&] { return !backEnd.RequestsTo("GET", access).empty(); }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Page(Series::ComicPageScreen::ScreenType), page);
+    run->Get<Localization::LocalizationManager>().SetLanguage("en");
+    ASSERT_TRUE(WaitIdle());
+
+    // So does a login or a logout.
+    backEnd.ClearRequests();
+    Managers().Resolve<Login::ILoginController>().OnLoginStatusChanged().Invoke(true);
+    ASSERT_TRUE(run->WaitUntil([&] { return !backEnd.RequestsTo("GET", access).empty(); }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(CardNumbers(*page).size(), 4u);
+}
+
+TEST_F(SeriesPageTest, BadAnswersAreLoggedAndNothingBreaks)
+{
+    // A title without covers still shows its page.
+    const json comic = Titles("comic").at(0);
+    backEnd.SetToonFields(comic.at("id").get<int>(), {{"media", json::array()}});
+    ComicPageBase* page = OpenAndWait(comic);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Screens().GetTopScreen(), page);
+
+    // An episode list that is not JSON leaves the row empty and the continue button waiting.
+    const json novel = Titles("novel").at(0);
+    backEnd.AddFault(
+        {{"path", "/api/v2/toons/" + std::to_string(novel.at("id").get<int>()) + "/episodes"}, {"malformed", true}});
+    Pages().Open(Toon(novel));
+    ASSERT_TRUE(run->WaitUntil([&] {
+        ComicPageBase* novelPage = Page(Series::ComicPageNovelScreen::ScreenType);
+        return !Pages().IsBusy() && novelPage && novelPage->IsInitialized();
+    }));
+    run->loop.Advance(1000);
+    run->loop.RunFrames(3);
+    ComicPageBase* novelPage = Page(Series::ComicPageNovelScreen::ScreenType);
+    ASSERT_NE(novelPage, nullptr);
+    EXPECT_FALSE(novelPage->ContinueReadingButton()->Interactable());
+    EXPECT_TRUE(CardNumbers(*novelPage).empty());
+}
+
+} // namespace
+} // namespace Orvane::E2e
+
+namespace Orvane::E2e {
+namespace {
+
+// The pages on a phone-sized canvas, each with its title's cards.
+class SeriesPagePictureTest : public SeriesPageTest {
+protected:
+    void SetUp() override
+    {
+        Platform::Screen::SetSize(360, 640);
+        SeriesPageTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SeriesPageTest::TearDown();
+        Platform::Screen::Reset();
+    }
+    void ExpectPicture(const json& title, const std::string& label)
+    {
+        auto renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
+        Platform::FramePresenter::Options options;
+        options.followScreen = true;
+        Platform::FramePresenter presenter(run->loop, *renderer, options);
+        ComicPageBase* page = OpenAndWait(title);
+        ASSERT_NE(page, nullptr);
+        // Covers and fades settle.
+        for (int i = 0; i < 20; ++i) {
+            run->loop.Advance(100);
+            run->loop.RunFrames(1);
+        }
+        // Every shown card's cover has arrived.
+        ASSERT_TRUE(run->WaitUntil([&] {
+            for (auto* image : page->GetNode().GetComponentsInChildren<UI::LoadableImage>())
+                if (image->GetNode().ActiveInHierarchy() && !image->IsLoaded())
+                    return false;
+            return true;
+        }));
+        run->loop.Advance(1000);
+        run->loop.RunFrames(2);
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
+        Platform::Testing::ExpectFrameMatchesReference(
+            frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/" + label + "_reference.png", label);
+    }
+};
+
+TEST_F(SeriesPagePictureTest, AComicWithProgress)
+{
+    const json comic = Titles("comic").at(0);
+    const int id = comic.at("id").get<int>();
+    for (int n : {0, 1})
+        backEnd.PostJson("/api/v2/toons/" + std::to_string(id) + "/episodes/" +
+                             std::to_string(comic.at("episodes").at(n).at("id").get<int>()) +
+                             "/progress?current_position=" + std::to_string(n == 0 ? 6 : 1),
+                         *run->Auth().Token());
+    ExpectPicture(comic, "SeriesPageComicPicture");
+}
+
+TEST_F(SeriesPagePictureTest, ANovel)
+{
+    ExpectPicture(Titles("novel").at(0), "SeriesPageNovelPicture");
+}
+TEST_F(SeriesPagePictureTest, AShow)
+{
+    ExpectPicture(Titles("show").at(0), "SeriesPageShowPicture");
+}
+TEST_F(SeriesPagePictureTest, AnAudioSeries)
+{
+    ExpectPicture(Titles("audio").at(0), "SeriesPageAudioPicture");
+}
+
+} // namespace
+} // namespace Orvane::E2e
