@@ -330,7 +330,7 @@ TEST_F(UnlockPopupTest, TheDailyPassKeepsTheCoinsAndTheNextPopupWaitsForIt)
     EXPECT_EQ(TextOf(popup->GetView().dailyPassDescription), "Available in 23 h");
 }
 
-TEST_F(UnlockPopupTest, TheAdPassSpendsATokenAndWithoutTokensOffersAnAdThatIsNotThere)
+TEST_F(UnlockPopupTest, TheAdPassSpendsOneOfThreeTokensAndKeepsTheCoins)
 {
     StartApp();
     const Comic comic =
