@@ -60,6 +60,8 @@ public:
     Vector2 Velocity() const { return _velocity; }
     void SetVelocity(Vector2 velocity) { _velocity = velocity; }
     bool IsDraggingContent() const { return _dragging; }
+    // The wheel moved the content in this frame (true until the frame's value change is raised).
+    bool IsWheelScrolling() const { return _scrolling; }
 
     Vector2 NormalizedPosition() const;
     void SetNormalizedPosition(Vector2 value);

@@ -154,10 +154,18 @@ UI::LoadableImage& UnlockCover(Platform::Node& panel)
 {
     Platform::Node& cover = panel.CreateChild("Cover");
     UnlockSized(cover, 0, 486);
-    auto& image = cover.AddComponent<Platform::Image>();
-    image.SetColor(UnlockCoverFill);
-    auto& loadable = cover.AddComponent<UI::LoadableImage>();
+    cover.AddComponent<Platform::Image>().SetColor(UnlockCoverFill);
+    // The picture keeps the box's size (not its own) and fades in over the grey fill.
+    Platform::Node& picture = cover.CreateChild("Picture");
+    picture.Transform().FillParent();
+    auto& image = picture.AddComponent<Platform::Image>();
+    image.SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    image.SetRaycastTarget(false);
+    auto& loadable = picture.AddComponent<UI::LoadableImage>();
     loadable.SetImage(&image);
+    loadable.SetIsSetNativeSize(false);
+    loadable.SetChangeAlphaAfterLoad(true);
+    loadable.SetFade(1.0f, 0.2f);
     return loadable;
 }
 

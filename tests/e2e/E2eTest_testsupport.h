@@ -103,7 +103,8 @@ protected:
         const std::size_t before = backEnd.RequestsTo("GET", BarrierPath).size();
         Platform::Task<Platform::HttpResponse> answered = run->Get<Platform::HttpClient>().Send(std::move(marker));
         ASSERT_TRUE(run->WaitFor(answered));
-        ASSERT_EQ(backEnd.RequestsTo("GET", BarrierPath).size(), before + 1);
+        // The app pings by itself too.
+        ASSERT_GE(backEnd.RequestsTo("GET", BarrierPath).size(), before + 1);
     }
     static constexpr const char* BarrierPath = "/api/v1/system/ping";
 

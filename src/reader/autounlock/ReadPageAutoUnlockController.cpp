@@ -61,7 +61,8 @@ void ReadPageAutoUnlockController::OnScrollRectValueChanged(Platform::Vector2 po
 {
     const auto* toon = _toonResourceWrapper.GetToonResource().get();
     if (!toon || !_autoUnlockService.IsAutoUnlockEnabled(toon->id) || _isRequestInProgress || !_readingProgress ||
-        _list.ScrollInProgress() || !_customScrollRect || !_customScrollRect->IsDragging() ||
+        _list.ScrollInProgress() || !_customScrollRect ||
+        !(_customScrollRect->IsDragging() || _customScrollRect->IsWheelScrolling()) ||
         _isLoadAdditionalEpisodeInProgress)
         return;
     if (!_lastPosition) {

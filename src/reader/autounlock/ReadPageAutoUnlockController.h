@@ -45,7 +45,7 @@ public:
 };
 
 // Appends neighbouring episodes to the open reader and, for titles with auto-unlock on, makes
-// the neighbour available while the user drags towards it: already open, free, or bought with
+// the neighbour available while the user drags (or wheels) towards it: already open, free, or bought with
 // coins without a popup. When that cannot be done, a second, stronger drag (to the very end of
 // the episode, or past the top of the list) opens the unlock popup once.
 class ReadPageAutoUnlockController final : public IReadPageAutoUnlockController, public Platform::IDisposable {
