@@ -1,5 +1,7 @@
 #pragma once
 
+#include "src/commerce/IUnlockAllEpisodesPopup.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +32,7 @@ class ICurrenciesManager;
 class IToonsAccessManager;
 
 // The whole title for its bulk coin price.
-class UnlockAllEpisodesPopup final : public PopupScreen {
+class UnlockAllEpisodesPopup final : public PopupScreen, public IUnlockAllEpisodesPopup {
 public:
     static constexpr std::string_view LogChannel = "UnlockAllEpisodesPopup";
     static constexpr std::string_view ScreenType = "UnlockAllEpisodesPopup";
@@ -47,10 +49,9 @@ public:
 
     void Inject(Platform::Container& container) override;
     void Init(std::shared_ptr<Protocol::ToonResource> toonResource, std::vector<std::string> toonLocales,
-              std::shared_ptr<Protocol::ToonAccessData> toonAccessData);
-    // The languages once every episode is known; none leaves the header alone.
-    void SetToonLocales(const std::vector<std::string>* toonLocales);
-    const std::shared_ptr<Protocol::ToonResource>& ToonResource() const { return _toonResource; }
+              std::shared_ptr<Protocol::ToonAccessData> toonAccessData) override;
+    void SetToonLocales(const std::vector<std::string>* toonLocales) override;
+    const std::shared_ptr<Protocol::ToonResource>& ToonResource() const override { return _toonResource; }
 
     void OnEnable() override;
     void OnDisable() override;
