@@ -15,8 +15,8 @@ using Res = httplib::Response;
 
 namespace {
 
-constexpr std::array<const char*, 6> BotNames{"Captain Rook", "Ivy Lantern", "Professor Quill", "Moss the Golem",
-                                              "Nova Vance", "Sable Fox"};
+constexpr std::array<const char*, 6> BotNames{"Captain Rook",   "Ivy Lantern", "Professor Quill",
+                                              "Moss the Golem", "Nova Vance",  "Sable Fox"};
 constexpr std::array<const char*, 4> GenderNames{"Male", "Female", "NonBinary", "Alien"};
 
 // FNV-1a: the same bots for a story group on every run and every platform.
@@ -59,11 +59,20 @@ std::string HtmlEscape(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -155,8 +164,8 @@ void CommunityRoutes::RegisterCommunity(httplib::Server& server)
                        _sessions[session] = it->second;
                        _hopCodes.erase(it);
                    }
-                   res.set_header("Set-Cookie", std::string(SessionCookieName) + "=" + session +
-                                                    "; Path=/; HttpOnly; SameSite=Lax");
+                   res.set_header("Set-Cookie",
+                                  std::string(SessionCookieName) + "=" + session + "; Path=/; HttpOnly; SameSite=Lax");
                    res.set_redirect(path);
                }));
     server.Get("/api/ql-token/generateToken", ServerContext::Handle([this](const Req& req, Res& res) {
@@ -175,8 +184,8 @@ void CommunityRoutes::RegisterCommunity(httplib::Server& server)
     server.Get("/api/ql/userProfile", ServerContext::Handle([this](const Req& req, Res& res) {
                    const int accountId = RequireCommunityAccount(req);
                    const auto account = _context.store.FindAccount(accountId);
-                   const std::string name = account && !account->name.empty() ? account->name
-                                                                               : "Reader " + std::to_string(accountId);
+                   const std::string name =
+                       account && !account->name.empty() ? account->name : "Reader " + std::to_string(accountId);
                    H::SendJson(res, json{{"name", name},
                                          {"description", "A Quillora reader."},
                                          {"iconUrl", account ? account->avatarUrl : ""},

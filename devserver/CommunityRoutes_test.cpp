@@ -83,8 +83,9 @@ TEST_F(CommunityRoutesTest, EveryStoryGroupHasAtMostFourBotsAndUnknownGroupsNone
     const json toons = GetData("/api/v2/toons/toons");
     ASSERT_FALSE(toons.empty());
     for (const json& toon : toons) {
-        auto res = Community().Get("/api/ql/bot/storyGroupBots?storyGroupId=" + toon["story_group_id"].get<std::string>(),
-                                   {{"accessToken", token}});
+        auto res =
+            Community().Get("/api/ql/bot/storyGroupBots?storyGroupId=" + toon["story_group_id"].get<std::string>(),
+                            {{"accessToken", token}});
         ASSERT_TRUE(res);
         EXPECT_LE(json::parse(res->body).size(), 4u);
     }

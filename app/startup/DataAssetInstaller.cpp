@@ -14,8 +14,9 @@ void DataAssetInstaller::InstallBindings(Platform::Container& container)
     container.Bind<Reader::ReadPageThemeRepository>().FromFactory([](Platform::Container&) {
         return std::make_unique<Reader::ReadPageThemeRepository>(Reader::ReadPageThemeRepository::Builtin());
     });
-    container.Bind<Ugmc::UgmcSharingConfig>().FromFactory(
-        [](Platform::Container&) { return std::make_unique<Ugmc::UgmcSharingConfig>(Ugmc::UgmcSharingConfig::Load()); });
+    container.Bind<Ugmc::UgmcSharingConfig>().FromFactory([](Platform::Container&) {
+        return std::make_unique<Ugmc::UgmcSharingConfig>(Ugmc::UgmcSharingConfig::Load());
+    });
 }
 
 } // namespace Orvane::Startup

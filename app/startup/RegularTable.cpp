@@ -161,10 +161,10 @@ void InstallRegularPhase(Container& managers)
         return std::make_unique<Series::LikesManager>(c.Resolve<Network::Client>(), c.Resolve<Login::UserProfile>());
     });
     managers.Bind<LaunchManager>().FromFactory([](Container& c) {
-        return std::make_unique<LaunchManager>(c.Resolve<ScreenManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
-                                               c.Resolve<DeepLinkToonLoader>(), c.Resolve<IDeepLinksSource>(),
-                                               c.Resolve<Reader::IReadPageScreenManager>(),
-                                               &c.Resolve<Ugmc::UgmcFacade>(), c.Resolve<ServerEndpointsConfig>().UgmcUrl());
+        return std::make_unique<LaunchManager>(
+            c.Resolve<ScreenManager>(), c.Resolve<Onboarding::IOnboardingManager>(), c.Resolve<DeepLinkToonLoader>(),
+            c.Resolve<IDeepLinksSource>(), c.Resolve<Reader::IReadPageScreenManager>(), &c.Resolve<Ugmc::UgmcFacade>(),
+            c.Resolve<ServerEndpointsConfig>().UgmcUrl());
     });
     managers.Bind<Analytics::ProgressUpdateAnalytics>().As<Analytics::IProgressUpdateAnalytics>().FromFactory(
         [](Container& c) {
@@ -232,8 +232,9 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Analytics::IAnalyticsController>()});
     });
     managers.Bind<Ugmc::UgmcProfileService>().FromFactory([](Container& c) {
-        return std::make_unique<Ugmc::UgmcProfileService>(c.Resolve<Ugmc::IUgmcClient>(), c.Resolve<Login::UserProfile>(),
-                                                          c.Resolve<ITimeManager>(), c.Resolve<WebViewService>());
+        return std::make_unique<Ugmc::UgmcProfileService>(c.Resolve<Ugmc::IUgmcClient>(),
+                                                          c.Resolve<Login::UserProfile>(), c.Resolve<ITimeManager>(),
+                                                          c.Resolve<WebViewService>());
     });
     managers.Bind<Commerce::PassManager>().FromFactory(
         [](Container& c) { return std::make_unique<Commerce::PassManager>(c.Resolve<ScreenManager>()); });

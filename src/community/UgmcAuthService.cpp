@@ -21,8 +21,7 @@ void UgmcAuthService::Initialize()
 {
     _reloadSubscription = _client.OnReloadFailedRequests().Subscribe([this] { InvalidateToken(); });
     _userChangedSubscription = _userProfile.OnUserChanged().Subscribe([this] { InvalidateToken(); });
-    _credentialsRemovedSubscription =
-        _authService.OnLocalCredentialsRemoved().Subscribe([this] { ClearCachedData(); });
+    _credentialsRemovedSubscription = _authService.OnLocalCredentialsRemoved().Subscribe([this] { ClearCachedData(); });
 }
 
 void UgmcAuthService::Dispose()

@@ -27,12 +27,10 @@ void UgmcClient::InvokeOnReloadFailedRequests()
     _onReloadFailedRequests.Invoke();
 }
 
-Platform::Task<Protocol::NetworkResponse> UgmcClient::SendRequest(Network::HttpMethod method, std::string url,
-                                                                  Protocol::RequestHeaders /*headers*/,
-                                                                  bool showPopupOnFailure,
-                                                                  Platform::CancellationToken token,
-                                                                  std::optional<std::string> backendTokenOverride,
-                                                                  std::optional<std::string> body)
+Platform::Task<Protocol::NetworkResponse>
+UgmcClient::SendRequest(Network::HttpMethod method, std::string url, Protocol::RequestHeaders /*headers*/,
+                        bool showPopupOnFailure, Platform::CancellationToken token,
+                        std::optional<std::string> backendTokenOverride, std::optional<std::string> body)
 {
     // The request's own headers (Accept, X-Locale) are not for the community service.
     return Send(method, std::move(url), showPopupOnFailure, std::move(token), std::move(backendTokenOverride),

@@ -49,8 +49,8 @@ protected:
     Utils::GenericListeners& GlobalResponseListeners() override { return _globalResponseListeners; }
 
 private:
-    Platform::Task<Protocol::NetworkResponse> Send(Network::HttpMethod method, std::string url,
-                                                   bool showPopupOnFailure, Platform::CancellationToken token,
+    Platform::Task<Protocol::NetworkResponse> Send(Network::HttpMethod method, std::string url, bool showPopupOnFailure,
+                                                   Platform::CancellationToken token,
                                                    std::optional<std::string> backendTokenOverride,
                                                    std::optional<std::string> body);
 

@@ -28,8 +28,7 @@ namespace {
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
            });
 }
@@ -106,16 +105,15 @@ Platform::Task<> UgmcFacade::OpenUrl(std::string redirectUrl, std::string analyt
             address = co_await combining;
         }
         token.ThrowIfCancellationRequested();
-        Platform::Task<> opening = _d.webViewService.OpenAsync(address, analyticsScreenId, webviewOpeningSource,
-                                                               isPanelEnabled, isDebugEnabled,
-                                                               std::move(onLoadedCallback));
+        Platform::Task<> opening =
+            _d.webViewService.OpenAsync(address, analyticsScreenId, webviewOpeningSource, isPanelEnabled,
+                                        isDebugEnabled, std::move(onLoadedCallback));
         co_await opening;
     } catch (const Platform::OperationCanceledException&) {
         // A newer open, or the web view ending the load: nothing to show.
     } catch (const std::exception& exception) {
         if (!token.IsCancellationRequested()) {
-            Vessik::LogError(std::string("Error during open url method, exception = ") + exception.what(),
-                             LogChannel);
+            Vessik::LogError(std::string("Error during open url method, exception = ") + exception.what(), LogChannel);
             _d.networkErrorsScreenManager.ShowRequestErrorPopup(0);
         }
     }
@@ -134,8 +132,8 @@ Platform::Task<std::string> UgmcFacade::CombinedAddress(std::string path, Platfo
     request->showPopupOnFailure = false;
     Platform::Task<std::shared_ptr<Protocol::Ugmc::AuthTokenData>> sending = request->SendAsync(_d.client, token);
     const std::shared_ptr<Protocol::Ugmc::AuthTokenData> answer = co_await sending;
-    co_return _d.serverEndpointsConfig.ApiUrl() + "/ugmc/redirect?token=" +
-        Protocol::ClientRequestBase::EscapeQueryValue(answer->token) +
+    co_return _d.serverEndpointsConfig.ApiUrl() +
+        "/ugmc/redirect?token=" + Protocol::ClientRequestBase::EscapeQueryValue(answer->token) +
         "&redirect_uri=" + Protocol::ClientRequestBase::EscapeQueryValue(path);
 }
 
@@ -174,9 +172,9 @@ Platform::Task<> UgmcFacade::OpenProfileUrl(std::string analyticsScreenId, std::
                                  *callback,
                              LogChannel);
     }
-    return OpenUrl(target, analyticsScreenId, webviewOpeningSource, false, false,
-                   SendOnLoaded("webview_open_user_profile", profileUrl, analyticsScreenId, webviewOpeningSource,
-                                nullptr));
+    return OpenUrl(
+        target, analyticsScreenId, webviewOpeningSource, false, false,
+        SendOnLoaded("webview_open_user_profile", profileUrl, analyticsScreenId, webviewOpeningSource, nullptr));
 }
 
 Platform::Task<> UgmcFacade::OpenCommunityUrl(std::string analyticsScreenId)
@@ -188,7 +186,8 @@ Platform::Task<> UgmcFacade::OpenBotUrl(Bots::BotData botData, std::string analy
                                         std::string webViewOpenSource)
 {
     std::string path = ReplaceHandle(UrlConfig().openBotUrl, botData.handle);
-    std::function<void()> onLoaded = SendOnLoaded("webview_open_bot", path, analyticsScreenId, webViewOpenSource, &botData);
+    std::function<void()> onLoaded =
+        SendOnLoaded("webview_open_bot", path, analyticsScreenId, webViewOpenSource, &botData);
     return OpenUrl(std::move(path), std::move(analyticsScreenId), std::move(webViewOpenSource), false, false,
                    std::move(onLoaded));
 }
@@ -198,8 +197,7 @@ Platform::Task<> UgmcFacade::OpenCreateBotUrl(std::string analyticsScreenId, std
     const std::string path = UrlConfig().createBotUrl;
     std::function<void()> onLoaded =
         SendOnLoaded("webview_open_bot_creation", path, analyticsScreenId, webViewOpenSource, nullptr);
-    return OpenUrl(path, std::move(analyticsScreenId), std::move(webViewOpenSource), false, false,
-                   std::move(onLoaded));
+    return OpenUrl(path, std::move(analyticsScreenId), std::move(webViewOpenSource), false, false, std::move(onLoaded));
 }
 
 std::string UgmcFacade::GetCreateBotUrl() const

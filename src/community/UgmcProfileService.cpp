@@ -7,8 +7,8 @@
 
 namespace Orvane::Ugmc {
 
-UgmcProfileService::UgmcProfileService(IUgmcClient& client, Login::UserProfile& userProfile,
-                                       ITimeManager& timeManager, WebViewService& webViewService)
+UgmcProfileService::UgmcProfileService(IUgmcClient& client, Login::UserProfile& userProfile, ITimeManager& timeManager,
+                                       WebViewService& webViewService)
     : _client(client), _userProfile(userProfile), _timeManager(timeManager), _webViewService(webViewService)
 {
 }

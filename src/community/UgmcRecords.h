@@ -57,13 +57,13 @@ struct QlBotInfo {
 
     static constexpr auto JsonFields()
     {
-        return Json::Fields(
-            Json::Field(&QlBotInfo::id, "id"), Json::Field(&QlBotInfo::handle, "handle"),
-            Json::Field(&QlBotInfo::name, "name"), Json::Field(&QlBotInfo::description, "description"),
-            Json::Field(&QlBotInfo::profileInfo, "profileInfo"), Json::Field(&QlBotInfo::avatarUrl, "avatarUrl"),
-            Json::Field(&QlBotInfo::gender, "gender"), Json::Field(&QlBotInfo::tags, "tags"),
-            Json::Field(&QlBotInfo::publishedAt, "publishedAt"), Json::Field(&QlBotInfo::socialStats, "socialStats"),
-            Json::Field(&QlBotInfo::semanticId, "semanticId"));
+        return Json::Fields(Json::Field(&QlBotInfo::id, "id"), Json::Field(&QlBotInfo::handle, "handle"),
+                            Json::Field(&QlBotInfo::name, "name"), Json::Field(&QlBotInfo::description, "description"),
+                            Json::Field(&QlBotInfo::profileInfo, "profileInfo"),
+                            Json::Field(&QlBotInfo::avatarUrl, "avatarUrl"), Json::Field(&QlBotInfo::gender, "gender"),
+                            Json::Field(&QlBotInfo::tags, "tags"), Json::Field(&QlBotInfo::publishedAt, "publishedAt"),
+                            Json::Field(&QlBotInfo::socialStats, "socialStats"),
+                            Json::Field(&QlBotInfo::semanticId, "semanticId"));
     }
 };
 
@@ -85,14 +85,13 @@ struct QlUserProfileInfo {
 
     static constexpr auto JsonFields()
     {
-        return Json::Fields(Json::Field(&QlUserProfileInfo::name, "name"),
-                            Json::Field(&QlUserProfileInfo::description, "description"),
-                            Json::Field(&QlUserProfileInfo::iconUrl, "iconUrl"),
-                            Json::Field(&QlUserProfileInfo::handle, "handle"),
-                            Json::Field(&QlUserProfileInfo::registeredAt, "registeredAt"),
-                            Json::Field(&QlUserProfileInfo::followersCount, "followersCount"),
-                            Json::Field(&QlUserProfileInfo::followingCount, "followingCount"),
-                            Json::Field(&QlUserProfileInfo::likesCount, "likesCount"));
+        return Json::Fields(
+            Json::Field(&QlUserProfileInfo::name, "name"), Json::Field(&QlUserProfileInfo::description, "description"),
+            Json::Field(&QlUserProfileInfo::iconUrl, "iconUrl"), Json::Field(&QlUserProfileInfo::handle, "handle"),
+            Json::Field(&QlUserProfileInfo::registeredAt, "registeredAt"),
+            Json::Field(&QlUserProfileInfo::followersCount, "followersCount"),
+            Json::Field(&QlUserProfileInfo::followingCount, "followingCount"),
+            Json::Field(&QlUserProfileInfo::likesCount, "likesCount"));
     }
 };
 

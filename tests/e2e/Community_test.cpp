@@ -125,10 +125,7 @@ protected:
         EXPECT_TRUE(run->WaitUntil([&] { return done; }));
         return value;
     }
-    std::optional<std::string> SignedInLine()
-    {
-        return Evaluate("document.getElementById('account').textContent");
-    }
+    std::optional<std::string> SignedInLine() { return Evaluate("document.getElementById('account').textContent"); }
     std::vector<FailedRequestPopup*> FailedRequestPopups()
     {
         std::vector<FailedRequestPopup*> popups;
@@ -261,8 +258,8 @@ TEST_F(CommunityTest, ABotPageOpensSignedInThroughTheRedirectThenStraightAndAgai
         EXPECT_NE(query.find("&redirect_uri=%2Fbots%2F" + bot.handle), std::string::npos) << query;
         EXPECT_EQ(SignedInLine(), accountLine);
         const auto events = EventLines(run->FlushedAnalyticsFile());
-        auto opened = std::find_if(events.begin(), events.end(),
-                                   [](const json& e) { return e["name"] == "webview_open_bot"; });
+        auto opened =
+            std::find_if(events.begin(), events.end(), [](const json& e) { return e["name"] == "webview_open_bot"; });
         ASSERT_NE(opened, events.end());
         const json& parameters = (*opened)["params"];
         EXPECT_EQ(parameters["webview_url"], "/bots/" + bot.handle);
@@ -313,11 +310,10 @@ TEST_F(CommunityTest, ACustomAddressKeepsItsCaseLosesItsBlanksAndGetsASchemeUnle
         const char* given;
         const char* expected;
     };
-    for (const Case c : {Case{"  https://Example.org/Path/A B ", "https://Example.org/Path/AB"},
-                         Case{"HTTP://example.org/X", "HTTP://example.org/X"},
-                         Case{"httpbin.org/Get", "https://httpbin.org/Get"},
-                         Case{"http:example.org", "https://http:example.org"},
-                         Case{"\texample.org/\nq", "https://example.org/q"}})
+    for (const Case c :
+         {Case{"  https://Example.org/Path/A B ", "https://Example.org/Path/AB"},
+          Case{"HTTP://example.org/X", "HTTP://example.org/X"}, Case{"httpbin.org/Get", "https://httpbin.org/Get"},
+          Case{"http:example.org", "https://http:example.org"}, Case{"\texample.org/\nq", "https://example.org/q"}})
         EXPECT_EQ(Ugmc::UgmcFacade::NormalizeCustomUrl(c.given), c.expected) << c.given;
 }
 

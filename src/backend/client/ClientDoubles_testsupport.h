@@ -93,8 +93,7 @@ public:
         reload.Invoke();
     }
     Platform::Task<Protocol::NetworkResponse> SendRequest(Network::HttpMethod, std::string, Protocol::RequestHeaders,
-                                                          bool, Platform::CancellationToken,
-                                                          std::optional<std::string>,
+                                                          bool, Platform::CancellationToken, std::optional<std::string>,
                                                           std::optional<std::string>) override
     {
         return Platform::Task<Protocol::NetworkResponse>::FromResult(Protocol::NetworkResponse{200, ""});
