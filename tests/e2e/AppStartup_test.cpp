@@ -2,6 +2,11 @@
 #include "tests/e2e/BackEnd_testsupport.h"
 
 #include "app/startup/SceneZero.h"
+#include "src/community/UgmcAuthService.h"
+#include "src/community/UgmcClient.h"
+#include "src/community/UgmcFacade.h"
+#include "src/community/UgmcProfileService.h"
+#include "src/community/UgmcSharingConfig.h"
 #include "src/community/WebViewService.h"
 #include "src/community/WebViewTemplate.h"
 #include "platform/device/TempFolder_testsupport.h"
@@ -303,7 +308,7 @@ std::vector<Expected> ProjectPhase()
     return {Class<RoutineHost>(), Class<ApplicationFocusDispatcher>(), Class<AppSettings>(),
             Class<Config::FirebaseController>(), Class<Logging::LogsController>(), Class<UpdateGame>(),
             // The data assets.
-            Class<Reader::TextSettings>(), Class<Reader::ReadPageThemeRepository>()};
+            Class<Reader::TextSettings>(), Class<Reader::ReadPageThemeRepository>(), Class<Ugmc::UgmcSharingConfig>()};
 }
 
 std::vector<Expected> EarlyPhase()
@@ -335,6 +340,8 @@ std::vector<Expected> EarlyPhase()
             Class<ManagersContainerCreator>(),
             Class<Network::Client>(),
             Class<Protocol::TagsData>(),
+            Class<Ugmc::UgmcAuthService>(),
+            Class<Ugmc::UgmcClient>(),
             Class<StorageSystem::AccountSpecificStorage>(),
             Class<StorageSystem::LocalStorage>(),
             Class<Analytics::MobileNotificationsManager>(),
@@ -377,6 +384,8 @@ std::vector<Expected> RegularPhase()
             Class<UI::KeyboardVisibilityService>(),
             Class<SleepTimeoutManager>(),
             Class<Network::NetworkErrorsScreenManager>(),
+            Class<Ugmc::UgmcFacade>(),
+            Class<Ugmc::UgmcProfileService>(),
             Class<Commerce::PassManager>(),
             Class<Localization::LanguageNameService>(),
             Class<UniversalPopupHelper>(),
