@@ -45,7 +45,8 @@ Platform::Task<Protocol::NetworkResponse> UgmcClient::Send(Network::HttpMethod m
     Platform::HttpRequest request;
     request.method = std::string(Network::HttpMethodName(method));
     request.url = _serverEndpointsConfig.UgmcUrl() + "/api" + url;
-    const std::string address = request.url;
+    // The community service gets the token and the user agent only.
+    request.omittedHeaders.emplace_back("Accept");
 
     std::string accessToken;
     if (backendTokenOverride && !backendTokenOverride->empty()) {
@@ -68,10 +69,22 @@ Platform::Task<Protocol::NetworkResponse> UgmcClient::Send(Network::HttpMethod m
     if (body && !body->empty())
         request.SetBodyText(*body);
 
+    Platform::CancellationRegistration cancellation;
+    Platform::Task<Protocol::NetworkResponse> result =
+        Transfer(std::move(request), token, showPopupOnFailure, cancellation);
+    Protocol::NetworkResponse response = co_await result;
+    co_return response;
+}
+
+Platform::Task<Protocol::NetworkResponse> UgmcClient::Transfer(Platform::HttpRequest request,
+                                                               const Platform::CancellationToken& token,
+                                                               bool showPopupOnFailure,
+                                                               Platform::CancellationRegistration& cancellation)
+{
+    const std::string address = request.url;
     Platform::TaskCompletionSource<Protocol::NetworkResponse> source;
     Platform::Task<Protocol::NetworkResponse> result = source.GetTask();
     // The transfer itself goes on; only the caller stops waiting.
-    Platform::CancellationRegistration cancellation;
     if (token.CanBeCanceled())
         cancellation = token.Register([source]() mutable { source.TrySetCanceled(); });
 
@@ -104,8 +117,7 @@ Platform::Task<Protocol::NetworkResponse> UgmcClient::Send(Network::HttpMethod m
         if (showPopupOnFailure && !lifetime.IsCancellationRequested())
             _onShowRequestErrorPopup.Invoke(status);
     });
-    Protocol::NetworkResponse response = co_await result;
-    co_return response;
+    return result;
 }
 
 } // namespace Orvane::Ugmc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/runtime/Cancellation.h"
 #include "platform/runtime/Event.h"
 #include "src/backend/client/GenericListeners.h"
@@ -53,6 +54,12 @@ private:
                                                    Platform::CancellationToken token,
                                                    std::optional<std::string> backendTokenOverride,
                                                    std::optional<std::string> body);
+
+    // Sends the request; the task ends with the answer, or cancelled with `token`.
+    Platform::Task<Protocol::NetworkResponse> Transfer(Platform::HttpRequest request,
+                                                       const Platform::CancellationToken& token,
+                                                       bool showPopupOnFailure,
+                                                       Platform::CancellationRegistration& cancellation);
 
     Platform::HttpClient& _httpClient;
     UgmcAuthService* _authService = nullptr;

@@ -48,6 +48,7 @@ UgmcFacade::UgmcFacade(Dependencies dependencies) : _d(dependencies) { }
 
 UgmcFacade::~UgmcFacade()
 {
+    _lifetime.Cancel();
     if (_cancellationTokenSource)
         _cancellationTokenSource->Cancel();
 }
@@ -95,6 +96,8 @@ Platform::Task<> UgmcFacade::OpenUrl(std::string redirectUrl, std::string analyt
     auto source = std::make_shared<Platform::CancellationTokenSource>();
     _cancellationTokenSource = source;
     const Platform::CancellationToken token = source->Token();
+    // The app may be torn down while the open waits: then nothing of the facade is touched.
+    const Platform::CancellationToken lifetime = _lifetime.Token();
 
     try {
         std::string address;
@@ -112,11 +115,13 @@ Platform::Task<> UgmcFacade::OpenUrl(std::string redirectUrl, std::string analyt
     } catch (const Platform::OperationCanceledException&) {
         // A newer open, or the web view ending the load: nothing to show.
     } catch (const std::exception& exception) {
-        if (!token.IsCancellationRequested()) {
+        if (!token.IsCancellationRequested() && !lifetime.IsCancellationRequested()) {
             Vessik::LogError(std::string("Error during open url method, exception = ") + exception.what(), LogChannel);
             _d.networkErrorsScreenManager.ShowRequestErrorPopup(0);
         }
     }
+    if (lifetime.IsCancellationRequested())
+        co_return;
     // A newer open owns the field and the block by now: leave both to it.
     if (_cancellationTokenSource == source) {
         _cancellationTokenSource.reset();
@@ -128,11 +133,12 @@ Platform::Task<std::string> UgmcFacade::CombinedAddress(std::string path, Platfo
 {
     if (_isCookiesSetUp)
         co_return _d.serverEndpointsConfig.UgmcUrl() + path;
+    const std::string apiRoot = _d.serverEndpointsConfig.ApiUrl();
     auto request = std::make_shared<Protocol::Ugmc::GetAuthTokenRequest>();
     request->showPopupOnFailure = false;
     Platform::Task<std::shared_ptr<Protocol::Ugmc::AuthTokenData>> sending = request->SendAsync(_d.client, token);
     const std::shared_ptr<Protocol::Ugmc::AuthTokenData> answer = co_await sending;
-    co_return _d.serverEndpointsConfig.ApiUrl() +
+    co_return apiRoot +
         "/ugmc/redirect?token=" + Protocol::ClientRequestBase::EscapeQueryValue(answer->token) +
         "&redirect_uri=" + Protocol::ClientRequestBase::EscapeQueryValue(path);
 }

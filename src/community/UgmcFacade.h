@@ -92,6 +92,7 @@ private:
     std::shared_ptr<Platform::CancellationTokenSource> _cancellationTokenSource;
     std::optional<std::string> _callbackOnLoginUrl;
     std::vector<Platform::Subscription> _subscriptions;
+    Platform::CancellationTokenSource _lifetime;
 };
 
 } // namespace Orvane::Ugmc
