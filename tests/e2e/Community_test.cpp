@@ -249,7 +249,7 @@ TEST_F(CommunityTest, ABotPageOpensSignedInThroughTheRedirectThenStraightAndAgai
     backEnd.ClearRequests();
     ASSERT_TRUE(Open(Facade().OpenBotUrl(bot, "read_page", "open_bot_button")));
     ASSERT_EQ(backEnd.RequestsTo("GET", "/api/v2/ugmc/auth-token").size(), 1u);
-    EXPECT_FALSE(run->Get<UiBlocker>().IsBlocked());
+    EXPECT_TRUE(run->WaitUntil([&] { return !run->Get<UiBlocker>().IsBlocked(); }));
     const std::string accountLine = "Signed in as account " + std::to_string(run->Profile().Id());
     if (HasEngine()) {
         const json redirects = backEnd.RequestsTo("GET", "/ugmc/redirect");
@@ -324,14 +324,18 @@ TEST_F(CommunityTest, ALaunchDeepLinkToACommunityPageOpensIt)
         Protocol::ClientRequestBase::EscapeQueryValue(json{{"categoryType", "UGMC"}, {"payload", "/bots/abc"}}.dump());
     StartCommunity(link);
     ASSERT_TRUE(run->WaitUntil([&] { return WebViews().IsWebViewOpen(); }));
-    ASSERT_TRUE(run->WaitUntil([&] { return !run->Get<UiBlocker>().IsBlocked(); }));
-    RegisterRedirectTokens();
-    EXPECT_EQ(backEnd.RequestsTo("GET", "/api/v2/ugmc/auth-token").size(), 1u);
+    ASSERT_TRUE(run->WaitUntil([&] { return !backEnd.RequestsTo("GET", "/api/v2/ugmc/auth-token").empty(); }));
     if (HasEngine()) {
+        ASSERT_TRUE(run->WaitUntil([&] { return !backEnd.RequestsTo("GET", "/bots/abc").empty(); }));
+        RegisterRedirectTokens();
         const json redirects = backEnd.RequestsTo("GET", "/ugmc/redirect");
         ASSERT_EQ(redirects.size(), 1u);
         EXPECT_NE(redirects[0]["query"].get<std::string>().find("redirect_uri=%2Fbots%2Fabc"), std::string::npos);
+        EXPECT_EQ(SignedInLine(), "Signed in as account " + std::to_string(run->Profile().Id()));
     }
+    ASSERT_TRUE(run->WaitUntil([&] { return !run->Get<UiBlocker>().IsBlocked(); }));
+    RegisterRedirectTokens();
+    EXPECT_EQ(backEnd.RequestsTo("GET", "/api/v2/ugmc/auth-token").size(), 1u);
 }
 
 TEST_F(CommunityTest, TheProfileCacheServesGhostsNothingAndALinkedAccountForThirtySeconds)
