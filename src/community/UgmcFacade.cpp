@@ -138,8 +138,7 @@ Platform::Task<std::string> UgmcFacade::CombinedAddress(std::string path, Platfo
     request->showPopupOnFailure = false;
     Platform::Task<std::shared_ptr<Protocol::Ugmc::AuthTokenData>> sending = request->SendAsync(_d.client, token);
     const std::shared_ptr<Protocol::Ugmc::AuthTokenData> answer = co_await sending;
-    co_return apiRoot +
-        "/ugmc/redirect?token=" + Protocol::ClientRequestBase::EscapeQueryValue(answer->token) +
+    co_return apiRoot + "/ugmc/redirect?token=" + Protocol::ClientRequestBase::EscapeQueryValue(answer->token) +
         "&redirect_uri=" + Protocol::ClientRequestBase::EscapeQueryValue(path);
 }
 
