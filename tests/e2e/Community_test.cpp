@@ -83,7 +83,7 @@ protected:
         Platform::Task<std::string> token = Tokens().GetToken();
         EXPECT_TRUE(run->WaitFor(token));
         EXPECT_TRUE(token.IsCompletedSuccessfully());
-        const std::string text = token.IsCompletedSuccessfully() ? token.GetResult() : std::string();
+        std::string text = token.IsCompletedSuccessfully() ? token.GetResult() : std::string();
         Secret(text);
         return text;
     }
@@ -148,7 +148,7 @@ TEST_F(CommunityTest, ACommunityCallCarriesOnlyTheCommunityTokenFetchedOnceForTw
     ASSERT_TRUE(run->WaitFor(second));
     ASSERT_TRUE(first.IsCompletedSuccessfully());
     ASSERT_TRUE(second.IsCompletedSuccessfully());
-    const std::string token = first.GetResult();
+    const std::string& token = first.GetResult();
     Secret(token);
     EXPECT_EQ(second.GetResult(), token);
     const json exchanges = backEnd.RequestsTo("GET", "/api/ql-token/generateToken");
