@@ -9,12 +9,17 @@
 #include "platform/sdk/INativeAlerts.h"
 #include "platform/sdk/IShareSheet.h"
 #include "src/backend/client/Client.h"
+#include "src/backend/client/ServerEndpointsConfig.h"
+#include "src/backend/identity/AuthService.h"
+#include "src/core/time/InternetConnectionCheckManager.h"
 #include "src/backend/identity/UserProfile.h"
 #include "src/commerce/CountersManager.h"
 #include "src/commerce/AutoUnlockService.h"
 #include "src/commerce/PassManager.h"
 #include "src/commerce/CurrenciesManager.h"
 #include "src/commerce/ToonsAccessManager.h"
+#include "src/community/UgmcFacade.h"
+#include "src/community/UgmcProfileService.h"
 #include "src/community/WebViewService.h"
 #include "src/community/WebViewTemplate.h"
 #include "src/core/config/CacheCleanupManager.h"
@@ -107,14 +112,13 @@ void InstallRegularPhase(Container& managers)
 {
     managers.Bind<RegularScreensTeardown>();
     managers.Bind<ScreenFactoryRegularInitialization>();
-    // Community and support mail are not built yet.
+    // The support mail is not built yet.
     managers.Bind<Analytics::AppsFlyerAnalyticsLink>()
         .As<Analytics::IAppsFlyerAnalytics, Analytics::IEpisodeCompletedAttribution>()
         .FromFactory([](Container& c) {
             return std::make_unique<Analytics::AppsFlyerAnalyticsLink>(
                 dynamic_cast<Analytics::AnalyticsController&>(c.Resolve<Analytics::IAnalyticsController>()));
         });
-    managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
     // The series page's share button, bot panel and similar titles are not built yet.
     managers.Bind<NoShareButton>().As<Analytics::IShareButton>();
@@ -126,7 +130,7 @@ void InstallRegularPhase(Container& managers)
     // FakeUsersManager (HintService); RateUsManager (ReadingProgressEventDispatcher);
     // PremiumSubscriptionManager, SubscriptionManager, SupportEmailSender (ToonsAccessManager);
     // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager (WebViewService,
-    // before SlowUpdateDispatcher); UgmcFacade, UgmcProfileService,
+    // before SlowUpdateDispatcher);
     // PaymentValidationService (PassManager); DaysSinceLaunchNotificationsManager
     // (LanguageNameService); StoreBadgesManager, LoginFlow, LoginController, CashierService,
     // BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
@@ -162,7 +166,8 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<RuntimeDeepLinksManager>().FromFactory([](Container& c) {
         return std::make_unique<RuntimeDeepLinksManager>(
             c.Resolve<DeepLinkToonLoader>(), c.TryResolve<IDeepLinksSource>(), c.Resolve<ScreenManager>(),
-            c.Resolve<Reader::IReadPageScreenManager>(), nullptr, c.Resolve<ServerEndpointsConfig>().UgmcUrl());
+            c.Resolve<Reader::IReadPageScreenManager>(), &c.Resolve<Ugmc::UgmcFacade>(),
+            c.Resolve<ServerEndpointsConfig>().UgmcUrl());
     });
     managers.Bind<HintService>();
     managers.Bind<Series::FavoritesManager>().FromFactory([](Container& c) {
@@ -176,10 +181,10 @@ void InstallRegularPhase(Container& managers)
         return std::make_unique<Series::LikesManager>(c.Resolve<Network::Client>(), c.Resolve<Login::UserProfile>());
     });
     managers.Bind<LaunchManager>().FromFactory([](Container& c) {
-        return std::make_unique<LaunchManager>(c.Resolve<ScreenManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
-                                               c.Resolve<DeepLinkToonLoader>(), c.Resolve<IDeepLinksSource>(),
-                                               c.Resolve<Reader::IReadPageScreenManager>(), nullptr,
-                                               c.Resolve<ServerEndpointsConfig>().UgmcUrl());
+        return std::make_unique<LaunchManager>(
+            c.Resolve<ScreenManager>(), c.Resolve<Onboarding::IOnboardingManager>(), c.Resolve<DeepLinkToonLoader>(),
+            c.Resolve<IDeepLinksSource>(), c.Resolve<Reader::IReadPageScreenManager>(), &c.Resolve<Ugmc::UgmcFacade>(),
+            c.Resolve<ServerEndpointsConfig>().UgmcUrl());
     });
     managers.Bind<Analytics::ProgressUpdateAnalytics>().As<Analytics::IProgressUpdateAnalytics>().FromFactory(
         [](Container& c) {
@@ -237,6 +242,19 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<Network::NetworkErrorsScreenManager>().FromFactory([](Container& c) {
         return std::make_unique<Network::NetworkErrorsScreenManager>(
             c.Resolve<Network::Client>(), c.Resolve<Ugmc::IUgmcClient>(), c.Resolve<ScreenManager>());
+    });
+    managers.Bind<Ugmc::UgmcFacade>().As<Ugmc::IUgmcFacade>().FromFactory([](Container& c) {
+        return std::make_unique<Ugmc::UgmcFacade>(Ugmc::UgmcFacade::Dependencies{
+            c.Resolve<WebViewService>(), c.Resolve<Login::AuthService>(), c.Resolve<Network::Client>(),
+            c.Resolve<ServerEndpointsConfig>(), c.Resolve<Login::UserProfile>(),
+            c.Resolve<Network::NetworkErrorsScreenManager>(), c.Resolve<UiBlocker>(), c.Resolve<UniversalPopupHelper>(),
+            c.Resolve<Config::GameBalanceController>(), c.Resolve<InternetConnectionCheckManager>(),
+            c.Resolve<Analytics::IAnalyticsController>()});
+    });
+    managers.Bind<Ugmc::UgmcProfileService>().FromFactory([](Container& c) {
+        return std::make_unique<Ugmc::UgmcProfileService>(c.Resolve<Ugmc::IUgmcClient>(),
+                                                          c.Resolve<Login::UserProfile>(), c.Resolve<ITimeManager>(),
+                                                          c.Resolve<WebViewService>());
     });
     managers.Bind<Analytics::SharingManager>().As<Analytics::ISharingManager>().FromFactory([](Container& c) {
         auto& appsFlyer = c.Resolve<Analytics::AppsFlyerManager>();

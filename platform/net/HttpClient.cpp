@@ -552,6 +552,9 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
         transfer->headerList = curl_slist_append(transfer->headerList, "Content-Type:");
     if (!request.headers.Has("Expect"))
         transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+    // "Name:" drops a header curl adds itself.
+    for (const std::string& name : request.omittedHeaders)
+        transfer->headerList = curl_slist_append(transfer->headerList, (name + ":").c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
 
     if (!request.formParts.empty()) {

@@ -35,6 +35,8 @@ struct HttpRequest {
     std::string method = "GET"; // GET, POST, PUT, PATCH, DELETE, HEAD
     std::string url;
     HttpHeaders headers;
+    // Headers the transfer would add by itself ("Accept") that this request must not carry.
+    std::vector<std::string> omittedHeaders;
     // Sent as given; ignored when formParts is not empty.
     std::vector<std::uint8_t> body;
     // Non-empty: the body is multipart/form-data built by the client.

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "platform/runtime/Event.h"
+#include "src/backend/client/INetworkClient.h"
 
 namespace Orvane::Ugmc {
 
-// The community back end's client, as far as the failed-request popup uses it.
-class IUgmcClient {
+// The community back end's client: the same transport shape as the content back end's, with
+// the community token in place of the account's.
+class IUgmcClient : public Protocol::INetworkClient {
 public:
-    virtual ~IUgmcClient() = default;
-
-    // Raised with the status code of a failed community call that asked for the popup.
+    // Raised with the status code of a failed community call that asked for the popup, or -1
+    // when no response arrived.
     virtual Platform::Event<int>& OnShowRequestErrorPopup() = 0;
-    // Raises the community client's own retry event.
+    // Raises OnReloadFailedRequests (the failed-request popup's retry).
     virtual void InvokeOnReloadFailedRequests() = 0;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/runtime/Task.h"
+#include "src/community/BotData.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Orvane::Ugmc {
@@ -18,6 +20,18 @@ public:
                                      std::string webviewOpeningSource, bool isPanelEnabled = false,
                                      bool isDebugEnabled = false, std::function<void()> onLoadedCallback = {},
                                      bool isCustomUrl = false) = 0;
+
+    // The signed-in user's profile page, or once the page a sign-in was started from.
+    virtual Platform::Task<> OpenProfileUrl(std::string analyticsScreenId, std::string webviewOpeningSource) = 0;
+    // Community home, from the "open community" button.
+    virtual Platform::Task<> OpenCommunityUrl(std::string analyticsScreenId) = 0;
+    virtual Platform::Task<> OpenBotUrl(Bots::BotData botData, std::string analyticsScreenId,
+                                        std::string webViewOpenSource) = 0;
+    virtual Platform::Task<> OpenCreateBotUrl(std::string analyticsScreenId, std::string webViewOpenSource) = 0;
+    // The bot-creation path, the page to come back to after a sign-in started there.
+    virtual std::string GetCreateBotUrl() const = 0;
+    virtual void SetCallbackOnLoginUrl(std::optional<std::string> url) = 0;
+    virtual void ClearCallbackOnLoginUrl() = 0;
 };
 
 } // namespace Orvane::Ugmc

@@ -2,6 +2,11 @@
 #include "tests/e2e/BackEnd_testsupport.h"
 
 #include "app/startup/SceneZero.h"
+#include "src/community/UgmcAuthService.h"
+#include "src/community/UgmcClient.h"
+#include "src/community/UgmcFacade.h"
+#include "src/community/UgmcProfileService.h"
+#include "src/community/UgmcSharingConfig.h"
 #include "src/community/WebViewService.h"
 #include "src/community/WebViewTemplate.h"
 #include "platform/device/TempFolder_testsupport.h"
@@ -305,7 +310,7 @@ std::vector<Expected> ProjectPhase()
     return {Class<RoutineHost>(), Class<ApplicationFocusDispatcher>(), Class<AppSettings>(),
             Class<Config::FirebaseController>(), Class<Logging::LogsController>(), Class<UpdateGame>(),
             // The data assets.
-            Class<Reader::TextSettings>(), Class<Reader::ReadPageThemeRepository>()};
+            Class<Reader::TextSettings>(), Class<Reader::ReadPageThemeRepository>(), Class<Ugmc::UgmcSharingConfig>()};
 }
 
 std::vector<Expected> EarlyPhase()
@@ -337,6 +342,8 @@ std::vector<Expected> EarlyPhase()
             Class<ManagersContainerCreator>(),
             Class<Network::Client>(),
             Class<Protocol::TagsData>(),
+            Class<Ugmc::UgmcAuthService>(),
+            Class<Ugmc::UgmcClient>(),
             Class<StorageSystem::AccountSpecificStorage>(),
             Class<StorageSystem::LocalStorage>(),
             Class<Analytics::MobileNotificationsManager>(),
@@ -380,6 +387,8 @@ std::vector<Expected> RegularPhase()
             Class<UI::KeyboardVisibilityService>(),
             Class<SleepTimeoutManager>(),
             Class<Network::NetworkErrorsScreenManager>(),
+            Class<Ugmc::UgmcFacade>(),
+            Class<Ugmc::UgmcProfileService>(),
             Class<Analytics::SharingManager>(),
             Class<Commerce::PassManager>(),
             Class<Localization::LanguageNameService>(),

@@ -82,13 +82,27 @@ public:
 class FakeUgmcClient : public Ugmc::IUgmcClient {
 public:
     Platform::Event<int> showPopup;
+    Platform::Event<> reload;
     std::function<void()> onReload;
     Platform::Event<int>& OnShowRequestErrorPopup() override { return showPopup; }
+    Platform::Event<>& OnReloadFailedRequests() override { return reload; }
     void InvokeOnReloadFailedRequests() override
     {
         if (onReload)
             onReload();
+        reload.Invoke();
     }
+    Platform::Task<Protocol::NetworkResponse> SendRequest(Network::HttpMethod, std::string, Protocol::RequestHeaders,
+                                                          bool, Platform::CancellationToken, std::optional<std::string>,
+                                                          std::optional<std::string>) override
+    {
+        return Platform::Task<Protocol::NetworkResponse>::FromResult(Protocol::NetworkResponse{200, ""});
+    }
+
+protected:
+    Utils::GenericListeners& GlobalRequestListeners() override { return listeners; }
+    Utils::GenericListeners& GlobalResponseListeners() override { return listeners; }
+    Utils::GenericListeners listeners;
 };
 
 // What the loopback server saw of one request.

@@ -112,15 +112,16 @@ private:
     }
 };
 
-// Base of every content-API request over its response record. A request may be sent again
-// and again; everything is recomputed at each send. It must outlive the sends it starts.
-template <class TResponse>
-class ClientRequest : public ClientRequestBase, public IClientRequest<TResponse, IGameClient> {
+// Base of every request over its response record, for the client type it is sent with. A
+// request may be sent again and again; everything is recomputed at each send. It must outlive
+// the sends it starts.
+template <class TResponse, class TClient>
+class BasicClientRequest : public ClientRequestBase, public IClientRequest<TResponse, TClient> {
 public:
     using ResponseType = TResponse;
 
     Platform::Task<std::shared_ptr<TResponse>>
-    SendAsync(IGameClient& client, Platform::CancellationToken token = {},
+    SendAsync(TClient& client, Platform::CancellationToken token = {},
               std::optional<std::string> backendTokenOverride = std::nullopt) final
     {
         return Send(&client, std::move(token), std::move(backendTokenOverride));
@@ -138,10 +139,10 @@ public:
     }
 
 protected:
-    ClientRequest() = default;
+    BasicClientRequest() = default;
 
 private:
-    Platform::Task<std::shared_ptr<TResponse>> Send(IGameClient* client, Platform::CancellationToken token,
+    Platform::Task<std::shared_ptr<TResponse>> Send(INetworkClient* client, Platform::CancellationToken token,
                                                     std::optional<std::string> backendTokenOverride)
     {
         // Empty for a request that no shared_ptr owns.
@@ -183,6 +184,13 @@ private:
         }
         co_return record;
     }
+};
+
+// Base of every content-API request.
+template <class TResponse>
+class ClientRequest : public BasicClientRequest<TResponse, IGameClient> {
+protected:
+    ClientRequest() = default;
 };
 
 } // namespace Orvane::Protocol

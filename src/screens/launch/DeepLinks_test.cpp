@@ -283,6 +283,16 @@ public:
         opened.push_back(redirectUrl + " " + source + (isCustomUrl ? " custom" : ""));
         return Platform::Task<>::CompletedTask();
     }
+    Platform::Task<> OpenProfileUrl(std::string, std::string) override { return Platform::Task<>::CompletedTask(); }
+    Platform::Task<> OpenCommunityUrl(std::string) override { return Platform::Task<>::CompletedTask(); }
+    Platform::Task<> OpenBotUrl(Ugmc::Bots::BotData, std::string, std::string) override
+    {
+        return Platform::Task<>::CompletedTask();
+    }
+    Platform::Task<> OpenCreateBotUrl(std::string, std::string) override { return Platform::Task<>::CompletedTask(); }
+    std::string GetCreateBotUrl() const override { return {}; }
+    void SetCallbackOnLoginUrl(std::optional<std::string>) override { }
+    void ClearCallbackOnLoginUrl() override { }
     std::vector<std::string> opened;
 };
 
