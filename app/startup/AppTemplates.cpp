@@ -4,6 +4,7 @@
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/engagement/NoAdsPopup.h"
+#include "src/community/BotTemplates.h"
 #include "src/community/WebViewFakeScreen.h"
 #include "src/community/WebViewTemplate.h"
 #include "src/reader/screen/ReadPageScreenTemplate.h"
@@ -32,6 +33,7 @@ void RegisterAppTemplates()
     WebViewTemplate::Register(templates);
     WebViewFakeScreen::RegisterTemplate(templates);
     Series::CardTemplates::Register(templates);
+    Ugmc::BotTemplates::Register(templates);
 }
 
 } // namespace Orvane::Startup
