@@ -2,12 +2,15 @@
 
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/TaskCompletionSource.h"
-#include "platform/scene/Canvas.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "platform/window/FramePresenter.h"
+#include "platform/window/ReferencePicture_testsupport.h"
 #include "src/community/AllBotsScreen.h"
 #include "src/community/BotCardView.h"
 #include "src/community/BotTemplates.h"
@@ -15,6 +18,8 @@
 #include "src/community/CreateBotButton.h"
 #include "src/community/IUgmcClient.h"
 #include "src/community/IUgmcFacade.h"
+#include "src/core/localization/LocalizationHarness_testsupport.h"
+#include "src/core/localization/LocalizationManager.h"
 #include "src/screens/ScreenStackFixture_testsupport.h"
 #include "src/ui/ContentLoaderPool.h"
 #include "src/ui/LoadableImage.h"
@@ -22,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,8 +108,17 @@ public:
     std::vector<std::string> opened;
 };
 
+std::string AppTexts()
+{
+    std::ifstream in(std::string(QUILLORA_SOURCE_DIR) + "/resources/Localization/localization.json", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // Built before the stacks' container, which takes them.
 struct BotDoubles {
+    Localization::Testing::LocalizationHarness harness{AppTexts()};
+    std::unique_ptr<Localization::LocalizationManager> localization =
+        harness.MakeManager(Platform::SystemLanguage::English);
     PendingUgmcClient client;
     RecordingUgmcFacade facade;
     Login::Testing::LoginControllerDouble login;
@@ -123,15 +139,20 @@ protected:
               c.Bind<Login::ILoginController>().FromInstance(login);
               c.Bind<IScreenManager>().FromInstance(screens);
               c.Bind<UI::ContentLoaderPool>().FromInstance(pool);
+              c.Bind<Localization::LocalizationManager>().As<Localization::ILocalizationManager>().FromInstance(
+                  *localization);
           })
     {
         BotTemplates::Register(Platform::TemplateRegistry::Shared());
         BotTemplates::Register(templates);
-        Platform::Screen::SetSize(1080, 1920);
+        Platform::Screen::SetSize(W, H);
         UseAppCanvas();
-        canvas.AddComponent<Platform::Canvas>();
-        panel = Platform::TemplateRegistry::Shared().Instantiate<BotPanelView>(BotPanelView::TemplatePath, &canvas,
-                                                                               true, &container);
+        // Under the app's canvas, below the screens, as a host screen would carry it.
+        Platform::Node& host = layers.Screens().Parent()->CreateChild("Host");
+        host.Transform().FillParent();
+        host.SetSiblingIndex(0);
+        panel = Platform::TemplateRegistry::Shared().Instantiate<BotPanelView>(BotPanelView::TemplatePath, &host, true,
+                                                                               &container);
         loop.RunFrames(1);
     }
     ~BotPanelTest() override { Platform::Screen::Reset(); }
@@ -156,9 +177,26 @@ protected:
         return names;
     }
 
+    void ExpectPicture(const char* name)
+    {
+        std::unique_ptr<Platform::SdlRenderer> renderer = Platform::SdlRenderer::Software(W, H);
+        Platform::FramePresenter::Options options;
+        options.followScreen = true;
+        Platform::FramePresenter presenter(loop, *renderer, options);
+        loop.Advance(400);
+        loop.RunFrames(2);
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
+        ASSERT_EQ(w, W);
+        ASSERT_EQ(h, H);
+        Platform::Testing::ExpectFrameMatchesReference(
+            frame, W, H, std::string(QUILLORA_SOURCE_DIR) + "/src/community/" + name + "_reference.png", name);
+    }
+
+    static constexpr int W = 360;
+    static constexpr int H = 640;
     Platform::HttpClient http{loop};
     UI::ContentLoaderPool pool{&http};
-    Platform::Node& canvas = scene.CreateNode("Canvas");
     BotPanelView* panel = nullptr;
 };
 
@@ -320,6 +358,28 @@ TEST_F(BotPanelTest, TheCreateBotButtonAsksForASignInWhenTheConfigurationWantsOn
     create->OnClick();
     EXPECT_EQ(facade.opened, (std::vector<std::string>{"create all_bots_page create_bot_button"}));
     EXPECT_EQ(login.prompts.size(), 1u);
+}
+
+TEST_F(BotPanelTest, StripLoadingPicture)
+{
+    panel->Init("sg-1", "comic_read");
+    ExpectPicture("StripLoadingPicture");
+}
+
+TEST_F(BotPanelTest, StripPicture)
+{
+    panel->Init("sg-1", "comic_read");
+    client.Answer(0, 200, ThreeBots);
+    ExpectPicture("StripPicture");
+}
+
+TEST_F(BotPanelTest, AllBotsScreenPicture)
+{
+    panel->Init("sg-1", "comic_read");
+    client.Answer(0, 200, ThreeBots);
+    loop.RunFrames(2);
+    Root().FindInChildren("SeeAll")->GetComponent<Platform::Button>()->onClick.Invoke();
+    ExpectPicture("AllBotsScreenPicture");
 }
 
 } // namespace

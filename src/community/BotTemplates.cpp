@@ -116,9 +116,9 @@ void BuildBotView(Platform::Node& root)
     Platform::Node& avatarArea =
         BotTopLeft(card, "Avatar", (BotTemplates::BotViewWidth - 24 - AvatarSide) / 2, 24, AvatarSide, AvatarSide);
     UI::LoadableImage& avatar = Avatar(avatarArea);
-    Platform::Node& name = BotBand(card, "Name", 18, 222, 48);
+    Platform::Node& name = BotBand(card, "Name", 18, 218, 56);
     Platform::Text& nameText = BotLabel(name, 36, BotInk, Platform::HorizontalTextAlignment::Center);
-    Platform::Node& description = BotBand(card, "Description", 18, 272, 40);
+    Platform::Node& description = BotBand(card, "Description", 18, 274, 44);
     Platform::Text& descriptionText = BotLabel(description, 28, BotMuted, Platform::HorizontalTextAlignment::Center);
     root.AddComponent<BotView>().SetViews(&avatarArea.Transform(), &avatar, &nameText, &descriptionText, &button);
 }
@@ -139,7 +139,7 @@ void BuildBotPanel(Platform::Node& host)
     root.Transform().FillParent();
     root.AddComponent<Platform::Image>().SetColor(BotPanelFill);
 
-    Platform::Node& title = BotBand(root, "Title", 36, 30, 60);
+    Platform::Node& title = BotBand(root, "Title", 36, 30, 66);
     title.Transform().SetOffsetMax({-300, -30});
     Localized(title, BotLabel(title, 42, BotInk), "bots_title");
 
@@ -240,7 +240,7 @@ void BuildAllBotsScreen(Platform::Node& root)
     barRect.SetPivot({0.5f, 1});
     barRect.SetSizeDelta({0, 168});
     bar.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
-    Platform::Node& title = BotBand(bar, "Title", 168, 54, 66);
+    Platform::Node& title = BotBand(bar, "Title", 168, 45, 78);
     Platform::Text& titleText = BotLabel(title, 51, BotInk, Platform::HorizontalTextAlignment::Center);
     Localized(title, titleText, "all_bots_title");
     Platform::Node& close = bar.CreateChild("CloseButton");
