@@ -436,24 +436,6 @@ void AccountRoutes::Register(httplib::Server& server)
         _context.store.SetEmail(account.id, *email);
         H::SendJson(res, json{{"status", "ok"}, {"code", "subscribed"}});
     });
-    get("/api/v2/ugmc/auth-token", [this](const Req& req, Res& res) {
-        const StoredAccount account = _context.RequireAccount(req);
-        const std::string token = _context.store.IssueToken(account.id);
-        H::SendJson(res, json{{"userId", account.id},
-                              {"token", token},
-                              {"ttl", 3600},
-                              {"createdAt", "2024-01-01T00:00:00Z"},
-                              {"expiredAt", "2099-01-01T00:00:00Z"},
-                              {"cookie",
-                               {{"userId", std::to_string(account.id)},
-                                {"name", "ugmc_session"},
-                                {"value", token},
-                                {"path", "/"},
-                                {"secure", false},
-                                {"httpOnly", true},
-                                {"sameSite", "Lax"}}}});
-    });
-
     get("/api/v2/library", [this](const Req& req, Res& res) { Library(req, res); });
     get("/api/v1/toons/favorites", [this](const Req& req, Res& res) { ListMarks(req, res, "favorite"); });
     get("/api/v1/toons/likes", [this](const Req& req, Res& res) { ListMarks(req, res, "like"); });

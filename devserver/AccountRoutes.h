@@ -7,7 +7,7 @@
 namespace Quillora::DevServer {
 
 // Everything kept per account: ghost creation, logins, account info and deletion, legal
-// consents, the newsletter, the community token, the library, likes and favourites, reading
+// consents, the newsletter, the library, likes and favourites, reading
 // progress, access and unlocks, products, subscriptions and reward confirmations.
 class AccountRoutes {
 public:

@@ -9,6 +9,7 @@
 #include "devserver/AccountRoutes.h"
 #include "devserver/Catalogue.h"
 #include "devserver/CommunityPages.h"
+#include "devserver/CommunityRoutes.h"
 #include "devserver/ContentRoutes.h"
 #include "devserver/ControlState.h"
 #include "devserver/GuardedServer.h"
@@ -57,6 +58,7 @@ DevServer::DevServer(DevServerOptions options, ConnectionLimits limits) : _optio
     _context = std::make_unique<ServerContext>(ServerContext{*_catalogue, *_store, *_images, ""});
     _content = std::make_unique<ContentRoutes>(*_context);
     _accounts = std::make_unique<AccountRoutes>(*_context);
+    _community = std::make_unique<CommunityRoutes>(*_context, [this] { return CommunityBaseUrl(); });
     if (!_store->Setting("localization"))
         _store->SetSetting("localization", DefaultLocalization);
     if (!_store->Setting("remote_config"))
@@ -229,6 +231,7 @@ void DevServer::Setup()
     GuardedServer& server = *_contentRoot.server;
     Guard(server, ContentRoot);
     _content->Register(server);
+    _community->RegisterContent(server);
     _accounts->Register(server);
     RegisterFiles();
     RegisterControl();
@@ -244,8 +247,13 @@ void DevServer::SetupCommunity()
                ServerContext::Handle([](const httplib::Request& req, httplib::Response& res) {
                    SendPage(res, req.matches[1].str(), false);
                }));
-    server.Get(R"(/|/[A-Za-z0-9_/-]*)", ServerContext::Handle([](const httplib::Request&, httplib::Response& res) {
-                   SendPage(res, CommunityPages::Home, false);
+    _community->RegisterCommunity(server);
+    server.Get(R"(/|/[A-Za-z0-9_/-]*)",
+               ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
+                   const auto page = CommunityPages::Find(CommunityPages::Home);
+                   if (!page)
+                       throw ApiError(404, "Unknown page.");
+                   _community->SendPage(req, res, std::string(page->text));
                }));
 }
 
@@ -368,6 +376,7 @@ void DevServer::RegisterControl()
     server.Post("/_control/reset", ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
                     _control->Reset();
                     _store->Reset();
+                    _community->Reset();
                     _store->SetSetting("localization", DefaultLocalization);
                     _store->SetSetting("remote_config", "{}");
                     _store->SetSetting("attribution_conversion", DefaultAttributionConversion);

@@ -5,8 +5,7 @@
 namespace Orvane::Startup {
 
 // The data assets the services read, one instance each under its own type: the novel text
-// settings and the reader's theme repository. (The community sharing settings come with the
-// community.)
+// settings, the reader's theme repository and the community's sharing pictures and texts.
 class DataAssetInstaller {
 public:
     static void InstallBindings(Platform::Container& container);

@@ -39,6 +39,8 @@
 #include "platform/sdk/IAdvertisingIdSource.h"
 #include "platform/sdk/IAttributionSdk.h"
 #include "platform/sdk/IConsentManagement.h"
+#include "src/community/UgmcAuthService.h"
+#include "src/community/UgmcClient.h"
 #include "src/community/WebViewTemplate.h"
 #include "src/discovery/OnboardingManager.h"
 #include "src/engagement/AdvertisingIdController.h"
@@ -217,7 +219,18 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
         return std::make_unique<Protocol::TagsData>(c.Resolve<Network::Client>(),
                                                     c.Resolve<Localization::ILocalizationManager>());
     });
-    // UgmcAuthService and UgmcClient: come with the community.
+    early.Bind<Ugmc::UgmcAuthService>().FromFactory([](Container& c) {
+        auto& client = c.Resolve<Ugmc::UgmcClient>();
+        auto auth = std::make_unique<Ugmc::UgmcAuthService>(c.Resolve<Login::AuthService>(), client,
+                                                            c.Resolve<Login::UserProfile>(),
+                                                            c.Resolve<Platform::ProtectedKeyStore>());
+        client.SetAuthService(*auth);
+        return auth;
+    });
+    early.Bind<Ugmc::UgmcClient>().As<Ugmc::IUgmcClient>().FromFactory([](Container& c) {
+        return std::make_unique<Ugmc::UgmcClient>(c.Resolve<Platform::HttpClient>(),
+                                                  c.Resolve<ServerEndpointsConfig>());
+    });
     early.Bind<StorageSystem::AccountSpecificStorage>().FromFactory([](Container& c) {
         return std::make_unique<StorageSystem::AccountSpecificStorage>(c.Resolve<ProfileLink>(),
                                                                        c.Resolve<StorageSystem::LocalStorage>());

@@ -7,12 +7,17 @@
 #include "platform/scene/Scene.h"
 #include "platform/sdk/INativeAlerts.h"
 #include "src/backend/client/Client.h"
+#include "src/backend/client/ServerEndpointsConfig.h"
+#include "src/backend/identity/AuthService.h"
+#include "src/core/time/InternetConnectionCheckManager.h"
 #include "src/backend/identity/UserProfile.h"
 #include "src/commerce/CountersManager.h"
 #include "src/commerce/AutoUnlockService.h"
 #include "src/commerce/PassManager.h"
 #include "src/commerce/CurrenciesManager.h"
 #include "src/commerce/ToonsAccessManager.h"
+#include "src/community/UgmcFacade.h"
+#include "src/community/UgmcProfileService.h"
 #include "src/community/WebViewService.h"
 #include "src/community/WebViewTemplate.h"
 #include "src/core/config/CacheCleanupManager.h"
@@ -103,7 +108,6 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<ScreenFactoryRegularInitialization>();
     // Community, support mail and attribution are not built yet.
     managers.Bind<NoEpisodeAttribution>().As<Analytics::IAppsFlyerAnalytics>();
-    managers.Bind<NoUgmcClient>().As<Ugmc::IUgmcClient>();
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
     // The marked classes in definition order. Those of subsystems still to come are left
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,
@@ -111,7 +115,7 @@ void InstallRegularPhase(Container& managers)
     // FakeUsersManager (HintService); RateUsManager (ReadingProgressEventDispatcher);
     // PremiumSubscriptionManager, SubscriptionManager, SupportEmailSender (ToonsAccessManager);
     // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager (WebViewService,
-    // before SlowUpdateDispatcher); UgmcFacade, UgmcProfileService, SharingManager,
+    // before SlowUpdateDispatcher); SharingManager,
     // PaymentValidationService (PassManager); DaysSinceLaunchNotificationsManager
     // (LanguageNameService); StoreBadgesManager, LoginFlow, LoginController, CashierService,
     // BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
@@ -142,7 +146,8 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<RuntimeDeepLinksManager>().FromFactory([](Container& c) {
         return std::make_unique<RuntimeDeepLinksManager>(
             c.Resolve<DeepLinkToonLoader>(), c.TryResolve<IDeepLinksSource>(), c.Resolve<ScreenManager>(),
-            c.Resolve<Reader::IReadPageScreenManager>(), nullptr, c.Resolve<ServerEndpointsConfig>().UgmcUrl());
+            c.Resolve<Reader::IReadPageScreenManager>(), &c.Resolve<Ugmc::UgmcFacade>(),
+            c.Resolve<ServerEndpointsConfig>().UgmcUrl());
     });
     managers.Bind<HintService>();
     managers.Bind<Series::FavoritesManager>().FromFactory([](Container& c) {
@@ -158,8 +163,8 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<LaunchManager>().FromFactory([](Container& c) {
         return std::make_unique<LaunchManager>(c.Resolve<ScreenManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
                                                c.Resolve<DeepLinkToonLoader>(), c.Resolve<IDeepLinksSource>(),
-                                               c.Resolve<Reader::IReadPageScreenManager>(), nullptr,
-                                               c.Resolve<ServerEndpointsConfig>().UgmcUrl());
+                                               c.Resolve<Reader::IReadPageScreenManager>(),
+                                               &c.Resolve<Ugmc::UgmcFacade>(), c.Resolve<ServerEndpointsConfig>().UgmcUrl());
     });
     managers.Bind<Analytics::ProgressUpdateAnalytics>().As<Analytics::IProgressUpdateAnalytics>().FromFactory(
         [](Container& c) {
@@ -217,6 +222,18 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<Network::NetworkErrorsScreenManager>().FromFactory([](Container& c) {
         return std::make_unique<Network::NetworkErrorsScreenManager>(
             c.Resolve<Network::Client>(), c.Resolve<Ugmc::IUgmcClient>(), c.Resolve<ScreenManager>());
+    });
+    managers.Bind<Ugmc::UgmcFacade>().As<Ugmc::IUgmcFacade>().FromFactory([](Container& c) {
+        return std::make_unique<Ugmc::UgmcFacade>(Ugmc::UgmcFacade::Dependencies{
+            c.Resolve<WebViewService>(), c.Resolve<Login::AuthService>(), c.Resolve<Network::Client>(),
+            c.Resolve<ServerEndpointsConfig>(), c.Resolve<Login::UserProfile>(),
+            c.Resolve<Network::NetworkErrorsScreenManager>(), c.Resolve<UiBlocker>(), c.Resolve<UniversalPopupHelper>(),
+            c.Resolve<Config::GameBalanceController>(), c.Resolve<InternetConnectionCheckManager>(),
+            c.Resolve<Analytics::IAnalyticsController>()});
+    });
+    managers.Bind<Ugmc::UgmcProfileService>().FromFactory([](Container& c) {
+        return std::make_unique<Ugmc::UgmcProfileService>(c.Resolve<Ugmc::IUgmcClient>(), c.Resolve<Login::UserProfile>(),
+                                                          c.Resolve<ITimeManager>(), c.Resolve<WebViewService>());
     });
     managers.Bind<Commerce::PassManager>().FromFactory(
         [](Container& c) { return std::make_unique<Commerce::PassManager>(c.Resolve<ScreenManager>()); });

@@ -26,15 +26,6 @@ namespace Orvane::Startup {
 // What services of the regular phase need from subsystems still to come (the community, the
 // support mail, attribution, sign-in, subscriptions and ads): nothing fails, nothing is open,
 // nothing opens.
-class NoUgmcClient final : public Ugmc::IUgmcClient {
-public:
-    Platform::Event<int>& OnShowRequestErrorPopup() override { return _errorPopup; }
-    void InvokeOnReloadFailedRequests() override { }
-
-private:
-    Platform::Event<int> _errorPopup;
-};
-
 class NoSupportEmailSender final : public Analytics::ISupportEmailSender {
 public:
     void Send(Analytics::SupportEmailSource, const std::vector<std::pair<std::string, std::string>>&) override { }
