@@ -1,0 +1,115 @@
+#include "tests/e2e/E2eTest_testsupport.h"
+
+#include "platform/di/Container.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Button.h"
+#include "src/community/AllBotsScreen.h"
+#include "src/community/BotPanelView.h"
+#include "src/community/BotView.h"
+#include "src/community/WebViewService.h"
+#include "src/reader/screen/ReadPageScreen.h"
+#include "src/reader/screen/ReadPageScreenManager.h"
+#include "src/screens/ScreenManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Orvane::E2e {
+namespace {
+
+using nlohmann::json;
+
+// The story's bot strip in the reader, against the development back end's community.
+class BotStripTest : public E2eTest {
+protected:
+    Ugmc::BotPanelView* ReaderStrip()
+    {
+        Reader::ReadPageScreen* screen = run->Managers()->Resolve<Reader::ReadPageScreenManager>().Screen();
+        return screen ? screen->GetNode().GetComponentInChildren<Ugmc::BotPanelView>(true) : nullptr;
+    }
+    std::vector<Ugmc::BotView*> Cards(Ugmc::BotPanelView& strip)
+    {
+        std::vector<Ugmc::BotView*> cards;
+        for (Ugmc::BotView* card : strip.GetNode().GetComponentsInChildren<Ugmc::BotView>())
+            if (card->Bot() != nullptr)
+                cards.push_back(card);
+        return cards;
+    }
+};
+
+TEST_F(BotStripTest, TheFirstComicsThreeBotsOpenTheirPagesFromTheStrip)
+{
+    StartSignedIn();
+    ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
+    Ugmc::BotPanelView* strip = ReaderStrip();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(run->WaitUntil([&] { return strip->LoadedData().size() == 3 && Cards(*strip).size() == 3; }));
+
+    const json lists = backEnd.RequestsTo("GET", "/api/ql/bot/storyGroupBots");
+    ASSERT_EQ(lists.size(), 1u);
+    const std::string storyGroupId = strip->LoadedData()[0].storyGroupId;
+    EXPECT_FALSE(storyGroupId.empty());
+    EXPECT_EQ(lists[0]["query"], "storyGroupId=" + storyGroupId);
+    std::vector<std::string> shown;
+    for (Ugmc::BotView* card : Cards(*strip))
+        shown.push_back(card->Bot()->handle);
+    std::vector<std::string> listed;
+    for (const Ugmc::Bots::BotData& bot : strip->LoadedData())
+        listed.push_back(bot.handle);
+    EXPECT_EQ(shown, listed);
+
+    const Ugmc::Bots::BotData bot = *Cards(*strip)[1]->Bot();
+    Cards(*strip)[1]->GetNode().GetComponentInChildren<Platform::Button>()->onClick.Invoke();
+    auto& webViews = run->Managers()->Resolve<WebViewService>();
+    ASSERT_TRUE(run->WaitUntil([&] {
+        for (const std::string& name : AnalyticsEvents())
+            if (name == "webview_open_bot")
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(backEnd.RequestsTo("GET", "/api/v2/ugmc/auth-token").size(), 1u);
+
+    json opened;
+    for (const json& event : EventLines(run->FlushedAnalyticsFile()))
+        if (event["name"] == "webview_open_bot")
+            opened = event["params"];
+    EXPECT_EQ(opened.value("webview_url", ""), "/bots/" + bot.handle);
+    EXPECT_EQ(opened.value("webview_open_source", ""), "open_bot_button");
+    EXPECT_EQ(opened.value("bot_semantic_id", ""), bot.semanticId);
+    EXPECT_EQ(opened.value("bot_id", ""), bot.id);
+    EXPECT_EQ(opened.value("bot_name", ""), bot.name);
+    EXPECT_EQ(opened.value("story_group_id", ""), storyGroupId);
+    webViews.CloseWebView();
+}
+
+TEST_F(BotStripTest, SeeAllShowsTheSameBotsOnTheirOwnScreen)
+{
+    StartSignedIn();
+    ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
+    Ugmc::BotPanelView* strip = ReaderStrip();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(run->WaitUntil([&] { return strip->LoadedData().size() == 3; }));
+    strip->GetNode().Find("Root/SeeAll")->GetComponent<Platform::Button>()->onClick.Invoke();
+    auto& screens = run->Managers()->Resolve<ScreenManager>();
+    ASSERT_TRUE(run->WaitUntil([&] { return screens.FindScreen<AllBotsScreen>() != nullptr; }));
+    EXPECT_EQ(screens.FindScreen<AllBotsScreen>()->Bots().size(), 3u);
+}
+
+TEST_F(BotStripTest, ABotListAnswering503HidesTheStripWithoutAPopup)
+{
+    StartSignedIn();
+    backEnd.AddFault(json{{"root", "community"}, {"path", "/api/ql/bot/storyGroupBots"}, {"status", 503}});
+    ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
+    Ugmc::BotPanelView* strip = ReaderStrip();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(run->WaitUntil([&] { return !backEnd.RequestsTo("GET", "/api/ql/bot/storyGroupBots").empty(); }));
+    ASSERT_TRUE(run->WaitUntil([&] { return !strip->GetNode().Find("Root")->ActiveSelf(); }));
+    auto& screens = run->Managers()->Resolve<ScreenManager>();
+    EXPECT_NE(dynamic_cast<Reader::ReadPageScreen*>(screens.GetTopScreen()), nullptr);
+    EXPECT_EQ(log.EntriesWith("Unable to get bot info, exception = ").size(), 1u);
+}
+
+} // namespace
+} // namespace Orvane::E2e
