@@ -3,6 +3,7 @@
 #include "platform/di/Container.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
+#include "platform/webview/IWebView.h"
 #include "src/community/AllBotsScreen.h"
 #include "src/community/BotPanelView.h"
 #include "src/community/BotView.h"
@@ -70,6 +71,14 @@ TEST_F(BotStripTest, TheFirstComicsThreeBotsOpenTheirPagesFromTheStrip)
         return false;
     }));
     EXPECT_EQ(backEnd.RequestsTo("GET", "/api/v2/ugmc/auth-token").size(), 1u);
+    // Only the browser engine follows the sign-in redirect to the bot's page.
+    if (!run->Project().Resolve<Platform::IWebViewFactory>().IsFake()) {
+        const json redirects = backEnd.RequestsTo("GET", "/ugmc/redirect");
+        ASSERT_EQ(redirects.size(), 1u);
+        EXPECT_NE(redirects[0]["query"].get<std::string>().find("&redirect_uri=%2Fbots%2F" + bot.handle),
+                  std::string::npos)
+            << redirects[0]["query"];
+    }
 
     json opened;
     for (const json& event : EventLines(run->FlushedAnalyticsFile()))
