@@ -30,9 +30,11 @@ BotPanelView::~BotPanelView()
 void BotPanelView::Inject(Platform::Container& container)
 {
     _instantiator = &container;
-    _ugmcFacade = &container.Resolve<IUgmcFacade>();
-    _screenManager = &container.Resolve<IScreenManager>();
-    _ugmcClient = &container.Resolve<IUgmcClient>();
+    // Hosts are also built without the community (a reader on its own); the strip then stays
+    // hidden. In the app every lookup is bound, which the every-screen run checks.
+    _ugmcFacade = container.TryResolve<IUgmcFacade>();
+    _screenManager = container.TryResolve<IScreenManager>();
+    _ugmcClient = container.TryResolve<IUgmcClient>();
 }
 
 void BotPanelView::Awake()
@@ -73,7 +75,7 @@ void BotPanelView::Init(const std::string& storyGroupId, const std::string& anal
         _initTokenSource->CancelAndDispose();
     _initTokenSource.reset();
 
-    if (storyGroupId.empty()) {
+    if (storyGroupId.empty() || _ugmcClient == nullptr) {
         Hide();
         return;
     }
