@@ -97,6 +97,7 @@ UI::LoadableImage& Avatar(Platform::Node& area)
     avatar.SetImage(&image);
     avatar.SetChangeAlphaAfterLoad(true);
     avatar.SetFade(1.0f, 0.2f);
+    avatar.SetIsSetNativeSize(false);
     return avatar;
 }
 

@@ -2,18 +2,26 @@
 
 #include "platform/di/Container.h"
 #include "platform/scene/Node.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/scene/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/webview/IWebView.h"
+#include "platform/window/FramePresenter.h"
+#include "platform/window/ReferencePicture_testsupport.h"
 #include "src/community/AllBotsScreen.h"
 #include "src/community/BotPanelView.h"
 #include "src/community/BotView.h"
 #include "src/community/WebViewService.h"
+#include "src/reader/controls/ReadPageUiVisibilityController.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/screens/ScreenManager.h"
+#include "src/ui/LoadableImage.h"
+#include "src/ui/helpers/PointerClickHelper.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,6 +126,48 @@ TEST_F(BotStripTest, ABotListAnswering503HidesTheStripWithoutAPopup)
     auto& screens = run->Managers()->Resolve<ScreenManager>();
     EXPECT_NE(dynamic_cast<Reader::ReadPageScreen*>(screens.GetTopScreen()), nullptr);
     EXPECT_EQ(log.EntriesWith("Unable to get bot info, exception = ").size(), 1u);
+}
+
+TEST_F(BotStripTest, TheReaderWithTheStripPicture)
+{
+    constexpr int W = 360;
+    constexpr int H = 640;
+    Platform::Screen::SetSize(W, H);
+    StartSignedIn();
+    std::unique_ptr<Platform::SdlRenderer> renderer = Platform::SdlRenderer::Software(W, H);
+    Platform::FramePresenter::Options options;
+    options.followScreen = true;
+    auto presenter = std::make_unique<Platform::FramePresenter>(run->loop, *renderer, options);
+    ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
+    Ugmc::BotPanelView* strip = ReaderStrip();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(run->WaitUntil([&] { return Cards(*strip).size() == 3; }));
+    ASSERT_TRUE(run->WaitUntil([&] {
+        for (UI::LoadableImage* avatar : strip->GetNode().GetComponentsInChildren<UI::LoadableImage>())
+            if (!avatar->Url().empty() && !avatar->IsLoaded())
+                return false;
+        return true;
+    }));
+    // The strip rides on the bottom bar: a tap on the page brings the bars in.
+    Platform::Node& reader = run->Managers()->Resolve<Reader::ReadPageScreenManager>().Screen()->GetNode();
+    auto* bars = reader.GetComponentInChildren<Reader::ReadPageUiVisibilityController>(true);
+    ASSERT_NE(bars, nullptr);
+    if (!bars->IsUiVisible())
+        reader.GetComponentInChildren<UI::PointerClickHelper>()->OnPointerClick().Invoke();
+    for (int i = 0; i < 40; ++i) {
+        run->loop.Advance(16);
+        run->loop.RunFrames(1);
+    }
+    ASSERT_TRUE(bars->IsUiVisible());
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
+    ASSERT_EQ(w, W);
+    ASSERT_EQ(h, H);
+    Platform::Testing::ExpectFrameMatchesReference(
+        frame, W, H, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/ReaderBotStripPicture_reference.png",
+        "ReaderBotStripPicture");
+    presenter.reset();
+    Platform::Screen::Reset();
 }
 
 } // namespace
