@@ -108,7 +108,7 @@ public:
     std::vector<std::string> opened;
 };
 
-std::string AppTexts()
+std::string BotStripTexts()
 {
     std::ifstream in(std::string(QUILLORA_SOURCE_DIR) + "/resources/Localization/localization.json", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -116,7 +116,7 @@ std::string AppTexts()
 
 // Built before the stacks' container, which takes them.
 struct BotDoubles {
-    Localization::Testing::LocalizationHarness harness{AppTexts()};
+    Localization::Testing::LocalizationHarness harness{BotStripTexts()};
     std::unique_ptr<Localization::LocalizationManager> localization =
         harness.MakeManager(Platform::SystemLanguage::English);
     PendingUgmcClient client;
@@ -124,7 +124,7 @@ struct BotDoubles {
     Login::Testing::LoginControllerDouble login;
 };
 
-constexpr const char* ThreeBots = R"json([
+constexpr const char* ThreeStripBots = R"json([
   {"id": "1", "handle": "anna", "name": "Anna", "profileInfo": "The heroine", "semanticId": "s-anna"},
   {"id": "2", "handle": "boris", "name": "Boris", "profileInfo": "Her rival", "semanticId": "s-boris"},
   {"id": "3", "handle": "vera", "name": "Vera", "profileInfo": "The narrator", "semanticId": "s-vera"}
@@ -209,7 +209,7 @@ TEST_F(BotPanelTest, ThreeBotsShowThreeCardsInTheAnswersOrderEachAsWideAsTheTemp
     EXPECT_TRUE(Root().ActiveSelf());
     EXPECT_TRUE(panel->GetNode().FindInChildren("Root")->FindInChildren("Loading")->ActiveSelf());
 
-    client.Answer(0, 200, ThreeBots);
+    client.Answer(0, 200, ThreeStripBots);
     loop.RunFrames(2);
 
     EXPECT_EQ(CardNames(), (std::vector<std::string>{"Anna", "Boris", "Vera"}));
@@ -227,7 +227,7 @@ TEST_F(BotPanelTest, ATapOpensTheBotWithTheHostsScreenIdAndRaisesOnBotOpenedOnce
     int opened = 0;
     Platform::Subscription watch = panel->OnBotOpened.Subscribe([&opened] { ++opened; });
     panel->Init("sg-1", "comic_read");
-    client.Answer(0, 200, ThreeBots);
+    client.Answer(0, 200, ThreeStripBots);
     loop.RunFrames(2);
     // Reloads rebind the recycled cards; a card still has one handler.
     panel->OnEnable();
@@ -247,7 +247,7 @@ TEST_F(BotPanelTest, OnlyTheLatestInitChangesTheStrip)
     panel->Init("sg-b", "comic_read");
     ASSERT_EQ(client.calls.size(), 2u);
     client.Answer(1, 200, R"([{"handle": "b1", "name": "B one"}])");
-    client.Answer(0, 200, ThreeBots); // cancelled: changes nothing
+    client.Answer(0, 200, ThreeStripBots); // cancelled: changes nothing
     loop.RunFrames(2);
 
     EXPECT_EQ(CardNames(), (std::vector<std::string>{"B one"}));
@@ -315,7 +315,7 @@ TEST_F(BotPanelTest, ABotWithoutAvatarShowsItsNameAndText)
 TEST_F(BotPanelTest, SeeAllOpensTheAllBotsScreenWithItsOwnCopyAndItsCardsOpenBots)
 {
     panel->Init("sg-1", "comic_read");
-    client.Answer(0, 200, ThreeBots);
+    client.Answer(0, 200, ThreeStripBots);
     loop.RunFrames(2);
     Root().FindInChildren("SeeAll")->GetComponent<Platform::Button>()->onClick.Invoke();
     loop.RunFrames(2);
@@ -337,7 +337,7 @@ TEST_F(BotPanelTest, SeeAllOpensTheAllBotsScreenWithItsOwnCopyAndItsCardsOpenBot
 TEST_F(BotPanelTest, TheCreateBotButtonAsksForASignInWhenTheConfigurationWantsOne)
 {
     panel->Init("sg-1", "comic_read");
-    client.Answer(0, 200, ThreeBots);
+    client.Answer(0, 200, ThreeStripBots);
     loop.RunFrames(2);
     Root().FindInChildren("SeeAll")->GetComponent<Platform::Button>()->onClick.Invoke();
     loop.RunFrames(2);
@@ -369,14 +369,14 @@ TEST_F(BotPanelTest, StripLoadingPicture)
 TEST_F(BotPanelTest, StripPicture)
 {
     panel->Init("sg-1", "comic_read");
-    client.Answer(0, 200, ThreeBots);
+    client.Answer(0, 200, ThreeStripBots);
     ExpectPicture("StripPicture");
 }
 
 TEST_F(BotPanelTest, AllBotsScreenPicture)
 {
     panel->Init("sg-1", "comic_read");
-    client.Answer(0, 200, ThreeBots);
+    client.Answer(0, 200, ThreeStripBots);
     loop.RunFrames(2);
     Root().FindInChildren("SeeAll")->GetComponent<Platform::Button>()->onClick.Invoke();
     ExpectPicture("AllBotsScreenPicture");

@@ -76,7 +76,7 @@ Platform::Text& BotLabel(Platform::Node& node, float size, Platform::Color color
     return text;
 }
 
-void Localized(Platform::Node& node, Platform::Text& text, const char* key)
+void BotLocalized(Platform::Node& node, Platform::Text& text, const char* key)
 {
     auto& localizer = node.AddComponent<Localization::TextLocalizer>();
     localizer.SetTextComponent(&text);
@@ -85,7 +85,7 @@ void Localized(Platform::Node& node, Platform::Text& text, const char* key)
 }
 
 // The avatar picture: a grey square until its picture has loaded, empty without an address.
-UI::LoadableImage& Avatar(Platform::Node& area)
+UI::LoadableImage& BotAvatar(Platform::Node& area)
 {
     area.AddComponent<Platform::Image>().SetColor(BotAvatarFill);
     Platform::Node& picture = area.CreateChild("Picture");
@@ -116,7 +116,7 @@ void BuildBotView(Platform::Node& root)
     constexpr float AvatarSide = 180;
     Platform::Node& avatarArea =
         BotTopLeft(card, "Avatar", (BotTemplates::BotViewWidth - 24 - AvatarSide) / 2, 24, AvatarSide, AvatarSide);
-    UI::LoadableImage& avatar = Avatar(avatarArea);
+    UI::LoadableImage& avatar = BotAvatar(avatarArea);
     Platform::Node& name = BotBand(card, "Name", 18, 218, 56);
     Platform::Text& nameText = BotLabel(name, 36, BotInk, Platform::HorizontalTextAlignment::Center);
     Platform::Node& description = BotBand(card, "Description", 18, 274, 44);
@@ -142,7 +142,7 @@ void BuildBotPanel(Platform::Node& host)
 
     Platform::Node& title = BotBand(root, "Title", 36, 30, 66);
     title.Transform().SetOffsetMax({-300, -30});
-    Localized(title, BotLabel(title, 42, BotInk), "bots_title");
+    BotLocalized(title, BotLabel(title, 42, BotInk), "bots_title");
 
     Platform::Node& seeAll = root.CreateChild("SeeAll");
     Platform::RectTransform& seeAllRect = seeAll.Transform();
@@ -157,8 +157,8 @@ void BuildBotPanel(Platform::Node& host)
     seeAllLabel.Transform().FillParent();
     seeAllLabel.Transform().SetOffsetMin({0, 0});
     seeAllLabel.Transform().SetOffsetMax({-12, -12});
-    Localized(seeAllLabel, BotLabel(seeAllLabel, 38, BotAccent, Platform::HorizontalTextAlignment::Right),
-              "see_all_btn");
+    BotLocalized(seeAllLabel, BotLabel(seeAllLabel, 38, BotAccent, Platform::HorizontalTextAlignment::Right),
+                 "see_all_btn");
 
     Platform::Node& carousel = root.CreateChild("Carousel");
     Platform::RectTransform& carouselRect = carousel.Transform();
@@ -215,7 +215,7 @@ void BuildBotCardView(Platform::Node& root)
     avatarRect.SetSizeDelta({AvatarSide, AvatarSide});
     auto& avatarElement = avatarArea.AddComponent<Platform::LayoutElement>();
     avatarElement.SetPreferredWidth(AvatarSide);
-    UI::LoadableImage& avatar = Avatar(avatarArea);
+    UI::LoadableImage& avatar = BotAvatar(avatarArea);
     Platform::Node& name = BotBand(root, "Name", 0, 60, 60);
     name.Transform().SetOffsetMin({AvatarSide + 66, -120});
     name.Transform().SetOffsetMax({-30, -60});
@@ -243,7 +243,7 @@ void BuildAllBotsScreen(Platform::Node& root)
     bar.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
     Platform::Node& title = BotBand(bar, "Title", 168, 45, 78);
     Platform::Text& titleText = BotLabel(title, 51, BotInk, Platform::HorizontalTextAlignment::Center);
-    Localized(title, titleText, "all_bots_title");
+    BotLocalized(title, titleText, "all_bots_title");
     Platform::Node& close = bar.CreateChild("CloseButton");
     Platform::RectTransform& closeRect = close.Transform();
     closeRect.SetAnchorMin({0, 0});
@@ -288,9 +288,9 @@ void BuildAllBotsScreen(Platform::Node& root)
     createLabel.Transform().FillParent();
     createLabel.Transform().SetOffsetMin({0, 0});
     createLabel.Transform().SetOffsetMax({0, -36});
-    Localized(createLabel,
-              BotLabel(createLabel, 44, Platform::Color::White(), Platform::HorizontalTextAlignment::Center),
-              "create_bot_btn");
+    BotLocalized(createLabel,
+                 BotLabel(createLabel, 44, Platform::Color::White(), Platform::HorizontalTextAlignment::Center),
+                 "create_bot_btn");
     create.AddComponent<CreateBotButton>().SetViews(&createButton, &screen);
 
     UI::ScrollerControllerSettings settings;
