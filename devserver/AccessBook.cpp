@@ -30,7 +30,9 @@ json AccessBook::ToonAccess(int accountId, const CatalogueToon& toon, int64_t no
         if (!enabled)
             return nullptr;
         auto at = _store.PassAvailableAt(accountId, toon.id, kind);
-        return std::to_string(at.value_or(now - 1));
+        // A pass never used has been free for a while, so a client whose clock trails the
+        // server's by a few seconds still sees it free.
+        return std::to_string(at.value_or(now - 3600));
     };
     json episodes = json::array();
     for (int id : toon.episodeIds) {

@@ -4,6 +4,7 @@
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/engagement/NoAdsPopup.h"
+#include "src/community/BotTemplates.h"
 #include "src/community/WebViewFakeScreen.h"
 #include "src/community/WebViewTemplate.h"
 #include "src/engagement/ShareButton.h"
@@ -36,6 +37,7 @@ void RegisterAppTemplates()
     Series::CardTemplates::Register(templates);
     Analytics::ShareButton::RegisterTemplate(templates);
     Series::ComicPageTemplates::Register(templates);
+    Ugmc::BotTemplates::Register(templates);
 }
 
 } // namespace Orvane::Startup

@@ -87,6 +87,7 @@ public:
         return true;
     }
     bool IsStorePurchaseLoginNeed() const override { return _loginConfig->isShopPurchaseLoginRequired; }
+    bool IsBotCreateLoginRequired() const override { return _loginConfig->isBotCreateLoginRequired; }
     void ShowLogInPopup(std::function<void()>, const std::string&, const std::string&) override
     {
         UniversalPopup* popup = _screenManager.CreateScreen<UniversalPopup>();

@@ -20,6 +20,8 @@ public:
     virtual bool IsContentUnlockLoginNeed(Protocol::AccessType accessType) const = 0;
     virtual bool IsCurrencySpendLoginNeed(Commerce::CurrencyType currencyType) const = 0;
     virtual bool IsStorePurchaseLoginNeed() const = 0;
+    // Not signed in while the login configuration wants a sign-in before bot creation.
+    virtual bool IsBotCreateLoginRequired() const = 0;
     // The sign-in prompt; `hasAcceptedLoginPromptCallback` runs after a successful sign-in.
     virtual void ShowLogInPopup(std::function<void()> hasAcceptedLoginPromptCallback,
                                 const std::string& webviewOpeningSource, const std::string& webViewCallbackOnLogin) = 0;

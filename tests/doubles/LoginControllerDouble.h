@@ -29,6 +29,7 @@ public:
         return !signedIn && spendLoginRequired.count(currencyType) != 0;
     }
     bool IsStorePurchaseLoginNeed() const override { return !signedIn && storeLoginRequired; }
+    bool IsBotCreateLoginRequired() const override { return !signedIn && botCreateLoginRequired; }
     void ShowLogInPopup(std::function<void()> hasAcceptedLoginPromptCallback, const std::string& webviewOpeningSource,
                         const std::string& webViewCallbackOnLogin) override
     {
@@ -47,6 +48,7 @@ public:
     std::set<Protocol::AccessType> unlockLoginRequired;
     std::set<Commerce::CurrencyType> spendLoginRequired;
     bool storeLoginRequired = false;
+    bool botCreateLoginRequired = false;
     std::vector<Prompt> prompts;
 
 private:

@@ -399,9 +399,10 @@ TEST_F(CommunityTest, APageAnswering503ClosesTheViewWithOneFailedRequestPopup)
     backEnd.AddFault({{"root", "community"}, {"path", "/broken"}, {"status", 503}});
     ASSERT_TRUE(Open(Facade().OpenUrl("/broken", "home_screen", "deep_link")));
     ASSERT_TRUE(run->WaitUntil([&] { return !WebViews().IsWebViewOpen(); }));
+    // The block ends once the view's slide-out is over, however slow the frames are.
+    EXPECT_TRUE(run->WaitUntil([&] { return !run->Get<UiBlocker>().IsBlocked(); }));
     run->loop.RunFrames(3);
     EXPECT_EQ(FailedRequestPopups().size(), 1u);
-    EXPECT_FALSE(run->Get<UiBlocker>().IsBlocked());
 }
 
 TEST_F(CommunityTest, OfflineAnOpenShowsTheNoConnectionPopupAndBlocksNothing)

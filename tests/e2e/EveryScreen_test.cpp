@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "src/commerce/PassManager.h"
+#include "src/community/AllBotsScreen.h"
 #include "src/community/ILoginController.h"
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
@@ -129,6 +130,14 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     unlockAll->Init(toon, {"en"}, access);
     SettleAndUnwind();
     ASSERT_NE(Screens().CreateScreen<Engagement::NoAdsPopup>(), nullptr);
+    SettleAndUnwind();
+    auto* bots = Screens().CreateScreen<AllBotsScreen>();
+    ASSERT_NE(bots, nullptr);
+    Ugmc::Bots::BotData bot;
+    bot.handle = "anna";
+    bot.name = "Anna";
+    bot.profileInfo = "The heroine";
+    bots->Setup({bot});
     SettleAndUnwind();
     auto& webViews = run->Managers()->Resolve<WebViewService>();
     const Platform::Task<> page =

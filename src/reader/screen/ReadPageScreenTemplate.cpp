@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RecyclingScroller.h"
 #include "platform/ui/Text.h"
+#include "src/community/IBotPanelView.h"
 #include "src/core/localization/TextLocalizer.h"
 #include "src/reader/ReadPageLookAheadParamsApplier.h"
 #include "src/reader/ReadPageTheme.h"
@@ -92,6 +93,9 @@ ReadPageViewModelProviders ProviderTree()
     return top;
 }
 
+// Registered by the community's templates.
+constexpr std::string_view BotPanelTemplatePath = "Community/BotPanel";
+
 void Build(Platform::Node& root)
 {
     root.SetName(std::string(ReadPageScreen::ScreenType));
@@ -164,6 +168,15 @@ void Build(Platform::Node& root)
     ReadPageProgressParts::AddTo(root, screen, scrollController);
 
     ReadPageScreenControlsTemplate::Build({root, list, bar, screen, installer, scrollController, scrollRect, scroller});
+    // The story's bot strip sits on the bottom bar's top edge and shows and hides with the bars.
+    // The community registers its template; a build without it has no strip.
+    if (Platform::Node* bottomBar = root.FindInChildren("BottomBar");
+        bottomBar != nullptr && Platform::TemplateRegistry::Shared().Contains(BotPanelTemplatePath)) {
+        Platform::Node& panel = Platform::TemplateRegistry::Shared().Instantiate(BotPanelTemplatePath, bottomBar);
+        panel.Transform().SetAnchorMin({0, 1});
+        panel.Transform().SetAnchorMax({1, 1});
+        screen.SetBotPanelView(panel.GetComponent<Community::IBotPanelView>());
+    }
     // Coach marks over everything else of the screen.
     if (auto* hints = root.GetComponent<ReadPageHintController>()) {
         Platform::Node& hintLayer = root.CreateChild("Hints");
