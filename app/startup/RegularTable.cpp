@@ -120,9 +120,7 @@ void InstallRegularPhase(Container& managers)
                 dynamic_cast<Analytics::AnalyticsController&>(c.Resolve<Analytics::IAnalyticsController>()));
         });
     managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
-    // The series page's share button, bot panel and similar titles are not built yet.
-    managers.Bind<NoShareButton>().As<Analytics::IShareButton>();
-    managers.Bind<NoBotPanelView>().As<Community::IBotPanelView>();
+    // The series page's similar titles are not built yet.
     managers.Bind<NoYouMayAlsoLike>().As<Discovery::IYouMayAlsoLike>();
     // The marked classes in definition order. Those of subsystems still to come are left
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,

@@ -4,13 +4,11 @@
 #include "src/commerce/ICountersManager.h"
 #include "src/commerce/ISubscriptionManager.h"
 #include "src/community/ILoginController.h"
-#include "src/community/IBotPanelView.h"
 #include "src/community/IUgmcClient.h"
 #include "src/core/config/records/LoginConfiguration.h"
 #include "src/core/config/records/PlacementsConfig.h"
 #include "src/engagement/IAdManager.h"
 #include "src/engagement/ISupportEmailSender.h"
-#include "src/engagement/IShareButton.h"
 #include "src/discovery/IYouMayAlsoLike.h"
 #include "src/screens/IScreenManager.h"
 #include "src/screens/UniversalPopup.h"
@@ -25,22 +23,9 @@
 
 namespace Orvane::Startup {
 
-// What services of the regular phase need from subsystems still to come (the community, the
-// support mail, attribution, sign-in, subscriptions and ads): nothing fails, nothing is open,
-// nothing opens.
-// The series page's share button, bot panel and similar titles before their steps: nothing shows.
-class NoShareButton final : public Analytics::IShareButton {
-public:
-    void Init(std::shared_ptr<Protocol::EpisodeResource>, int) override { }
-    void Init(std::shared_ptr<Protocol::ToonResource>) override { }
-    void Dispose() override { }
-};
-
-class NoBotPanelView final : public Community::IBotPanelView {
-public:
-    void Init(const std::string&, const std::string&) override { }
-};
-
+// What services of the regular phase need from subsystems still to come (the support mail,
+// sign-in, subscriptions, rewarded ads and the series page's similar titles): nothing fails,
+// nothing is open, nothing opens.
 class NoYouMayAlsoLike final : public Discovery::IYouMayAlsoLike {
 public:
     void SetContentType(std::optional<Protocol::ToonTypeSingle>, std::optional<int>) override { }

@@ -19,6 +19,8 @@
 #include "src/series/page/ComicPageEpisodesListViewBase.h"
 #include "src/series/page/ComicPageScreenViewsController.h"
 #include "src/series/page/ComicPageScreens.h"
+#include "src/community/IBotPanelView.h"
+#include "src/engagement/IShareButton.h"
 #include "src/series/page/ComicPageUIControlContainer.h"
 #include "src/series/page/ComicPageViewsController.h"
 #include "src/ui/CustomScrollRect.h"
@@ -28,6 +30,10 @@
 namespace Orvane::Series {
 
 namespace {
+
+// The community's strip, found by its template's path (the community sits above this module).
+constexpr std::string_view BotPanelTemplatePath = "Community/BotPanel";
+constexpr float BotPanelHeight = 480;
 
 const Platform::Color PageFill{0.96f, 0.96f, 0.97f, 1.0f};
 const Platform::Color BarFill{1.0f, 1.0f, 1.0f, 0.95f};
@@ -115,7 +121,7 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
     contentRect.SetAnchorMin({0, 1});
     contentRect.SetAnchorMax({1, 1});
     contentRect.SetPivot({0, 1});
-    contentRect.SetSizeDelta({0, 1100});
+    contentRect.SetSizeDelta({0, 1560});
     auto& scroll = body.AddComponent<UI::CustomScrollRect>();
     scroll.SetContent(&contentRect);
     scroll.SetViewport(&bodyRect);
@@ -148,7 +154,14 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
     listParts.cardEpisodeTemplate = std::string(cardTemplate);
     listView.SetParts(std::move(listParts));
 
+    // The community's bots of the title's story group, under the episodes; it hides itself
+    // when the group has none.
+    Platform::Node& bots = TopBand(content, "Bots", 0, 0, 1040, BotPanelHeight);
     ComicPageViewsController::Parts viewParts;
+    if (Platform::TemplateRegistry::Shared().Contains(BotPanelTemplatePath))
+        viewParts.botPanelView = Platform::TemplateRegistry::Shared()
+                                     .Instantiate(BotPanelTemplatePath, &bots)
+                                     .GetComponent<Community::IBotPanelView>();
     viewParts.episodesListView = &listView;
     viewParts.titleText = &titleText;
     viewParts.descriptionText = &descriptionText;
@@ -165,6 +178,11 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
     Platform::Button& unlockAllButton = LabelButton(unlockAll, "unlock_all_btn", Accent, AccentInk, 36);
     Platform::Node& coins = Box(bar, "Coins", {1, 0.5f}, {-24, 0}, {240, 96});
     Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
+    Platform::Node& shareSlot = Box(bar, "Share", {1, 0.5f}, {-335, 0}, {110, 112});
+    Analytics::IShareButton* shareButton = nullptr;
+    if (templates.Contains(Analytics::IShareButton::ShareButtonTemplate))
+        shareButton = templates.Instantiate(Analytics::IShareButton::ShareButtonTemplate, &shareSlot)
+                          .GetComponent<Analytics::IShareButton>();
     // The coin counter template binds itself to coins.
     if (templates.Contains("UiElements/DefaultCurrencyCounter"))
         templates.Instantiate("UiElements/DefaultCurrencyCounter", &coins);
@@ -202,6 +220,7 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
     controlParts.unlockAllButton = &unlockAllButton;
     controlParts.likesToggle = likes;
     controlParts.favoritesToggle = favorites;
+    controlParts.shareButton = shareButton;
     controls.SetParts(controlParts);
 
     ComicPageBase::Parts pageParts;

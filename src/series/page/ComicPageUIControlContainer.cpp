@@ -17,7 +17,7 @@ namespace Orvane::Series {
 
 void ComicPageUIControlContainer::Inject(Platform::Container& container)
 {
-    _shareButton = container.TryResolve<Analytics::IShareButton>();
+    _shareButton = _parts.shareButton ? _parts.shareButton : container.TryResolve<Analytics::IShareButton>();
     _youMayAlsoLike = container.TryResolve<Discovery::IYouMayAlsoLike>();
 }
 

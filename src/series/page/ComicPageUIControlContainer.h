@@ -35,6 +35,8 @@ public:
         Platform::Button* unlockAllButton = nullptr;
         LikesFavoritesToggleBase* likesToggle = nullptr;
         LikesFavoritesToggleBase* favoritesToggle = nullptr;
+        // The template's own button; without one a bound service stands in.
+        Analytics::IShareButton* shareButton = nullptr;
     };
     void SetParts(const Parts& parts) { _parts = parts; }
 

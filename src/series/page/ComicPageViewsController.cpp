@@ -17,7 +17,7 @@ void ComicPageViewsController::Inject(Platform::Container& container)
 {
     _localizationManager = container.TryResolve<Localization::ILocalizationManager>();
     _readingProgressService = container.TryResolve<Reader::ToonReadingProgressService>();
-    _botPanelView = container.TryResolve<Community::IBotPanelView>();
+    _botPanelView = _parts.botPanelView ? _parts.botPanelView : container.TryResolve<Community::IBotPanelView>();
 }
 
 Platform::Task<bool> ComicPageViewsController::Init(std::shared_ptr<Protocol::ToonResource> toonResource,

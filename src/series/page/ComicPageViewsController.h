@@ -50,6 +50,8 @@ public:
         // The header and description blocks' texts.
         Platform::Text* titleText = nullptr;
         Platform::Text* descriptionText = nullptr;
+        // The template's own strip; without one a bound service stands in.
+        Community::IBotPanelView* botPanelView = nullptr;
     };
     void SetParts(const Parts& parts) { _parts = parts; }
 
