@@ -1,6 +1,10 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
 #include "platform/device/ProtectedKeyStore.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/scene/Screen.h"
+#include "platform/window/FramePresenter.h"
+#include "platform/window/ReferencePicture_testsupport.h"
 #include "platform/webview/IWebView.h"
 #include "src/backend/identity/LoginMethod.h"
 #include "src/backend/requests/catalogue/LoginGoogleRequest.h"
@@ -403,6 +407,37 @@ TEST_F(CommunityTest, APageAnswering503ClosesTheViewWithOneFailedRequestPopup)
     EXPECT_TRUE(run->WaitUntil([&] { return !run->Get<UiBlocker>().IsBlocked(); }));
     run->loop.RunFrames(3);
     EXPECT_EQ(FailedRequestPopups().size(), 1u);
+}
+
+// What the reader sees once a community page failed: the retry popup over the page's opener.
+TEST_F(CommunityTest, TheFailedRequestPopupAfterAPageAnswered503)
+{
+    // A small phone keeps the picture small.
+    Platform::Screen::SetSize(360, 640);
+    StartCommunity();
+    if (!HasEngine()) {
+        Platform::Screen::Reset();
+        GTEST_SKIP() << "the stand-in answers every page with 200";
+    }
+    auto renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
+    Platform::FramePresenter::Options options;
+    options.followScreen = true;
+    Platform::FramePresenter presenter(run->loop, *renderer, options);
+    backEnd.AddFault({{"root", "community"}, {"path", "/broken"}, {"status", 503}});
+    ASSERT_TRUE(Open(Facade().OpenUrl("/broken", "home_screen", "deep_link")));
+    ASSERT_TRUE(run->WaitUntil([&] { return !WebViews().IsWebViewOpen() && FailedRequestPopups().size() == 1; }));
+    ASSERT_TRUE(run->WaitUntil([&] { return !run->Get<UiBlocker>().IsBlocked(); }));
+    // The popup's fade-in is over.
+    run->loop.Advance(1000);
+    run->loop.RunFrames(2);
+    int w = 0;
+    int h = 0;
+    const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    Platform::Testing::ExpectFrameMatchesReference(
+        frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/CommunityFailedPagePicture_reference.png",
+        "CommunityFailedPagePicture");
+    Platform::Screen::Reset();
 }
 
 TEST_F(CommunityTest, OfflineAnOpenShowsTheNoConnectionPopupAndBlocksNothing)
