@@ -76,13 +76,13 @@ struct CoverAnswer {
 
 // Asks the server for the media a resource came without; a failure is logged and leaves no cover.
 template <class Response, class Request>
-Platform::Task<CoverAnswer> AskSharingCover(std::shared_ptr<Request> request, Network::Client& client, const char* what,
+Platform::Task<CoverAnswer> AskSharingCover(std::shared_ptr<Request> request, Network::Client* client, const char* what,
                                             std::string_view logChannel, Platform::CancellationToken token)
 {
     std::exception_ptr failure;
     std::shared_ptr<Response> response;
     try {
-        Platform::Task<std::shared_ptr<Response>> sending = request->SendAsync(client, token);
+        Platform::Task<std::shared_ptr<Response>> sending = request->SendAsync(*client, token);
         response = co_await sending;
     } catch (const Platform::OperationCanceledException&) {
         co_return CoverAnswer{true, std::nullopt};
@@ -201,7 +201,7 @@ Platform::Task<> ShareButton::PrepareToon(std::shared_ptr<Protocol::ToonResource
         auto request = std::make_shared<Protocol::GetToonByIdRequest>(toon->id);
         request->includeFlags = Protocol::ToonIncludeFlags::Media;
         Platform::Task<CoverAnswer> asking = AskSharingCover<Protocol::GetToonByIdResponse>(
-            request, *_services.client, "GetToonCoverUrlAsync", LogChannel, token);
+            request, _services.client, "GetToonCoverUrlAsync", LogChannel, token);
         CoverAnswer answer = co_await asking;
         if (answer.cancelled)
             co_return;
@@ -221,7 +221,7 @@ Platform::Task<> ShareButton::PrepareEpisode(std::shared_ptr<Protocol::EpisodeRe
         auto request = std::make_shared<Protocol::GetEpisodeByIdRequest>(toonId, episode->id);
         request->includeFlags = Protocol::EpisodeIncludeFlags::Media;
         Platform::Task<CoverAnswer> asking = AskSharingCover<Protocol::GetEpisodeByIdResponse>(
-            request, *_services.client, "GetEpisodeCoverUrlAsync", LogChannel, token);
+            request, _services.client, "GetEpisodeCoverUrlAsync", LogChannel, token);
         CoverAnswer answer = co_await asking;
         if (answer.cancelled)
             co_return;

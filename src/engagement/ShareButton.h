@@ -68,14 +68,14 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void Init(std::shared_ptr<Protocol::ToonResource> toonResource);
+    void Init(std::shared_ptr<Protocol::ToonResource> toonResource) override;
     void Init(std::shared_ptr<Protocol::EpisodeResource> episodeResource, int contentVersion) override;
     void Init(std::optional<std::string> coverSharingUrl, std::string body,
               std::vector<EventParameter> eventParameters);
 
     bool Interactable() const;
     void SetInteractable(bool value);
-    void Dispose() { _languageChanged.Reset(); }
+    void Dispose() override { _languageChanged.Reset(); }
 
     // A press, as a tap gives it.
     void Press();
