@@ -230,6 +230,21 @@ Platform::Task<bool> UnlockStripPopup::Unlock(Protocol::AccessType accessType)
     co_return false;
 }
 
+// Closes the popup once the episode is open; false when the popup went away meanwhile.
+Platform::Task<bool> UnlockStripPopup::UnlockAndClose(Protocol::AccessType accessType)
+{
+    const Platform::CancellationToken destroyed = _destroyed.Token();
+    Platform::Task<bool> unlocking = Unlock(accessType);
+    const bool unlocked = co_await unlocking;
+    if (destroyed.IsCancellationRequested())
+        co_return false;
+    if (unlocked) {
+        ApplyAutoUnlockSwitch();
+        CloseScreen(false);
+    }
+    co_return true;
+}
+
 Platform::Task<> UnlockStripPopup::OnCoinsClick()
 {
     if (!_toonAccessData || !_episode)
@@ -257,16 +272,10 @@ Platform::Task<> UnlockStripPopup::OnDailyPassClick()
 {
     if (!_toonAccessData || !_episode)
         co_return;
-    const Platform::CancellationToken destroyed = _destroyed.Token();
     SetControlsInteractable(false);
-    Platform::Task<bool> unlocking = Unlock(Protocol::AccessType::DailyPass);
-    const bool unlocked = co_await unlocking;
-    if (destroyed.IsCancellationRequested())
+    Platform::Task<bool> unlocking = UnlockAndClose(Protocol::AccessType::DailyPass);
+    if (!co_await unlocking)
         co_return;
-    if (unlocked) {
-        ApplyAutoUnlockSwitch();
-        CloseScreen(false);
-    }
     SetControlsInteractable(true);
 }
 
@@ -285,14 +294,9 @@ Platform::Task<> UnlockStripPopup::OnAdPassClick()
                                                      PurchasedItemType::Unknown)) {
         OfferRewardedAd();
     } else {
-        Platform::Task<bool> unlocking = Unlock(Protocol::AccessType::AddPass);
-        const bool unlocked = co_await unlocking;
-        if (destroyed.IsCancellationRequested())
+        Platform::Task<bool> unlocking = UnlockAndClose(Protocol::AccessType::AddPass);
+        if (!co_await unlocking)
             co_return;
-        if (unlocked) {
-            ApplyAutoUnlockSwitch();
-            CloseScreen(false);
-        }
     }
     if (!destroyed.IsCancellationRequested())
         SetControlsInteractable(true);

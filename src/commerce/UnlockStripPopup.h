@@ -114,6 +114,7 @@ private:
     Platform::Task<> RecheckPremium();
     // The unlock with the popup's episode; a failure of the call reads as not unlocked.
     Platform::Task<bool> Unlock(Protocol::AccessType accessType);
+    Platform::Task<bool> UnlockAndClose(Protocol::AccessType accessType);
 
     IToonsAccessManager* _toonsAccessManager = nullptr;
     ICurrenciesManager* _currenciesManager = nullptr;

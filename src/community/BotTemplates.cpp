@@ -20,6 +20,7 @@
 #include "src/ui/LoadableImage.h"
 #include "src/ui/ScrollerDataViewsContainer.h"
 #include "src/ui/helpers/AppIcons.h"
+#include "src/ui/helpers/TemplateNodes.h"
 
 #include <string>
 
@@ -37,19 +38,6 @@ const Platform::Color BotPanelFill{1, 1, 1, 1};
 constexpr std::string_view BotCardRowTemplate = "Community/BotCardRow";
 
 // Sizes are canvas units (1080 wide).
-
-// A child placed by its top-left corner and size, from the parent's top left.
-Platform::Node& BotTopLeft(Platform::Node& parent, const char* name, float left, float top, float width, float height)
-{
-    Platform::Node& node = parent.CreateChild(name);
-    Platform::RectTransform& rect = node.Transform();
-    rect.SetAnchorMin({0, 1});
-    rect.SetAnchorMax({0, 1});
-    rect.SetPivot({0, 1});
-    rect.SetAnchoredPosition({left, -top});
-    rect.SetSizeDelta({width, height});
-    return node;
-}
 
 // A band across the parent: inset from its sides, `top` down from its top edge.
 Platform::Node& BotBand(Platform::Node& parent, const char* name, float side, float top, float height)
@@ -115,7 +103,7 @@ void BuildBotView(Platform::Node& root)
     auto& button = card.AddComponent<Platform::Button>();
     constexpr float AvatarSide = 180;
     Platform::Node& avatarArea =
-        BotTopLeft(card, "Avatar", (BotTemplates::BotViewWidth - 24 - AvatarSide) / 2, 24, AvatarSide, AvatarSide);
+        UI::TopLeftNode(card, "Avatar", (BotTemplates::BotViewWidth - 24 - AvatarSide) / 2, 24, AvatarSide, AvatarSide);
     UI::LoadableImage& avatar = BotAvatar(avatarArea);
     Platform::Node& name = BotBand(card, "Name", 18, 218, 56);
     Platform::Text& nameText = BotLabel(name, 36, BotInk, Platform::HorizontalTextAlignment::Center);
@@ -190,8 +178,8 @@ void BuildBotPanel(Platform::Node& host)
     loadingRect.SetOffsetMin({0, 30});
     loadingRect.SetOffsetMax({0, -120});
     for (int i = 0; i < 4; ++i) {
-        Platform::Node& shape = BotTopLeft(loading, "Placeholder", 36 + i * BotTemplates::BotViewWidth, 0,
-                                           BotTemplates::BotViewWidth - 24, 330);
+        Platform::Node& shape = UI::TopLeftNode(loading, "Placeholder", 36 + i * BotTemplates::BotViewWidth, 0,
+                                                BotTemplates::BotViewWidth - 24, 330);
         shape.AddComponent<Platform::Image>().SetColor(BotCardFill);
     }
 

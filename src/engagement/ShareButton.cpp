@@ -26,6 +26,9 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace Orvane::Analytics {
@@ -64,6 +67,39 @@ Platform::Node& PlacedInShareButton(Platform::Node& parent, const char* name, Pl
 std::optional<std::string> SharingCoverOf(const Protocol::ValueList<Protocol::MediaResource>& media)
 {
     return Protocol::MediaResourceExtensions::GetCoverUrl(media, Protocol::CoverType::Sharing, false);
+}
+
+struct CoverAnswer {
+    bool cancelled = false;
+    std::optional<std::string> cover;
+};
+
+// Asks the server for the media a resource came without; a failure is logged and leaves no cover.
+template <class Response, class Request>
+Platform::Task<CoverAnswer> AskSharingCover(std::shared_ptr<Request> request, Network::Client* client, const char* what,
+                                            std::string_view logChannel, Platform::CancellationToken token)
+{
+    std::exception_ptr failure;
+    std::shared_ptr<Response> response;
+    try {
+        Platform::Task<std::shared_ptr<Response>> sending = request->SendAsync(*client, token);
+        response = co_await sending;
+    } catch (const Platform::OperationCanceledException&) {
+        co_return CoverAnswer{true, std::nullopt};
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (token.IsCancellationRequested())
+        co_return CoverAnswer{true, std::nullopt};
+    if (failure) {
+        Logging::Vessik::LogError(std::string("Unable to ") + what +
+                                      " for share button, try to restart screen. Reason: " + DescribeFailure(failure),
+                                  logChannel);
+        co_return CoverAnswer{};
+    }
+    if (response && response->data)
+        co_return CoverAnswer{false, SharingCoverOf(response->data->media)};
+    co_return CoverAnswer{};
 }
 
 } // namespace
@@ -164,26 +200,12 @@ Platform::Task<> ShareButton::PrepareToon(std::shared_ptr<Protocol::ToonResource
     if (!cover && _services.client) {
         auto request = std::make_shared<Protocol::GetToonByIdRequest>(toon->id);
         request->includeFlags = Protocol::ToonIncludeFlags::Media;
-        std::exception_ptr failure;
-        std::shared_ptr<Protocol::GetToonByIdResponse> response;
-        try {
-            Platform::Task<std::shared_ptr<Protocol::GetToonByIdResponse>> sending =
-                request->SendAsync(*_services.client, token);
-            response = co_await sending;
-        } catch (const Platform::OperationCanceledException&) {
+        Platform::Task<CoverAnswer> asking = AskSharingCover<Protocol::GetToonByIdResponse>(
+            request, _services.client, "GetToonCoverUrlAsync", LogChannel, token);
+        CoverAnswer answer = co_await asking;
+        if (answer.cancelled)
             co_return;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (token.IsCancellationRequested())
-            co_return;
-        if (failure)
-            Logging::Vessik::LogError("Unable to GetToonCoverUrlAsync for share button, try to restart screen. "
-                                      "Reason: " +
-                                          DescribeFailure(failure),
-                                      LogChannel);
-        else if (response && response->data)
-            cover = SharingCoverOf(response->data->media);
+        cover = std::move(answer.cover);
     }
     std::vector<EventParameter> parameters;
     ContentEpisodeParameters::CollectContentParameters(*toon, parameters);
@@ -198,26 +220,12 @@ Platform::Task<> ShareButton::PrepareEpisode(std::shared_ptr<Protocol::EpisodeRe
     if (!cover && _services.client) {
         auto request = std::make_shared<Protocol::GetEpisodeByIdRequest>(toonId, episode->id);
         request->includeFlags = Protocol::EpisodeIncludeFlags::Media;
-        std::exception_ptr failure;
-        std::shared_ptr<Protocol::GetEpisodeByIdResponse> response;
-        try {
-            Platform::Task<std::shared_ptr<Protocol::GetEpisodeByIdResponse>> sending =
-                request->SendAsync(*_services.client, token);
-            response = co_await sending;
-        } catch (const Platform::OperationCanceledException&) {
+        Platform::Task<CoverAnswer> asking = AskSharingCover<Protocol::GetEpisodeByIdResponse>(
+            request, _services.client, "GetEpisodeCoverUrlAsync", LogChannel, token);
+        CoverAnswer answer = co_await asking;
+        if (answer.cancelled)
             co_return;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (token.IsCancellationRequested())
-            co_return;
-        if (failure)
-            Logging::Vessik::LogError("Unable to GetEpisodeCoverUrlAsync for share button, try to restart screen. "
-                                      "Reason: " +
-                                          DescribeFailure(failure),
-                                      LogChannel);
-        else if (response && response->data)
-            cover = SharingCoverOf(response->data->media);
+        cover = std::move(answer.cover);
     }
     std::shared_ptr<Protocol::ToonAccessData> access;
     if (_services.toonsAccessManager && toonId != 0) {

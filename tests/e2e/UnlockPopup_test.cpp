@@ -1,4 +1,5 @@
 #include "tests/e2e/E2eTest_testsupport.h"
+#include "tests/e2e/PricedComic_testsupport.h"
 
 #include "platform/input/EventSystem.h"
 #include "platform/input/TestInputDriver.h"
@@ -48,12 +49,7 @@ using nlohmann::json;
 // the development back end.
 class UnlockPopupTest : public E2eTest {
 protected:
-    struct Comic {
-        int id = 0;
-        int price = 0;
-        bool subscription = false;
-        std::vector<int> episodes; // in reading order
-    };
+    using Comic = PricedComic;
 
     void TearDown() override
     {
@@ -80,24 +76,12 @@ protected:
         });
     }
 
-    // The first comic whose access record (the server's own) satisfies the condition.
+    // The first cheap comic (at most 50 coins an episode) whose access record satisfies the condition.
     Comic FindComic(const std::function<bool(const json& access)>& condition)
     {
-        const std::string token = *run->Auth().Token();
-        const json titles = backEnd.GetJson("/api/v2/toons/toons?filter[type]=comic&per_page=100", token)["data"];
-        for (const json& title : titles) {
-            const int id = title.at("id").get<int>();
-            const json access = backEnd.GetJson("/api/v1/toons/" + std::to_string(id) + "/access", token);
-            if (access.at("episode_price").is_null() || access.at("episode_price").get<int>() > 50 ||
-                access.at("episodes").size() < 5 || !condition(access))
-                continue;
-            Comic found{id, access["episode_price"].get<int>(), access.at("subscription").get<bool>(), {}};
-            for (const json& episode : access.at("episodes"))
-                found.episodes.push_back(episode.at("episode_id").get<int>());
-            return found;
-        }
-        ADD_FAILURE() << "no such comic in the catalogue";
-        return {};
+        return FindPricedComic(backEnd, *run->Auth().Token(), [&](const json& access) {
+            return access.at("episode_price").get<int>() <= 50 && condition(access);
+        });
     }
     static bool Flag(const json& access, const char* name) { return access.at(name).get<bool>(); }
 

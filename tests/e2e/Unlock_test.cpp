@@ -1,4 +1,5 @@
 #include "tests/e2e/E2eTest_testsupport.h"
+#include "tests/e2e/PricedComic_testsupport.h"
 
 #include "src/commerce/CurrencyCounterManager.h"
 #include "platform/scene/Node.h"
@@ -46,12 +47,7 @@ public:
 // three episodes are free, with the fourth locked.
 class UnlockTest : public E2eTest {
 protected:
-    struct Title {
-        int id = 0;
-        int price = 0;
-        bool subscription = false;
-        std::vector<int> episodes; // in reading order
-    };
+    using Title = PricedComic;
 
     void SetUp() override
     {
@@ -79,20 +75,7 @@ protected:
     // The first comic whose access record (the server's own) satisfies the condition.
     Title FindComic(const std::function<bool(const json& access)>& condition)
     {
-        const std::string token = *run->Auth().Token();
-        const json titles = backEnd.GetJson("/api/v2/toons/toons?filter[type]=comic&per_page=100", token)["data"];
-        for (const json& title : titles) {
-            const int id = title.at("id").get<int>();
-            const json access = backEnd.GetJson("/api/v1/toons/" + std::to_string(id) + "/access", token);
-            if (access.at("episode_price").is_null() || access.at("episodes").size() < 5 || !condition(access))
-                continue;
-            Title found{id, access["episode_price"].get<int>(), access.at("subscription").get<bool>(), {}};
-            for (const json& episode : access.at("episodes"))
-                found.episodes.push_back(episode.at("episode_id").get<int>());
-            return found;
-        }
-        ADD_FAILURE() << "no such comic in the catalogue";
-        return {};
+        return FindPricedComic(backEnd, *run->Auth().Token(), condition);
     }
     static bool Flag(const json& access, const char* name) { return access.at(name).get<bool>(); }
 

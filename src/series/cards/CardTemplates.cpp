@@ -29,6 +29,7 @@
 #include "src/ui/LoadableImage.h"
 #include "src/ui/buttons/MultiGraphicsButton.h"
 #include "src/ui/helpers/AppIcons.h"
+#include "src/ui/helpers/TemplateNodes.h"
 
 namespace Orvane::Series {
 
@@ -74,43 +75,6 @@ UI::LoadableImage& CoverPicture(Platform::Node& area, Platform::AspectRatioFitte
     cover.SetFade(1.0f, 0.2f);
     fitter = &picture.AddComponent<Platform::AspectRatioFitter>();
     return cover;
-}
-
-// A child placed by its top-left corner and size, from the parent's top left.
-Platform::Node& TopLeft(Platform::Node& parent, const char* name, float left, float top, float width, float height)
-{
-    Platform::Node& node = parent.CreateChild(name);
-    Platform::RectTransform& rect = node.Transform();
-    rect.SetAnchorMin({0, 1});
-    rect.SetAnchorMax({0, 1});
-    rect.SetPivot({0, 1});
-    rect.SetAnchoredPosition({left, -top});
-    rect.SetSizeDelta({width, height});
-    return node;
-}
-
-// A child spanning the parent's width between insets, from the top.
-Platform::Node& Band(Platform::Node& parent, const char* name, float left, float right, float top, float height)
-{
-    Platform::Node& node = parent.CreateChild(name);
-    Platform::RectTransform& rect = node.Transform();
-    rect.SetAnchorMin({0, 1});
-    rect.SetAnchorMax({1, 1});
-    rect.SetPivot({0, 1});
-    rect.SetOffsetMin({left, -top - height});
-    rect.SetOffsetMax({-right, -top});
-    return node;
-}
-
-Platform::Text& TextOn(Platform::Node& node, float size, Platform::Color color,
-                       Platform::HorizontalTextAlignment align = Platform::HorizontalTextAlignment::Left)
-{
-    auto& text = node.AddComponent<Platform::Text>();
-    text.SetFontSize(size);
-    text.SetColor(color);
-    text.SetAlignment(align, Platform::VerticalTextAlignment::Middle);
-    text.SetRaycastTarget(false);
-    return text;
 }
 
 // The whole card is the button; its layout element gives the list its size.
@@ -159,7 +123,7 @@ Platform::Node& SelectedStroke(Platform::Node& root)
 
 Platform::Slider& ProgressSlider(Platform::Node& parent, float left, float right, float top)
 {
-    Platform::Node& bar = Band(parent, "Progress", left, right, top, 10);
+    Platform::Node& bar = UI::TopBandNode(parent, "Progress", left, right, top, 10);
     Fill(bar, Track);
     Platform::Node& fill = bar.CreateChild("Fill");
     fill.Transform().SetAnchorMin({0, 0});
@@ -176,7 +140,7 @@ Platform::Slider& ProgressSlider(Platform::Node& parent, float left, float right
 
 ItemCardEpisodeLabelsContainer& LabelStrip(Platform::Node& parent, float left, float top)
 {
-    Platform::Node& strip = TopLeft(parent, "Labels", left, top, 400, CardLabelTemplates::Height);
+    Platform::Node& strip = UI::TopLeftNode(parent, "Labels", left, top, 400, CardLabelTemplates::Height);
     auto& layout = strip.AddComponent<Platform::HorizontalLayoutGroup>();
     layout.SetSpacing(8);
     layout.SetChildControlWidth(false);
@@ -197,26 +161,28 @@ ItemCardEpisodeStateHandlerBase::Parts StateBlock(Platform::Node& root, float in
     state.Transform().FillParent();
     parts.fadeGroup = &state.AddComponent<Platform::CanvasGroup>();
     parts.fadeGroup->SetBlocksRaycasts(false);
-    parts.progressText = &TextOn(TopLeft(state, "ProgressText", CardTemplates::EpisodeCardWidth - 170, 150, 140, 40),
-                                 30, Muted, Platform::HorizontalTextAlignment::Right);
+    parts.progressText =
+        &UI::MiddleText(UI::TopLeftNode(state, "ProgressText", CardTemplates::EpisodeCardWidth - 170, 150, 140, 40), 30,
+                        Muted, Platform::HorizontalTextAlignment::Right);
     parts.progressSlider = &ProgressSlider(state, infoLeft, 40, 196);
-    Platform::Node& completed = TopLeft(state, "Completed", CardTemplates::EpisodeCardWidth - 250, 140, 220, 56);
+    Platform::Node& completed =
+        UI::TopLeftNode(state, "Completed", CardTemplates::EpisodeCardWidth - 250, 140, 220, 56);
     UI::AppIcons::AddIcon(completed, UI::AppIcons::Done, Accent, 40, {0, 0.5f}, {20, 0});
     Platform::Node& completedText = completed.CreateChild("Text");
     completedText.Transform().FillParent();
     completedText.Transform().SetOffsetMin({48, 0});
     auto& completedLabel = completedText.AddComponent<Localization::TextLocalizer>();
-    completedLabel.SetTextComponent(&TextOn(completedText, 30, Accent));
+    completedLabel.SetTextComponent(&UI::MiddleText(completedText, 30, Accent));
     completedLabel.SetLocalizationKey("card_completed");
-    Platform::Node& closed = Band(state, "Closed", infoLeft, 30, 140, 60);
+    Platform::Node& closed = UI::TopBandNode(state, "Closed", infoLeft, 30, 140, 60);
     UI::AppIcons::AddIcon(closed, UI::AppIcons::Lock, Ink, 40, {0, 0.5f}, {20, 0});
     Platform::Node& unlockText = closed.CreateChild("UnlockText");
     unlockText.Transform().FillParent();
     unlockText.Transform().SetOffsetMin({52, 0});
-    parts.unlockButtonText = &TextOn(unlockText, 30, Ink);
+    parts.unlockButtonText = &UI::MiddleText(unlockText, 30, Ink);
     parts.closedRoot = &closed;
     parts.completedRoot = &completed;
-    Platform::Node& pass = TopLeft(state, "PassLabel", CardTemplates::EpisodeCardWidth - 170, 20, 150, 48);
+    Platform::Node& pass = UI::TopLeftNode(state, "PassLabel", CardTemplates::EpisodeCardWidth - 170, 20, 150, 48);
     parts.passLabelRoot = &pass;
     parts.timeLeftLabel = &CardLabelTemplates::BuildCountdown(pass.CreateChild("TimeLeft"), 150);
     pass.SetActive(false);
@@ -229,18 +195,18 @@ ItemCardEpisodeStateHandlerBase::Parts StateBlock(Platform::Node& root, float in
 // Name and description beside the cover or the number.
 void Info(Platform::Node& root, float left, ItemCardEpisodeBase::Parts& parts, Platform::CanvasGroup** group)
 {
-    Platform::Node& info = Band(root, "Info", left, 190, 24, 110);
+    Platform::Node& info = UI::TopBandNode(root, "Info", left, 190, 24, 110);
     if (group)
         *group = &info.AddComponent<Platform::CanvasGroup>();
-    parts.nameText = &TextOn(Band(info, "Name", 0, 0, 0, 56), 40, Ink);
-    parts.descriptionText = &TextOn(Band(info, "Description", 0, 0, 58, 44), 30, Muted);
+    parts.nameText = &UI::MiddleText(UI::TopBandNode(info, "Name", 0, 0, 0, 56), 40, Ink);
+    parts.descriptionText = &UI::MiddleText(UI::TopBandNode(info, "Description", 0, 0, 58, 44), 30, Muted);
 }
 
 void BuildComic(Platform::Node& root)
 {
     ItemCardEpisodeBase::Parts parts;
     parts.button = &CardRoot(root, "ItemCardEpisodeComic", CardTemplates::EpisodeCardHeight, parts.layoutElement);
-    Platform::Node& coverArea = TopLeft(root, "Cover", 16, 16, 336, 188);
+    Platform::Node& coverArea = UI::TopLeftNode(root, "Cover", 16, 16, 336, 188);
     coverArea.AddComponent<Platform::Image>().SetColor(CoverFill);
     coverArea.AddComponent<Platform::Mask>().SetShowMaskGraphic(true);
     auto& coverGroup = coverArea.AddComponent<Platform::CanvasGroup>();
@@ -270,8 +236,8 @@ Platform::Node& Placeholders(Platform::Node& root, float left)
 {
     Platform::Node& placeholders = root.CreateChild("Placeholders");
     placeholders.Transform().FillParent();
-    TopLeft(placeholders, "Line1", left, 34, 420, 36).AddComponent<Platform::Image>().SetColor(Track);
-    TopLeft(placeholders, "Line2", left, 90, 260, 28).AddComponent<Platform::Image>().SetColor(Track);
+    UI::TopLeftNode(placeholders, "Line1", left, 34, 420, 36).AddComponent<Platform::Image>().SetColor(Track);
+    UI::TopLeftNode(placeholders, "Line2", left, 90, 260, 28).AddComponent<Platform::Image>().SetColor(Track);
     return placeholders;
 }
 
@@ -298,16 +264,16 @@ void BuildAudio(Platform::Node& root)
 {
     ItemCardEpisodeBase::Parts parts;
     parts.button = &CardRoot(root, "ItemCardEpisodeAudio", CardTemplates::EpisodeCardHeight, parts.layoutElement);
-    Platform::Node& number = TopLeft(root, "Number", 16, 16, 188, 188);
+    Platform::Node& number = UI::TopLeftNode(root, "Number", 16, 16, 188, 188);
     number.AddComponent<Platform::Image>().SetColor(CoverFill);
     Platform::Node& numberTextNode = number.CreateChild("Text");
     numberTextNode.Transform().FillParent();
-    Platform::Text& numberText = TextOn(numberTextNode, 72, Ink, Platform::HorizontalTextAlignment::Center);
+    Platform::Text& numberText = UI::MiddleText(numberTextNode, 72, Ink, Platform::HorizontalTextAlignment::Center);
     UI::AppIcons::AddIcon(number, UI::AppIcons::Audio, Muted, 36, {1, 0}, {-28, 28});
     parts.labelsContainer = &LabelStrip(root, 232, 150);
     Platform::CanvasGroup* info = nullptr;
     Info(root, 232, parts, &info);
-    Platform::Node& separator = TopLeft(root, "Separator", 232, 180, 8, 8);
+    Platform::Node& separator = UI::TopLeftNode(root, "Separator", 232, 180, 8, 8);
     separator.AddComponent<Platform::Image>().SetColor(Muted);
     Platform::Node& placeholders = Placeholders(root, 232);
     ItemCardEpisodeStateHandlerBase::Parts state = StateBlock(root, 252);
@@ -327,18 +293,18 @@ void BuildToon(Platform::Node& root)
     UI::MultiGraphicsButton& button = CardRoot(root, "ItemCardToon", CardTemplates::ToonCardHeight, layout);
     ItemCardToon::Parts parts;
     parts.button = &button;
-    Platform::Node& header = Band(root, "Header", 24, 24, 16, 56);
+    Platform::Node& header = UI::TopBandNode(root, "Header", 24, 24, 16, 56);
     auto& headerLocalizer = header.AddComponent<Localization::TextLocalizer>();
-    headerLocalizer.SetTextComponent(&TextOn(header, 40, Ink));
+    headerLocalizer.SetTextComponent(&UI::MiddleText(header, 40, Ink));
     headerLocalizer.SetAutoLocalize(false);
     parts.header = &headerLocalizer;
-    Platform::Node& coverArea = Band(root, "Cover", 24, 24, 84, 530);
+    Platform::Node& coverArea = UI::TopBandNode(root, "Cover", 24, 24, 84, 530);
     coverArea.AddComponent<Platform::Image>().SetColor(CoverFill);
     coverArea.AddComponent<Platform::Mask>().SetShowMaskGraphic(true);
     parts.cover = &CoverPicture(coverArea, parts.aspectRatioFitter);
     parts.contentCategoryTag = &CardTemplates::BuildContentCategoryTag(coverArea, 16, 16);
-    parts.nameText = &TextOn(Band(root, "Name", 24, 24, 626, 56), 40, Ink);
-    parts.descriptionText = &TextOn(Band(root, "Description", 24, 24, 684, 60), 28, Muted);
+    parts.nameText = &UI::MiddleText(UI::TopBandNode(root, "Name", 24, 24, 626, 56), 40, Ink);
+    parts.descriptionText = &UI::MiddleText(UI::TopBandNode(root, "Description", 24, 24, 684, 60), 28, Muted);
     root.AddComponent<ItemCardToon>().SetParts(parts);
 }
 
@@ -360,16 +326,16 @@ std::shared_ptr<const ContentCategoryTagSettings> CardTemplates::TagSettings()
 
 ContentCategoryTag& CardTemplates::BuildContentCategoryTag(Platform::Node& parent, float left, float top)
 {
-    Platform::Node& root = TopLeft(parent, "ContentCategoryTag", left, top, 190, 52);
+    Platform::Node& root = UI::TopLeftNode(parent, "ContentCategoryTag", left, top, 190, 52);
     Platform::Node& tag = root.CreateChild("Tag");
     tag.Transform().FillParent();
     tag.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0.6f));
-    Platform::Node& iconNode = TopLeft(tag, "Icon", 10, 8, 36, 36);
+    Platform::Node& iconNode = UI::TopLeftNode(tag, "Icon", 10, 8, 36, 36);
     auto& icon = iconNode.AddComponent<Platform::Image>();
     icon.SetRaycastTarget(false);
-    Platform::Node& labelNode = Band(tag, "Label", 54, 8, 0, 52);
+    Platform::Node& labelNode = UI::TopBandNode(tag, "Label", 54, 8, 0, 52);
     auto& label = labelNode.AddComponent<Localization::TextLocalizer>();
-    label.SetTextComponent(&TextOn(labelNode, 28, Platform::Color(1, 1, 1, 1)));
+    label.SetTextComponent(&UI::MiddleText(labelNode, 28, Platform::Color(1, 1, 1, 1)));
     label.SetAutoLocalize(false);
     auto& category = root.AddComponent<ContentCategoryTag>();
     category.SetParts(&icon, &label, nullptr, &tag);

@@ -26,6 +26,7 @@
 #include "src/ui/CustomScrollRect.h"
 #include "src/ui/ScrollRectRefreshIndicator.h"
 #include "src/ui/helpers/AppIcons.h"
+#include "src/ui/helpers/TemplateNodes.h"
 
 namespace Orvane::Series {
 
@@ -42,19 +43,6 @@ const Platform::Color PageMuted{0.42f, 0.42f, 0.48f, 1.0f};
 const Platform::Color Accent{0.95f, 0.35f, 0.25f, 1.0f};
 const Platform::Color AccentInk{1.0f, 1.0f, 1.0f, 1.0f};
 
-// A band across the parent: left and right insets, top offset and height.
-Platform::Node& TopBand(Platform::Node& parent, const char* name, float left, float right, float top, float height)
-{
-    Platform::Node& node = parent.CreateChild(name);
-    Platform::RectTransform& rect = node.Transform();
-    rect.SetAnchorMin({0, 1});
-    rect.SetAnchorMax({1, 1});
-    rect.SetPivot({0, 1});
-    rect.SetOffsetMin({left, -top - height});
-    rect.SetOffsetMax({-right, -top});
-    return node;
-}
-
 // A box of the given size at a position from the parent's anchor.
 Platform::Node& Box(Platform::Node& parent, const char* name, Platform::Vector2 anchor, Platform::Vector2 position,
                     Platform::Vector2 size)
@@ -69,17 +57,6 @@ Platform::Node& Box(Platform::Node& parent, const char* name, Platform::Vector2 
     return node;
 }
 
-Platform::Text& TextOn(Platform::Node& node, float size, Platform::Color color,
-                       Platform::HorizontalTextAlignment align = Platform::HorizontalTextAlignment::Left)
-{
-    auto& text = node.AddComponent<Platform::Text>();
-    text.SetFontSize(size);
-    text.SetColor(color);
-    text.SetAlignment(align, Platform::VerticalTextAlignment::Middle);
-    text.SetRaycastTarget(false);
-    return text;
-}
-
 // A rounded-less flat button with a localized label.
 Platform::Button& LabelButton(Platform::Node& node, const char* key, Platform::Color fill, Platform::Color ink,
                               float fontSize, Localization::TextLocalizer** localizer = nullptr)
@@ -88,7 +65,7 @@ Platform::Button& LabelButton(Platform::Node& node, const char* key, Platform::C
     auto& button = node.AddComponent<Platform::Button>();
     Platform::Node& label = node.CreateChild("Label");
     label.Transform().FillParent();
-    Platform::Text& text = TextOn(label, fontSize, ink, Platform::HorizontalTextAlignment::Center);
+    Platform::Text& text = UI::MiddleText(label, fontSize, ink, Platform::HorizontalTextAlignment::Center);
     auto& texts = label.AddComponent<Localization::TextLocalizer>();
     texts.SetTextComponent(&text);
     texts.SetLocalizationKey(key);
@@ -135,18 +112,18 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
     auto& refresh = body.AddComponent<UI::ScrollRectRefreshIndicator>();
     refresh.Setup(&scroll, &spinnerImage);
 
-    Platform::Node& title = TopBand(content, "Title", 48, 48, 40, 110);
-    Platform::Text& titleText = TextOn(title, 66, PageInk);
-    Platform::Node& description = TopBand(content, "Description", 48, 48, 160, 220);
-    Platform::Text& descriptionText = TextOn(description, 40, PageMuted);
+    Platform::Node& title = UI::TopBandNode(content, "Title", 48, 48, 40, 110);
+    Platform::Text& titleText = UI::MiddleText(title, 66, PageInk);
+    Platform::Node& description = UI::TopBandNode(content, "Description", 48, 48, 160, 220);
+    Platform::Text& descriptionText = UI::MiddleText(description, 40, PageMuted);
     descriptionText.SetAlignment(Platform::HorizontalTextAlignment::Left, Platform::VerticalTextAlignment::Top);
 
-    Platform::Node& list = TopBand(content, "Episodes", 24, 24, 400, 620);
+    Platform::Node& list = UI::TopBandNode(content, "Episodes", 24, 24, 400, 620);
     auto& listView = list.AddComponent<TListView>();
-    Platform::Node& cards = TopBand(list, "Cards", 0, 0, 0, 470);
+    Platform::Node& cards = UI::TopBandNode(list, "Cards", 0, 0, 0, 470);
     auto& flow = cards.AddComponent<Platform::FlowLayoutGroup>();
     flow.SetSpacing({24, 24});
-    Platform::Node& seeAll = TopBand(list, "SeeAll", 0, 0, 500, 100);
+    Platform::Node& seeAll = UI::TopBandNode(list, "SeeAll", 0, 0, 500, 100);
     Platform::Button& seeAllButton = LabelButton(seeAll, "see_all_btn", BarFill, PageInk, 42);
     ComicPageEpisodesListViewBase::Parts listParts;
     listParts.seeAllButton = &seeAllButton;
@@ -168,7 +145,7 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
     views.SetParts(viewParts);
 
     // The top bar: back, unlock-all, coins, like and favourite.
-    Platform::Node& bar = TopBand(root, "TopBar", 0, 0, 0, ComicPageTemplates::TopBarHeight);
+    Platform::Node& bar = UI::TopBandNode(root, "TopBar", 0, 0, 0, ComicPageTemplates::TopBarHeight);
     bar.AddComponent<Platform::Image>().SetColor(BarFill);
     Platform::Node& back = Box(bar, "BackButton", {0, 0.5f}, {24, 0}, {120, 120});
     back.AddComponent<Platform::Image>().SetColor({0, 0, 0, 0});
