@@ -133,7 +133,7 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
 
     // The community's bots of the title's story group, under the episodes; it hides itself
     // when the group has none.
-    Platform::Node& bots = TopBand(content, "Bots", 0, 0, 1040, BotPanelHeight);
+    Platform::Node& bots = UI::TopBandNode(content, "Bots", 0, 0, 1040, BotPanelHeight);
     ComicPageViewsController::Parts viewParts;
     if (Platform::TemplateRegistry::Shared().Contains(BotPanelTemplatePath))
         viewParts.botPanelView = Platform::TemplateRegistry::Shared()
