@@ -236,8 +236,9 @@ TEST_F(UnlockPopupTest, TheNextEpisodeRowOpensThePopupWhoseCoinsBuyTheEpisodeAnd
     EXPECT_EQ(global->GetNode().Parent(), &run->Get<UILayers>().CountersFrontLayer());
     EXPECT_TRUE(global->IsVisible());
     EXPECT_EQ(global->DisplayText()->GetText(), std::to_string(50 - comic.price));
-    if (auto* withPlus = dynamic_cast<Commerce::DefaultCurrencyCounter*>(global); withPlus && withPlus->PlusSign())
+    if (auto* withPlus = dynamic_cast<Commerce::DefaultCurrencyCounter*>(global); withPlus && withPlus->PlusSign()) {
         EXPECT_FALSE(withPlus->PlusSign()->ActiveInHierarchy());
+    }
     for (const Commerce::CurrencyCounter* local : CoinCounters().LocalCounters())
         EXPECT_FALSE(local->IsVisible());
 
