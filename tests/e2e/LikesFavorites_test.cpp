@@ -413,10 +413,21 @@ TEST_F(LikesFavoritesPictureTest, TheReadersEndRowsShowTheTogglesOfTheTitle)
     auto& likes = run->Managers()->Resolve<Series::LikesManager>();
     auto& favorites = run->Managers()->Resolve<Series::FavoritesManager>();
     ASSERT_TRUE(run->WaitUntil([&] { return likes.GetValue(toonId) && favorites.GetValue(toonId); }));
+    // The counters show the server's counts once their refresh is in, whenever that lands.
+    const json title = backEnd.GetJson("/api/v2/toons/toons/" + std::to_string(toonId), *run->Auth().Token())["data"];
+    const std::string likesShown = Extensions::NumbersDisplayExtensions::To1kString(title.at("likes_count").get<int>());
+    const std::string favoritesShown =
+        Extensions::NumbersDisplayExtensions::To1kString(title.at("favorites_count").get<int>());
+    ASSERT_TRUE(run->WaitUntil([&] {
+        return toggles[0]->Counter()->CounterText()->GetText() == likesShown &&
+               toggles[1]->Counter()->CounterText()->GetText() == favoritesShown;
+    })) << likesShown << " " << favoritesShown;
     // The coach marks come and go with the clock; the picture is of the rows.
     if (Platform::Node* hints = reader.Screen()->GetNode().FindInChildren("Hints"))
         hints->SetActive(false);
-    run->loop.Advance(1000);
+    // A toggle's look may start easing in any of these frames: a long step each ends them all.
+    for (int step = 0; step < 5; ++step)
+        run->loop.Advance(1000);
     run->loop.RunFrames(2);
     EXPECT_TRUE(toggles[0]->Toggle()->IsOn());
     EXPECT_FALSE(toggles[1]->Toggle()->IsOn());
