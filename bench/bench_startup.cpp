@@ -5,6 +5,7 @@
 // build of the app (e.g. one of the main branch), each run of this build is paired with one of
 // that build under the same load, and both are reported.
 #include <chrono>
+#include <thread>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +26,14 @@
 #include "platform/di/AppContext.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/runtime/Loop.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Screen.h"
 #include "platform/window/FramePresenter.h"
+#include "src/backend/records/ToonResource.h"
 #include "src/backend/requests/ClientRequest.h"
+#include "src/core/storage/AccountSpecificStorage.h"
+#include "src/core/storage/AccountSpecificStorageExtensions.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 #include "src/core/startup/ManagersFacade.h"
 #include "src/engagement/GdprController.h"
@@ -36,6 +41,12 @@
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/screens/EarlyScreenManager.h"
+#include "src/screens/ScreenManager.h"
+#include "src/series/cards/ItemCardEpisodeBase.h"
+#include "src/series/page/ComicPageBase.h"
+#include "src/series/page/ComicPageEpisodesListViewBase.h"
+#include "src/series/page/ComicPageScreensManager.h"
+#include "src/series/page/ComicPageViewsController.h"
 #include "src/screens/UniversalPopup.h"
 
 extern char** environ;
@@ -236,12 +247,19 @@ std::string FirstEpisodeLink(const std::string& type)
 
 enum class Resting { TermsPopup, MainScreen, Comic, Novel };
 
-// The reader of the managers container has its first screenful in.
-bool ReaderSettled(Platform::Container* early)
+// The managers container once the start has made it, or null.
+Platform::Container* ManagersOf(Platform::Container* early)
 {
     auto* driver = early ? early->TryResolve<Orvane::ManagersContainerCreator>() : nullptr;
     Orvane::ManagersFacade* managers = driver ? driver->Managers() : nullptr;
-    auto* reader = managers ? managers->Container().TryResolve<Orvane::Reader::ReadPageScreenManager>() : nullptr;
+    return managers ? &managers->Container() : nullptr;
+}
+
+// The reader of the managers container has its first screenful in.
+bool ReaderSettled(Platform::Container* early)
+{
+    Platform::Container* managers = ManagersOf(early);
+    auto* reader = managers ? managers->TryResolve<Orvane::Reader::ReadPageScreenManager>() : nullptr;
     if (!reader || !reader->Screen() || reader->IsLoading())
         return false;
     for (auto* cell : reader->Screen()->Scroller()->ActiveCellViews())
@@ -386,6 +404,98 @@ void BM_NovelReaderFullFrame(benchmark::State& state)
     RestingFrames(state, Resting::Novel, true);
 }
 BENCHMARK(BM_NovelReaderFullFrame)->Unit(benchmark::kMicrosecond);
+
+// The card of the episode to read is laid out on the page.
+bool SelectedCardShown(Orvane::Series::ComicPageBase& page)
+{
+    Orvane::Series::ComicPageEpisodesListViewBase* list = page.ViewsController()->EpisodesListView();
+    if (list == nullptr || list->EpisodeNumberToRead() == 0)
+        return false;
+    for (Orvane::Series::ItemCardEpisodeBase* card : list->Cards())
+        if (card->GetNode().ActiveInHierarchy() && card->EpisodeResource() &&
+            card->EpisodeResource()->number == list->EpisodeNumberToRead())
+            return card->GetNode().Transform().GetWorldRect().height > 0;
+    return false;
+}
+
+// A returning user on the main screen opens a comic's page whose third episode was read last,
+// in frames paced at 120 a second: frames from `Open` to the frame that shows that episode's
+// card, and how many of them came after the frame that brought the page's last answer (its
+// access, progress and every episodes page; 0: the card is in that very frame).
+void BM_SeriesPageOpenToSelectedCard(benchmark::State& state)
+{
+    RestingApp app(Resting::MainScreen);
+    Platform::Container* managers = app.ready ? ManagersOf(app.context->Scene()) : nullptr;
+    httplib::Client client("127.0.0.1", Server().server.Port());
+    const httplib::Result result = client.Get("/api/v2/toons/toons?filter[type]=comic&per_page=20&include=episodes");
+    if (managers == nullptr || !result || result->status != 200) {
+        state.SkipWithError("no main screen or no catalogue");
+        return;
+    }
+    const nlohmann::json catalogue = nlohmann::json::parse(result->body);
+    std::vector<nlohmann::json> comics;
+    for (const nlohmann::json& title : catalogue["data"])
+        if (title["episodes"].size() >= 3)
+            comics.push_back(title);
+    if (comics.empty()) {
+        state.SkipWithError("no comic with three episodes");
+        return;
+    }
+    auto& pages = managers->Resolve<Orvane::Series::ComicPageScreensManager>();
+    auto& storage = managers->Resolve<Orvane::StorageSystem::AccountSpecificStorage>();
+    auto& screens = managers->Resolve<Orvane::ScreenManager>();
+    constexpr double FrameMs = 1000.0 / 120.0;
+    app.loop.SetManualFrameStep(FrameMs);
+
+    std::vector<double> total, afterAnswer;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const nlohmann::json& title = comics.at(next++ % comics.size());
+        auto toon = std::make_shared<Orvane::Protocol::ToonResource>();
+        toon->id = title["id"].get<int>();
+        toon->type = title["type"].get<std::string>();
+        toon->title = title["title"].get<std::string>();
+        Orvane::StorageSystem::AccountSpecificStorageExtensions::SaveReadEpisodeId(
+            storage, toon->id, title["episodes"][2]["id"].get<int>());
+        const std::string type = Orvane::Series::ComicPageScreensManager::GetComicPageType(*toon);
+
+        int frames = 0;
+        int answered = -1;
+        int shown = -1;
+        const auto start = std::chrono::steady_clock::now();
+        pages.Open(toon);
+        while (shown < 0 && frames < 1200) {
+            std::this_thread::sleep_until(start + std::chrono::duration<double, std::milli>(FrameMs * frames));
+            app.loop.RunFrame();
+            ++frames;
+            const auto found = pages.ScreenInfoByType().find(type);
+            Orvane::Series::ComicPageBase* page =
+                found == pages.ScreenInfoByType().end() ? nullptr : found->second.instance;
+            if (page == nullptr || !page->ToonResource() || page->ToonResource()->id != toon->id)
+                continue;
+            if (answered < 0 && page->IsInitialized() && page->MultipageRequest() &&
+                page->MultipageRequest()->IsEverythingLoaded())
+                answered = frames;
+            if (answered >= 0 && SelectedCardShown(*page))
+                shown = frames;
+        }
+        if (shown < 0) {
+            state.SkipWithError("the selected card never showed");
+            break;
+        }
+        total.push_back(shown);
+        afterAnswer.push_back(shown - answered);
+        state.SetIterationTime(frames * FrameMs / 1000.0);
+        state.PauseTiming();
+        screens.CloseScreensExceptMain();
+        for (int settle = 0; settle < 3; ++settle)
+            app.loop.Advance(1000);
+        state.ResumeTiming();
+    }
+    Report(state, total, "frames_to_card");
+    Report(state, afterAnswer, "frames_after_last_answer");
+}
+BENCHMARK(BM_SeriesPageOpenToSelectedCard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

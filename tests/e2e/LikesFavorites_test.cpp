@@ -421,7 +421,8 @@ TEST_F(LikesFavoritesPictureTest, TheReadersEndRowsShowTheTogglesOfTheTitle)
     ASSERT_TRUE(run->WaitUntil([&] {
         return toggles[0]->Counter()->CounterText()->GetText() == likesShown &&
                toggles[1]->Counter()->CounterText()->GetText() == favoritesShown;
-    })) << likesShown << " " << favoritesShown;
+    })) << likesShown
+        << " " << favoritesShown;
     // The coach marks come and go with the clock; the picture is of the rows.
     if (Platform::Node* hints = reader.Screen()->GetNode().FindInChildren("Hints"))
         hints->SetActive(false);

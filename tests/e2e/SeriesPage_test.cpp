@@ -10,6 +10,7 @@
 #include "src/community/ILoginController.h"
 #include "src/core/localization/LocalizationManager.h"
 #include "src/core/storage/AccountSpecificStorage.h"
+#include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/core/storage/AccountSpecificStorageExtensions.h"
 #include "src/screens/ScreenManager.h"
@@ -320,6 +321,38 @@ TEST_F(SeriesPageTest, ContinueOpensTheReaderAtTheSavedEpisodeAfterLoadingEveryP
     // Back from the reader: the page is there again.
     reader.Screen()->OnBackButtonPressed();
     ASSERT_TRUE(run->WaitUntil([&] { return Screens().GetTopScreen() == page; }));
+}
+
+// Progress that lands while the reader covers the page is laid out once, when the page is back.
+TEST_F(SeriesPageTest, ProgressArrivingWhileCoveredRebuildsTheCardsOnceOnReturn)
+{
+    const json comic = Titles("comic").at(0);
+    const int id = comic.at("id").get<int>();
+    ComicPageBase* page = OpenAndWait(comic);
+    ASSERT_NE(page, nullptr);
+    Series::ComicPageEpisodesListViewBase& list = *page->ViewsController()->EpisodesListView();
+    page->ContinueReadingButton()->Button()->onClick.Invoke();
+    auto& reader = Managers().Resolve<Reader::ReadPageScreenManager>();
+    ASSERT_TRUE(run->WaitUntil([&] { return reader.Screen() && !reader.IsLoading(); }));
+    ASSERT_TRUE(run->WaitUntil([&] { return !page->GetNode().ActiveInHierarchy(); })) << "the reader covers the page";
+
+    auto& progress = Managers().Resolve<Reader::ToonReadingProgressService>();
+    int received = 0;
+    Platform::Subscription counting = progress.OnReadingProgressReceived().Subscribe(
+        [&](int toonId, const Reader::ToonReadingProgressService::Progress&) { received += toonId == id; });
+    const int before = list.Rebuilds();
+    for (int arrival = 1; arrival <= 2; ++arrival) {
+        // The page asks again for progress that went stale.
+        progress.InvalidateCache(id);
+        ASSERT_TRUE(run->WaitUntil([&] { return received >= arrival; })) << arrival;
+    }
+    EXPECT_EQ(list.Rebuilds(), before) << "nothing is laid out under the reader";
+
+    reader.Screen()->OnBackButtonPressed();
+    ASSERT_TRUE(run->WaitUntil([&] { return Screens().GetTopScreen() == page && !Pages().IsBusy(); }));
+    run->loop.RunFrames(5);
+    EXPECT_EQ(list.Rebuilds(), before + 1);
+    EXPECT_EQ(CardNumbers(*page).size(), 4u);
 }
 
 TEST_F(SeriesPageTest, PullToRefreshFetchesTheTitleWithItsLanguagesAndShowsItAgain)

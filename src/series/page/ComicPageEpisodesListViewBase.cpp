@@ -140,6 +140,7 @@ void ComicPageEpisodesListViewBase::NotifyEverythingLoaded()
 
 void ComicPageEpisodesListViewBase::ResetData()
 {
+    ++_rebuilds;
     _episodesToShow.clear();
     _cardsCount = 0;
     // Else see-all would mark the previous title's episode on the next one.

@@ -68,6 +68,8 @@ public:
 
     int MaxCardsCount() const { return _parts.maxCardsCount; }
     int CardsCount() const { return _cardsCount; }
+    // How many times the cards were cleared to be laid out again.
+    int Rebuilds() const { return _rebuilds; }
     int EpisodeNumberToRead() const { return _episodeNumberToRead; }
     const std::vector<ItemCardEpisodeBase*>& Cards() const { return _cardEpisodeInstances; }
     Platform::Button* SeeAllButton() const { return _parts.seeAllButton; }
@@ -98,6 +100,7 @@ private:
     Platform::Subscription _seeAllClicked;
     Platform::Subscription _accessUpdated;
     int _cardsCount = 0;
+    int _rebuilds = 0;
     Platform::CancellationTokenSource _lifetime;
 };
 
