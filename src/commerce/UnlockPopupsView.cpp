@@ -18,6 +18,7 @@
 #include "src/ui/LoadableImage.h"
 #include "src/ui/buttons/MultiGraphicsButton.h"
 #include "src/ui/helpers/AppIcons.h"
+#include "src/ui/helpers/TemplateNodes.h"
 
 namespace Orvane::Commerce {
 
@@ -32,40 +33,11 @@ const Platform::Color UnlockCoverFill{0.85f, 0.85f, 0.88f, 1.0f};
 constexpr float UnlockPanelWidth = 960;
 constexpr float UnlockButtonHeight = 168;
 
-Platform::LayoutElement& UnlockSized(Platform::Node& node, float width, float height)
-{
-    auto& element = node.AddComponent<Platform::LayoutElement>();
-    if (width > 0)
-        element.SetPreferredWidth(width);
-    if (height > 0)
-        element.SetPreferredHeight(height);
-    return element;
-}
-
-Platform::Text& UnlockText(Platform::Node& node, float size, Platform::Color color,
-                           Platform::HorizontalTextAlignment alignment)
-{
-    auto& text = node.AddComponent<Platform::Text>();
-    text.SetFontSize(size);
-    text.SetColor(color);
-    text.SetAlignment(alignment, Platform::VerticalTextAlignment::Middle);
-    text.SetRaycastTarget(false);
-    return text;
-}
-
-Localization::TextLocalizer& UnlockLabel(Platform::Node& node, float size, Platform::Color color,
-                                         Platform::HorizontalTextAlignment alignment)
-{
-    auto& localizer = node.AddComponent<Localization::TextLocalizer>();
-    localizer.SetTextComponent(&UnlockText(node, size, color, alignment));
-    return localizer;
-}
-
 // A label with a fixed key.
 void UnlockKeyLabel(Platform::Node& node, const std::string& key, float size, Platform::Color color,
                     Platform::HorizontalTextAlignment alignment)
 {
-    UnlockLabel(node, size, color, alignment).SetKeyAndAutoLocalize(key);
+    UI::MiddleLabel(node, size, color, alignment).SetKeyAndAutoLocalize(key);
 }
 
 // A node inside the parent's rectangle: anchors, pivot, size and offset.
@@ -86,7 +58,7 @@ Platform::Node& UnlockPlaced(Platform::Node& parent, const std::string& name, Pl
 // A wide coloured button that dims while it cannot be used.
 UI::MultiGraphicsButton& UnlockButton(Platform::Node& node, Platform::Color fill)
 {
-    UnlockSized(node, 0, UnlockButtonHeight);
+    UI::PreferredSize(node, 0, UnlockButtonHeight);
     auto& background = node.AddComponent<Platform::Image>();
     background.SetColor(fill);
     auto& button = node.AddComponent<UI::MultiGraphicsButton>();
@@ -112,8 +84,8 @@ Localization::TextLocalizer& UnlockPassButton(Platform::Node& button, const std:
     Platform::Node& description =
         UnlockPlaced(button, "Description", {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-300, 60}, {48, -36});
     UnlockPlaced(button, "InfoButtonSlot", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {120, 120}, {-24, 0});
-    return UnlockLabel(description, 36, Platform::Color::White().WithAlpha(0.85f),
-                       Platform::HorizontalTextAlignment::Left);
+    return UI::MiddleLabel(description, 36, Platform::Color::White().WithAlpha(0.85f),
+                           Platform::HorizontalTextAlignment::Left);
 }
 
 // The white panel in the middle, growing with its column, over a dimmed background.
@@ -138,7 +110,7 @@ Platform::Node& UnlockPanel(Platform::Node& root, PopupScreen& popup)
         Platform::ContentSizeFitter::FitMode::PreferredSize);
 
     Platform::Node& close = panel.CreateChild("Close");
-    UnlockSized(close, 0, 0).SetIgnoreLayout(true);
+    UI::PreferredSize(close, 0, 0).SetIgnoreLayout(true);
     Platform::RectTransform& closeRect = close.Transform();
     closeRect.SetAnchorMin({1, 1});
     closeRect.SetAnchorMax({1, 1});
@@ -153,7 +125,7 @@ Platform::Node& UnlockPanel(Platform::Node& root, PopupScreen& popup)
 UI::LoadableImage& UnlockCover(Platform::Node& panel)
 {
     Platform::Node& cover = panel.CreateChild("Cover");
-    UnlockSized(cover, 0, 486);
+    UI::PreferredSize(cover, 0, 486);
     cover.AddComponent<Platform::Image>().SetColor(UnlockCoverFill);
     // The picture keeps the box's size (not its own) and fades in over the grey fill.
     Platform::Node& picture = cover.CreateChild("Picture");
@@ -172,8 +144,8 @@ UI::LoadableImage& UnlockCover(Platform::Node& panel)
 Platform::Text& UnlockLanguages(Platform::Node& panel)
 {
     Platform::Node& languages = panel.CreateChild("Languages");
-    UnlockSized(languages, 0, 60);
-    Platform::Text& text = UnlockText(languages, 36, UnlockInk, Platform::HorizontalTextAlignment::Center);
+    UI::PreferredSize(languages, 0, 60);
+    Platform::Text& text = UI::MiddleText(languages, 36, UnlockInk, Platform::HorizontalTextAlignment::Center);
     text.SetRichText(true);
     return text;
 }
@@ -185,7 +157,7 @@ UI::MultiGraphicsButton& UnlockCoinsButton(Platform::Node& panel, Platform::Text
     UI::MultiGraphicsButton& button = UnlockButton(node, UnlockCoins);
     UnlockButtonTitle(node, "unlock_btn", 0);
     Platform::Node& priceNode = UnlockPlaced(node, "Price", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {300, 72}, {-48, 0});
-    price = &UnlockText(priceNode, 54, Platform::Color::White(), Platform::HorizontalTextAlignment::Right);
+    price = &UI::MiddleText(priceNode, 54, Platform::Color::White(), Platform::HorizontalTextAlignment::Right);
     return button;
 }
 
@@ -202,8 +174,8 @@ void UnlockStripPopup::RegisterTemplate(Platform::TemplateRegistry& templates)
         view.cover = &UnlockCover(panel);
 
         Platform::Node& number = panel.CreateChild("EpisodeNumber");
-        UnlockSized(number, 0, 72);
-        view.episodeNumberText = &UnlockLabel(number, 54, UnlockInk, Platform::HorizontalTextAlignment::Center);
+        UI::PreferredSize(number, 0, 72);
+        view.episodeNumberText = &UI::MiddleLabel(number, 54, UnlockInk, Platform::HorizontalTextAlignment::Center);
         view.languagesText = &UnlockLanguages(panel);
 
         view.coinsButton = &UnlockCoinsButton(panel, view.coinsPriceText);
@@ -221,10 +193,10 @@ void UnlockStripPopup::RegisterTemplate(Platform::TemplateRegistry& templates)
         Platform::Node& counterText = counter.CreateChild("Text");
         counterText.Transform().FillParent();
         view.adPassCounterText =
-            &UnlockText(counterText, 42, Platform::Color::White(), Platform::HorizontalTextAlignment::Center);
+            &UI::MiddleText(counterText, 42, Platform::Color::White(), Platform::HorizontalTextAlignment::Center);
 
         Platform::Node& autoUnlock = panel.CreateChild("AutoUnlock");
-        UnlockSized(autoUnlock, 0, 120);
+        UI::PreferredSize(autoUnlock, 0, 120);
         Platform::Node& autoUnlockTitle =
             UnlockPlaced(autoUnlock, "Title", {0, 0}, {1, 1}, {0, 0.5f}, {-216, 0}, {0, 0});
         UnlockKeyLabel(autoUnlockTitle, "autounlock_info_title", 45, UnlockInk,
@@ -252,8 +224,8 @@ void UnlockAllEpisodesPopup::RegisterTemplate(Platform::TemplateRegistry& templa
         View view;
         view.cover = &UnlockCover(panel);
         Platform::Node& title = panel.CreateChild("Title");
-        UnlockSized(title, 0, 84);
-        view.titleText = &UnlockText(title, 60, UnlockInk, Platform::HorizontalTextAlignment::Center);
+        UI::PreferredSize(title, 0, 84);
+        view.titleText = &UI::MiddleText(title, 60, UnlockInk, Platform::HorizontalTextAlignment::Center);
         view.languagesText = &UnlockLanguages(panel);
         view.coinsButton = &UnlockCoinsButton(panel, view.coinsPriceText);
         popup.SetView(view);

@@ -12,6 +12,7 @@
 #include "src/screens/UniversalPopupElementsAsset.h"
 #include "src/ui/buttons/MultiGraphicsButton.h"
 #include "src/ui/helpers/AppIcons.h"
+#include "src/ui/helpers/TemplateNodes.h"
 #include "src/ui/helpers/BulletedListRow.h"
 #include "src/ui/helpers/TextButton.h"
 
@@ -22,34 +23,11 @@ namespace {
 const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1.0f};
 const Platform::Color Accent{0.36f, 0.27f, 0.93f, 1.0f};
 
-Platform::LayoutElement& Sized(Platform::Node& node, float width, float height)
-{
-    auto& element = node.AddComponent<Platform::LayoutElement>();
-    if (width > 0)
-        element.SetPreferredWidth(width);
-    if (height > 0)
-        element.SetPreferredHeight(height);
-    return element;
-}
-
-Localization::TextLocalizer& Label(Platform::Node& node, float size, Platform::Color color,
-                                   Platform::HorizontalTextAlignment alignment)
-{
-    auto& text = node.AddComponent<Platform::Text>();
-    text.SetFontSize(size);
-    text.SetColor(color);
-    text.SetAlignment(alignment, Platform::VerticalTextAlignment::Middle);
-    text.SetRaycastTarget(false);
-    auto& localizer = node.AddComponent<Localization::TextLocalizer>();
-    localizer.SetTextComponent(&text);
-    return localizer;
-}
-
 Platform::TemplateRegistry::Builder TextButtonTemplate(Platform::Color fill, Platform::Color ink)
 {
     return [fill, ink](Platform::Node& root) {
         root.SetName("TextButton");
-        Sized(root, 0, 132).SetFlexibleWidth(1);
+        UI::PreferredSize(root, 0, 132).SetFlexibleWidth(1);
         auto& background = root.AddComponent<Platform::Image>();
         background.SetColor(fill);
         auto& button = root.AddComponent<UI::MultiGraphicsButton>();
@@ -59,7 +37,7 @@ Platform::TemplateRegistry::Builder TextButtonTemplate(Platform::Color fill, Pla
         button.Looks().colorTransitions.push_back(colors);
         Platform::Node& labelNode = root.CreateChild("Label");
         labelNode.Transform().FillParent();
-        auto& localizer = Label(labelNode, 48, ink, Platform::HorizontalTextAlignment::Center);
+        auto& localizer = UI::MiddleLabel(labelNode, 48, ink, Platform::HorizontalTextAlignment::Center);
         root.AddComponent<UI::TextButton>().SetParts(&button, &localizer, localizer.TextComponent());
     };
 }
@@ -69,7 +47,7 @@ Platform::TemplateRegistry::Builder ImageTemplate(const char* name, std::string_
 {
     return [name, icon, color](Platform::Node& root) {
         root.SetName(name);
-        Sized(root, 168, 168);
+        UI::PreferredSize(root, 168, 168);
         UI::AppIcons::SetPicture(root.AddComponent<Platform::Image>(), icon, Platform::Color::White(), color);
     };
 }
@@ -83,8 +61,8 @@ const UniversalPopupElementsAsset& UniversalPopupElementsAsset::Default()
         TextButtonTemplate(Accent, Platform::Color::White()),
         [](Platform::Node& root) {
             root.SetName("BulletedListRow");
-            Sized(root, 0, 66);
-            auto& localizer = Label(root, 42, Ink, Platform::HorizontalTextAlignment::Left);
+            UI::PreferredSize(root, 0, 66);
+            auto& localizer = UI::MiddleLabel(root, 42, Ink, Platform::HorizontalTextAlignment::Left);
             root.AddComponent<UI::BulletedListRow>().SetTextLocalizer(&localizer);
         },
         ImageTemplate("WarningImage", UI::AppIcons::Warning, Platform::Color(1.0f, 0.72f, 0.18f, 1.0f)),
@@ -118,17 +96,17 @@ void UniversalPopup::BuildView(Platform::Node& root, UniversalPopup& popup)
         Platform::ContentSizeFitter::FitMode::PreferredSize);
 
     Platform::Node& images = panel.CreateChild("Images");
-    Sized(images, 0, 168);
+    UI::PreferredSize(images, 0, 168);
     auto& imageRow = images.AddComponent<Platform::HorizontalLayoutGroup>();
     imageRow.SetChildAlignment(Platform::TextAnchor::MiddleCenter);
     imageRow.SetChildForceExpandWidth(false);
     imageRow.SetSpacing(24);
 
     Platform::Node& header = panel.CreateChild("Header");
-    auto& headerText = Label(header, 60, Ink, Platform::HorizontalTextAlignment::Center);
+    auto& headerText = UI::MiddleLabel(header, 60, Ink, Platform::HorizontalTextAlignment::Center);
     Platform::Node& body = panel.CreateChild("Body");
     auto& bodyText =
-        Label(body, 45, Platform::Color(0.35f, 0.35f, 0.4f, 1.0f), Platform::HorizontalTextAlignment::Center);
+        UI::MiddleLabel(body, 45, Platform::Color(0.35f, 0.35f, 0.4f, 1.0f), Platform::HorizontalTextAlignment::Center);
 
     Platform::Node& list = panel.CreateChild("BulletedList");
     auto& rows = list.AddComponent<Platform::VerticalLayoutGroup>();
@@ -136,12 +114,12 @@ void UniversalPopup::BuildView(Platform::Node& root, UniversalPopup& popup)
     rows.SetSpacing(12);
 
     Platform::Node& buttons = panel.CreateChild("Buttons");
-    Sized(buttons, 0, 132);
+    UI::PreferredSize(buttons, 0, 132);
     auto& buttonRow = buttons.AddComponent<Platform::HorizontalLayoutGroup>();
     buttonRow.SetSpacing(30);
 
     Platform::Node& close = panel.CreateChild("Close");
-    Sized(close, 0, 0).SetIgnoreLayout(true);
+    UI::PreferredSize(close, 0, 0).SetIgnoreLayout(true);
     Platform::RectTransform& closeRect = close.Transform();
     closeRect.SetAnchorMin({1, 1});
     closeRect.SetAnchorMax({1, 1});

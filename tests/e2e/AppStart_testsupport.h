@@ -82,6 +82,14 @@ public:
     std::filesystem::path FlushedAttributionFile();
 
     bool WaitUntil(const std::function<bool()>& pred, double ms = 30000) { return loop.RunUntil(pred, ms); }
+    // Before a picture: a long step a frame, so whatever starts in any of them, one animation
+    // after another (a fade, then the tint it hands over to), has ended; then two plain frames.
+    void Settle()
+    {
+        for (int step = 0; step < 5; ++step)
+            loop.Advance(1000);
+        loop.RunFrames(2);
+    }
     template <class T>
     bool WaitFor(const Platform::Task<T>& task, double ms = 30000)
     {

@@ -427,11 +427,8 @@ TEST_F(CommunityTest, TheFailedRequestPopupAfterAPageAnswered503)
     ASSERT_TRUE(Open(Facade().OpenUrl("/broken", "home_screen", "deep_link")));
     ASSERT_TRUE(run->WaitUntil([&] { return !WebViews().IsWebViewOpen() && FailedRequestPopups().size() == 1; }));
     ASSERT_TRUE(run->WaitUntil([&] { return !run->Get<UiBlocker>().IsBlocked(); }));
-    // The popup may start its fade-in in any of these frames, and its button eases out of the
-    // disabled tint only after the fade and the tint it was in: a long step each leaves all finished.
-    for (int step = 0; step < 5; ++step)
-        run->loop.Advance(1000);
-    run->loop.RunFrames(2);
+    // The popup may start its fade-in late, and its button leaves the disabled tint after it.
+    run->Settle();
     int w = 0;
     int h = 0;
     const std::vector<std::uint8_t> frame = presenter.Capture(w, h);

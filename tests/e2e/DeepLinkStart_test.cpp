@@ -126,8 +126,7 @@ TEST_F(DeepLinkStartTest, ALinkOnTheCommandLineOpensTheReaderAtTheComicsFirstEpi
     EXPECT_EQ(reader.GetToonResourceWrapper()->CurrentEpisodeId(), firstEpisode);
     EXPECT_EQ(app->Managers()->Resolve<ScreenManager>().GetTopScreen(), reader.Screen());
     // Past every fade, the loading screen's included.
-    app->loop.Advance(1000);
-    app->loop.RunFrames(2);
+    app->Settle();
     int w = 0;
     int h = 0;
     const std::vector<std::uint8_t> frame = presenter.Capture(w, h);

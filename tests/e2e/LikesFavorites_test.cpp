@@ -426,10 +426,7 @@ TEST_F(LikesFavoritesPictureTest, TheReadersEndRowsShowTheTogglesOfTheTitle)
     // The coach marks come and go with the clock; the picture is of the rows.
     if (Platform::Node* hints = reader.Screen()->GetNode().FindInChildren("Hints"))
         hints->SetActive(false);
-    // A toggle's look may start easing in any of these frames: a long step each ends them all.
-    for (int step = 0; step < 5; ++step)
-        run->loop.Advance(1000);
-    run->loop.RunFrames(2);
+    run->Settle();
     EXPECT_TRUE(toggles[0]->Toggle()->IsOn());
     EXPECT_FALSE(toggles[1]->Toggle()->IsOn());
     EXPECT_FALSE(toggles[0]->Counter()->CounterText()->GetText().empty());

@@ -459,8 +459,7 @@ protected:
                     return false;
             return true;
         }));
-        run->loop.Advance(1000);
-        run->loop.RunFrames(2);
+        run->Settle();
         int w = 0, h = 0;
         const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
         Platform::Testing::ExpectFrameMatchesReference(

@@ -273,8 +273,7 @@ TEST_F(SharingPictureTest, TheShareDialogShowsWhatIsSharedAndGivesTheAnswer)
     button->Press();
     auto& alerts = dynamic_cast<Platform::LocalNativeAlerts&>(run->Project().Resolve<Platform::INativeAlerts>());
     ASSERT_TRUE(run->WaitUntil([&] { return alerts.OpenDialog() != nullptr; }));
-    run->loop.Advance(1000);
-    run->loop.RunFrames(2);
+    run->Settle();
     int w = 0;
     int h = 0;
     const std::vector<std::uint8_t> frame = presenter.Capture(w, h);

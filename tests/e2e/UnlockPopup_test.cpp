@@ -167,8 +167,7 @@ protected:
         if (!run->WaitUntil([&] { return Popup() != nullptr; }))
             return nullptr;
         // Past the popup's fade-in.
-        run->loop.Advance(1000);
-        run->loop.RunFrames(2);
+        run->Settle();
         return Popup();
     }
     static bool Shown(const Platform::Component* part) { return part && part->GetNode().ActiveInHierarchy(); }

@@ -2,6 +2,8 @@
 
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/ui/LayoutElement.h"
+#include "src/core/localization/TextLocalizer.h"
 
 namespace Orvane::UI {
 
@@ -29,6 +31,16 @@ Platform::Node& TopBandNode(Platform::Node& parent, const char* name, float left
     return node;
 }
 
+Platform::LayoutElement& PreferredSize(Platform::Node& node, float width, float height)
+{
+    auto& element = node.AddComponent<Platform::LayoutElement>();
+    if (width > 0)
+        element.SetPreferredWidth(width);
+    if (height > 0)
+        element.SetPreferredHeight(height);
+    return element;
+}
+
 Platform::Text& MiddleText(Platform::Node& node, float size, Platform::Color color,
                            Platform::HorizontalTextAlignment align)
 {
@@ -38,6 +50,14 @@ Platform::Text& MiddleText(Platform::Node& node, float size, Platform::Color col
     text.SetAlignment(align, Platform::VerticalTextAlignment::Middle);
     text.SetRaycastTarget(false);
     return text;
+}
+
+Localization::TextLocalizer& MiddleLabel(Platform::Node& node, float size, Platform::Color color,
+                                         Platform::HorizontalTextAlignment align)
+{
+    auto& localizer = node.AddComponent<Localization::TextLocalizer>();
+    localizer.SetTextComponent(&MiddleText(node, size, color, align));
+    return localizer;
 }
 
 } // namespace Orvane::UI

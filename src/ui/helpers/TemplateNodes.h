@@ -4,8 +4,13 @@
 #include "platform/ui/Text.h"
 
 namespace Platform {
+class LayoutElement;
 class Node;
 } // namespace Platform
+
+namespace Orvane::Localization {
+class TextLocalizer;
+} // namespace Orvane::Localization
 
 namespace Orvane::UI {
 
@@ -17,8 +22,16 @@ Platform::Node& TopLeftNode(Platform::Node& parent, const char* name, float left
 // A child spanning the parent's width between insets, `top` down from its top edge.
 Platform::Node& TopBandNode(Platform::Node& parent, const char* name, float left, float right, float top, float height);
 
+// A layout element asking for the size; 0 leaves that axis to the layout.
+Platform::LayoutElement& PreferredSize(Platform::Node& node, float width, float height);
+
 // A single-line label, centred vertically, that lets taps through.
 Platform::Text& MiddleText(Platform::Node& node, float size, Platform::Color color,
                            Platform::HorizontalTextAlignment align = Platform::HorizontalTextAlignment::Left);
+
+// `MiddleText` showing a localized text.
+Localization::TextLocalizer&
+MiddleLabel(Platform::Node& node, float size, Platform::Color color,
+            Platform::HorizontalTextAlignment align = Platform::HorizontalTextAlignment::Left);
 
 } // namespace Orvane::UI
