@@ -5,6 +5,7 @@
 #include "platform/runtime/Loop.h"
 #include "platform/runtime/Task.h"
 #include "platform/scene/Scene.h"
+#include "src/reader/navigation/BreathAnimation.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 
 #include <filesystem>
@@ -84,10 +85,14 @@ public:
     bool WaitUntil(const std::function<bool()>& pred, double ms = 30000) { return loop.RunUntil(pred, ms); }
     // Before a picture: a long step a frame, so whatever starts in any of them, one animation
     // after another (a fade, then the tint it hands over to), has ended; then two plain frames.
+    // Breathing buttons loop from whenever they appeared, so they are put at rest.
     void Settle()
     {
         for (int step = 0; step < 5; ++step)
             loop.Advance(1000);
+        for (const auto& root : scene.Roots())
+            for (Reader::BreathAnimation* breath : root->GetComponentsInChildren<Reader::BreathAnimation>())
+                breath->Kill();
         loop.RunFrames(2);
     }
     template <class T>

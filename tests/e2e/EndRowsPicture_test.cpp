@@ -135,8 +135,7 @@ TEST_F(EndRowsPictureTest, TheNextEpisodeRowShowsTheLockedCardWithItsPrice)
               "Unlock for 5");
     EXPECT_EQ(card->GetNode().Find("Info/Description")->GetComponent<Platform::Text>()->GetText(), "Episode 2");
 
-    run->loop.Advance(500);
-    run->loop.RunFrames(2);
+    run->Settle();
     int w = 0, h = 0;
     const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
     ASSERT_EQ(w, W);

@@ -110,9 +110,7 @@ protected:
 
     std::vector<std::uint8_t> Draw()
     {
-        // Past every fade.
-        run->loop.Advance(500);
-        run->loop.RunFrames(2);
+        run->Settle();
         int w = 0, h = 0;
         std::vector<std::uint8_t> frame = presenter->Capture(w, h);
         EXPECT_EQ(w, W);

@@ -31,6 +31,7 @@
 #include "src/reader/screen/RectTransformSizeTracker.h"
 #include "src/ui/CustomScrollRect.h"
 #include "src/ui/helpers/AppIcons.h"
+#include "src/ui/helpers/TemplateNodes.h"
 
 namespace Orvane::Reader {
 
@@ -47,16 +48,6 @@ Platform::Color Page()
 const Platform::Color Bar{1.0f, 1.0f, 1.0f, 0.92f};
 const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1.0f};
 const Platform::Color Muted{0.45f, 0.45f, 0.5f, 1.0f};
-
-Platform::Text& Label(Platform::Node& node, float size, Platform::Color color)
-{
-    auto& text = node.AddComponent<Platform::Text>();
-    text.SetFontSize(size);
-    text.SetColor(color);
-    text.SetAlignment(Platform::HorizontalTextAlignment::Left, Platform::VerticalTextAlignment::Middle);
-    text.SetRaycastTarget(false);
-    return text;
-}
 
 // A band of the title bar: left inset, right inset, top offset and height.
 void Band(Platform::Node& node, float left, float right, float top, float height)
@@ -144,17 +135,17 @@ void Build(Platform::Node& root)
     bar.AddComponent<Platform::Image>().SetColor(Bar);
     Platform::Node& toonName = bar.CreateChild("ToonName");
     Band(toonName, 48, 168, 18, 72);
-    Platform::Text& toonText = Label(toonName, 51, Ink);
+    Platform::Text& toonText = UI::MiddleText(toonName, 51, Ink);
     Platform::Node& number = bar.CreateChild("EpisodeNumber");
     Band(number, 48, 168, 90, 60);
-    Platform::Text& numberText = Label(number, 39, Muted);
+    Platform::Text& numberText = UI::MiddleText(number, 39, Muted);
     auto& numberLocalizer = number.AddComponent<Localization::TextLocalizer>();
     numberLocalizer.SetTextComponent(&numberText);
     numberLocalizer.SetLocalizationKey(std::string(ReadPageCellTemplates::EpisodeTitleKey));
     numberLocalizer.SetAutoLocalize(false);
     Platform::Node& episodeName = bar.CreateChild("EpisodeName");
     Band(episodeName, 330, 168, 90, 60);
-    Platform::Text& episodeText = Label(episodeName, 39, Muted);
+    Platform::Text& episodeText = UI::MiddleText(episodeName, 39, Muted);
     Platform::Node& close = bar.CreateChild("Close");
     Platform::RectTransform& closeRect = close.Transform();
     closeRect.SetAnchorMin({1, 1});

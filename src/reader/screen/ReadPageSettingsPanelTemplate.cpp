@@ -35,6 +35,7 @@
 #include "src/reader/settings/ReadPageThemeSelectorValueProvider.h"
 #include "src/ui/helpers/AppIcons.h"
 #include "src/ui/helpers/PointerClickHelper.h"
+#include "src/ui/helpers/TemplateNodes.h"
 
 namespace Orvane::Reader {
 
@@ -88,23 +89,12 @@ void PlaceRight(Platform::Node& node, float right, Platform::Vector2 size)
     rect.SetSizeDelta(size);
 }
 
-Platform::Text& Label(Platform::Node& node, float size, Platform::Color color,
-                      Platform::HorizontalTextAlignment align = Platform::HorizontalTextAlignment::Left)
-{
-    auto& text = node.AddComponent<Platform::Text>();
-    text.SetFontSize(size);
-    text.SetColor(color);
-    text.SetAlignment(align, Platform::VerticalTextAlignment::Middle);
-    text.SetRaycastTarget(false);
-    return text;
-}
-
 void Title(Platform::Node& parent, const char* text)
 {
     Platform::Node& title = parent.CreateChild("Title");
     title.Transform().FillParent();
     title.Transform().SetOffsetMin({Inset, 0});
-    Label(title, TitleSize, White).SetText(text);
+    UI::MiddleText(title, TitleSize, White).SetText(text);
 }
 
 // A section card of a fixed height, named after its setting.
@@ -127,7 +117,7 @@ void BuildOption(Platform::Node& root)
     label.Transform().FillParent();
     label.Transform().SetOffsetMin({Inset + 12, 0});
     row.SetToggle(&toggle);
-    row.SetLabelField(&Label(label, ValueSize, White));
+    row.SetLabelField(&UI::MiddleText(label, ValueSize, White));
     row.SetColors(RowText, Active);
 }
 
@@ -184,7 +174,7 @@ Provider& DropdownSection(Platform::Node& column, const char* name, const char* 
     section.SetOptionsLayout(&rows);
     section.SetCanvasGroup(&scrollNode.AddComponent<Platform::CanvasGroup>());
     section.SetToggleGroup(&content.AddComponent<Platform::ToggleGroup>());
-    section.SetValueField(&Label(value, ValueSize, Grey, Platform::HorizontalTextAlignment::Right));
+    section.SetValueField(&UI::MiddleText(value, ValueSize, Grey, Platform::HorizontalTextAlignment::Right));
     section.SetOptionsScrollRect(&scroll);
     section.SetFoldButtonImage(
         &UI::AppIcons::SetIcon(arrow.AddComponent<Platform::Image>(), UI::AppIcons::Unfold, Grey));
@@ -214,7 +204,7 @@ Platform::Node& StepperSection(Platform::Node& column, const char* name, const c
     Platform::Button& add = SmallButton(root, "Add", UI::AppIcons::Add, Inset);
     Platform::Node& value = root.CreateChild("Value");
     PlaceRight(value, Inset + 120, {180, 108});
-    stepper.SetValueField(&Label(value, ValueSize, Grey, Platform::HorizontalTextAlignment::Center));
+    stepper.SetValueField(&UI::MiddleText(value, ValueSize, Grey, Platform::HorizontalTextAlignment::Center));
     Platform::Button& subtract = SmallButton(root, "Subtract", UI::AppIcons::Subtract, Inset + 312);
     stepper.SetButtons(&add, &subtract);
     return root;
