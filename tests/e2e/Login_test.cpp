@@ -511,7 +511,7 @@ TEST_F(LoginTest, TheProfileButtonShowsTheCommunityAvatarOrItsPlaceholderAndTheL
 
     // A tap asks for the profile screen, which is still to come.
     button.OnClick();
-    EXPECT_EQ(log.EntriesWith("ProfileScreen").size() > 0, true);
+    EXPECT_EQ(log.EntriesWith("no template at Screens/ProfileScreen").size(), 1u);
 }
 
 } // namespace
