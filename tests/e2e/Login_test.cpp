@@ -3,12 +3,14 @@
 #include "platform/device/PreferenceStore.h"
 #include "platform/device/ProtectedKeyStore.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Screen.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/sdk/LocalFacebookLogin.h"
 #include "platform/sdk/LocalGoogleSignIn.h"
 #include "platform/sdk/LocalNativeAlerts.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/webview/IWebView.h"
 #include "platform/window/FramePresenter.h"
@@ -512,6 +514,80 @@ TEST_F(LoginTest, TheProfileButtonShowsTheCommunityAvatarOrItsPlaceholderAndTheL
     // A tap asks for the profile screen, which is still to come.
     button.OnClick();
     EXPECT_EQ(log.EntriesWith("no template at Screens/ProfileScreen").size(), 1u);
+}
+
+// What a reader sees on the way in: the prompt, the providers, the stand-in's account choice, the
+// profile button before and after, and the label. Drawn over an empty stack so that only the
+// login pieces are in the picture.
+TEST_F(LoginTest, ThePicturesOfSigningIn)
+{
+    // A small phone keeps the pictures small.
+    Platform::Screen::SetSize(360, 640);
+    Platform::Sdk::LocalSignInOptions asking;
+    asking.askInDialog = true;
+    StartLogin(asking);
+    if (HasEngine()) {
+        Platform::Screen::Reset();
+        GTEST_SKIP() << "the headless run draws these";
+    }
+    auto renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
+    Platform::FramePresenter::Options options;
+    options.followScreen = true;
+    Platform::FramePresenter presenter(run->loop, *renderer, options);
+    // A plain page in place of the main screen, which is not the login's.
+    Screens().Screens().front()->GetNode().SetActive(false);
+    Platform::Node& backdrop = run->Get<UILayers>().Screens().CreateChild("Backdrop");
+    backdrop.Transform().FillParent();
+    backdrop.AddComponent<Platform::Image>().SetColor(Platform::Color(0.93f, 0.93f, 0.95f, 1.0f));
+    backdrop.SetAsFirstSibling();
+    auto expectPicture = [&](const std::string& name) {
+        // Fades in, then the buttons' change from their disabled look.
+        run->loop.Advance(1000);
+        run->loop.Advance(1000);
+        run->loop.RunFrames(2);
+        int w = 0;
+        int h = 0;
+        const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
+        ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        Platform::Testing::ExpectFrameMatchesReference(
+            frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/" + name + "_reference.png", name);
+    };
+    // The profile button alone, large in the middle.
+    auto placeButton = [&]() -> Login::ProfileMenuButton& {
+        auto& button = Place<Login::ProfileMenuButton>(Login::ProfileMenuButton::TemplatePath);
+        button.GetNode().Transform().SetSizeDelta({432, 432});
+        return button;
+    };
+
+    Login::ProfileMenuButton* button = &placeButton();
+    expectPicture("LoginProfileButtonIconPicture");
+    button->GetNode().Destroy();
+
+    Controller().ShowLogInPopup(nullptr, "create_bot_button", "/my-space/creations?create-bot=1");
+    expectPicture("LoginSignInPromptPicture");
+    TopPopup()->PressButton(0);
+    ASSERT_TRUE(run->WaitUntil([&] { return Screens().HasScreen<Login::LoginMethodsPopup>(); }));
+    expectPicture("LoginMethodsPopupPicture");
+    ProviderButton("Google")->onClick.Invoke();
+    auto& dialogs = run->Get<Platform::LocalNativeAlerts>();
+    ASSERT_TRUE(run->WaitUntil([&] { return dialogs.OpenDialog() != nullptr; }));
+    expectPicture("LoginGoogleDialogPicture");
+    ASSERT_TRUE(dialogs.Press("Continue"));
+    ASSERT_TRUE(WaitIdle());
+    run->Managers()->Resolve<WebViewService>().CloseWebView();
+    ASSERT_TRUE(run->WaitUntil([&] { return !run->Get<UiBlocker>().IsBlocked(); }));
+    ASSERT_TRUE(Controller().IsLoggedIn());
+
+    button = &placeButton();
+    auto* avatar = button->GetNode().GetComponentInChildren<UI::LoadableImage>(true);
+    ASSERT_TRUE(run->WaitUntil([&] { return avatar->IsLoaded(); }));
+    RegisterTokens();
+    expectPicture("LoginProfileButtonAvatarPicture");
+    button->GetNode().Destroy();
+
+    Place<LoggedInLabel>(Login::LoginTemplates::LoggedInLabelPath);
+    expectPicture("LoginLoggedInLabelPicture");
+    Platform::Screen::Reset();
 }
 
 } // namespace
