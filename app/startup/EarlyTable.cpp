@@ -283,16 +283,16 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     early.Bind<Login::AppleLoginService>();
     early.Bind<Login::GoogleLoginService>().FromFactory([](Container& c) {
         // Settings of the build: the OAuth web client of the desktop app and its loop-back redirect.
-        Platform::Sdk::GoogleSignInSettings settings{"quillora-desktop.apps.googleusercontent.com", "quillora",
-                                                     "http://127.0.0.1/oauth2redirect", {}};
+        Platform::Sdk::GoogleSignInSettings settings{
+            "quillora-desktop.apps.googleusercontent.com", "quillora", "http://127.0.0.1/oauth2redirect", {}};
         return std::make_unique<Login::GoogleLoginService>(c.Resolve<Platform::Sdk::IGoogleSignIn>(),
                                                            c.Resolve<Login::GoogleLoginService::ProcessState>(),
                                                            std::move(settings));
     });
     early.Bind<Login::LoginServiceSelector>().FromFactory([](Container& c) {
-        return std::make_unique<Login::LoginServiceSelector>(
-            &c.Resolve<Login::GoogleLoginService>(), &c.Resolve<Login::AppleLoginService>(),
-            &c.Resolve<FacebookController>());
+        return std::make_unique<Login::LoginServiceSelector>(&c.Resolve<Login::GoogleLoginService>(),
+                                                             &c.Resolve<Login::AppleLoginService>(),
+                                                             &c.Resolve<FacebookController>());
     });
     early.Bind<Login::UserProfile>()
         .As<Login::IUserProfile, StorageSystem::ICurrentUserIdProvider, IAsyncInitializationService>()

@@ -118,16 +118,16 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
     project.Bind<Platform::Sdk::LocalGoogleSignIn>().As<Platform::Sdk::IGoogleSignIn>().FromFactory(
         [googleSignIn](Platform::Container& c) {
             return std::make_unique<Platform::Sdk::LocalGoogleSignIn>(
-                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk", &c.Resolve<Platform::INativeAlerts>(),
-                googleSignIn);
+                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk",
+                &c.Resolve<Platform::INativeAlerts>(), googleSignIn);
         });
     Platform::Sdk::LocalSignInOptions facebookLogin = environment.facebookLogin;
     facebookLogin.askInDialog = facebookLogin.askInDialog || withWindow;
     project.Bind<Platform::Sdk::LocalFacebookLogin>().As<Platform::Sdk::IFacebookLogin>().FromFactory(
         [facebookLogin](Platform::Container& c) {
             return std::make_unique<Platform::Sdk::LocalFacebookLogin>(
-                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk", &c.Resolve<Platform::INativeAlerts>(),
-                facebookLogin);
+                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk",
+                &c.Resolve<Platform::INativeAlerts>(), facebookLogin);
         });
     // The Google sign-in is set up once per process, whatever the scene reloads.
     project.Bind<Login::GoogleLoginService::ProcessState>();

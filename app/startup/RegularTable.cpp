@@ -281,9 +281,9 @@ void InstallRegularPhase(Container& managers)
         [](Container& c) { return std::make_unique<ScreenManagerHelper>(c.Resolve<ScreenManager>()); });
     managers.Bind<ScreensRegistryManager>();
     managers.Bind<Login::LoginFlow>().FromFactory([](Container& c) {
-        return std::make_unique<Login::LoginFlow>(c.Resolve<Login::AuthService>(), c.Resolve<Login::UserProfile>(),
-                                                  c.Resolve<Login::LoginServiceSelector>(),
-                                                  c.Resolve<Ugmc::IUgmcFacade>(), c.Resolve<Ugmc::UgmcProfileService>());
+        return std::make_unique<Login::LoginFlow>(
+            c.Resolve<Login::AuthService>(), c.Resolve<Login::UserProfile>(), c.Resolve<Login::LoginServiceSelector>(),
+            c.Resolve<Ugmc::IUgmcFacade>(), c.Resolve<Ugmc::UgmcProfileService>());
     });
     managers.Bind<Login::LoginController>().As<Login::ILoginController>().FromFactory([](Container& c) {
         return std::make_unique<Login::LoginController>(Login::LoginController::Dependencies{

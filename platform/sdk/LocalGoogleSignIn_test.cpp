@@ -65,9 +65,9 @@ TEST(LocalGoogleSignIn, HeadlessItGivesTheConfiguredAnswerWithOneUserPerDataFold
         const char* error;
         bool hasToken;
     };
-    for (const Case c : {Case{LocalSignInAnswer::NoUser, false, "", false},
-                         Case{LocalSignInAnswer::Error, true, "refused", false},
-                         Case{LocalSignInAnswer::UserWithoutAuthentication, true, "", false}}) {
+    for (const Case c :
+         {Case{LocalSignInAnswer::NoUser, false, "", false}, Case{LocalSignInAnswer::Error, true, "refused", false},
+          Case{LocalSignInAnswer::UserWithoutAuthentication, true, "", false}}) {
         google.Options().answer = c.answer;
         google.Options().errorText = "refused";
         const std::optional<GoogleSignInUser> answer = SignIn(rig, google);
@@ -121,7 +121,8 @@ TEST(LocalFacebookLogin, SetUpThenLoginsGiveTheLocalUsersAccessTokenOrNoneWhenCa
                          Case{LocalSignInAnswer::Error, false, false}}) {
         facebook.Options().answer = c.answer;
         std::optional<FacebookLoginResult> result;
-        facebook.LogInWithReadPermissions({"public_profile"}, [&](std::optional<FacebookLoginResult> r) { result = r; });
+        facebook.LogInWithReadPermissions({"public_profile"},
+                                          [&](std::optional<FacebookLoginResult> r) { result = r; });
         rig.loop.RunFrames(2);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->cancelled, c.cancelled);

@@ -313,7 +313,8 @@ Expected Class(Binding binding = Binding::OwnTypeAndInterfaces)
 std::vector<Expected> ProjectPhase()
 {
     return {Class<RoutineHost>(), Class<ApplicationFocusDispatcher>(), Class<AppSettings>(),
-            Class<FacebookController>(), Class<Config::FirebaseController>(), Class<Logging::LogsController>(), Class<UpdateGame>(),
+            Class<FacebookController>(), Class<Config::FirebaseController>(), Class<Logging::LogsController>(),
+            Class<UpdateGame>(),
             // The data assets.
             Class<Reader::TextSettings>(), Class<Reader::ReadPageThemeRepository>(), Class<Ugmc::UgmcSharingConfig>()};
 }

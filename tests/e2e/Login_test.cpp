@@ -41,8 +41,8 @@
 namespace Orvane::E2e {
 namespace {
 
-using nlohmann::json;
 using Login::LoginMethod;
+using nlohmann::json;
 using Platform::Sdk::LocalSignInAnswer;
 
 // Signing in, out and deleting the account through the app's login controller, its popups and
@@ -224,8 +224,9 @@ TEST_F(LoginTest, AGhostCreatingABotSignsInWithGoogleAndLandsOnBotCreation)
     if (HasEngine()) {
         const json redirects = backEnd.RequestsTo("GET", "/ugmc/redirect");
         ASSERT_EQ(redirects.size(), 1u);
-        EXPECT_NE(redirects[0]["query"].get<std::string>().find("redirect_uri=%2Fmy-space%2Fcreations%3Fcreate-bot%3D1"),
-                  std::string::npos)
+        EXPECT_NE(
+            redirects[0]["query"].get<std::string>().find("redirect_uri=%2Fmy-space%2Fcreations%3Fcreate-bot%3D1"),
+            std::string::npos)
             << redirects[0]["query"];
         const std::vector<json> opened = Events("webview_open_user_profile");
         ASSERT_EQ(opened.size(), 1u);
@@ -398,7 +399,11 @@ TEST_F(LoginTest, FailedLoginsShowThePopupOfTheirCauseAndLeaveAGhost)
          LocalSignInAnswer::User,
          "server_unavailable_title",
          "service_unavailable_popup"},
-        {"dropped", {{"path", path}, {"drop", true}, {"times", 1}}, LocalSignInAnswer::User, "oops_popup", "error_popup"},
+        {"dropped",
+         {{"path", path}, {"drop", true}, {"times", 1}},
+         LocalSignInAnswer::User,
+         "oops_popup",
+         "error_popup"},
         {"provider error", nullptr, LocalSignInAnswer::Error, "signin_error_title", "error_popup"},
     };
     std::size_t failures = 0;

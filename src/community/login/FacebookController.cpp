@@ -59,7 +59,8 @@ void FacebookController::LogOut()
 std::unique_ptr<Protocol::ClientRequest<Protocol::LoginResponse>>
 FacebookController::GetLinkRequest(const std::string& token)
 {
-    auto request = std::make_unique<Protocol::LoginOAuth2Request>(std::string(Protocol::LoginOAuth2Request::FacebookProvider));
+    auto request =
+        std::make_unique<Protocol::LoginOAuth2Request>(std::string(Protocol::LoginOAuth2Request::FacebookProvider));
     request->accessToken = token;
     return request;
 }

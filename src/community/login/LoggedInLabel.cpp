@@ -47,9 +47,8 @@ void LoggedInLabel::OnEnable()
     if (_userProfile == nullptr || _localizationManager == nullptr)
         return;
     _subscriptions.push_back(_userProfile->OnProfilePageUpdated().Subscribe([this] { Refresh(); }));
-    _subscriptions.push_back(_localizationManager->OnLanguageChanged().Subscribe([this](const std::string&) {
-        Refresh();
-    }));
+    _subscriptions.push_back(
+        _localizationManager->OnLanguageChanged().Subscribe([this](const std::string&) { Refresh(); }));
     Refresh();
 }
 
@@ -90,8 +89,7 @@ void LoggedInLabel::Refresh()
         Vessik::LogError("Unknown login method, method = " + std::to_string(static_cast<int>(*method)), LogChannel);
     const std::string substitution = " <alpha=#" + _socialNameAlphaHex + "><sprite name=\"" + iconName + "\">" +
                                      providerName + "<alpha=#" + _alphaHex + ">";
-    const std::string text =
-        _localizationManager->GetStringByKey(std::string(TextKey), "0", substitution);
+    const std::string text = _localizationManager->GetStringByKey(std::string(TextKey), "0", substitution);
     if (_label != nullptr)
         _label->SetText("<alpha=#" + _alphaHex + ">" + text);
 }

@@ -145,8 +145,7 @@ bool LoginController::IsStorePurchaseLoginNeed() const
 }
 
 void LoginController::ShowLogInPopup(std::function<void()> hasAcceptedLoginPromptCallback,
-                                     const std::string& webviewOpeningSource,
-                                     const std::string& webViewCallbackOnLogin)
+                                     const std::string& webviewOpeningSource, const std::string& webViewCallbackOnLogin)
 {
     UniversalPopup* popup = _d.screenManager.CreateScreen<UniversalPopup>();
     if (popup == nullptr)

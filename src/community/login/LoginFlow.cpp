@@ -57,7 +57,8 @@ Platform::Task<LoginFlow::LoginResult> LoginFlow::Login(LoginMethod method, std:
         co_return LoginResult::Error;
     _userProfile.UpdateAccountInfoExternal(std::move(accountInfo));
 
-    Platform::Task<> opening = _ugmcFacade.OpenProfileUrl(std::move(analyticsScreenId), std::move(webviewOpeningSource));
+    Platform::Task<> opening =
+        _ugmcFacade.OpenProfileUrl(std::move(analyticsScreenId), std::move(webviewOpeningSource));
     co_await opening;
     if (alive.IsCancellationRequested())
         co_return LoginResult::Error;

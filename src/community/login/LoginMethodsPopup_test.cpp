@@ -51,9 +51,8 @@ protected:
     AppleLoginService apple;
     FacebookController facebook{facebookSdk};
     LoginServiceSelector selector{&google, &apple, &facebook};
-    Orvane::Testing::ScreenStackFixture t{[this](Platform::Container& c) {
-        c.Bind<LoginServiceSelector>().FromInstance(selector);
-    }};
+    Orvane::Testing::ScreenStackFixture t{
+        [this](Platform::Container& c) { c.Bind<LoginServiceSelector>().FromInstance(selector); }};
     bool registered = [this] {
         LoginTemplates::Register(t.templates);
         return true;

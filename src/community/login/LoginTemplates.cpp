@@ -134,14 +134,15 @@ void BuildProfileMenuButton(Platform::Node& root)
 
     Platform::Node& icon = root.CreateChild("Icon");
     icon.Transform().FillParent();
-    UI::AppIcons::SetIcon(icon.AddComponent<Platform::Image>(), UI::AppIcons::Profile, LoginInk).SetRaycastTarget(false);
+    UI::AppIcons::SetIcon(icon.AddComponent<Platform::Image>(), UI::AppIcons::Profile, LoginInk)
+        .SetRaycastTarget(false);
 
     Platform::Node& avatar = root.CreateChild("AvatarContainer");
     avatar.Transform().FillParent();
     Platform::Node& noAvatar = avatar.CreateChild("NoAvatar");
     noAvatar.Transform().FillParent();
-    UI::AppIcons::SetPicture(noAvatar.AddComponent<Platform::Image>(), UI::AppIcons::Person,
-                             Platform::Color::White(), AvatarFill)
+    UI::AppIcons::SetPicture(noAvatar.AddComponent<Platform::Image>(), UI::AppIcons::Person, Platform::Color::White(),
+                             AvatarFill)
         .SetRaycastTarget(false);
     Platform::Node& picture = avatar.CreateChild("Avatar");
     picture.Transform().FillParent();
