@@ -76,9 +76,16 @@ std::string DescribeException(const std::exception_ptr& exception)
     }
 }
 
-Analytics::EnumValue ResultValue(LoginFlow::LoginResult result)
+// One result per event: a later one (a failure after the flow's answer) replaces the earlier.
+void SetLoginResult(std::vector<Analytics::EventParameter>& parameters, LoginFlow::LoginResult result)
 {
-    return Analytics::EnumValue{static_cast<std::int64_t>(result), LoginFlow::ResultName(result)};
+    Analytics::EnumValue value{static_cast<std::int64_t>(result), LoginFlow::ResultName(result)};
+    for (Analytics::EventParameter& parameter : parameters)
+        if (parameter.key == "login_result") {
+            parameter.value = std::move(value);
+            return;
+        }
+    parameters.emplace_back("login_result", std::move(value));
 }
 
 } // namespace
@@ -219,7 +226,7 @@ Platform::Task<> LoginController::LogInAsync(LoginMethod method, std::string ana
         const LoginFlow::LoginResult result = co_await login;
         if (alive.IsCancellationRequested())
             co_return;
-        parameters.emplace_back("login_result", ResultValue(result));
+        SetLoginResult(parameters, result);
         if (result == LoginFlow::LoginResult::Error) {
             ShowFailPopup(nullptr, Operation::Login);
         } else if (IsLoggedIn()) {
@@ -237,9 +244,7 @@ Platform::Task<> LoginController::LogInAsync(LoginMethod method, std::string ana
                              DescribeException(failure),
                          LogChannel);
         ShowFailPopup(failure, Operation::Login);
-        // One result per event: a failure after the flow's answer replaces it.
-        std::erase_if(parameters, [](const Analytics::EventParameter& p) { return p.key == "login_result"; });
-        parameters.emplace_back("login_result", ResultValue(LoginFlow::LoginResult::Error));
+        SetLoginResult(parameters, LoginFlow::LoginResult::Error);
     }
     EndProcessing();
     _d.analyticsController.SendEvent("login_result", parameters);
