@@ -424,13 +424,14 @@ TEST_F(LoginTest, FailedLoginsShowThePopupOfTheirCauseAndLeaveAGhost)
     }
 }
 
+// Refused with 409, as a deletion can be: outside a deletion it is no subscription warning.
 TEST_F(LoginTest, ALogoutWhoseGhostRequestFailsKeepsTheLoginAndSendsNoEvent)
 {
     StartLogin();
     LogInWith(LoginMethod::Google);
     int statusEvents = 0;
     Platform::Subscription listening = Controller().OnLoginStatusChanged().Subscribe([&](bool) { ++statusEvents; });
-    backEnd.AddFault({{"path", "/api/v2/account/mobile/create-ghost"}, {"status", 500}, {"times", 1}});
+    backEnd.AddFault({{"path", "/api/v2/account/mobile/create-ghost"}, {"status", 409}, {"times", 1}});
     Controller().LogOut();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(FailPopup().first, "oops_popup");

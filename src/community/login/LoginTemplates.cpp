@@ -34,7 +34,7 @@ const Platform::Color AvatarFill{0.86f, 0.86f, 0.9f, 1.0f};
 constexpr float PanelWidth = 900;
 constexpr float ProviderHeight = 150;
 
-void Localized(Platform::Node& node, Platform::Text& text, const char* key)
+void LoginLocalized(Platform::Node& node, Platform::Text& text, const char* key)
 {
     auto& localizer = node.AddComponent<Localization::TextLocalizer>();
     localizer.SetTextComponent(&text);
@@ -42,7 +42,7 @@ void Localized(Platform::Node& node, Platform::Text& text, const char* key)
     localizer.SetAutoLocalize(true);
 }
 
-Platform::LayoutElement& Sized(Platform::Node& node, float height)
+Platform::LayoutElement& LoginSized(Platform::Node& node, float height)
 {
     auto& element = node.AddComponent<Platform::LayoutElement>();
     element.SetPreferredHeight(height);
@@ -53,7 +53,7 @@ Platform::LayoutElement& Sized(Platform::Node& node, float height)
 Platform::Button& ProviderButton(Platform::Node& parent, const char* name, std::string_view icon, const char* key)
 {
     Platform::Node& row = parent.CreateChild(name);
-    Sized(row, ProviderHeight);
+    LoginSized(row, ProviderHeight);
     row.AddComponent<Platform::Image>().SetColor(ProviderFill);
     auto& button = row.AddComponent<Platform::Button>();
     Platform::Node& iconNode = UI::TopLeftNode(row, "Icon", 36, 27, 96, 96);
@@ -64,7 +64,7 @@ Platform::Button& ProviderButton(Platform::Node& parent, const char* name, std::
     label.Transform().FillParent();
     label.Transform().SetOffsetMin({168, 0});
     label.Transform().SetOffsetMax({-36, 0});
-    Localized(label, UI::MiddleText(label, 48, LoginInk), key);
+    LoginLocalized(label, UI::MiddleText(label, 48, LoginInk), key);
     return button;
 }
 
@@ -94,9 +94,9 @@ void BuildLoginMethodsPopup(Platform::Node& root)
         Platform::ContentSizeFitter::FitMode::PreferredSize);
 
     Platform::Node& header = panel.CreateChild("Header");
-    Sized(header, 90);
-    Localized(header, UI::MiddleText(header, 60, LoginInk, Platform::HorizontalTextAlignment::Center),
-              LoginMethodsPopup::TitleKey.data());
+    LoginSized(header, 90);
+    LoginLocalized(header, UI::MiddleText(header, 60, LoginInk, Platform::HorizontalTextAlignment::Center),
+                   LoginMethodsPopup::TitleKey.data());
 
     Platform::Node& buttons = panel.CreateChild("SignInButtons");
     auto& list = buttons.AddComponent<Platform::VerticalLayoutGroup>();
