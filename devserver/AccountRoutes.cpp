@@ -106,6 +106,11 @@ void AccountRoutes::Login(const Req& req, Res& res, const std::string& provider,
                                                        : "Facebook user";
         _context.store.LinkSocial(account->id, {account->id, provider, providerUserId, name, "", now});
         _context.store.SetProfile(account->id, false, account->name.empty() ? name : account->name, account->email);
+        // A Google account brings its picture, stored in every size variant (mask 0x1f: XXS to L);
+        // the other providers' accounts have none.
+        if (provider == "google" && account->avatarUrl.empty())
+            _context.store.SetAvatar(account->id, _context.baseUrl + "/content/avatars/reader" +
+                                                      std::to_string(account->id) + "_x1f.webp");
         account = _context.store.FindAccount(account->id);
     }
     const std::string token = _context.store.IssueToken(account->id);

@@ -119,6 +119,28 @@ TEST_F(AccountRoutesTest, LinkingAStandInLoginKeepsTheAccountAndLaterLoginsFindI
     PostJson("/api/v2/account/mobile/login/google", {}, 422);
 }
 
+TEST_F(AccountRoutesTest, AGoogleLinkedAccountHasAPictureInEverySizeVariantAFacebookOneNone)
+{
+    const std::string ghost = CreateGhost();
+    EXPECT_TRUE(Info(ghost)["avatar_url"].is_null());
+    const json linked = PostJson("/api/v2/account/mobile/login/google?idToken=google-user-8", Auth(ghost));
+    const std::string avatar = linked["account_info"]["avatar_url"];
+    const std::string id = linked["user_id"];
+    EXPECT_EQ(avatar, "http://127.0.0.1:" + std::to_string(_port) + "/content/avatars/reader" + id + "_x1f.webp");
+    for (const char* variant : {"XXS", "L"}) {
+        auto picture = Get("/content/avatars/reader" + id + "_" + variant + ".webp");
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->status, 200) << variant;
+        EXPECT_EQ(picture->get_header_value("Content-Type"), "image/webp");
+    }
+    auto unknown = Get("/content/avatars/reader" + id + "_XL.webp");
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 404);
+    const json facebook =
+        PostJson("/api/v2/account/mobile/login/oauth2/facebook?access_token=fb-8", Auth(CreateGhost("device-2")));
+    EXPECT_TRUE(facebook["account_info"]["avatar_url"].is_null());
+}
+
 TEST_F(AccountRoutesTest, EveryLoginRouteReadsItsOwnTokenPair)
 {
     struct Case {

@@ -271,6 +271,17 @@ void DevServer::RegisterFiles()
                        throw ApiError(404, "Unknown image.");
                    res.set_content(*bytes, "image/webp");
                }));
+    // A linked account's picture in its size variants, each a square of the variant's short side.
+    server.Get(R"(/content/avatars/([a-z0-9]+)_(XXS|XS|S|M|L)\.webp)",
+               ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
+                   static const std::map<std::string, int> sides{
+                       {"XXS", 128}, {"XS", 256}, {"S", 512}, {"M", 1024}, {"L", 2048}};
+                   const int side = sides.at(req.matches[2].str());
+                   auto bytes = _images->Webp(req.matches[1].str(), side, side);
+                   if (!bytes)
+                       throw ApiError(404, "Unknown image.");
+                   res.set_content(*bytes, "image/webp");
+               }));
     server.Get(R"(/content/audio/(\d+)_([a-z-]+)\.wav)",
                ServerContext::Handle([](const httplib::Request&, httplib::Response& res) {
                    // One second of silence, 8 kHz mono 8-bit.

@@ -251,6 +251,12 @@ void Store::SetProfile(int accountId, bool isGhost, const std::string& name, con
         .Step();
 }
 
+void Store::SetAvatar(int accountId, const std::string& avatarUrl)
+{
+    auto lock = Lock();
+    Statement(_db, "UPDATE accounts SET avatar_url = ? WHERE id = ?").BindAll(avatarUrl, accountId).Step();
+}
+
 std::optional<int> Store::AccountBySocial(const std::string& provider, const std::string& providerUserId)
 {
     auto lock = Lock();

@@ -72,6 +72,7 @@ public:
     void CheckIn(int accountId, int64_t now);
     void SetEmail(int accountId, const std::string& email);
     void SetProfile(int accountId, bool isGhost, const std::string& name, const std::string& email);
+    void SetAvatar(int accountId, const std::string& avatarUrl);
 
     std::optional<int> AccountBySocial(const std::string& provider, const std::string& providerUserId);
     void LinkSocial(int accountId, const StoredSocialAccount& social);

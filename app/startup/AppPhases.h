@@ -5,7 +5,7 @@
 #include "platform/di/Container.h"
 #include "platform/sdk/LocalConsentManagement.h"
 #include "platform/sdk/LocalShareSheet.h"
-#include "src/community/ILoginService.h"
+#include "platform/sdk/LocalSignInPrompt.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 #include "src/core/time/DeviceClock.h"
 
@@ -28,8 +28,9 @@ struct AppEnvironment {
     std::string attributionInviteLinkError;
     // The device's wall clock, the system's when null; not owned.
     const DeviceClock* deviceClock = nullptr;
-    // The Google sign-in until the login screens bring the app's own; not owned.
-    Login::ILoginService* googleSignIn = nullptr;
+    // How the Google and Facebook sign-ins answer; with a window they always ask in their dialog.
+    Platform::Sdk::LocalSignInOptions googleSignIn;
+    Platform::Sdk::LocalSignInOptions facebookLogin;
 };
 
 // The three phases, each the classes of its container in binding order.

@@ -7,6 +7,7 @@
 #include "src/community/BotTemplates.h"
 #include "src/community/WebViewFakeScreen.h"
 #include "src/community/WebViewTemplate.h"
+#include "src/community/login/LoginTemplates.h"
 #include "src/engagement/ShareButton.h"
 #include "src/reader/screen/ReadPageScreenTemplate.h"
 #include "src/screens/UniversalPopup.h"
@@ -38,6 +39,7 @@ void RegisterAppTemplates()
     Analytics::ShareButton::RegisterTemplate(templates);
     Series::ComicPageTemplates::Register(templates);
     Ugmc::BotTemplates::Register(templates);
+    Login::LoginTemplates::Register(templates);
 }
 
 } // namespace Orvane::Startup

@@ -24,6 +24,7 @@
 #include "src/core/localization/LocalizationExtension.h"
 #include "src/core/localization/TextLocalizer.h"
 #include "src/engagement/GdprController.h"
+#include "src/community/login/LoggedInLabel.h"
 #include "src/engagement/NoAdsPopup.h"
 #include "src/reader/endrows/ReadPageEndMessageView.h"
 #include "src/reader/endrows/ReadPageNextToonView.h"
@@ -149,7 +150,7 @@ TEST_F(AppTemplatesTest, EveryLabelKeyHasEnglishAndRussianTexts)
           Analytics::GdprController::TitleKey, Analytics::GdprController::BodyKey, Analytics::GdprController::AcceptKey,
           Commerce::UnlockStripPopup::EpisodeNumberKey, Commerce::UnlockStripPopup::PassUsableKey,
           Commerce::UnlockStripPopup::PassWaitingKey, Commerce::UnlockPopupTexts::LanguagesKey,
-          Engagement::NoAdsPopup::TitleKey, Engagement::NoAdsPopup::BodyKey})
+          Engagement::NoAdsPopup::TitleKey, Engagement::NoAdsPopup::BodyKey, LoggedInLabel::TextKey})
         keys.insert(std::string(key));
 
     std::ifstream in(std::string(QUILLORA_SOURCE_DIR) + "/resources/Localization/localization.json");

@@ -42,6 +42,9 @@
 #include "platform/sdk/IConsentManagement.h"
 #include "src/community/UgmcAuthService.h"
 #include "src/community/UgmcClient.h"
+#include "src/community/login/AppleLoginService.h"
+#include "src/community/login/FacebookController.h"
+#include "src/community/login/GoogleLoginService.h"
 #include "src/community/WebViewTemplate.h"
 #include "src/discovery/OnboardingManager.h"
 #include "src/engagement/AdvertisingIdController.h"
@@ -277,10 +280,19 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
             c.Resolve<Analytics::AppLovinManager>().SetAuthService(*auth);
             return auth;
         });
-    // AppleLoginService and GoogleLoginService: come with the login screens.
-    Login::ILoginService* googleSignIn = environment.googleSignIn;
-    early.Bind<Login::LoginServiceSelector>().FromFactory([googleSignIn](Container&) {
-        return std::make_unique<Login::LoginServiceSelector>(googleSignIn, nullptr, nullptr);
+    early.Bind<Login::AppleLoginService>();
+    early.Bind<Login::GoogleLoginService>().FromFactory([](Container& c) {
+        // Settings of the build: the OAuth web client of the desktop app and its loop-back redirect.
+        Platform::Sdk::GoogleSignInSettings settings{
+            "quillora-desktop.apps.googleusercontent.com", "quillora", "http://127.0.0.1/oauth2redirect", {}};
+        return std::make_unique<Login::GoogleLoginService>(c.Resolve<Platform::Sdk::IGoogleSignIn>(),
+                                                           c.Resolve<Login::GoogleLoginService::ProcessState>(),
+                                                           std::move(settings));
+    });
+    early.Bind<Login::LoginServiceSelector>().FromFactory([](Container& c) {
+        return std::make_unique<Login::LoginServiceSelector>(&c.Resolve<Login::GoogleLoginService>(),
+                                                             &c.Resolve<Login::AppleLoginService>(),
+                                                             &c.Resolve<FacebookController>());
     });
     early.Bind<Login::UserProfile>()
         .As<Login::IUserProfile, StorageSystem::ICurrentUserIdProvider, IAsyncInitializationService>()

@@ -12,6 +12,8 @@
 #include "platform/sdk/LocalShareSheet.h"
 #include "platform/window/Clipboard.h"
 #include "platform/sdk/LocalConsentManagement.h"
+#include "platform/sdk/LocalFacebookLogin.h"
+#include "platform/sdk/LocalGoogleSignIn.h"
 #include "platform/sdk/LocalNativeAlerts.h"
 #include "src/backend/client/AppSettings.h"
 #include "src/backend/client/ServerEndpointsConfig.h"
@@ -22,6 +24,8 @@
 #include "src/core/storage/AppFilesUtility.h"
 #include "src/core/storage/AppPreferences.h"
 #include "src/core/util/RoutineHost.h"
+#include "src/community/login/FacebookController.h"
+#include "src/community/login/GoogleLoginService.h"
 #include "src/screens/version/UpdateGame.h"
 
 #include <memory>
@@ -108,6 +112,26 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
                 &c.Resolve<Platform::INativeAlerts>(), shareSheet);
         });
 
+    const bool withWindow = !environment.options.headless;
+    Platform::Sdk::LocalSignInOptions googleSignIn = environment.googleSignIn;
+    googleSignIn.askInDialog = googleSignIn.askInDialog || withWindow;
+    project.Bind<Platform::Sdk::LocalGoogleSignIn>().As<Platform::Sdk::IGoogleSignIn>().FromFactory(
+        [googleSignIn](Platform::Container& c) {
+            return std::make_unique<Platform::Sdk::LocalGoogleSignIn>(
+                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk",
+                &c.Resolve<Platform::INativeAlerts>(), googleSignIn);
+        });
+    Platform::Sdk::LocalSignInOptions facebookLogin = environment.facebookLogin;
+    facebookLogin.askInDialog = facebookLogin.askInDialog || withWindow;
+    project.Bind<Platform::Sdk::LocalFacebookLogin>().As<Platform::Sdk::IFacebookLogin>().FromFactory(
+        [facebookLogin](Platform::Container& c) {
+            return std::make_unique<Platform::Sdk::LocalFacebookLogin>(
+                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk",
+                &c.Resolve<Platform::INativeAlerts>(), facebookLogin);
+        });
+    // The Google sign-in is set up once per process, whatever the scene reloads.
+    project.Bind<Login::GoogleLoginService::ProcessState>();
+
     // The existing instances: engine objects that live as long as the process.
     Platform::Scene& scene = *Platform::Scene::Current();
     project.Bind<RoutineHost>().FromInstance(scene.CreateNode("RoutineHost").AddComponent<RoutineHost>());
@@ -115,7 +139,9 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
         scene.CreateNode("ApplicationFocusDispatcher").AddComponent<ApplicationFocusDispatcher>());
 
     project.Bind<AppSettings>();
-    // FacebookController: comes with the login screens.
+    project.Bind<FacebookController>().FromFactory([](Platform::Container& c) {
+        return std::make_unique<FacebookController>(c.Resolve<Platform::Sdk::IFacebookLogin>());
+    });
     project.Bind<Config::FirebaseController>().As<IAsyncInitializationService>().FromFactory(
         [](Platform::Container& c) {
             return std::make_unique<Config::FirebaseController>(c.Resolve<Platform::Sdk::IAppServices>());

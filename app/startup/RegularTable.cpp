@@ -11,6 +11,7 @@
 #include "src/backend/client/Client.h"
 #include "src/backend/client/ServerEndpointsConfig.h"
 #include "src/backend/identity/AuthService.h"
+#include "src/backend/identity/LoginServiceSelector.h"
 #include "src/core/time/InternetConnectionCheckManager.h"
 #include "src/backend/identity/UserProfile.h"
 #include "src/commerce/CountersManager.h"
@@ -22,6 +23,8 @@
 #include "src/community/UgmcProfileService.h"
 #include "src/community/WebViewService.h"
 #include "src/community/WebViewTemplate.h"
+#include "src/community/login/LoginController.h"
+#include "src/community/login/LoginFlow.h"
 #include "src/core/config/CacheCleanupManager.h"
 #include "src/core/config/FirebaseNames.h"
 #include "src/core/config/GameBalanceController.h"
@@ -130,11 +133,10 @@ void InstallRegularPhase(Container& managers)
     // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager (WebViewService,
     // before SlowUpdateDispatcher);
     // PaymentValidationService (PassManager); DaysSinceLaunchNotificationsManager
-    // (LanguageNameService); StoreBadgesManager, LoginFlow, LoginController, CashierService,
+    // (LanguageNameService); StoreBadgesManager (before LoginFlow); CashierService,
     // BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
     // ProductAvailabilityChecker, ProductLoader (at the end).
-    // Stand-ins hold the places of AdManager, SubscriptionManager and LoginController until
-    // their steps.
+    // Stand-ins hold the places of AdManager and SubscriptionManager until their steps.
     managers.Bind<NoVideoAdManager>().As<Engagement::IAdManager>().FromFactory([](Container& c) {
         return std::make_unique<NoVideoAdManager>(c.Resolve<Config::GameBalanceController>()
                                                       .GetConfig<PlacementsConfig>(FirebaseNames::PlacementsConfig)
@@ -278,10 +280,16 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<ScreenManagerHelper>().FromFactory(
         [](Container& c) { return std::make_unique<ScreenManagerHelper>(c.Resolve<ScreenManager>()); });
     managers.Bind<ScreensRegistryManager>();
-    managers.Bind<SignedOutLoginController>().As<Login::ILoginController>().FromFactory([](Container& c) {
-        return std::make_unique<SignedOutLoginController>(
-            c.Resolve<Config::GameBalanceController>().GetConfig<LoginConfiguration>(FirebaseNames::LoginConfiguration),
-            c.Resolve<ScreenManager>());
+    managers.Bind<Login::LoginFlow>().FromFactory([](Container& c) {
+        return std::make_unique<Login::LoginFlow>(
+            c.Resolve<Login::AuthService>(), c.Resolve<Login::UserProfile>(), c.Resolve<Login::LoginServiceSelector>(),
+            c.Resolve<Ugmc::IUgmcFacade>(), c.Resolve<Ugmc::UgmcProfileService>());
+    });
+    managers.Bind<Login::LoginController>().As<Login::ILoginController>().FromFactory([](Container& c) {
+        return std::make_unique<Login::LoginController>(Login::LoginController::Dependencies{
+            c.Resolve<ScreenManager>(), c.Resolve<UiBlocker>(), c.Resolve<Analytics::IAnalyticsController>(),
+            c.Resolve<Config::GameBalanceController>(), c.Resolve<Login::LoginFlow>(), c.Resolve<Login::UserProfile>(),
+            c.Resolve<Login::AuthService>(), c.Resolve<Ugmc::IUgmcFacade>()});
     });
 }
 

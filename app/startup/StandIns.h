@@ -3,15 +3,11 @@
 #include "platform/runtime/Event.h"
 #include "src/commerce/ICountersManager.h"
 #include "src/commerce/ISubscriptionManager.h"
-#include "src/community/ILoginController.h"
 #include "src/community/IUgmcClient.h"
-#include "src/core/config/records/LoginConfiguration.h"
 #include "src/core/config/records/PlacementsConfig.h"
 #include "src/engagement/IAdManager.h"
 #include "src/engagement/ISupportEmailSender.h"
 #include "src/discovery/IYouMayAlsoLike.h"
-#include "src/screens/IScreenManager.h"
-#include "src/screens/UniversalPopup.h"
 
 #include <functional>
 #include <memory>
@@ -24,7 +20,7 @@
 namespace Orvane::Startup {
 
 // What services of the regular phase need from subsystems still to come (the support mail,
-// sign-in, subscriptions, rewarded ads and the series page's similar titles): nothing fails,
+// subscriptions, rewarded ads and the series page's similar titles): nothing fails,
 // nothing is open, nothing opens.
 class NoYouMayAlsoLike final : public Discovery::IYouMayAlsoLike {
 public:
@@ -34,62 +30,6 @@ public:
 class NoSupportEmailSender final : public Analytics::ISupportEmailSender {
 public:
     void Send(Analytics::SupportEmailSource, const std::vector<std::pair<std::string, std::string>>&) override { }
-};
-
-// Nobody signs in before the login screens exist: the login configuration alone says what wants
-// a signed-in user, and the sign-in prompt only closes.
-class SignedOutLoginController final : public Login::ILoginController {
-public:
-    SignedOutLoginController(std::shared_ptr<LoginConfiguration> loginConfig, IScreenManager& screenManager)
-        : _loginConfig(std::move(loginConfig)), _screenManager(screenManager)
-    {
-        // A record that cannot be read asks for nothing, as the shipped default does.
-        if (!_loginConfig)
-            _loginConfig = std::make_shared<LoginConfiguration>();
-    }
-
-    Platform::Event<bool>& OnLoginStatusChanged() override { return _loginStatusChanged; }
-    bool IsContentUnlockLoginNeed(Protocol::AccessType accessType) const override
-    {
-        switch (accessType) {
-        case Protocol::AccessType::Coins:
-            return _loginConfig->isCoinsUnlockLoginRequired;
-        case Protocol::AccessType::DailyPass:
-            return _loginConfig->isDailyPassUnlockLoginRequired;
-        case Protocol::AccessType::AddPass:
-            return _loginConfig->isAdPassUnlockLoginRequired;
-        }
-        return true;
-    }
-    bool IsCurrencySpendLoginNeed(Commerce::CurrencyType currencyType) const override
-    {
-        switch (currencyType) {
-        case Commerce::CurrencyType::Coins:
-            return _loginConfig->isCoinsUnlockLoginRequired;
-        case Commerce::CurrencyType::AdPass:
-            return _loginConfig->isAdPassUnlockLoginRequired;
-        }
-        return true;
-    }
-    bool IsStorePurchaseLoginNeed() const override { return _loginConfig->isShopPurchaseLoginRequired; }
-    bool IsBotCreateLoginRequired() const override { return _loginConfig->isBotCreateLoginRequired; }
-    void ShowLogInPopup(std::function<void()>, const std::string&, const std::string&) override
-    {
-        UniversalPopup* popup = _screenManager.CreateScreen<UniversalPopup>();
-        if (popup == nullptr)
-            return;
-        popup->SetActiveCloseButton(true)
-            .AddImage(UniversalPopupImageType::Warning)
-            .EnableHeaderText("sign_in_btn")
-            .EnableBodyText("sign_in_desc")
-            .AddTextButton(UniversalPopupButtonType::YesTextButton, "proceed_btn", nullptr, true)
-            .AddAnalyticsScreenId("sign_in_popup");
-    }
-
-private:
-    std::shared_ptr<LoginConfiguration> _loginConfig;
-    IScreenManager& _screenManager;
-    Platform::Event<bool> _loginStatusChanged;
 };
 
 // The back end never reported a subscription, and nothing can be bought.

@@ -39,6 +39,11 @@
 #include "src/backend/client/Client.h"
 #include "src/backend/client/ServerEndpointsConfig.h"
 #include "src/backend/identity/LoginServiceSelector.h"
+#include "src/community/login/AppleLoginService.h"
+#include "src/community/login/FacebookController.h"
+#include "src/community/login/GoogleLoginService.h"
+#include "src/community/login/LoginController.h"
+#include "src/community/login/LoginFlow.h"
 #include "src/commerce/AutoUnlockService.h"
 #include "src/commerce/PassManager.h"
 #include "src/core/config/CacheCleanupManager.h"
@@ -308,7 +313,8 @@ Expected Class(Binding binding = Binding::OwnTypeAndInterfaces)
 std::vector<Expected> ProjectPhase()
 {
     return {Class<RoutineHost>(), Class<ApplicationFocusDispatcher>(), Class<AppSettings>(),
-            Class<Config::FirebaseController>(), Class<Logging::LogsController>(), Class<UpdateGame>(),
+            Class<FacebookController>(), Class<Config::FirebaseController>(), Class<Logging::LogsController>(),
+            Class<UpdateGame>(),
             // The data assets.
             Class<Reader::TextSettings>(), Class<Reader::ReadPageThemeRepository>(), Class<Ugmc::UgmcSharingConfig>()};
 }
@@ -355,6 +361,8 @@ std::vector<Expected> EarlyPhase()
             Class<ScreenShowRulesRegistry>(),
             Class<Config::GameBalanceController>(),
             Class<Login::AuthService>(),
+            Class<Login::AppleLoginService>(),
+            Class<Login::GoogleLoginService>(),
             Class<Login::LoginServiceSelector>(),
             Class<Login::UserProfile>(),
             Class<Analytics::AppsFlyerManager>(),
@@ -397,7 +405,9 @@ std::vector<Expected> RegularPhase()
             Class<ScreensRegistry>(),
             Class<ScreenManager>(),
             Class<ScreenManagerHelper>(),
-            Class<ScreensRegistryManager>()};
+            Class<ScreensRegistryManager>(),
+            Class<Login::LoginFlow>(),
+            Class<Login::LoginController>()};
 }
 
 TEST_F(AppStartupTest, EachPhaseTableBindsEveryBuiltClassOfItsPhaseAsItsMarkerSays)

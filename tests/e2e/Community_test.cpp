@@ -7,8 +7,6 @@
 #include "platform/window/ReferencePicture_testsupport.h"
 #include "platform/webview/IWebView.h"
 #include "src/backend/identity/LoginMethod.h"
-#include "src/backend/requests/catalogue/LoginGoogleRequest.h"
-#include "src/community/ILoginService.h"
 #include "src/community/UgmcAuthService.h"
 #include "src/community/UgmcClient.h"
 #include "src/community/UgmcClientRequest.h"
@@ -40,17 +38,6 @@ using Protocol::Ugmc::GetStoryGroupBots;
 using Protocol::Ugmc::KmoGender;
 using Protocol::Ugmc::QlBotInfo;
 
-class CommunityGoogleSignIn : public Login::ILoginService {
-public:
-    void LogOut() override { }
-    std::unique_ptr<Protocol::ClientRequest<Protocol::LoginResponse>> GetLinkRequest(const std::string& token) override
-    {
-        auto request = std::make_unique<Protocol::LoginGoogleRequest>();
-        request->idToken = token;
-        return request;
-    }
-};
-
 // The community client, its token, the facade and the profile cache against the development
 // back end's two roots. Page contents need the browser engine (the Xvfb run); without it those
 // checks are skipped and the rest still runs.
@@ -60,7 +47,6 @@ protected:
     {
         Startup::AppEnvironment environment =
             AppStart::Environment(dataDir.Path(), backEnd.Root(), backEnd.CommunityRoot());
-        environment.googleSignIn = &google;
         environment.options.deepLink = std::move(deepLink);
         AppStart& app = Start(environment);
         EXPECT_TRUE(app.FinishStart());
@@ -138,8 +124,6 @@ protected:
                 popups.push_back(popup);
         return popups;
     }
-
-    CommunityGoogleSignIn google;
 };
 
 TEST_F(CommunityTest, ACommunityCallCarriesOnlyTheCommunityTokenFetchedOnceForTwoCallers)

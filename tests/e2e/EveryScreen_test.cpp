@@ -12,6 +12,7 @@
 #include "src/engagement/NoAdsPopup.h"
 #include "src/community/WebViewFakeScreen.h"
 #include "src/community/WebViewService.h"
+#include "src/community/login/LoginMethodsPopup.h"
 #include "src/reader/IReadPageScreenManager.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
@@ -130,6 +131,8 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     unlockAll->Init(toon, {"en"}, access);
     SettleAndUnwind();
     ASSERT_NE(Screens().CreateScreen<Engagement::NoAdsPopup>(), nullptr);
+    SettleAndUnwind();
+    ASSERT_NE(Screens().CreateScreen<Login::LoginMethodsPopup>(), nullptr);
     SettleAndUnwind();
     auto* bots = Screens().CreateScreen<AllBotsScreen>();
     ASSERT_NE(bots, nullptr);

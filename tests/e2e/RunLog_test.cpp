@@ -1,34 +1,19 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
 #include "src/backend/identity/LoginMethod.h"
-#include "src/backend/requests/catalogue/LoginGoogleRequest.h"
 #include "src/backend/requests/catalogue/MailerSubscribeRequest.h"
-#include "src/community/ILoginService.h"
 
 #include <gtest/gtest.h>
 
 namespace Orvane::E2e {
 namespace {
 
-// The Google sign-in stand-in: its id token goes to the back end's Google login.
-class GoogleSignIn : public Login::ILoginService {
-public:
-    void LogOut() override { }
-    std::unique_ptr<Protocol::ClientRequest<Protocol::LoginResponse>> GetLinkRequest(const std::string& token) override
-    {
-        auto request = std::make_unique<Protocol::LoginGoogleRequest>();
-        request->idToken = token;
-        return request;
-    }
-};
-
 class RunLogTest : public E2eTest {
 protected:
-    // A start through the terms with the Google sign-in in place.
+    // A start through the terms; the app's own Google sign-in links the account.
     AppStart& StartWithGoogle()
     {
         Startup::AppEnvironment environment = AppStart::Environment(dataDir.Path(), backEnd.Root());
-        environment.googleSignIn = &google;
         AppStart& app = Start(environment);
         EXPECT_TRUE(app.FinishStart());
         EXPECT_NE(app.Managers(), nullptr);
@@ -36,8 +21,6 @@ protected:
             Secret(*token);
         return app;
     }
-
-    GoogleSignIn google;
 };
 
 // The fixture checks every entry against the registered secrets; this run makes the app log

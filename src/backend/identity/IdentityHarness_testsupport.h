@@ -58,6 +58,10 @@ public:
     int logOuts = 0;
     bool throwOnLogOut = false;
     std::vector<std::string> linkTokens;
+    Platform::Task<std::optional<std::string>> LoginAsync() override
+    {
+        return Platform::Task<std::optional<std::string>>::FromResult(std::nullopt);
+    }
     void LogOut() override
     {
         ++logOuts;

@@ -21,6 +21,7 @@ public:
 
     // Null for Apple (no Apple sign-in on this platform) and, with an error, for unknown values.
     ILoginService* GetLoginService(LoginMethod loginMethod) const;
+    bool IsLoginServiceAvailable(LoginMethod loginMethod) const { return GetLoginService(loginMethod) != nullptr; }
 
 private:
     ILoginService* _googleLoginService;

@@ -93,6 +93,8 @@ const std::vector<std::pair<std::string_view, char32_t>>& AppIcons::Names()
         {Show, 0xE02C}, // movie
         {Audio, 0xE310}, // headset
         {Share, 0xE80D}, // share
+        {Profile, 0xE853}, // account_circle
+        {Person, 0xE7FD}, // person
     };
     return names;
 }

@@ -53,6 +53,8 @@ public:
     static constexpr std::string_view Show = "icon_show";
     static constexpr std::string_view Audio = "icon_audio";
     static constexpr std::string_view Share = "icon_share";
+    static constexpr std::string_view Profile = "icon_profile";
+    static constexpr std::string_view Person = "icon_person";
 
     // Pixels a glyph sprite is drawn at; images scale it to their rectangles.
     static constexpr int SpriteSize = 96;
