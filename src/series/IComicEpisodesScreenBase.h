@@ -11,7 +11,8 @@
 namespace Orvane::Series {
 
 // An all-episodes screen or drawer: every episode of a title with its progress and access.
-class IComicEpisodesScreenBase : public BaseScreen {
+// The screen base is virtual so that one drawer can also be found as a drawer of the players.
+class IComicEpisodesScreenBase : public virtual BaseScreen {
 public:
     virtual void Setup(std::shared_ptr<Protocol::ToonResource> toon,
                        const std::vector<Protocol::EpisodeProgressData>& progress,
