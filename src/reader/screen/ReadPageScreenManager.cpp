@@ -140,8 +140,8 @@ bool ReadPageScreenManager::IsReadPageAlreadyOpened(int toonId, int episodeId) c
 
 bool ReadPageScreenManager::IsCurrentEpisode(int toonId, int episodeId) const
 {
-    return _toonResourceWrapper && _toonResourceWrapper->GetToonResource() && _toonResourceWrapper->ToonId() == toonId &&
-           _toonResourceWrapper->CurrentEpisodeId() == episodeId;
+    return _toonResourceWrapper && _toonResourceWrapper->GetToonResource() &&
+           _toonResourceWrapper->ToonId() == toonId && _toonResourceWrapper->CurrentEpisodeId() == episodeId;
 }
 
 void ReadPageScreenManager::OpenOrUpdateAsync(int toonId, int episodeId, bool isAutoUnlockApplicable)

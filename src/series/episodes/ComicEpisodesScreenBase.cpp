@@ -60,9 +60,8 @@ void ComicEpisodesScreenBase::Awake()
     _scrollerController =
         std::make_unique<ScrollerController>(_parts.scrollerSettings, nullptr, _diContainer, *_parts.scroller);
     _dataViews = _scrollerController->OnSetDataViewValue.Subscribe(
-        [this](UI::ScrollerDataView<Protocol::EpisodeResource>& view, int index, const Protocol::EpisodeResource* item) {
-            OnSetDataViewValue(view, index, item);
-        });
+        [this](UI::ScrollerDataView<Protocol::EpisodeResource>& view, int index,
+               const Protocol::EpisodeResource* item) { OnSetDataViewValue(view, index, item); });
 }
 
 void ComicEpisodesScreenBase::Start()
@@ -312,9 +311,8 @@ bool ComicEpisodesScreenBase::TryGetSavedEpisodeId(int& episodeId) const
 void ComicEpisodesScreenBase::SetupSelected(ItemCardEpisodeBase& card)
 {
     int toRead = 0;
-    if (!TryGetSavedEpisodeId(toRead) &&
-        (!_toonResource || !_readingProgressService ||
-         !_readingProgressService->TryGetEpisodeIdToRead(_toonResource->id, toRead)))
+    if (!TryGetSavedEpisodeId(toRead) && (!_toonResource || !_readingProgressService ||
+                                          !_readingProgressService->TryGetEpisodeIdToRead(_toonResource->id, toRead)))
         toRead = 0;
     card.SetSelected(card.EpisodeResource() && card.EpisodeResource()->id == toRead);
 }

@@ -46,7 +46,10 @@ public:
     {
         return shown && toonId == ToonId && episodeId == *shown;
     }
-    bool IsCurrentEpisode(int toonId, int episodeId) const override { return IsReadPageAlreadyOpened(toonId, episodeId); }
+    bool IsCurrentEpisode(int toonId, int episodeId) const override
+    {
+        return IsReadPageAlreadyOpened(toonId, episodeId);
+    }
     Platform::Event<>* ScreenOpenedEvent() override { return &screenOpened; }
 
     std::optional<int> shown;
@@ -83,9 +86,9 @@ std::string EpisodesPage(const std::vector<int>& numbers, const std::vector<int>
     std::string data;
     for (int number : numbers) {
         const bool es = std::find(spanish.begin(), spanish.end(), number) != spanish.end();
-        data += (data.empty() ? "" : ",") + std::string(R"({"id":)") + std::to_string(100 + number) +
-                R"(,"number":)" + std::to_string(number) + R"(,"title":"Episode )" + std::to_string(number) +
-                R"(","locales":[")" + (es ? "es" : "en") + R"("],"toon":{"id":7,"type":"comic"}})";
+        data += (data.empty() ? "" : ",") + std::string(R"({"id":)") + std::to_string(100 + number) + R"(,"number":)" +
+                std::to_string(number) + R"(,"title":"Episode )" + std::to_string(number) + R"(","locales":[")" +
+                (es ? "es" : "en") + R"("],"toon":{"id":7,"type":"comic"}})";
     }
     if (numbers.empty())
         return R"({"data":[],"links":{},"meta":{"current_page":1,"from":null,"to":null,"per_page":100,"total":0,)"
@@ -186,7 +189,8 @@ public:
         const int cell = scroller.GetCellIndexAtPosition(scroller.ScrollPosition() + scroller.Padding().top);
         const int perRow = screen.Controller()->GetDataViewsCountInContainer();
         std::vector<int> numbers;
-        for (int i = std::max(0, cell * perRow); i < (cell + 1) * perRow && i < static_cast<int>(screen.Episodes().size()); ++i)
+        for (int i = std::max(0, cell * perRow);
+             i < (cell + 1) * perRow && i < static_cast<int>(screen.Episodes().size()); ++i)
             numbers.push_back(screen.Episodes()[static_cast<std::size_t>(i)].number);
         return numbers;
     }
@@ -290,12 +294,16 @@ TEST(ComicEpisodesScreenTest, TheListStartsAtTheRowBeforeTheEpisodeToReadByItsPl
         {"number 7", Range(1, 40), {}, 7, {5, 6}},
         {"number 8", Range(1, 40), {}, 8, {5, 6}},
         // 13 is the seventh episode listed.
-        {"numbers with a gap", [] {
+        {"numbers with a gap",
+         [] {
              std::vector<int> n{1, 2, 3};
              for (int i = 10; i <= 46; ++i)
                  n.push_back(i);
              return n;
-         }(), {}, 13, {11, 12}},
+         }(),
+         {},
+         13,
+         {11, 12}},
         // Episodes 3 and 4 are not in English: 9 is the seventh listed.
         {"episodes of another language left out", Range(1, 40), {3, 4}, 9, {7, 8}},
         {"a number not in the list", Range(1, 40), {}, 99, {1, 2}},
@@ -408,8 +416,7 @@ TEST(ComicEpisodesScreenTest, FocusSendsTheScreenEventAgainAndAccessUpdatesReach
     rig.t.loop.Advance(500);
     above.CloseScreen(true);
     rig.t.loop.Advance(500);
-    EXPECT_EQ(rig.opens.sent,
-              (std::vector<std::string>{"shows_all_episodes_page 7", "shows_all_episodes_page 7"}));
+    EXPECT_EQ(rig.opens.sent, (std::vector<std::string>{"shows_all_episodes_page 7", "shows_all_episodes_page 7"}));
 
     // The server's progress arrives, then a new access record opens the episodes.
     for (std::size_t i = 0; i < rig.client.calls.size(); ++i)

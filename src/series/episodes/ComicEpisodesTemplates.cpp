@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/runtime/Loop.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/TemplateRegistry.h"
@@ -167,6 +168,9 @@ void BuildDrawer(Platform::Node& root, std::string_view cardTemplate)
 
     auto& animations = root.AddComponent<BottomDrawerScreenAnimations>();
     animations.SetParts(&shadeButton, &panelRect, &handle, &shadeGroup);
+    // The drag speed runs on the app's own clock, which the container does not hand out.
+    if (const Platform::Loop* loop = Platform::Loop::Current())
+        animations.SetClock(*loop);
     drawer.SetScreenAnimationsOverride(&animations);
 
     ComicEpisodesScreenBase::Parts parts;
