@@ -358,7 +358,7 @@ void ComicEpisodesScreenBase::RequestRefreshReadingProgress()
 
 void ComicEpisodesScreenBase::OnEpisodeCardClicked(ItemCardEpisodeBase& card)
 {
-    const std::shared_ptr<Protocol::EpisodeResource> episode = card.EpisodeResource();
+    const std::shared_ptr<Protocol::EpisodeResource>& episode = card.EpisodeResource();
     IScreenManager* screens = ScreenManager();
     if (!episode || !_toonResource || !screens)
         return;
@@ -374,11 +374,11 @@ void ComicEpisodesScreenBase::OnEpisodeCardClicked(ItemCardEpisodeBase& card)
     if (card.State() == ItemCardEpisodeComicState::Closed) {
         if (!_toonsAccessManager)
             return;
-        std::function<void(BaseScreen&)> onCreated;
+        std::function<void(BaseScreen*)> onCreated;
         if (isShow && drawer) {
             Platform::WeakRef<BaseScreen> weakDrawer = drawer->WeakAs<BaseScreen>();
-            onCreated = [this, weakDrawer](BaseScreen& popup) {
-                _unlockPopupClosed = popup.OnClose().Subscribe([this, weakDrawer] {
+            onCreated = [this, weakDrawer](BaseScreen* popup) {
+                _unlockPopupClosed = popup->OnClose().Subscribe([this, weakDrawer] {
                     _unlockPopupClosed.Reset();
                     if (BaseScreen* alive = weakDrawer.Get())
                         alive->TryCloseScreenIfOpened();

@@ -207,7 +207,7 @@ Platform::Task<> EpisodeUnlockPopupOpener::OpenAsync(IScreenManager* screenManag
                                                      std::shared_ptr<Protocol::EpisodeResource> episode,
                                                      std::shared_ptr<Protocol::ToonResource> toon,
                                                      Platform::CancellationToken token,
-                                                     std::function<void(BaseScreen&)> onCreated)
+                                                     std::function<void(BaseScreen*)> onCreated)
 {
     std::optional<std::string> coverOverride;
     if (!Protocol::EpisodeResourceExtensions::HasCoverUrl(*episode, Protocol::CoverType::Horizontal))
@@ -218,7 +218,7 @@ Platform::Task<> EpisodeUnlockPopupOpener::OpenAsync(IScreenManager* screenManag
     if (!popup)
         co_return;
     if (onCreated)
-        onCreated(*screen);
+        onCreated(screen);
     const int toonId = episode->toon ? episode->toon->id : (toon ? toon->id : 0);
     try {
         auto getting = access->GetToonAccess(toonId, false, token);

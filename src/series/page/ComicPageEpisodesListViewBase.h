@@ -130,7 +130,7 @@ public:
     static Platform::Task<> OpenAsync(IScreenManager* screenManager, Commerce::IToonsAccessManager* access,
                                       std::shared_ptr<Protocol::EpisodeResource> episode,
                                       std::shared_ptr<Protocol::ToonResource> toon, Platform::CancellationToken token,
-                                      std::function<void(BaseScreen&)> onCreated = {});
+                                      std::function<void(BaseScreen*)> onCreated = {});
 };
 
 } // namespace Orvane::Series
