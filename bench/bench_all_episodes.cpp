@@ -1,7 +1,7 @@
 // A comic's all-episodes screen listing 20 episodes (covers from the development back end) on a
 // 1080 x 1920 headless screen, flung by injected drags: frame time p50 / p99 as a ratio to one
-// bare full-screen 1:1 SDL_RenderCopy in the same run, and the longest frame while covers are
-// still arriving and decoding.
+// bare full-screen 1:1 SDL_RenderCopy in the same run (over every frame and over the frames in
+// which the list moved), and the longest frame while covers are still arriving and decoding.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include "platform/input/TestInputDriver.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/di/Container.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Screen.h"
@@ -158,6 +159,7 @@ void BM_AllEpisodesFlingTwentyEpisodes(benchmark::State& state)
     Platform::TestInputDriver input{loop, events};
     Platform::Node& canvas = scene.CreateNode("Canvas");
     UILayers::AddCanvas(canvas);
+    canvas.AddComponent<Platform::GraphicRaycaster>();
     Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
     Series::CardTemplates::Register(templates);
     Series::ComicEpisodesTemplates::Register(templates);
@@ -179,6 +181,8 @@ void BM_AllEpisodesFlingTwentyEpisodes(benchmark::State& state)
     const double copyMs = FullScreenCopyMs();
 
     std::vector<double> frames;
+    // Frames in which the list moved: once a glide ends, nothing is drawn again.
+    std::vector<double> movingFrames;
     double longestWhileDecoding = 0.0;
     int decodingFrames = 0;
     bool down = true;
@@ -190,10 +194,13 @@ void BM_AllEpisodesFlingTwentyEpisodes(benchmark::State& state)
         input.Fling(from, to, 3);
         for (int f = 0; f < 90; ++f) {
             const bool decoding = AnyCoverLoading(screen.GetNode());
+            const float before = screen.Scroller()->ScrollPosition();
             const auto start = Clock::now();
             loop.RunFrames(1);
             const double ms = Ms(Clock::now() - start);
             frames.push_back(ms);
+            if (screen.Scroller()->ScrollPosition() != before)
+                movingFrames.push_back(ms);
             if (decoding) {
                 longestWhileDecoding = std::max(longestWhileDecoding, ms);
                 ++decodingFrames;
@@ -206,6 +213,18 @@ void BM_AllEpisodesFlingTwentyEpisodes(benchmark::State& state)
             down = true;
     }
     std::sort(frames.begin(), frames.end());
+    std::sort(movingFrames.begin(), movingFrames.end());
+    if (movingFrames.empty()) {
+        state.SkipWithError("the drags did not move the list");
+        return;
+    }
+    const double movingP50 = movingFrames[movingFrames.size() / 2];
+    const double movingP99 = movingFrames[std::min(movingFrames.size() - 1, movingFrames.size() * 99 / 100)];
+    state.counters["moving_frames"] = static_cast<double>(movingFrames.size());
+    state.counters["moving_p50_ms"] = movingP50;
+    state.counters["moving_p99_ms"] = movingP99;
+    state.counters["moving_p50_over_copy"] = movingP50 / copyMs;
+    state.counters["moving_p99_over_copy"] = movingP99 / copyMs;
     const double p50 = frames[frames.size() / 2];
     const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
     state.counters["frame_p50_ms"] = p50;
