@@ -9,6 +9,7 @@
 #include "platform/window/ReferencePicture_testsupport.h"
 #include "src/backend/records/ToonResource.h"
 #include "src/core/localization/LocalizationManager.h"
+#include "src/reader/ToonResourceWrapper.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/screens/ScreenManager.h"
@@ -202,6 +203,32 @@ TEST_F(AllEpisodesTest, TheReadersButtonOpensTheDrawerOverTheReaderWithCurrentOf
     run->loop.RunFrames(3);
     EXPECT_EQ(Screens().FindScreen<Series::AllEpisodesBottomDrawerScreen>(), nullptr);
     EXPECT_EQ(Screens().GetTopScreen(), reader);
+}
+
+TEST_F(AllEpisodesTest, AScreenOpenedFromTheReaderClosesOnceTheReaderShowsTheChosenEpisode)
+{
+    ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
+    auto& readers = run->Managers()->Resolve<Reader::ReadPageScreenManager>();
+    Reader::ReadPageScreen* reader = readers.Screen();
+    const auto toon = readers.GetToonResourceWrapper()->GetToonResource();
+    // As the end of an episode opens it: the full screen, over the reader.
+    auto* screen = Screens().CreateScreen<Series::ComicEpisodesScreen>();
+    ASSERT_NE(screen, nullptr);
+    screen->Setup(toon, {}, nullptr, reader);
+    ASSERT_TRUE(run->WaitUntil([&] { return Loaded(*screen) && !screen->Cards().empty(); }));
+    run->loop.Advance(500);
+    run->loop.RunFrames(2);
+    Series::ItemCardEpisodeBase* second = nullptr;
+    for (auto* card : screen->Cards())
+        if (card->EpisodeResource() && card->EpisodeResource()->number == 2)
+            second = card;
+    ASSERT_NE(second, nullptr);
+    const int secondId = second->EpisodeResource()->id;
+    second->OnClick().Invoke(*second);
+    EXPECT_TRUE(
+        run->WaitUntil([&] { return readers.IsReadPageAlreadyOpened(toon->id, secondId) && !readers.IsLoading(); }));
+    run->loop.RunFrames(2);
+    EXPECT_EQ(Screens().FindScreen<Series::ComicEpisodesScreen>(), nullptr);
 }
 
 TEST_F(AllEpisodesTest, ThreeComicsCloseTheFirstOnesAllEpisodesScreen)
