@@ -19,6 +19,8 @@ public:
                        std::shared_ptr<Protocol::ToonAccessData> access, BaseScreen* parent) = 0;
     // The episode number now being read.
     virtual void SetupEpisodeNumber(int episodeNumberToRead) = 0;
+    // Asks for the title's reading progress again; the players call it right after setting up.
+    virtual void RequestRefreshReadingProgress() { }
     // The title shown; the series page stack closes the screen of a title it drops.
     virtual std::shared_ptr<Protocol::ToonResource> ToonResource() const { return nullptr; }
 };

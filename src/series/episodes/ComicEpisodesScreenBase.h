@@ -90,7 +90,7 @@ public:
     std::shared_ptr<Protocol::ToonResource> ToonResource() const override { return _toonResource; }
     void SetToonResource(std::shared_ptr<Protocol::ToonResource> toon) { _toonResource = std::move(toon); }
 
-    void RequestRefreshReadingProgress();
+    void RequestRefreshReadingProgress() override;
     void Refresh();
     void AutoscrollToCurrentEpisode();
 

@@ -20,6 +20,7 @@
 #include "src/series/episodes/AllEpisodesBottomDrawerScreen.h"
 #include "src/series/episodes/ComicEpisodesScreens.h"
 #include "src/ui/ScrollerDataViewsContainer.h"
+#include "src/ui/ScrollerTopPaddingSetter.h"
 #include "src/ui/helpers/AppIcons.h"
 #include "src/ui/helpers/TemplateNodes.h"
 
@@ -72,6 +73,16 @@ Platform::RecyclingScroller& List(Platform::Node& node)
     return scroller;
 }
 
+// The band over the top of the list that blocks such as a pass banner go in; the list starts
+// below whatever it holds.
+UI::ScrollerTopPaddingSetter& ListHeader(Platform::Node& list, Platform::RecyclingScroller& scroller)
+{
+    Platform::Node& header = UI::TopBandNode(list, "Header", 0, 0, 0, 0);
+    auto& padding = list.AddComponent<UI::ScrollerTopPaddingSetter>();
+    padding.Setup(&header.Transform(), &scroller);
+    return padding;
+}
+
 Platform::Text& Localized(Platform::Node& node, float size, Platform::Color color, const char* key,
                           Platform::HorizontalTextAlignment align)
 {
@@ -104,6 +115,7 @@ void BuildScreen(Platform::Node& root, std::string_view cardTemplate)
     listRect.FillParent();
     listRect.SetOffsetMax({0, -BarHeight});
     Platform::RecyclingScroller& scroller = List(list);
+    UI::ScrollerTopPaddingSetter& padding = ListHeader(list, scroller);
 
     Platform::Node& bar = UI::TopBandNode(root, "TopBar", 0, 0, 0, BarHeight);
     bar.AddComponent<Platform::Image>().SetColor(BarFill);
@@ -121,6 +133,7 @@ void BuildScreen(Platform::Node& root, std::string_view cardTemplate)
     ComicEpisodesScreenBase::Parts parts;
     parts.closeButton = &close;
     parts.scroller = &scroller;
+    parts.topPaddingSetter = &padding;
     parts.scrollerSettings = ListSettings(cardTemplate);
     screen.SetParts(std::move(parts));
 }
@@ -165,6 +178,7 @@ void BuildDrawer(Platform::Node& root, std::string_view cardTemplate)
     listRect.FillParent();
     listRect.SetOffsetMax({0, -DrawerHeaderHeight});
     Platform::RecyclingScroller& scroller = List(list);
+    UI::ScrollerTopPaddingSetter& padding = ListHeader(list, scroller);
 
     auto& animations = root.AddComponent<BottomDrawerScreenAnimations>();
     animations.SetParts(&shadeButton, &panelRect, &handle, &shadeGroup);
@@ -176,6 +190,7 @@ void BuildDrawer(Platform::Node& root, std::string_view cardTemplate)
     ComicEpisodesScreenBase::Parts parts;
     parts.closeButton = &close;
     parts.scroller = &scroller;
+    parts.topPaddingSetter = &padding;
     parts.scrollerSettings = ListSettings(cardTemplate);
     drawer.SetParts(std::move(parts));
     drawer.SetEpisodesCountText(&countText);
