@@ -19,6 +19,7 @@
 #include "src/backend/records/responses/ListPublishedEpisodesResponse.h"
 #include "src/backend/requests/MultipageRequest.h"
 #include "src/series/IComicEpisodesScreenBase.h"
+#include "src/series/cards/ItemCardEpisodeBase.h"
 #include "src/ui/DataListScrollerController.h"
 #include "src/ui/ScrollerControllerSettings.h"
 
@@ -54,8 +55,6 @@ class ScrollerTopPaddingSetter;
 }
 
 namespace Orvane::Series {
-
-class ItemCardEpisodeBase;
 
 // Every published episode of one title in the current language, as cards in a recycled list:
 // the episode to read is marked and scrolled to, each card shows its progress (the reader's live
