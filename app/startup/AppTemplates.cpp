@@ -16,6 +16,7 @@
 #include "src/screens/network/FailedRequestPopup.h"
 #include "src/series/likes/LikesFavoritesTemplates.h"
 #include "src/series/cards/CardTemplates.h"
+#include "src/series/episodes/ComicEpisodesTemplates.h"
 #include "src/series/page/ComicPageTemplates.h"
 
 namespace Orvane::Startup {
@@ -38,6 +39,7 @@ void RegisterAppTemplates()
     Series::CardTemplates::Register(templates);
     Analytics::ShareButton::RegisterTemplate(templates);
     Series::ComicPageTemplates::Register(templates);
+    Series::ComicEpisodesTemplates::Register(templates);
     Ugmc::BotTemplates::Register(templates);
     Login::LoginTemplates::Register(templates);
 }

@@ -5,6 +5,6 @@
 namespace Orvane::Series {
 
 // The all-episodes drawer of the audio player; a search for the general drawer finds it too.
-class IAllEpisodesAudioBottomDrawerScreen : public IAllEpisodesBottomDrawerScreen { };
+class IAllEpisodesAudioBottomDrawerScreen : public virtual IAllEpisodesBottomDrawerScreen { };
 
 } // namespace Orvane::Series

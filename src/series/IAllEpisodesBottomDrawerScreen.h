@@ -5,6 +5,7 @@
 namespace Orvane::Series {
 
 // The all-episodes drawer over the reader and the video player.
-class IAllEpisodesBottomDrawerScreen : public BaseScreen { };
+// Its screen base is virtual: the drawers are all-episodes screens too.
+class IAllEpisodesBottomDrawerScreen : public virtual BaseScreen { };
 
 } // namespace Orvane::Series

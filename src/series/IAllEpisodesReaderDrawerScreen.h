@@ -7,7 +7,7 @@
 namespace Orvane::Series {
 
 // The all-episodes drawers the reader opens, one screen type per content type.
-class IAllEpisodesReaderDrawerScreen : public IComicEpisodesScreenBase {
+class IAllEpisodesReaderDrawerScreen : public virtual IComicEpisodesScreenBase {
 public:
     static constexpr std::string_view ComicScreenType = "AllEpisodesBottomDrawerScreen";
     static constexpr std::string_view NovelScreenType = "AllEpisodesNovelsBottomDrawerScreen";

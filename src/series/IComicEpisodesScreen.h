@@ -7,7 +7,7 @@
 namespace Orvane::Series {
 
 // The full all-episodes screen.
-class IComicEpisodesScreen : public IComicEpisodesScreenBase {
+class IComicEpisodesScreen : public virtual IComicEpisodesScreenBase {
 public:
     static constexpr std::string_view ScreenType = "ComicEpisodesScreen";
 };

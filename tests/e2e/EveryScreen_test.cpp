@@ -16,6 +16,7 @@
 #include "src/reader/IReadPageScreenManager.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
+#include "src/series/IComicEpisodesScreenBase.h"
 #include "src/series/page/ComicPageBase.h"
 #include "src/series/page/ComicPageScreensManager.h"
 #include "src/reader/settings/ReadPageOverlayDropdown.h"
@@ -166,6 +167,31 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
                     return !pages.IsBusy() && page && page->IsInitialized();
                 })) << type;
                 SettleAndUnwind();
+                break;
+            }
+
+    // The all-episodes screens and drawers of each content type, set up as their openers do.
+    const std::vector<std::pair<std::string, std::vector<std::string_view>>> allEpisodes = {
+        {"comic", {"ComicEpisodesScreen", "AllEpisodesBottomDrawerScreen"}},
+        {"novel", {"ComicEpisodesNovelScreen", "AllEpisodesNovelsBottomDrawerScreen"}},
+        {"show", {"ComicEpisodesShowsScreen", "AllEpisodesShowsBottomDrawerScreen"}},
+        {"audio", {"ComicEpisodesAudioScreen", "AllEpisodesAudioBottomDrawerScreen"}},
+    };
+    for (const auto& [type, screenTypes] : allEpisodes)
+        for (const json& title : titles)
+            if (title.at("type") == type) {
+                auto toon = std::make_shared<Protocol::ToonResource>();
+                toon->id = title.at("id").get<int>();
+                toon->type = type;
+                for (std::string_view screenType : screenTypes) {
+                    auto* screen = dynamic_cast<Series::IComicEpisodesScreenBase*>(Screens().CreateScreen(screenType));
+                    EXPECT_NE(screen, nullptr) << screenType;
+                    if (!screen)
+                        continue;
+                    screen->Setup(toon, {}, nullptr, nullptr);
+                    screen->SetupEpisodeNumber(1);
+                    SettleAndUnwind();
+                }
                 break;
             }
 

@@ -138,6 +138,12 @@ bool ReadPageScreenManager::IsReadPageAlreadyOpened(int toonId, int episodeId) c
            _toonResourceWrapper->ToonId() == toonId && _toonResourceWrapper->CurrentEpisodeId() == episodeId;
 }
 
+bool ReadPageScreenManager::IsCurrentEpisode(int toonId, int episodeId) const
+{
+    return _toonResourceWrapper && _toonResourceWrapper->GetToonResource() &&
+           _toonResourceWrapper->ToonId() == toonId && _toonResourceWrapper->CurrentEpisodeId() == episodeId;
+}
+
 void ReadPageScreenManager::OpenOrUpdateAsync(int toonId, int episodeId, bool isAutoUnlockApplicable)
 {
     if (isAutoUnlockApplicable && _autoUnlockService.IsAutoUnlockEnabled(toonId) && _readPageScreen &&

@@ -77,7 +77,9 @@ public:
     ReadPageScreenManager& operator=(const ReadPageScreenManager&) = delete;
 
     void OpenOrUpdateAsync(int toonId, int episodeId, bool isAutoUnlockApplicable) override;
-    bool IsReadPageAlreadyOpened(int toonId, int episodeId) const;
+    bool IsReadPageAlreadyOpened(int toonId, int episodeId) const override;
+    bool IsCurrentEpisode(int toonId, int episodeId) const override;
+    Platform::Event<>* ScreenOpenedEvent() override { return &_onScreenOpened; }
 
     bool IsLoading() const { return _isLoading; }
     Platform::Event<>& OnLoadingChanged() { return _onLoadingChanged; }

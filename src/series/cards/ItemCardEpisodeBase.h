@@ -84,8 +84,10 @@ public:
     const std::shared_ptr<Protocol::EpisodeResource>& EpisodeResource() const { return _episodeResource; }
     ItemCardEpisodeStateHandlerBase* StateHandler() const { return _parts.stateHandler; }
 
-protected:
+    // Shows the episode's texts again (the language may have changed).
     virtual void Refresh();
+
+protected:
     virtual void SetupDescription();
     virtual void RefreshInfoVisibility();
     // The state the access record allows; also stored as the card's state.

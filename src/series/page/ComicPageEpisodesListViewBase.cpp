@@ -207,7 +207,8 @@ Platform::Task<> EpisodeUnlockPopupOpener::OpenAsync(IScreenManager* screenManag
                                                      Commerce::IToonsAccessManager* access,
                                                      std::shared_ptr<Protocol::EpisodeResource> episode,
                                                      std::shared_ptr<Protocol::ToonResource> toon,
-                                                     Platform::CancellationToken token)
+                                                     Platform::CancellationToken token,
+                                                     std::function<void(BaseScreen*)> onCreated)
 {
     std::optional<std::string> coverOverride;
     if (!Protocol::EpisodeResourceExtensions::HasCoverUrl(*episode, Protocol::CoverType::Horizontal))
@@ -217,6 +218,8 @@ Platform::Task<> EpisodeUnlockPopupOpener::OpenAsync(IScreenManager* screenManag
     auto* popup = dynamic_cast<Commerce::IUnlockStripPopup*>(screen);
     if (!popup)
         co_return;
+    if (onCreated)
+        onCreated(screen);
     const int toonId = episode->toon ? episode->toon->id : (toon ? toon->id : 0);
     try {
         auto getting = access->GetToonAccess(toonId, false, token);

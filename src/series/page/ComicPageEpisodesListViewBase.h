@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -127,10 +128,12 @@ protected:
 class EpisodeUnlockPopupOpener final {
 public:
     EpisodeUnlockPopupOpener() = delete;
-    // The popup closed before the access answer arrived is left alone.
+    // The popup closed before the access answer arrived is left alone. `onCreated` sees the
+    // popup as soon as it is on the stack.
     static Platform::Task<> OpenAsync(IScreenManager* screenManager, Commerce::IToonsAccessManager* access,
                                       std::shared_ptr<Protocol::EpisodeResource> episode,
-                                      std::shared_ptr<Protocol::ToonResource> toon, Platform::CancellationToken token);
+                                      std::shared_ptr<Protocol::ToonResource> toon, Platform::CancellationToken token,
+                                      std::function<void(BaseScreen*)> onCreated = {});
 };
 
 } // namespace Orvane::Series
