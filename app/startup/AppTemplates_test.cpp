@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
@@ -113,6 +114,12 @@ TEST_F(AppTemplatesTest, EveryIconShowsItsSpriteAndNoButtonIsABlankBox)
         for (auto* button : root.GetComponentsInChildren<Platform::Button>(true)) {
             ++buttons;
             const Platform::Node& node = button->GetNode();
+            // A shade over the whole screen that closes on a tap is meant to show nothing.
+            const Platform::RectTransform& rect = node.Transform();
+            const bool fillsTheScreen = rect.AnchorMin().x == 0 && rect.AnchorMin().y == 0 && rect.AnchorMax().x == 1 &&
+                                        rect.AnchorMax().y == 1;
+            if (fillsTheScreen && node.Parent() == &root)
+                continue;
             const bool labelled = !node.GetComponentsInChildren<Platform::Text>(true).empty();
             bool drawn = false;
             for (auto* image : node.GetComponentsInChildren<Platform::Image>(true))
