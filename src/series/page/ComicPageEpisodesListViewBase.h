@@ -34,6 +34,7 @@ class IReadPageScreenManager;
 
 namespace Orvane::Series {
 
+class ComicPageBannerPass;
 class ItemCardEpisodeBase;
 
 // The row of episode cards of a series page around the episode to read, with its see-all button.
@@ -44,6 +45,7 @@ public:
 
     struct Parts {
         Platform::Button* seeAllButton = nullptr;
+        ComicPageBannerPass* bannerPass = nullptr;
         Platform::FlowLayoutGroup* container = nullptr;
         std::string cardEpisodeTemplate;
         int maxCardsCount = DefaultMaxCardsCount;
