@@ -203,6 +203,17 @@ TEST(ComicPageDescription, GenresInTheirColourTagsWithAHashAndReadMoreUnfoldsAnd
     EXPECT_EQ(tags.GenreTexts()[1]->GetText(), "Mystery") << "a tag without colour shows its plain name";
     ASSERT_EQ(tags.TagTexts().size(), 1u);
     EXPECT_EQ(tags.TagTexts()[0]->GetText(), "#Castles");
+    // A refresh rebuilds the rows: the earlier chips go as a whole.
+    description.Refresh(toon);
+    auto activeChips = [&](const char* row) {
+        int count = 0;
+        Platform::Node* root = rig.column->Find(row);
+        for (std::size_t i = 0; i < root->ChildCount(); ++i)
+            count += root->GetChild(i)->ActiveSelf() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(activeChips("Description/Genres"), 2);
+    EXPECT_EQ(activeChips("Description/Tags"), 1);
 
     rig.fixture.loop.RunFrames(1);
     Platform::RectTransform& mask = rig.column->Find("Description/DescriptionMask")->Transform();

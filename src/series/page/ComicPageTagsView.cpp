@@ -36,9 +36,13 @@ void ComicPageTagsView::Fill(std::vector<Platform::Text*>& shown, Platform::Node
     if (!root)
         return;
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        // Out of the row's layout at once; the node itself goes at the end of the frame.
-        (*it)->GetNode().SetActive(false);
-        (*it)->GetNode().Destroy();
+        // The whole chip, out of the row's layout at once; the node itself goes at the end of
+        // the frame.
+        Platform::Node* chip = &(*it)->GetNode();
+        while (chip->Parent() && chip->Parent() != root)
+            chip = chip->Parent();
+        chip->SetActive(false);
+        chip->Destroy();
     }
     shown.clear();
     Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
