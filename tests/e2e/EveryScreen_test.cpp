@@ -17,6 +17,7 @@
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/series/page/ComicPageBase.h"
 #include "src/series/page/ComicPageScreensManager.h"
+#include "src/series/page/ComicPreviewScreen.h"
 #include "src/reader/settings/ReadPageOverlayDropdown.h"
 #include "src/reader/settings/ReadPageOverlayOptions.h"
 #include "src/reader/settings/ReadPageOverlaySectionFoldout.h"
@@ -165,6 +166,12 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
                 SettleAndUnwind();
                 break;
             }
+
+    // The episode previews' popup, as a comic page's strip opens it.
+    auto* preview = Screens().CreateScreen<Series::ComicPreviewScreen>();
+    ASSERT_NE(preview, nullptr);
+    preview->Setup({backEnd.Root() + "/content/images/episode1001-cover_vertical_452_678.webp"}, 0);
+    SettleAndUnwind();
 
     ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
     SettleAndUnwind();

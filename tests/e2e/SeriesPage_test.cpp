@@ -576,8 +576,11 @@ protected:
             run->loop.Advance(100);
             run->loop.RunFrames(1);
         }
-        // Every shown cover has arrived.
+        // The other formats have been looked up and every shown cover has arrived.
         ASSERT_TRUE(run->WaitUntil([&] {
+            const Platform::Task<>& lookup = page.ViewsController()->TryOtherFormatsView()->Lookup();
+            if (lookup.IsValid() && !lookup.IsCompleted())
+                return false;
             for (auto* image : page.GetNode().GetComponentsInChildren<UI::LoadableImage>())
                 if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
                     return false;

@@ -11,9 +11,9 @@ std::string TagResourceExtensions::ToDisplayText(const TagResource& tag)
     const Platform::Color unreadable{-1, -1, -1, -1};
     const Platform::Color parsed = CommonExtensions::ParseHtmlColor(tag.color, unreadable);
     if (tag.color.empty() || parsed == unreadable) {
-        Logging::Vessik::LogWarning("Tag [" + std::to_string(tag.id) + "] " + tag.name + " has no usable color '" +
-                                        tag.color + "'",
-                                    LogChannel);
+        Logging::Vessik::LogError("Unable to show tag [" + std::to_string(tag.id) + "] " + tag.name +
+                                      " in its color '" + tag.color + "'",
+                                  LogChannel);
         return tag.name;
     }
     return "<color=" + tag.color + ">" + tag.name + "</color>";
