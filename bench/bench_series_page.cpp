@@ -84,8 +84,8 @@ void BM_SeriesPageFlingComic(benchmark::State& state)
     const int port = server.Start();
     Platform::Testing::TempFolder data;
     Platform::Screen::SetSize(W, H);
-    E2e::AppStart app(E2e::AppStart::Environment(data.Path(), "http://127.0.0.1:" + std::to_string(port),
-                                                 server.CommunityBaseUrl()));
+    E2e::AppStart app(
+        E2e::AppStart::Environment(data.Path(), "http://127.0.0.1:" + std::to_string(port), server.CommunityBaseUrl()));
     app.loop.SetManualFrameStep(1000.0 / 120.0);
     if (!app.FinishStart(60000) || !app.Managers()) {
         state.SkipWithError("the app did not start");

@@ -455,8 +455,7 @@ TEST_F(SeriesPageBlocksTest, TheComicHeaderAndItsPreviewsOpenThePopupOnTheTapped
     ASSERT_GE(cells.size(), 2u);
     ASSERT_LE(cells.size(), expected.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        EXPECT_NE(cells[i]->Url().find("episode" + std::to_string(expected[i]) + "-cover_vertical"),
-                  std::string::npos)
+        EXPECT_NE(cells[i]->Url().find("episode" + std::to_string(expected[i]) + "-cover_vertical"), std::string::npos)
             << cells[i]->Url();
     }
     ASSERT_TRUE(run->WaitUntil([&] { return cells[1]->Cover()->IsLoaded(); }));
@@ -522,8 +521,9 @@ TEST_F(SeriesPageBlocksTest, BadAnswersLeaveTheBlocksQuiet)
     backEnd.SetToonFields(id, {{"media", json::array()}});
     ComicPageBase* page = OpenAndWait(comic);
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(run->WaitUntil(
-        [&] { return !log.EntriesWith("[ComicPageTryOtherFormatsView] Unable to add to other formats view! Reason: ").empty(); }));
+    ASSERT_TRUE(run->WaitUntil([&] {
+        return !log.EntriesWith("[ComicPageTryOtherFormatsView] Unable to add to other formats view! Reason: ").empty();
+    }));
     bool mediaAsked = false;
     for (const json& call : backEnd.RequestsTo("GET", "/api/v2/toons/toons/" + std::to_string(id)))
         mediaAsked = mediaAsked || call["query"] == "include=media";

@@ -65,14 +65,14 @@ void ComicPageBannerPass::Refresh()
     const auto [episodes, price] = _toonsAccessManager->GetPassAccessCount(*_toonAccessData, _passType);
     std::string text;
     if (_passType == PassType::DailyPass)
-        text = _localizationManager ? _localizationManager->GetStringByKey("daily_pass_free_ep", "num",
-                                                                           std::to_string(episodes))
-                                    : "daily_pass_free_ep";
+        text = _localizationManager
+                   ? _localizationManager->GetStringByKey("daily_pass_free_ep", "num", std::to_string(episodes))
+                   : "daily_pass_free_ep";
     else
         text = _localizationManager
                    ? _localizationManager->GetStringByKey(
                          "ad_pass_free_ep", std::vector<Localization::LocPair>{{"num1", std::to_string(price)},
-                                                                                {"num2", std::to_string(episodes)}})
+                                                                               {"num2", std::to_string(episodes)}})
                    : "ad_pass_free_ep";
     _parts.descriptionText->SetText(text);
 }

@@ -159,7 +159,8 @@ void BuildOtherFormatElement(Platform::Node& root)
 void ComicPageBlockTemplates::Register(Platform::TemplateRegistry& templates)
 {
     templates.Register(std::string(GenreChip), [](Platform::Node& root) { BuildChip(root, ChipFill, Ink); });
-    templates.Register(std::string(TagChip), [](Platform::Node& root) { BuildChip(root, Platform::Color(1, 1, 1, 1), Muted); });
+    templates.Register(std::string(TagChip),
+                       [](Platform::Node& root) { BuildChip(root, Platform::Color(1, 1, 1, 1), Muted); });
     templates.Register(std::string(EpisodePreviewCell), BuildPreviewCell);
     templates.Register(std::string(OtherFormatElement), BuildOtherFormatElement);
     ComicPreviewScreen::RegisterTemplates(templates);
@@ -189,8 +190,8 @@ ComicPageCardBlockView& ComicPageBlockTemplates::BuildCardBlock(Platform::Node& 
     Platform::Image* stateIcon = nullptr;
     Platform::Text& stateText = IconLine(header, "ReleaseState", 308, UI::AppIcons::Reload, &stateIcon);
     auto& releaseState = header.AddComponent<ComicPageReleaseStateView>();
-    releaseState.SetParts({stateIcon, &stateText, UI::AppIcons::Sprite(UI::AppIcons::Reload),
-                           UI::AppIcons::Sprite(UI::AppIcons::Done)});
+    releaseState.SetParts(
+        {stateIcon, &stateText, UI::AppIcons::Sprite(UI::AppIcons::Reload), UI::AppIcons::Sprite(UI::AppIcons::Done)});
     parts.releaseStateView = &releaseState;
 
     Platform::Node& progress = UI::TopLeftNode(header, "ReadingProgress", 480, 520, 552, 100);

@@ -193,8 +193,8 @@ TEST(ComicPageDescription, GenresInTheirColourTagsWithAHashAndReadMoreUnfoldsAnd
     for (int i = 0; i < 30; ++i)
         toon->description += " words that run on";
     toon->tags = std::vector<std::shared_ptr<Protocol::TagResource>>{
-        Tag(1, "genre", "Drama", "#FF8800"), Tag(2, "generic", "Castles", "#00FF00"),
-        Tag(3, "genre", "Mystery", ""), Tag(4, "content_type", "Comic", "red")};
+        Tag(1, "genre", "Drama", "#FF8800"), Tag(2, "generic", "Castles", "#00FF00"), Tag(3, "genre", "Mystery", ""),
+        Tag(4, "content_type", "Comic", "red")};
     description.Init(toon);
     EXPECT_EQ(rig.column->Find("Description/Author")->GetComponent<Platform::Text>()->GetText(), "Quillora");
     auto& tags = rig.Block<ComicPageTagsView>();

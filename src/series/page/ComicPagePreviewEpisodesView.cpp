@@ -25,8 +25,8 @@ void ComicPagePreviewEpisodesView::Awake()
     if (!_parts.cellsContainer || !templates.Contains(_parts.episodePreviewCellTemplate))
         return;
     for (int i = 0; i < _parts.maxEpisodesCount; ++i)
-        if (auto* cell = templates.Instantiate<ComicEpisodePreviewCellView>(
-                _parts.episodePreviewCellTemplate, _parts.cellsContainer, true, _instantiator))
+        if (auto* cell = templates.Instantiate<ComicEpisodePreviewCellView>(_parts.episodePreviewCellTemplate,
+                                                                            _parts.cellsContainer, true, _instantiator))
             _cells.push_back(cell);
 }
 
@@ -52,8 +52,7 @@ void ComicPagePreviewEpisodesView::AddIfNeed(int dataIndex, const std::shared_pt
     cell->GetNode().SetActive(true);
     cell->GetNode().SetSiblingIndex(dataIndex);
     std::string url =
-        Protocol::EpisodeResourceExtensions::GetCoverUrl(*episode, Protocol::CoverType::Vertical)
-            .value_or("");
+        Protocol::EpisodeResourceExtensions::GetCoverUrl(*episode, Protocol::CoverType::Vertical).value_or("");
     cell->Init(url, dataIndex, nullptr, [this](int index) { OnCellClick(index); });
     _coverUrls[static_cast<std::size_t>(dataIndex)] = std::move(url);
 }

@@ -30,8 +30,8 @@ void ComicPageTagsView::InitTags(const std::shared_ptr<Protocol::ToonResource>& 
     Fill(_tags, _parts.tagsRoot, _parts.tagTextTemplate, texts);
 }
 
-void ComicPageTagsView::Fill(std::vector<Platform::Text*>& shown, Platform::Node* root,
-                             const std::string& textTemplate, const std::vector<std::string>& texts)
+void ComicPageTagsView::Fill(std::vector<Platform::Text*>& shown, Platform::Node* root, const std::string& textTemplate,
+                             const std::vector<std::string>& texts)
 {
     if (!root)
         return;

@@ -121,11 +121,11 @@ Platform::Task<> ComicPageTryOtherFormatsView::SetupAsync(std::shared_ptr<Protoc
             if (!element)
                 break;
             element->GetNode().SetActive(true);
-            element->Init(toon,
-                          Protocol::ToonResourceExtensions::GetCoverUrl(toon.get(), Protocol::CoverType::Horizontal,
-                                                                        true)
-                              .value_or(""),
-                          Protocol::ToonResourceExtensions::GetToonTypeSingle(*toon));
+            element->Init(
+                toon,
+                Protocol::ToonResourceExtensions::GetCoverUrl(toon.get(), Protocol::CoverType::Horizontal, true)
+                    .value_or(""),
+                Protocol::ToonResourceExtensions::GetToonTypeSingle(*toon));
             ++used;
         }
         for (std::size_t i = used; i < _elements.size(); ++i)
@@ -134,8 +134,7 @@ Platform::Task<> ComicPageTryOtherFormatsView::SetupAsync(std::shared_ptr<Protoc
         const std::exception_ptr failure = std::current_exception();
         if (PageFailures::IsCancellation(failure) || token.IsCancellationRequested())
             co_return;
-        Vessik::LogError("Unable to add to other formats view! Reason: " + PageFailures::Describe(failure),
-                         LogChannel);
+        Vessik::LogError("Unable to add to other formats view! Reason: " + PageFailures::Describe(failure), LogChannel);
     }
     ShowIfAnyElement();
 }

@@ -55,7 +55,8 @@ public:
     const Platform::Task<>& Lookup() const { return _lookup; }
 
 private:
-    Platform::Task<> SetupAsync(std::shared_ptr<Protocol::ToonResource> toonResource, Platform::CancellationToken token);
+    Platform::Task<> SetupAsync(std::shared_ptr<Protocol::ToonResource> toonResource,
+                                Platform::CancellationToken token);
     OtherFormatElementView* AddElement();
     void ShowIfAnyElement();
 
