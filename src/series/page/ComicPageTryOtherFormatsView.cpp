@@ -22,6 +22,17 @@ namespace Orvane::Series {
 
 using Protocol::ToonTypeFlags;
 
+namespace {
+
+using TypedToon = std::pair<ToonTypeFlags, std::shared_ptr<Protocol::ToonResource>>;
+
+bool HigherType(const TypedToon& a, const TypedToon& b)
+{
+    return static_cast<int>(a.first) > static_cast<int>(b.first);
+}
+
+} // namespace
+
 void ComicPageTryOtherFormatsView::Inject(Platform::Container& container)
 {
     _instantiator = &container;
@@ -104,7 +115,7 @@ Platform::Task<> ComicPageTryOtherFormatsView::SetupAsync(std::shared_ptr<Protoc
         auto response = co_await sending;
         if (token.IsCancellationRequested())
             co_return;
-        std::vector<std::pair<ToonTypeFlags, std::shared_ptr<Protocol::ToonResource>>> toons;
+        std::vector<TypedToon> toons;
         if (response && response->data)
             for (const auto& toon : *response->data)
                 if (toon) {
@@ -112,9 +123,7 @@ Platform::Task<> ComicPageTryOtherFormatsView::SetupAsync(std::shared_ptr<Protoc
                     if (type != ToonTypeFlags::Unknown)
                         toons.emplace_back(type, toon);
                 }
-        std::stable_sort(toons.begin(), toons.end(), [](const auto& a, const auto& b) {
-            return static_cast<int>(a.first) > static_cast<int>(b.first);
-        });
+        std::stable_sort(toons.begin(), toons.end(), HigherType);
         std::size_t used = 0;
         for (const auto& [type, toon] : toons) {
             OtherFormatElementView* element = used < _elements.size() ? _elements[used] : AddElement();
