@@ -29,6 +29,8 @@
 #include "src/series/page/OtherFormatElementView.h"
 #include "src/series/page/ReadMoreButton.h"
 #include "src/ui/LoadableImage.h"
+#include "src/ui/helpers/AppIcons.h"
+#include "platform/ui/Image.h"
 #include "src/ui/carousel/InfiniteCarousel.h"
 #include "tests/doubles/PassManagerDouble.h"
 
@@ -158,6 +160,30 @@ TEST(ComicPageCardBlock, TheSameTitleIsShownAtOnceAndAMissingCoverCollectionIsFe
                                                                        "Reason: ",
                                                                        0),
               0u);
+}
+
+TEST(ComicPageReleaseState, TheIconFollowsTheTextAfterAReset)
+{
+    BlocksRig rig;
+    auto& card = rig.Block<ComicPageCardBlockView>();
+    auto* icon = rig.column->Find("CardBlock/ReleaseState/Icon")->GetComponent<Platform::Image>();
+    auto* text = rig.column->Find("CardBlock/ReleaseState/Text")->GetComponent<Platform::Text>();
+    const auto ongoing = UI::AppIcons::Sprite(UI::AppIcons::Reload);
+    const auto completed = UI::AppIcons::Sprite(UI::AppIcons::Done);
+    ToonPointer toon = rig.Toon(7, "comic");
+    card.Init(toon, nullptr, &rig.client).Forget();
+    EXPECT_EQ(text->GetText(), "tag_ongoing");
+    EXPECT_EQ(icon->GetSprite(), ongoing);
+    // The page is reused for another ongoing title: the reset showed the completed icon.
+    card.Dispose();
+    EXPECT_EQ(text->GetText(), "");
+    card.Init(rig.Toon(8, "comic"), nullptr, &rig.client).Forget();
+    EXPECT_EQ(text->GetText(), "tag_ongoing");
+    EXPECT_EQ(icon->GetSprite(), ongoing);
+    toon->isCompleted = true;
+    card.SetToon(toon, nullptr);
+    EXPECT_EQ(text->GetText(), "tag_fully_released");
+    EXPECT_EQ(icon->GetSprite(), completed);
 }
 
 TEST(ComicPageReadingProgress, APercentCutDownOrTheCompletedLabel)

@@ -28,6 +28,8 @@ void ComicPageReleaseStateView::SetReleaseState(bool isCompleted)
 
 void ComicPageReleaseStateView::ResetView()
 {
+    // The icon shown no longer follows the stored state, so the next state sets it again.
+    _isInitialized = false;
     if (_parts.stateImage)
         _parts.stateImage->SetSprite(_parts.completedIcon);
     if (_parts.stateText)
