@@ -11,6 +11,7 @@
 #include "src/community/ILoginController.h"
 #include "src/core/localization/LocalizationManager.h"
 #include "src/core/storage/AccountSpecificStorage.h"
+#include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/core/storage/AccountSpecificStorageExtensions.h"
 #include "src/screens/ScreenManager.h"
@@ -561,6 +562,11 @@ protected:
         Platform::FramePresenter::Options options;
         options.followScreen = true;
         Platform::FramePresenter presenter(run->loop, *renderer, options);
+        // The page picks its cards when the episode list is complete, with whatever progress
+        // is cached by then; a first answer that comes later does not pick them again.
+        const Platform::Task<Reader::ToonReadingProgressService::Progress> progress =
+            Managers().Resolve<Reader::ToonReadingProgressService>().GetReadingProgressAsync(title.at("id").get<int>());
+        ASSERT_TRUE(run->WaitFor(progress));
         ComicPageBase* page = OpenAndWait(title);
         ASSERT_NE(page, nullptr);
         ExpectSettledFrame(presenter, *page, label);
