@@ -39,18 +39,18 @@ namespace Orvane::Series {
 
 namespace {
 
-constexpr float Margin = 48;
+constexpr float BlockMargin = 48;
 constexpr float ColumnWidth = 1080;
-const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1};
-const Platform::Color Muted{0.42f, 0.42f, 0.48f, 1};
-const Platform::Color Accent{0.95f, 0.35f, 0.25f, 1};
-const Platform::Color CoverFill{0.86f, 0.87f, 0.9f, 1};
-const Platform::Color ChipFill{0.9f, 0.9f, 0.93f, 1};
-const Platform::Color Track{0.88f, 0.88f, 0.91f, 1};
-const Platform::Color BannerFill{1.0f, 0.93f, 0.86f, 1};
+const Platform::Color BlockInk{0.13f, 0.13f, 0.16f, 1};
+const Platform::Color BlockMuted{0.42f, 0.42f, 0.48f, 1};
+const Platform::Color BlockAccent{0.95f, 0.35f, 0.25f, 1};
+const Platform::Color BlockCoverFill{0.86f, 0.87f, 0.9f, 1};
+const Platform::Color BlockChipFill{0.9f, 0.9f, 0.93f, 1};
+const Platform::Color BlockTrack{0.88f, 0.88f, 0.91f, 1};
+const Platform::Color BlockBannerFill{1.0f, 0.93f, 0.86f, 1};
 
 // A block of the column at a fixed height.
-Platform::Node& Block(Platform::Node& column, const char* name, float height)
+Platform::Node& ColumnBlock(Platform::Node& column, const char* name, float height)
 {
     Platform::Node& node = column.CreateChild(name);
     node.Transform().SetSizeDelta({ColumnWidth, height});
@@ -59,14 +59,14 @@ Platform::Node& Block(Platform::Node& column, const char* name, float height)
 }
 
 // A child of a column that does not control heights, `height` high.
-Platform::Node& Row(Platform::Node& column, const char* name, float height)
+Platform::Node& BlockRow(Platform::Node& column, const char* name, float height)
 {
     Platform::Node& node = column.CreateChild(name);
     node.Transform().SetSizeDelta({0, height});
     return node;
 }
 
-void Fill(Platform::Node& node, Platform::Color color)
+void FillBlock(Platform::Node& node, Platform::Color color)
 {
     auto& image = node.AddComponent<Platform::Image>();
     image.SetColor(color);
@@ -81,9 +81,9 @@ Platform::Text& WrappedText(Platform::Node& node, float size, Platform::Color co
 }
 
 // A cover picture filling its masked area, invisible until it has loaded.
-UI::LoadableImage& Cover(Platform::Node& area, Platform::AspectRatioFitter*& fitter)
+UI::LoadableImage& BlockCover(Platform::Node& area, Platform::AspectRatioFitter*& fitter)
 {
-    Fill(area, CoverFill);
+    FillBlock(area, BlockCoverFill);
     area.AddComponent<Platform::Mask>().SetShowMaskGraphic(true);
     Platform::Node& picture = area.CreateChild("Picture");
     picture.Transform().FillParent();
@@ -102,19 +102,19 @@ Platform::Text& IconLine(Platform::Node& parent, const char* name, float top, st
                          Platform::Image** iconImage)
 {
     Platform::Node& line = UI::TopLeftNode(parent, name, 480, top, 552, 60);
-    Platform::Image& image = UI::AppIcons::AddIcon(line, icon, Muted, 48, {0, 0.5f}, {24, 0});
+    Platform::Image& image = UI::AppIcons::AddIcon(line, icon, BlockMuted, 48, {0, 0.5f}, {24, 0});
     if (iconImage)
         *iconImage = &image;
     Platform::Node& label = line.CreateChild("Text");
     label.Transform().FillParent();
     label.Transform().SetOffsetMin({64, 0});
-    return UI::MiddleText(label, 40, Muted);
+    return UI::MiddleText(label, 40, BlockMuted);
 }
 
 void BuildChip(Platform::Node& root, Platform::Color fill, Platform::Color ink)
 {
     root.Transform().SetSizeDelta({0, 64});
-    Fill(root, fill);
+    FillBlock(root, fill);
     auto& layout = root.AddComponent<Platform::HorizontalLayoutGroup>();
     layout.SetPadding({24, 24, 10, 10});
     layout.SetChildForceExpandWidth(false);
@@ -125,7 +125,7 @@ void BuildChip(Platform::Node& root, Platform::Color fill, Platform::Color ink)
 
 Platform::Node& ChipRow(Platform::Node& column, const char* name)
 {
-    Platform::Node& row = Row(column, name, 72);
+    Platform::Node& row = BlockRow(column, name, 72);
     auto& flow = row.AddComponent<Platform::FlowLayoutGroup>();
     flow.SetSpacing({16, 16});
     return row;
@@ -136,7 +136,7 @@ void BuildPreviewCell(Platform::Node& root)
     root.SetName("ComicEpisodePreviewCell");
     root.Transform().SetSizeDelta({184, 276});
     Platform::AspectRatioFitter* fitter = nullptr;
-    UI::LoadableImage& cover = Cover(root, fitter);
+    UI::LoadableImage& cover = BlockCover(root, fitter);
     root.GetComponent<Platform::Image>()->SetRaycastTarget(true);
     auto& button = root.AddComponent<Platform::Button>();
     root.AddComponent<ComicEpisodePreviewCellView>().SetParts({&button, &cover, fitter});
@@ -147,7 +147,7 @@ void BuildOtherFormatElement(Platform::Node& root)
     root.SetName("OtherFormatElement");
     root.Transform().SetSizeDelta({312, 176});
     Platform::AspectRatioFitter* fitter = nullptr;
-    UI::LoadableImage& cover = Cover(root, fitter);
+    UI::LoadableImage& cover = BlockCover(root, fitter);
     root.GetComponent<Platform::Image>()->SetRaycastTarget(true);
     auto& button = root.AddComponent<Platform::Button>();
     ContentCategoryTag& tag = CardTemplates::BuildContentCategoryTag(root, 12, 12);
@@ -158,9 +158,9 @@ void BuildOtherFormatElement(Platform::Node& root)
 
 void ComicPageBlockTemplates::Register(Platform::TemplateRegistry& templates)
 {
-    templates.Register(std::string(GenreChip), [](Platform::Node& root) { BuildChip(root, ChipFill, Ink); });
+    templates.Register(std::string(GenreChip), [](Platform::Node& root) { BuildChip(root, BlockChipFill, BlockInk); });
     templates.Register(std::string(TagChip),
-                       [](Platform::Node& root) { BuildChip(root, Platform::Color(1, 1, 1, 1), Muted); });
+                       [](Platform::Node& root) { BuildChip(root, Platform::Color(1, 1, 1, 1), BlockMuted); });
     templates.Register(std::string(EpisodePreviewCell), BuildPreviewCell);
     templates.Register(std::string(OtherFormatElement), BuildOtherFormatElement);
     ComicPreviewScreen::RegisterTemplates(templates);
@@ -168,10 +168,10 @@ void ComicPageBlockTemplates::Register(Platform::TemplateRegistry& templates)
 
 ComicPageCardBlockView& ComicPageBlockTemplates::BuildCardBlock(Platform::Node& column)
 {
-    Platform::Node& header = Block(column, "CardBlock", 648);
+    Platform::Node& header = ColumnBlock(column, "CardBlock", 648);
     ComicPageCardBlockView::Parts parts;
-    Platform::Node& coverArea = UI::TopLeftNode(header, "Cover", Margin, 24, 400, 600);
-    parts.cover = &Cover(coverArea, parts.coverFitter);
+    Platform::Node& coverArea = UI::TopLeftNode(header, "Cover", BlockMargin, 24, 400, 600);
+    parts.cover = &BlockCover(coverArea, parts.coverFitter);
     parts.contentCategoryTag = &CardTemplates::BuildContentCategoryTag(coverArea, 16, 16);
     Platform::Node& strip = UI::TopLeftNode(coverArea, "Labels", 16, 600 - 16 - CardLabelTemplates::Height, 368,
                                             CardLabelTemplates::Height);
@@ -185,7 +185,7 @@ ComicPageCardBlockView& ComicPageBlockTemplates::BuildCardBlock(Platform::Node& 
     labels.SetTemplates(CardLabelTemplates::Asset());
     parts.labelsContainer = &labels;
 
-    parts.nameText = &WrappedText(UI::TopLeftNode(header, "Name", 480, 40, 552, 170), 58, Ink);
+    parts.nameText = &WrappedText(UI::TopLeftNode(header, "Name", 480, 40, 552, 170), 58, BlockInk);
     parts.viewsCountText = &IconLine(header, "Views", 232, UI::AppIcons::Show, nullptr);
     Platform::Image* stateIcon = nullptr;
     Platform::Text& stateText = IconLine(header, "ReleaseState", 308, UI::AppIcons::Reload, &stateIcon);
@@ -197,24 +197,24 @@ ComicPageCardBlockView& ComicPageBlockTemplates::BuildCardBlock(Platform::Node& 
     Platform::Node& progress = UI::TopLeftNode(header, "ReadingProgress", 480, 520, 552, 100);
     ComicPageReadingProgressView::Parts progressParts;
     Platform::Node& percent = UI::TopBandNode(progress, "ProgressText", 0, 0, 0, 52);
-    progressParts.progressText = &UI::MiddleText(percent, 38, Ink);
+    progressParts.progressText = &UI::MiddleText(percent, 38, BlockInk);
     Platform::Node& completed = UI::TopBandNode(progress, "Completed", 0, 0, 0, 52);
-    UI::AppIcons::AddIcon(completed, UI::AppIcons::Done, Accent, 44, {0, 0.5f}, {22, 0});
+    UI::AppIcons::AddIcon(completed, UI::AppIcons::Done, BlockAccent, 44, {0, 0.5f}, {22, 0});
     Platform::Node& completedText = completed.CreateChild("Text");
     completedText.Transform().FillParent();
     completedText.Transform().SetOffsetMin({56, 0});
     auto& completedLabel = completedText.AddComponent<Localization::TextLocalizer>();
-    completedLabel.SetTextComponent(&UI::MiddleText(completedText, 38, Accent));
+    completedLabel.SetTextComponent(&UI::MiddleText(completedText, 38, BlockAccent));
     completedLabel.SetLocalizationKey("toon_progress_completed");
     completed.SetActive(false);
     progressParts.completedLabel = &completed;
     Platform::Node& bar = UI::TopBandNode(progress, "Bar", 0, 0, 70, 14);
-    Fill(bar, Track);
+    FillBlock(bar, BlockTrack);
     Platform::Node& barFill = bar.CreateChild("Fill");
     barFill.Transform().SetAnchorMin({0, 0});
     barFill.Transform().SetAnchorMax({0, 1});
     barFill.Transform().SetSizeDelta({0, 0});
-    Fill(barFill, Accent);
+    FillBlock(barFill, BlockAccent);
     auto& slider = bar.AddComponent<Platform::Slider>();
     slider.SetFillRect(&barFill.Transform());
     slider.SetMinValue(0);
@@ -236,7 +236,7 @@ ComicPageDescriptionView& ComicPageBlockTemplates::BuildDescription(Platform::No
     root.Transform().SetSizeDelta({ColumnWidth, 0});
     // Its height is what its rows add up to, the folded text's mask included.
     auto& rows = root.AddComponent<Platform::VerticalLayoutGroup>();
-    rows.SetPadding({Margin, Margin, 0, 0});
+    rows.SetPadding({BlockMargin, BlockMargin, 0, 0});
     rows.SetSpacing(12);
     rows.SetChildControlWidth(true);
     rows.SetChildControlHeight(false);
@@ -244,8 +244,8 @@ ComicPageDescriptionView& ComicPageBlockTemplates::BuildDescription(Platform::No
     rows.SetChildForceExpandHeight(false);
 
     ComicPageDescriptionView::Parts parts;
-    parts.authorNameText = &UI::MiddleText(Row(root, "Author", 56), 38, Accent);
-    Platform::Node& mask = Row(root, "DescriptionMask", 156);
+    parts.authorNameText = &UI::MiddleText(BlockRow(root, "Author", 56), 38, BlockAccent);
+    Platform::Node& mask = BlockRow(root, "DescriptionMask", 156);
     auto& maskImage = mask.AddComponent<Platform::Image>();
     maskImage.SetRaycastTarget(false);
     mask.AddComponent<Platform::Mask>().SetShowMaskGraphic(false);
@@ -256,14 +256,14 @@ ComicPageDescriptionView& ComicPageBlockTemplates::BuildDescription(Platform::No
     textRect.SetAnchorMax({1, 1});
     textRect.SetPivot({0.5f, 1});
     textRect.SetSizeDelta({0, 156});
-    parts.descriptionText = &WrappedText(text, 40, Muted);
+    parts.descriptionText = &WrappedText(text, 40, BlockMuted);
 
-    Platform::Node& more = Row(root, "ReadMore", 64);
+    Platform::Node& more = BlockRow(root, "ReadMore", 64);
     Platform::Node& moreButton = UI::TopLeftNode(more, "Button", 0, 0, 96, 64);
     moreButton.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0));
     ReadMoreButton::Parts moreParts;
     moreParts.button = &moreButton.AddComponent<Platform::Button>();
-    moreParts.icon = &UI::AppIcons::AddIcon(moreButton, UI::AppIcons::Unfold, Ink, 56, {0.5f, 0.5f}, {0, 0});
+    moreParts.icon = &UI::AppIcons::AddIcon(moreButton, UI::AppIcons::Unfold, BlockInk, 56, {0.5f, 0.5f}, {0, 0});
     moreParts.inactivatedSprite = UI::AppIcons::Sprite(UI::AppIcons::Unfold);
     moreParts.activatedSprite = UI::AppIcons::Sprite(UI::AppIcons::ScrollToTop);
     auto& readMore = more.AddComponent<ReadMoreButton>();
@@ -286,15 +286,15 @@ ComicPageDescriptionView& ComicPageBlockTemplates::BuildDescription(Platform::No
 
 ComicPageBannerPass& ComicPageBlockTemplates::BuildBannerPass(Platform::Node& column)
 {
-    Platform::Node& root = Block(column, "BannerPass", 132);
-    Platform::Node& face = UI::TopBandNode(root, "Face", Margin, Margin, 12, 108);
-    face.AddComponent<Platform::Image>().SetColor(BannerFill);
+    Platform::Node& root = ColumnBlock(column, "BannerPass", 132);
+    Platform::Node& face = UI::TopBandNode(root, "Face", BlockMargin, BlockMargin, 12, 108);
+    face.AddComponent<Platform::Image>().SetColor(BlockBannerFill);
     auto& button = face.AddComponent<Platform::Button>();
-    UI::AppIcons::AddIcon(face, UI::AppIcons::Info, Accent, 52, {0, 0.5f}, {28, 0});
+    UI::AppIcons::AddIcon(face, UI::AppIcons::Info, BlockAccent, 52, {0, 0.5f}, {28, 0});
     Platform::Node& label = face.CreateChild("Text");
     label.Transform().FillParent();
     label.Transform().SetOffsetMin({100, 0});
-    Platform::Text& text = UI::MiddleText(label, 38, Ink);
+    Platform::Text& text = UI::MiddleText(label, 38, BlockInk);
     auto& banner = root.AddComponent<ComicPageBannerPass>();
     banner.SetParts({&button, &text});
     return banner;
@@ -302,8 +302,8 @@ ComicPageBannerPass& ComicPageBlockTemplates::BuildBannerPass(Platform::Node& co
 
 ComicPagePreviewEpisodesView& ComicPageBlockTemplates::BuildPreviewEpisodes(Platform::Node& column)
 {
-    Platform::Node& root = Block(column, "PreviewEpisodes", 300);
-    Platform::Node& cells = UI::TopBandNode(root, "Cells", Margin, Margin, 12, 276);
+    Platform::Node& root = ColumnBlock(column, "PreviewEpisodes", 300);
+    Platform::Node& cells = UI::TopBandNode(root, "Cells", BlockMargin, BlockMargin, 12, 276);
     auto& row = cells.AddComponent<Platform::HorizontalLayoutGroup>();
     row.SetSpacing(16);
     row.SetChildControlWidth(false);
@@ -320,12 +320,12 @@ ComicPagePreviewEpisodesView& ComicPageBlockTemplates::BuildPreviewEpisodes(Plat
 
 ComicPageTryOtherFormatsView& ComicPageBlockTemplates::BuildTryOtherFormats(Platform::Node& column)
 {
-    Platform::Node& root = Block(column, "TryOtherFormats", 280);
-    Platform::Node& title = UI::TopBandNode(root, "Title", Margin, Margin, 0, 72);
+    Platform::Node& root = ColumnBlock(column, "TryOtherFormats", 280);
+    Platform::Node& title = UI::TopBandNode(root, "Title", BlockMargin, BlockMargin, 0, 72);
     auto& titleText = title.AddComponent<Localization::TextLocalizer>();
-    titleText.SetTextComponent(&UI::MiddleText(title, 44, Ink));
+    titleText.SetTextComponent(&UI::MiddleText(title, 44, BlockInk));
     titleText.SetLocalizationKey("toon_other_formats");
-    Platform::Node& elements = UI::TopBandNode(root, "Elements", Margin, Margin, 88, 176);
+    Platform::Node& elements = UI::TopBandNode(root, "Elements", BlockMargin, BlockMargin, 88, 176);
     auto& row = elements.AddComponent<Platform::HorizontalLayoutGroup>();
     row.SetSpacing(24);
     row.SetChildControlWidth(false);

@@ -17,9 +17,9 @@ namespace Orvane::Series {
 
 namespace {
 
-constexpr float PanelWidth = 860;
-constexpr float PanelHeight = 1290;
-constexpr float PanelSpacing = 40;
+constexpr float PreviewPanelWidth = 860;
+constexpr float PreviewPanelHeight = 1290;
+constexpr float PreviewPanelSpacing = 40;
 
 void BuildPanel(Platform::Node& root)
 {
@@ -28,7 +28,7 @@ void BuildPanel(Platform::Node& root)
     rect.SetAnchorMin({0.5f, 0.5f});
     rect.SetAnchorMax({0.5f, 0.5f});
     rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta({PanelWidth, PanelHeight});
+    rect.SetSizeDelta({PreviewPanelWidth, PreviewPanelHeight});
     auto& group = root.AddComponent<Platform::CanvasGroup>();
     auto& frame = root.AddComponent<Platform::Image>();
     frame.SetColor(Platform::Color(0.2f, 0.2f, 0.24f, 1));
@@ -64,12 +64,12 @@ void BuildScreen(Platform::Node& root)
     stripRect.SetAnchorMin({0, 0.5f});
     stripRect.SetAnchorMax({1, 0.5f});
     stripRect.SetPivot({0.5f, 0.5f});
-    stripRect.SetSizeDelta({0, PanelHeight});
+    stripRect.SetSizeDelta({0, PreviewPanelHeight});
     // Takes the swipes across the whole strip.
     strip.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0));
     auto& carousel = strip.AddComponent<UI::InfiniteCarousel>();
-    carousel.SetPanelWidth(PanelWidth);
-    carousel.SetHorizontalSpacing(PanelSpacing);
+    carousel.SetPanelWidth(PreviewPanelWidth);
+    carousel.SetHorizontalSpacing(PreviewPanelSpacing);
 
     Platform::Node& close = root.CreateChild("Close");
     Platform::RectTransform& closeRect = close.Transform();
