@@ -31,7 +31,11 @@ public:
     };
     void SetParts(const Parts& parts) { _parts = parts; }
 
-    void OnDestroy() override { ResetCell(); }
+    void OnDestroy() override
+    {
+        _loaded.Reset();
+        _clicked.Reset();
+    }
 
     void Init(std::string url, int index, LoadFinished onLoadFinish, Clicked onClick);
     void ResetCell();

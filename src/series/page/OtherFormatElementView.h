@@ -35,7 +35,11 @@ public:
 
     void Inject(Platform::Container& container) override;
     void Awake() override;
-    void OnDestroy() override { ResetElement(); }
+    void OnDestroy() override
+    {
+        _clicked.Reset();
+        _loaded.Reset();
+    }
 
     void Init(std::shared_ptr<Protocol::ToonResource> toonResource, std::string url,
               std::optional<Protocol::ToonTypeSingle> type);
