@@ -94,6 +94,8 @@ UI::LoadableImage& BlockCover(Platform::Node& area, Platform::AspectRatioFitter*
     cover.SetImage(&image);
     cover.SetChangeAlphaAfterLoad(true);
     cover.SetFade(1.0f, 0.2f);
+    // The blocks keep their size: the cover is scaled once, then copied on every frame.
+    cover.SetScaleToDisplaySize(true);
     fitter = &picture.AddComponent<Platform::AspectRatioFitter>();
     return cover;
 }
