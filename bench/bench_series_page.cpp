@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,15 @@ double FullScreenCopyMs(SDL_BlendMode blend)
     return ms;
 }
 
+// The main thread's own processor time: on a busy machine a frame's wall time also holds the
+// time other processes took the processor away.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 bool AnyCoverLoading(Series::ComicPageBase& page)
 {
     for (auto* image : page.GetNode().GetComponentsInChildren<UI::LoadableImage>())
@@ -104,6 +114,7 @@ void BM_SeriesPageFlingComic(benchmark::State& state)
         return found == map.end() ? nullptr : found->second.instance;
     };
     bool down = true;
+    std::vector<double> cpuFrames;
     auto fling = [&](std::vector<double>& frames, double* longestWhileDecoding, int* decodingFrames) {
         // Pointer positions count from the bottom: moving up reads on.
         const Platform::Vector2 from{W / 2.0f, down ? H * 0.2f : H * 0.75f};
@@ -114,9 +125,12 @@ void BM_SeriesPageFlingComic(benchmark::State& state)
             Series::ComicPageBase* shown = page();
             const bool decoding = shown && AnyCoverLoading(*shown);
             const auto start = Clock::now();
+            const double cpuStart = ThreadCpuMs();
             app.loop.RunFrames(1);
             const double ms = Ms(Clock::now() - start);
             frames.push_back(ms);
+            if (!longestWhileDecoding)
+                cpuFrames.push_back(ThreadCpuMs() - cpuStart);
             if (decoding && longestWhileDecoding) {
                 *longestWhileDecoding = std::max(*longestWhileDecoding, ms);
                 ++*decodingFrames;
@@ -147,6 +161,9 @@ void BM_SeriesPageFlingComic(benchmark::State& state)
     for (auto _ : state)
         fling(frames, nullptr, nullptr);
     std::sort(frames.begin(), frames.end());
+    std::sort(cpuFrames.begin(), cpuFrames.end());
+    state.counters["frame_cpu_p50_ms"] = cpuFrames[cpuFrames.size() / 2];
+    state.counters["frame_cpu_p99_ms"] = cpuFrames[std::min(cpuFrames.size() - 1, cpuFrames.size() * 99 / 100)];
     const double p50 = frames[frames.size() / 2];
     const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
     state.counters["frame_p50_ms"] = p50;
