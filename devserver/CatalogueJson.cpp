@@ -60,9 +60,11 @@ json CatalogueJson::ToonMedia(const CatalogueToon& toon) const
 
 json CatalogueJson::EpisodeMedia(const CatalogueEpisode& episode) const
 {
-    // The sharing picture is what a share of the episode attaches.
+    // The sharing picture is what a share of the episode attaches; the vertical cover is what
+    // a comic page's previews show.
     const std::string owner = "episode" + std::to_string(episode.id);
-    return json::array({Collection(owner, "cover_horizontal", 1078, 606), Collection(owner, "sharing", 1200, 630)});
+    return json::array({Collection(owner, "cover_vertical", 452, 678), Collection(owner, "cover_horizontal", 1078, 606),
+                        Collection(owner, "sharing", 1200, 630)});
 }
 
 json CatalogueJson::Tag(const CatalogueTag& tag) const

@@ -148,6 +148,11 @@ TEST_F(ContentRoutesTest, EpisodeEndpointsHaveTheirShapes)
         if (m["collection"] == "sharing")
             sharing = &m;
     ASSERT_NE(sharing, nullptr);
+    // Previews show the vertical cover beside the horizontal one of the cards.
+    std::set<std::string> episodeCollections;
+    for (const auto& m : episode["media"])
+        episodeCollections.insert(m["collection"].get<std::string>());
+    EXPECT_EQ(episodeCollections, (std::set<std::string>{"cover_vertical", "cover_horizontal", "sharing"}));
     const std::string sharingUrl = (*sharing)["urls"]["1200w"];
     EXPECT_NE(sharingUrl.find("episode" + std::to_string(episode["id"].get<int>()) + "-sharing_1200_630"),
               std::string::npos);

@@ -263,7 +263,7 @@ void InstallRegularPhase(Container& managers)
             appsFlyer.OnInviteLinkGenerated(), [&appsFlyer] { return appsFlyer.CustomerUserId(); },
             c.Resolve<Platform::Sdk::IAttributionSdk>(), c.Resolve<Platform::Sdk::IShareSheet>()});
     });
-    managers.Bind<Commerce::PassManager>().FromFactory(
+    managers.Bind<Commerce::PassManager>().As<Commerce::IPassManager>().FromFactory(
         [](Container& c) { return std::make_unique<Commerce::PassManager>(c.Resolve<ScreenManager>()); });
     managers.Bind<Localization::LanguageNameService>();
     managers.Bind<UniversalPopupHelper>().FromFactory([](Container& c) {

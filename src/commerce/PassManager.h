@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/commerce/IToonsAccessManager.h"
+#include "src/commerce/IPassManager.h"
 
 namespace Orvane {
 class IScreenManager;
@@ -10,12 +10,11 @@ class UniversalPopup;
 namespace Orvane::Commerce {
 
 // The popups that explain the daily pass and the ad pass.
-class PassManager {
+class PassManager final : public IPassManager {
 public:
     explicit PassManager(IScreenManager& screenManager) : _screenManager(screenManager) { }
 
-    // Null when the popup could not be created.
-    UniversalPopup* ShowPassPopup(PassType passType);
+    UniversalPopup* ShowPassPopup(PassType passType) override;
 
 private:
     IScreenManager& _screenManager;

@@ -19,6 +19,7 @@
 #include "src/series/IComicEpisodesScreenBase.h"
 #include "src/series/page/ComicPageBase.h"
 #include "src/series/page/ComicPageScreensManager.h"
+#include "src/series/page/ComicPreviewScreen.h"
 #include "src/reader/settings/ReadPageOverlayDropdown.h"
 #include "src/reader/settings/ReadPageOverlayOptions.h"
 #include "src/reader/settings/ReadPageOverlaySectionFoldout.h"
@@ -194,6 +195,12 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
                 }
                 break;
             }
+
+    // The episode previews' popup, as a comic page's strip opens it.
+    auto* preview = Screens().CreateScreen<Series::ComicPreviewScreen>();
+    ASSERT_NE(preview, nullptr);
+    preview->Setup({backEnd.Root() + "/content/images/episode1001-cover_vertical_452_678.webp"}, 0);
+    SettleAndUnwind();
 
     ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
     SettleAndUnwind();

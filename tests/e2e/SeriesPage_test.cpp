@@ -6,6 +6,7 @@
 #include "platform/window/FramePresenter.h"
 #include "platform/window/ReferencePicture_testsupport.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollRect.h"
 #include "src/backend/records/ToonResource.h"
 #include "src/community/ILoginController.h"
 #include "src/core/localization/LocalizationManager.h"
@@ -22,6 +23,17 @@
 #include "src/series/page/ComicPageScreensManager.h"
 #include "src/series/page/ComicPageUIControlContainer.h"
 #include "src/series/page/ComicPageViewsController.h"
+#include "src/series/page/ComicEpisodePreviewCellView.h"
+#include "src/series/page/ComicPageCardBlockView.h"
+#include "src/series/page/ComicPagePreviewEpisodesView.h"
+#include "src/series/page/ComicPageScreenViewsController.h"
+#include "src/series/page/ComicPageTryOtherFormatsView.h"
+#include "src/series/page/ComicPreviewEpisodeInfiniteCarouselPanel.h"
+#include "src/series/page/ComicPreviewScreen.h"
+#include "src/series/page/OtherFormatElementView.h"
+#include "src/ui/carousel/InfiniteCarousel.h"
+#include "platform/ui/Text.h"
+#include "src/core/util/NumbersDisplayExtensions.h"
 #include "src/ui/LoadableImage.h"
 #include "src/ui/ScrollRectRefreshIndicator.h"
 
@@ -420,6 +432,142 @@ TEST_F(SeriesPageTest, BadAnswersAreLoggedAndNothingBreaks)
     EXPECT_TRUE(CardNumbers(*novelPage).empty());
 }
 
+// The blocks of a page: the header's texts, the previews and their popup, the other formats.
+class SeriesPageBlocksTest : public SeriesPageTest {
+protected:
+    static Series::ComicPagePreviewEpisodesView& Previews(ComicPageBase& page)
+    {
+        return *dynamic_cast<Series::ComicPageScreenViewsController&>(*page.ViewsController()).PreviewEpisodesView();
+    }
+    static std::vector<Series::ComicEpisodePreviewCellView*> ShownCells(ComicPageBase& page)
+    {
+        std::vector<Series::ComicEpisodePreviewCellView*> cells;
+        for (auto* cell : Previews(page).Cells())
+            if (cell->GetNode().ActiveSelf())
+                cells.push_back(cell);
+        return cells;
+    }
+    static std::vector<Series::OtherFormatElementView*> ShownFormats(ComicPageBase& page)
+    {
+        std::vector<Series::OtherFormatElementView*> elements;
+        for (auto* element : page.ViewsController()->TryOtherFormatsView()->Elements())
+            if (element->GetNode().ActiveSelf() && element->ToonResource())
+                elements.push_back(element);
+        return elements;
+    }
+    static std::string TextAt(ComicPageBase& page, std::string_view path)
+    {
+        Platform::Node* node = page.GetNode().Find(path);
+        return node && node->GetComponent<Platform::Text>() ? node->GetComponent<Platform::Text>()->GetText() : "";
+    }
+};
+
+TEST_F(SeriesPageBlocksTest, TheComicHeaderAndItsPreviewsOpenThePopupOnTheTappedCover)
+{
+    const json comic = Titles("comic").at(0);
+    ComicPageBase* page = OpenAndWait(comic);
+    ASSERT_NE(page, nullptr);
+    const std::string header = "Body/Content/CardBlock/";
+    EXPECT_EQ(TextAt(*page, header + "Name"), comic.at("title").get<std::string>());
+    EXPECT_EQ(TextAt(*page, header + "Views/Text"),
+              Extensions::NumbersDisplayExtensions::To1kString(comic.at("views_count").get<int>()));
+    EXPECT_EQ(TextAt(*page, header + "ReleaseState/Text"),
+              comic.at("is_completed").get<bool>() ? "Completed" : "Ongoing");
+    EXPECT_EQ(TextAt(*page, "Body/Content/Description/Author"), "Quillora");
+
+    // The vertical covers of the first five episodes in the reader's language.
+    std::vector<int> expected;
+    for (std::size_t i = 0; i < 5 && i < comic.at("episodes").size(); ++i) {
+        const json& locales = comic.at("episodes").at(i).at("locales");
+        if (std::find(locales.begin(), locales.end(), "en") != locales.end())
+            expected.push_back(comic.at("episodes").at(i).at("id").get<int>());
+    }
+    // The strip is offered the episodes the card selection walks, which stops once the row is
+    // full: with the first episode to read, the first four.
+    const auto cells = ShownCells(*page);
+    ASSERT_GE(cells.size(), 2u);
+    ASSERT_LE(cells.size(), expected.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_NE(cells[i]->Url().find("episode" + std::to_string(expected[i]) + "-cover_vertical"), std::string::npos)
+            << cells[i]->Url();
+    }
+    ASSERT_TRUE(run->WaitUntil([&] { return cells[1]->Cover()->IsLoaded(); }));
+    cells[1]->Button()->onClick.Invoke();
+    auto* popup = dynamic_cast<Series::ComicPreviewScreen*>(Screens().GetTopScreen());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Carousel()->PanelsCount(), static_cast<int>(cells.size()));
+    EXPECT_EQ(popup->Carousel()->SelectedPanelIndex(), 1);
+    auto* centred = dynamic_cast<Series::ComicPreviewEpisodeInfiniteCarouselPanel*>(popup->Carousel()->Panels()[1]);
+    ASSERT_NE(centred, nullptr);
+    EXPECT_EQ(centred->LoadableImage()->Url(), cells[1]->Url());
+    run->loop.RunFrames(2);
+    EXPECT_FLOAT_EQ(centred->CanvasGroup()->Alpha(), 1.0f);
+    bool sent = false;
+    for (const json& params : ScreenOpens())
+        sent = sent || params.value("screen_id", "") == "toon_preview_episode_page";
+    EXPECT_TRUE(sent);
+}
+
+TEST_F(SeriesPageBlocksTest, AShowListsItsStorysOtherFormatsAudioFirstAndATapOpensOne)
+{
+    // The second show shares its story with a comic, a novel and an audio series.
+    const json show = Titles("show").at(1);
+    ComicPageBase* page = OpenAndWait(show);
+    ASSERT_NE(page, nullptr);
+    const std::string group = show.at("story_group_id");
+    const json lookups = backEnd.RequestsTo("GET", "/api/v2/stories/" + group + "/toons");
+    ASSERT_EQ(lookups.size(), 1u);
+    EXPECT_EQ(lookups[0]["query"], "filter[type]=comic,novel,audio&include=media");
+    ASSERT_TRUE(run->WaitUntil([&] { return ShownFormats(*page).size() == 3; }));
+    std::vector<std::string> types;
+    for (auto* element : ShownFormats(*page))
+        types.push_back(element->ToonResource()->type);
+    EXPECT_EQ(types, (std::vector<std::string>{"audio", "novel", "comic"}));
+    EXPECT_TRUE(page->ViewsController()->TryOtherFormatsView()->GetNode().ActiveSelf());
+
+    ComicPageBase* showPage = page;
+    ASSERT_TRUE(run->WaitUntil([&] { return ShownFormats(*showPage)[0]->Cover()->IsLoaded(); }));
+    Series::OtherFormatElementView* audio = ShownFormats(*showPage)[0];
+    const int audioId = audio->ToonResource()->id;
+    audio->Button()->onClick.Invoke();
+    ASSERT_TRUE(run->WaitUntil([&] {
+        ComicPageBase* audioPage = Page(Series::ComicPageAudioScreen::ScreenType);
+        return !Pages().IsBusy() && Ready(audioPage) && audioPage->ToonResource()->id == audioId;
+    }));
+    EXPECT_EQ(Screens().GetTopScreen(), Page(Series::ComicPageAudioScreen::ScreenType));
+
+    // A language change looks the groups up again.
+    backEnd.ClearRequests();
+    run->Get<Localization::LocalizationManager>().SetLanguage("ru");
+    ASSERT_TRUE(
+        run->WaitUntil([&] { return !backEnd.RequestsTo("GET", "/api/v2/stories/" + group + "/toons").empty(); }));
+    run->Get<Localization::LocalizationManager>().SetLanguage("en");
+}
+
+TEST_F(SeriesPageBlocksTest, BadAnswersLeaveTheBlocksQuiet)
+{
+    // A story group that answers 404: logged, the placeholders stay.
+    backEnd.AddFault({{"path", "/api/v2/stories/*"}, {"status", 404}});
+    // Without its vertical cover the header asks for the title's media once more.
+    const json comic = Titles("comic").at(1);
+    const int id = comic.at("id").get<int>();
+    backEnd.SetToonFields(id, {{"media", json::array()}});
+    ComicPageBase* page = OpenAndWait(comic);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(run->WaitUntil([&] {
+        return !log.EntriesWith("[ComicPageTryOtherFormatsView] Unable to add to other formats view! Reason: ").empty();
+    }));
+    bool mediaAsked = false;
+    for (const json& call : backEnd.RequestsTo("GET", "/api/v2/toons/toons/" + std::to_string(id)))
+        mediaAsked = mediaAsked || call["query"] == "include=media";
+    EXPECT_TRUE(mediaAsked);
+    EXPECT_EQ(page->GetNode().Find("Body/Content/CardBlock/Cover/Picture")->GetComponent<UI::LoadableImage>()->Url(),
+              "");
+    // The page stays; the client's failed-request popup offers the lookup again.
+    EXPECT_TRUE(Screens().HasScreen(*page));
+    EXPECT_EQ(Screens().GetTopScreen()->TypeName(), "FailedRequestPopup");
+}
+
 } // namespace
 } // namespace Orvane::E2e
 
@@ -439,23 +587,40 @@ protected:
         SeriesPageTest::TearDown();
         Platform::Screen::Reset();
     }
-    void ExpectPicture(const json& title, const std::string& label)
+    // `lower` also takes the page scrolled to its end.
+    void ExpectPicture(const json& title, const std::string& label, const std::string& lower = "")
     {
         auto renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
         Platform::FramePresenter::Options options;
         options.followScreen = true;
         Platform::FramePresenter presenter(run->loop, *renderer, options);
+        // The page picks its cards when the episode list is complete, with whatever progress
+        // is cached by then; a first answer that comes later does not pick them again.
+        const Platform::Task<Reader::ToonReadingProgressService::Progress> progress =
+            Managers().Resolve<Reader::ToonReadingProgressService>().GetReadingProgressAsync(title.at("id").get<int>());
+        ASSERT_TRUE(run->WaitFor(progress));
         ComicPageBase* page = OpenAndWait(title);
         ASSERT_NE(page, nullptr);
+        ExpectSettledFrame(presenter, *page, label);
+        if (lower.empty())
+            return;
+        page->GetNode().Find("Body")->GetComponent<Platform::ScrollRect>()->SetNormalizedPosition({0, 0});
+        ExpectSettledFrame(presenter, *page, lower);
+    }
+    void ExpectSettledFrame(Platform::FramePresenter& presenter, ComicPageBase& page, const std::string& label)
+    {
         // Covers and fades settle.
         for (int i = 0; i < 20; ++i) {
             run->loop.Advance(100);
             run->loop.RunFrames(1);
         }
-        // Every shown card's cover has arrived.
+        // The other formats have been looked up and every shown cover has arrived.
         ASSERT_TRUE(run->WaitUntil([&] {
-            for (auto* image : page->GetNode().GetComponentsInChildren<UI::LoadableImage>())
-                if (image->GetNode().ActiveInHierarchy() && !image->IsLoaded())
+            const Platform::Task<>& lookup = page.ViewsController()->TryOtherFormatsView()->Lookup();
+            if (lookup.IsValid() && !lookup.IsCompleted())
+                return false;
+            for (auto* image : page.GetNode().GetComponentsInChildren<UI::LoadableImage>())
+                if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
                     return false;
             return true;
         }));
@@ -476,7 +641,39 @@ TEST_F(SeriesPagePictureTest, AComicWithProgress)
                              std::to_string(comic.at("episodes").at(n).at("id").get<int>()) +
                              "/progress?current_position=" + std::to_string(n == 0 ? 6 : 1),
                          *run->Auth().Token());
-    ExpectPicture(comic, "SeriesPageComicPicture");
+    ExpectPicture(comic, "SeriesPageComicPicture", "SeriesPageComicLowerPicture");
+}
+
+TEST_F(SeriesPagePictureTest, ThePreviewPopupOverAComic)
+{
+    auto renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
+    Platform::FramePresenter::Options options;
+    options.followScreen = true;
+    Platform::FramePresenter presenter(run->loop, *renderer, options);
+    ComicPageBase* page = OpenAndWait(Titles("comic").at(0));
+    ASSERT_NE(page, nullptr);
+    auto& previews =
+        *dynamic_cast<Series::ComicPageScreenViewsController&>(*page->ViewsController()).PreviewEpisodesView();
+    Series::ComicEpisodePreviewCellView* second = previews.Cells().at(1);
+    ASSERT_TRUE(run->WaitUntil([&] { return second->Cover()->IsLoaded(); }));
+    second->Button()->onClick.Invoke();
+    auto* popup = dynamic_cast<Series::ComicPreviewScreen*>(Screens().GetTopScreen());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(run->WaitUntil([&] {
+        for (auto* image : popup->GetNode().GetComponentsInChildren<UI::LoadableImage>())
+            if (!image->IsLoaded())
+                return false;
+        return true;
+    }));
+    for (int i = 0; i < 10; ++i) {
+        run->loop.Advance(100);
+        run->loop.RunFrames(1);
+    }
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
+    Platform::Testing::ExpectFrameMatchesReference(
+        frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/SeriesPagePreviewPopupPicture_reference.png",
+        "SeriesPagePreviewPopupPicture");
 }
 
 TEST_F(SeriesPagePictureTest, ANovel)

@@ -224,6 +224,27 @@ TEST(TagResourceExtensionsTest, DisplayTextIsTheNameInTheTagsColour)
     EXPECT_EQ(TagResourceExtensions::ToDisplayText(tag), "<color=#FFAA00>Slice of life</color>");
 }
 
+TEST(TagResourceExtensionsTest, AColourTheMarkupCannotReadGivesThePlainNameAndALogLine)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "Drama"},
+        {"#12", "Drama"},
+        {"#GGHHII", "Drama"},
+        {"not a colour", "Drama"},
+        {"red", "<color=red>Drama</color>"},
+        {"#abc", "<color=#abc>Drama</color>"},
+    };
+    for (const auto& [color, expected] : cases) {
+        TagResource tag;
+        tag.id = 4;
+        tag.name = "Drama";
+        tag.color = color;
+        LogLines log;
+        EXPECT_EQ(TagResourceExtensions::ToDisplayText(tag), expected) << color;
+        EXPECT_EQ(log.lines.size(), expected == "Drama" ? 1u : 0u) << color;
+    }
+}
+
 TEST(AudioDurationDtoExtensionsTest, MinutesAndSecondsWithoutHours)
 {
     const std::vector<std::pair<int, std::string>> table = {

@@ -20,6 +20,7 @@
 #include "src/series/IComicEpisodesScreenBase.h"
 #include "src/series/cards/ItemCardEpisodeBase.h"
 #include "src/series/cards/ItemCardEpisodeComicState.h"
+#include "src/series/page/ComicPageBannerPass.h"
 
 namespace Orvane::Series {
 
@@ -86,6 +87,8 @@ void ComicPageEpisodesListViewBase::Init(std::shared_ptr<Protocol::ToonResource>
     _toonResource = std::move(toonResource);
     _toonAccessData = std::move(access);
     _parentScreen = parentScreen;
+    if (_parts.bannerPass)
+        _parts.bannerPass->Init(_toonResource ? _toonResource->id : -1, _toonAccessData);
 }
 
 void ComicPageEpisodesListViewBase::AddIfNeed(const std::shared_ptr<Protocol::EpisodeResource>& episode,
@@ -163,6 +166,8 @@ void ComicPageEpisodesListViewBase::SetEpisodesReadingProgress(const std::vector
 void ComicPageEpisodesListViewBase::Dispose()
 {
     _toonResource.reset();
+    if (_parts.bannerPass)
+        _parts.bannerPass->Init(-1, nullptr);
     ResetData();
 }
 

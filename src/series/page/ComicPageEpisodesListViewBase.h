@@ -35,6 +35,7 @@ class IReadPageScreenManager;
 
 namespace Orvane::Series {
 
+class ComicPageBannerPass;
 class ItemCardEpisodeBase;
 
 // The row of episode cards of a series page around the episode to read, with its see-all button.
@@ -45,6 +46,7 @@ public:
 
     struct Parts {
         Platform::Button* seeAllButton = nullptr;
+        ComicPageBannerPass* bannerPass = nullptr;
         Platform::FlowLayoutGroup* container = nullptr;
         std::string cardEpisodeTemplate;
         int maxCardsCount = DefaultMaxCardsCount;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "src/series/page/ComicPagePreviewEpisodesView.h"
 #include "src/series/page/ComicPageViewsController.h"
 
 namespace Orvane::Series {
@@ -9,20 +10,34 @@ namespace Orvane::Series {
 // The comic page's views, with the strip of episode previews.
 class ComicPageScreenViewsController final : public ComicPageViewsController {
 public:
+    void SetPreviewEpisodesView(ComicPagePreviewEpisodesView* view) { _comicPagePreviewEpisodesView = view; }
+    ComicPagePreviewEpisodesView* PreviewEpisodesView() const { return _comicPagePreviewEpisodesView; }
+
     void Dispose() override
     {
         ComicPageViewsController::Dispose();
         ResetPreviews();
     }
-    void NotifyEverythingLoaded() override { ComicPageViewsController::NotifyEverythingLoaded(); }
+    void NotifyEverythingLoaded() override
+    {
+        ComicPageViewsController::NotifyEverythingLoaded();
+        if (_comicPagePreviewEpisodesView)
+            _comicPagePreviewEpisodesView->NotifyEverythingLoaded();
+    }
 
-    // The preview strip arrives with the page's view blocks; until then it holds nothing.
-    void ResetPreviews() { }
+    void ResetPreviews()
+    {
+        if (_comicPagePreviewEpisodesView)
+            _comicPagePreviewEpisodesView->ResetPreviews();
+    }
     void AddToPreviewEpisodes(int dataIndex, const std::shared_ptr<Protocol::EpisodeResource>& episode)
     {
-        (void)dataIndex;
-        (void)episode;
+        if (_comicPagePreviewEpisodesView)
+            _comicPagePreviewEpisodesView->AddIfNeed(dataIndex, episode);
     }
+
+private:
+    ComicPagePreviewEpisodesView* _comicPagePreviewEpisodesView = nullptr;
 };
 
 } // namespace Orvane::Series

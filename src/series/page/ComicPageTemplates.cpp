@@ -1,19 +1,24 @@
 #include "src/series/page/ComicPageTemplates.h"
 
 #include <string>
+#include <type_traits>
 
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/FlowLayoutGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "src/core/localization/TextLocalizer.h"
 #include "src/series/ILikesFavoritesToggle.h"
 #include "src/series/cards/CardTemplates.h"
 #include "src/series/likes/LikesFavoritesToggleBase.h"
+#include "src/series/page/ComicPageBlockTemplates.h"
 #include "src/series/page/ComicPageContinueReadingButton.h"
 #include "src/series/page/ComicPageDiContainer.h"
 #include "src/series/page/ComicPageEpisodesListViewBase.h"
@@ -86,7 +91,7 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
     auto& controls = root.AddComponent<ComicPageUIControlContainer>();
     auto& views = root.AddComponent<TViews>();
 
-    // The scrolling body: header, description and the episode row.
+    // The scrolling body: the view blocks and the episode row.
     Platform::Node& body = root.CreateChild("Body");
     Platform::RectTransform& bodyRect = body.Transform();
     bodyRect.FillParent();
@@ -99,6 +104,16 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
     contentRect.SetAnchorMax({1, 1});
     contentRect.SetPivot({0, 1});
     contentRect.SetSizeDelta({0, 1560});
+    // The blocks one under the other; a hidden block takes no room, the description grows.
+    auto& column = content.AddComponent<Platform::VerticalLayoutGroup>();
+    column.SetPadding({0, 0, 24, 48});
+    column.SetSpacing(24);
+    column.SetChildControlWidth(true);
+    column.SetChildControlHeight(true);
+    column.SetChildForceExpandWidth(true);
+    column.SetChildForceExpandHeight(false);
+    content.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
+        Platform::ContentSizeFitter::FitMode::PreferredSize);
     auto& scroll = body.AddComponent<UI::CustomScrollRect>();
     scroll.SetContent(&contentRect);
     scroll.SetViewport(&bodyRect);
@@ -112,36 +127,37 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
     auto& refresh = body.AddComponent<UI::ScrollRectRefreshIndicator>();
     refresh.Setup(&scroll, &spinnerImage);
 
-    Platform::Node& title = UI::TopBandNode(content, "Title", 48, 48, 40, 110);
-    Platform::Text& titleText = UI::MiddleText(title, 66, PageInk);
-    Platform::Node& description = UI::TopBandNode(content, "Description", 48, 48, 160, 220);
-    Platform::Text& descriptionText = UI::MiddleText(description, 40, PageMuted);
-    descriptionText.SetAlignment(Platform::HorizontalTextAlignment::Left, Platform::VerticalTextAlignment::Top);
+    ComicPageViewsController::Parts viewParts;
+    viewParts.cardBlockView = &ComicPageBlockTemplates::BuildCardBlock(content);
+    viewParts.descriptionView = &ComicPageBlockTemplates::BuildDescription(content);
+    ComicPageBannerPass& banner = ComicPageBlockTemplates::BuildBannerPass(content);
+    if constexpr (std::is_same_v<TViews, ComicPageScreenViewsController>)
+        views.SetPreviewEpisodesView(&ComicPageBlockTemplates::BuildPreviewEpisodes(content));
 
-    Platform::Node& list = UI::TopBandNode(content, "Episodes", 24, 24, 400, 620);
+    Platform::Node& list = content.CreateChild("Episodes");
+    list.AddComponent<Platform::LayoutElement>().SetPreferredHeight(600);
     auto& listView = list.AddComponent<TListView>();
-    Platform::Node& cards = UI::TopBandNode(list, "Cards", 0, 0, 0, 470);
+    Platform::Node& cards = UI::TopBandNode(list, "Cards", 24, 24, 0, 470);
     auto& flow = cards.AddComponent<Platform::FlowLayoutGroup>();
     flow.SetSpacing({24, 24});
-    Platform::Node& seeAll = UI::TopBandNode(list, "SeeAll", 0, 0, 500, 100);
+    Platform::Node& seeAll = UI::TopBandNode(list, "SeeAll", 24, 24, 500, 100);
     Platform::Button& seeAllButton = LabelButton(seeAll, "see_all_btn", BarFill, PageInk, 42);
     ComicPageEpisodesListViewBase::Parts listParts;
     listParts.seeAllButton = &seeAllButton;
+    listParts.bannerPass = &banner;
     listParts.container = &flow;
     listParts.cardEpisodeTemplate = std::string(cardTemplate);
     listView.SetParts(std::move(listParts));
 
+    viewParts.tryOtherFormatsView = &ComicPageBlockTemplates::BuildTryOtherFormats(content);
     // The community's bots of the title's story group, under the episodes; it hides itself
     // when the group has none.
-    Platform::Node& bots = UI::TopBandNode(content, "Bots", 0, 0, 1040, BotPanelHeight);
-    ComicPageViewsController::Parts viewParts;
-    if (Platform::TemplateRegistry::Shared().Contains(BotPanelTemplatePath))
-        viewParts.botPanelView = Platform::TemplateRegistry::Shared()
-                                     .Instantiate(BotPanelTemplatePath, &bots)
-                                     .GetComponent<Community::IBotPanelView>();
+    if (Platform::TemplateRegistry::Shared().Contains(BotPanelTemplatePath)) {
+        Platform::Node& bots = Platform::TemplateRegistry::Shared().Instantiate(BotPanelTemplatePath, &content);
+        bots.AddComponent<Platform::LayoutElement>().SetPreferredHeight(BotPanelHeight);
+        viewParts.botPanelView = bots.GetComponent<Community::IBotPanelView>();
+    }
     viewParts.episodesListView = &listView;
-    viewParts.titleText = &titleText;
-    viewParts.descriptionText = &descriptionText;
     views.SetParts(viewParts);
 
     // The top bar: back, unlock-all, coins, like and favourite.
@@ -214,6 +230,7 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
 
 void ComicPageTemplates::Register(Platform::TemplateRegistry& templates)
 {
+    ComicPageBlockTemplates::Register(templates);
     templates.Register("Screens/" + std::string(ComicPageScreen::ScreenType), [](Platform::Node& root) {
         Build<ComicPageScreen, ComicPageEpisodesListView, ComicPageScreenViewsController>(
             root, CardTemplates::ItemCardEpisodeComic);

@@ -4,12 +4,15 @@
 #include <cctype>
 
 #include "platform/di/Container.h"
-#include "platform/ui/Text.h"
 #include "src/backend/resources/EpisodeResourceExtensions.h"
 #include "src/community/IBotPanelView.h"
 #include "src/core/localization/ILocalizationManager.h"
 #include "src/reader/ToonReadingProgressService.h"
+#include "src/series/page/ComicPageCardBlockView.h"
+#include "src/series/page/ComicPageDescriptionView.h"
 #include "src/series/page/ComicPageEpisodesListViewBase.h"
+#include "src/series/page/ComicPageTryOtherFormatsView.h"
+#include "src/series/page/PageFailures.h"
 
 namespace Orvane::Series {
 
@@ -24,12 +27,28 @@ Platform::Task<bool> ComicPageViewsController::Init(std::shared_ptr<Protocol::To
                                                     std::shared_ptr<Protocol::ToonAccessData> access,
                                                     BaseScreen* parentScreen, Protocol::IGameClient* client)
 {
-    (void)client;
     _toonResource = toonResource;
-    // The header card block comes with the page's view blocks and counts as initialised until then.
-    const bool cardBlockResult = true;
-    if (_parts.descriptionText)
-        _parts.descriptionText->SetText(toonResource ? toonResource->description : "");
+    return InitAsync(std::move(toonResource), std::move(access), parentScreen, client);
+}
+
+Platform::Task<bool> ComicPageViewsController::InitAsync(std::shared_ptr<Protocol::ToonResource> toonResource,
+                                                         std::shared_ptr<Protocol::ToonAccessData> access,
+                                                         BaseScreen* parentScreen, Protocol::IGameClient* client)
+{
+    bool cardBlockResult = true;
+    if (_parts.cardBlockView) {
+        // A failure leaves the other blocks as they were; a cancellation passes on.
+        try {
+            auto initializing = _parts.cardBlockView->Init(toonResource, access, client);
+            cardBlockResult = co_await initializing;
+        } catch (...) {
+            if (PageFailures::IsCancellation(std::current_exception()))
+                throw;
+            co_return false;
+        }
+    }
+    if (_parts.descriptionView)
+        _parts.descriptionView->Init(toonResource);
     if (_parts.episodesListView)
         _parts.episodesListView->Init(toonResource, std::move(access), parentScreen);
     co_return cardBlockResult;
@@ -38,23 +57,32 @@ Platform::Task<bool> ComicPageViewsController::Init(std::shared_ptr<Protocol::To
 void ComicPageViewsController::SetToon(std::shared_ptr<Protocol::ToonResource> toonResource,
                                        std::shared_ptr<Protocol::ToonAccessData> access)
 {
-    (void)access;
     _toonResource = std::move(toonResource);
-    if (_parts.titleText)
-        _parts.titleText->SetText(_toonResource ? _toonResource->title : "");
+    if (_parts.cardBlockView)
+        _parts.cardBlockView->SetToon(_toonResource, access);
+    if (_parts.descriptionView)
+        _parts.descriptionView->Refresh(_toonResource);
 }
 
 void ComicPageViewsController::Refresh(std::shared_ptr<Protocol::ToonResource> toonResource,
                                        std::shared_ptr<Protocol::ToonAccessData> access)
 {
-    SetToon(toonResource, std::move(access));
-    if (_parts.descriptionText)
-        _parts.descriptionText->SetText(toonResource ? toonResource->description : "");
+    _toonResource = std::move(toonResource);
+    if (_parts.cardBlockView) {
+        _parts.cardBlockView->Refresh(access);
+        const float progress = _readingProgressService && _toonResource
+                                   ? _readingProgressService->GetFinishedEpisodesProgress(_toonResource->id)
+                                   : 0.0f;
+        _parts.cardBlockView->SetReadingProgress(progress);
+    }
+    if (_parts.descriptionView)
+        _parts.descriptionView->Refresh(_toonResource);
 }
 
 void ComicPageViewsController::SetupOtherFormatsView(const std::shared_ptr<Protocol::ToonResource>& toonResource)
 {
-    (void)toonResource;
+    if (toonResource && _parts.tryOtherFormatsView)
+        _parts.tryOtherFormatsView->Setup(toonResource);
 }
 
 void ComicPageViewsController::SetupBotPanelView(const std::shared_ptr<Protocol::ToonResource>& toonResource,
@@ -172,8 +200,8 @@ void ComicPageViewsController::SetEpisodesListReadingProgress(const std::vector<
 
 void ComicPageViewsController::UpdateWhenAccessDataUpdated(const std::shared_ptr<Protocol::ToonAccessData>& access)
 {
-    // The header card block follows the access data; it arrives with the view blocks.
-    (void)access;
+    if (_parts.cardBlockView)
+        _parts.cardBlockView->UpdateWhenAccessDataUpdated(access);
 }
 
 void ComicPageViewsController::ResetData()
@@ -184,6 +212,10 @@ void ComicPageViewsController::ResetData()
 
 void ComicPageViewsController::Dispose()
 {
+    if (_parts.cardBlockView)
+        _parts.cardBlockView->Dispose();
+    if (_parts.descriptionView)
+        _parts.descriptionView->Dispose();
     if (_parts.episodesListView)
         _parts.episodesListView->Dispose();
 }

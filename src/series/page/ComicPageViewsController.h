@@ -14,9 +14,6 @@
 #include "src/backend/records/ToonResource.h"
 #include "src/core/storage/EpisodesReadingSaveData.h"
 
-namespace Platform {
-class Text;
-}
 namespace Orvane {
 class BaseScreen;
 }
@@ -32,7 +29,10 @@ class ToonReadingProgressService;
 
 namespace Orvane::Series {
 
+class ComicPageCardBlockView;
+class ComicPageDescriptionView;
 class ComicPageEpisodesListViewBase;
+class ComicPageTryOtherFormatsView;
 
 // The content views of a series page and the choice of the episode cards around the episode
 // to read.
@@ -46,10 +46,10 @@ public:
     };
 
     struct Parts {
+        ComicPageCardBlockView* cardBlockView = nullptr;
+        ComicPageDescriptionView* descriptionView = nullptr;
+        ComicPageTryOtherFormatsView* tryOtherFormatsView = nullptr;
         ComicPageEpisodesListViewBase* episodesListView = nullptr;
-        // The header and description blocks' texts.
-        Platform::Text* titleText = nullptr;
-        Platform::Text* descriptionText = nullptr;
         // The template's own strip; without one a bound service stands in.
         Community::IBotPanelView* botPanelView = nullptr;
     };
@@ -91,8 +91,14 @@ public:
     // The episode to read of a title: the reader's saved one, else the progress service's, else 0.
     int EpisodeIdToRead(const StorageSystem::EpisodesReadingSaveData* saveData, int toonId) const;
     ComicPageEpisodesListViewBase* EpisodesListView() const { return _parts.episodesListView; }
+    ComicPageCardBlockView* CardBlockView() const { return _parts.cardBlockView; }
+    ComicPageDescriptionView* DescriptionView() const { return _parts.descriptionView; }
+    ComicPageTryOtherFormatsView* TryOtherFormatsView() const { return _parts.tryOtherFormatsView; }
 
 private:
+    Platform::Task<bool> InitAsync(std::shared_ptr<Protocol::ToonResource> toonResource,
+                                   std::shared_ptr<Protocol::ToonAccessData> access, BaseScreen* parentScreen,
+                                   Protocol::IGameClient* client);
     std::string CurrentLanguage() const;
 
     Parts _parts;
