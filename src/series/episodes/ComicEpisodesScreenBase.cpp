@@ -158,6 +158,9 @@ void ComicEpisodesScreenBase::InitPassBanner(int toonId, const std::shared_ptr<P
 {
     if (_parts.initPassBanner)
         _parts.initPassBanner(toonId, access);
+    // The banner shown or hidden moves where the list starts.
+    if (_parts.topPaddingSetter)
+        _parts.topPaddingSetter->UpdatePadding();
 }
 
 void ComicEpisodesScreenBase::SendScreenOpenEvent()

@@ -19,6 +19,8 @@
 #include "src/series/cards/CardTemplates.h"
 #include "src/series/episodes/AllEpisodesBottomDrawerScreen.h"
 #include "src/series/episodes/ComicEpisodesScreens.h"
+#include "src/series/page/ComicPageBannerPass.h"
+#include "src/series/page/ComicPageBlockTemplates.h"
 #include "src/ui/ScrollerDataViewsContainer.h"
 #include "src/ui/ScrollerTopPaddingSetter.h"
 #include "src/ui/helpers/AppIcons.h"
@@ -73,11 +75,24 @@ Platform::RecyclingScroller& List(Platform::Node& node)
     return scroller;
 }
 
-// The band over the top of the list that blocks such as a pass banner go in; the list starts
-// below whatever it holds.
-UI::ScrollerTopPaddingSetter& ListHeader(Platform::Node& list, Platform::RecyclingScroller& scroller)
+// The band over the top of the list with the pass banner; it is as high as the banner when the
+// banner shows, and the list starts below it.
+UI::ScrollerTopPaddingSetter& ListHeader(Platform::Node& list, Platform::RecyclingScroller& scroller,
+                                         ComicEpisodesScreenBase::Parts& parts)
 {
     Platform::Node& header = UI::TopBandNode(list, "Header", 0, 0, 0, 0);
+    ComicPageBannerPass& banner = ComicPageBlockTemplates::BuildBannerPass(header);
+    parts.initPassBanner = [banner = banner.WeakAs<ComicPageBannerPass>(),
+                            band = header.Transform().WeakAs<Platform::RectTransform>()](
+                               int toonId, const std::shared_ptr<Protocol::ToonAccessData>& access) {
+        ComicPageBannerPass* shown = banner.Get();
+        Platform::RectTransform* rect = band.Get();
+        if (shown == nullptr || rect == nullptr)
+            return;
+        shown->Init(toonId, access);
+        const float height = shown->GetNode().ActiveSelf() ? shown->GetNode().Transform().SizeDelta().y : 0.0f;
+        rect->SetSizeDelta({rect->SizeDelta().x, height});
+    };
     auto& padding = list.AddComponent<UI::ScrollerTopPaddingSetter>();
     padding.Setup(&header.Transform(), &scroller);
     return padding;
@@ -115,7 +130,8 @@ void BuildScreen(Platform::Node& root, std::string_view cardTemplate)
     listRect.FillParent();
     listRect.SetOffsetMax({0, -BarHeight});
     Platform::RecyclingScroller& scroller = List(list);
-    UI::ScrollerTopPaddingSetter& padding = ListHeader(list, scroller);
+    ComicEpisodesScreenBase::Parts parts;
+    UI::ScrollerTopPaddingSetter& padding = ListHeader(list, scroller, parts);
 
     Platform::Node& bar = UI::TopBandNode(root, "TopBar", 0, 0, 0, BarHeight);
     bar.AddComponent<Platform::Image>().SetColor(BarFill);
@@ -130,7 +146,6 @@ void BuildScreen(Platform::Node& root, std::string_view cardTemplate)
         templates.Instantiate("UiElements/DefaultCurrencyCounter", &coins);
     }
 
-    ComicEpisodesScreenBase::Parts parts;
     parts.closeButton = &close;
     parts.scroller = &scroller;
     parts.topPaddingSetter = &padding;
@@ -178,7 +193,8 @@ void BuildDrawer(Platform::Node& root, std::string_view cardTemplate)
     listRect.FillParent();
     listRect.SetOffsetMax({0, -DrawerHeaderHeight});
     Platform::RecyclingScroller& scroller = List(list);
-    UI::ScrollerTopPaddingSetter& padding = ListHeader(list, scroller);
+    ComicEpisodesScreenBase::Parts parts;
+    UI::ScrollerTopPaddingSetter& padding = ListHeader(list, scroller, parts);
 
     auto& animations = root.AddComponent<BottomDrawerScreenAnimations>();
     animations.SetParts(&shadeButton, &panelRect, &handle, &shadeGroup);
@@ -187,7 +203,6 @@ void BuildDrawer(Platform::Node& root, std::string_view cardTemplate)
         animations.SetClock(*loop);
     drawer.SetScreenAnimationsOverride(&animations);
 
-    ComicEpisodesScreenBase::Parts parts;
     parts.closeButton = &close;
     parts.scroller = &scroller;
     parts.topPaddingSetter = &padding;
