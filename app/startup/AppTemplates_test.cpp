@@ -30,6 +30,7 @@
 #include "src/reader/endrows/ReadPageEndMessageView.h"
 #include "src/reader/endrows/ReadPageNextToonView.h"
 #include "src/screens/UniversalPopupElementsAsset.h"
+#include "src/ui/LoadableImage.h"
 #include "src/ui/helpers/AppIcons.h"
 
 namespace Orvane::Startup {
@@ -121,7 +122,8 @@ TEST_F(AppTemplatesTest, EveryIconShowsItsSpriteAndNoButtonIsABlankBox)
             if (fillsTheScreen && node.Parent() == &root)
                 continue;
             const bool labelled = !node.GetComponentsInChildren<Platform::Text>(true).empty();
-            bool drawn = false;
+            // A picture that loads when shown (a cover) counts as drawn.
+            bool drawn = !node.GetComponentsInChildren<UI::LoadableImage>(true).empty();
             for (auto* image : node.GetComponentsInChildren<Platform::Image>(true))
                 drawn = drawn || Platform::IsAlive(image->GetSprite());
             EXPECT_TRUE(labelled || drawn) << path << ": the button " << node.Name() << " is a blank box";
