@@ -5,16 +5,18 @@
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/engagement/NoAdsPopup.h"
 #include "src/community/BotTemplates.h"
+#include "src/discovery/MainScreenTemplates.h"
 #include "src/community/WebViewFakeScreen.h"
 #include "src/community/WebViewTemplate.h"
 #include "src/engagement/ShareButton.h"
 #include "src/reader/screen/ReadPageScreenTemplate.h"
 #include "src/screens/UniversalPopup.h"
 #include "src/screens/language/LanguageSelectorScreen.h"
-#include "src/screens/launch/MainScreenPlaceholder.h"
 #include "src/screens/network/FailedRequestPopup.h"
 #include "src/series/likes/LikesFavoritesTemplates.h"
 #include "src/series/cards/CardTemplates.h"
+#include "src/series/cards/ToonCardTemplates.h"
+#include "src/series/formats/TryOtherFormatsTemplates.h"
 #include "src/series/page/ComicPageTemplates.h"
 
 namespace Orvane::Startup {
@@ -24,7 +26,7 @@ void RegisterAppTemplates()
     Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
     UniversalPopup::RegisterTemplate(templates);
     FailedRequestPopup::RegisterTemplate(templates);
-    MainScreenPlaceholder::RegisterTemplate(templates);
+    Discovery::MainScreenTemplates::Register(templates);
     LanguageSelectorScreen::RegisterTemplate(templates);
     Reader::ReadPageScreenTemplate::Register(templates);
     Commerce::CountersTemplates::Register(templates);
@@ -35,6 +37,8 @@ void RegisterAppTemplates()
     WebViewTemplate::Register(templates);
     WebViewFakeScreen::RegisterTemplate(templates);
     Series::CardTemplates::Register(templates);
+    Series::ToonCardTemplates::Register(templates);
+    Series::TryOtherFormatsTemplates::Register(templates);
     Analytics::ShareButton::RegisterTemplate(templates);
     Series::ComicPageTemplates::Register(templates);
     Ugmc::BotTemplates::Register(templates);
