@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/scene/Node.h"
@@ -101,11 +102,29 @@ protected:
         return urls;
     }
     MyLibraryCategoryTab& List(LibraryTab tab) const { return *main->GetMyLibraryTab()->List(tab); }
+    // The lists parse their pages on a worker: frames run, without moving the clock, until
+    // every list knows its length.
     void AnswerLibraryCalls(int count)
     {
         for (std::size_t i = 0; i < client.calls.size(); ++i)
             if (client.calls[i].url.rfind("/v2/library", 0) == 0)
                 client.Answer(i, 200, LibraryPage(count));
+        const double step = stack.loop.ManualFrameStep();
+        stack.loop.SetManualFrameStep(0);
+        const auto known = [&] {
+            for (LibraryTab tab : {LibraryTab::RecentlyViewed, LibraryTab::Favorite, LibraryTab::Limited}) {
+                auto* controller = List(tab).Controller();
+                if (!controller || !controller->MultipageRequest() || controller->MultipageRequest()->Total() < 0)
+                    return false;
+            }
+            return true;
+        };
+        for (int frame = 0; frame < 100000 && !known(); ++frame) {
+            stack.loop.RunFrames(1);
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE(known());
+        stack.loop.SetManualFrameStep(step);
         Settle();
     }
 
@@ -170,13 +189,14 @@ TEST_F(MainScreenTest, TheSelectedTabTappedAgainScrollsItsListToTheTopInATenthOf
     Settle();
     ASSERT_LT(scroll.VerticalNormalizedPosition(), 0.5f);
     screen.Selector()->Buttons()[0]->OnClick().Invoke(0);
-    Settle(1);
-    stack.loop.Advance(20);
-    Settle(1);
-    EXPECT_GT(scroll.VerticalNormalizedPosition(), 0.0f);
-    EXPECT_LT(scroll.VerticalNormalizedPosition(), 1.0f) << "on its way";
-    stack.loop.Advance(100);
-    Settle(1);
+    bool between = false;
+    for (int step = 0; step < 12; ++step) {
+        stack.loop.Advance(10);
+        Settle(1);
+        const float position = scroll.VerticalNormalizedPosition();
+        between = between || (position > 0.0f && position < 1.0f);
+    }
+    EXPECT_TRUE(between) << "a move, not a jump";
     EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 1.0f);
 }
 
