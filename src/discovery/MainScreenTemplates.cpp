@@ -1,5 +1,6 @@
 #include "src/discovery/MainScreenTemplates.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -9,7 +10,6 @@
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RecyclingScroller.h"
@@ -68,13 +68,18 @@ Localization::TextLocalizer& Caption(Platform::Node& node, const char* key, floa
     return localizer;
 }
 
-void HorizontalRow(Platform::Node& row)
+// The i-th of `count` equal slots across the parent. The strips place their buttons by
+// fractions: a layout group would count a disabled tab's button or not depending on whether it
+// laid out before the tab was disabled.
+Platform::Node& Slot(Platform::Node& row, const char* name, int i, int count)
 {
-    auto& layout = row.AddComponent<Platform::HorizontalLayoutGroup>();
-    layout.SetChildControlWidth(true);
-    layout.SetChildControlHeight(true);
-    layout.SetChildForceExpandWidth(true);
-    layout.SetChildForceExpandHeight(true);
+    Platform::Node& node = row.CreateChild(name);
+    const float width = 1.0f / static_cast<float>(count);
+    node.Transform().SetAnchorMin({width * static_cast<float>(i), 0});
+    node.Transform().SetAnchorMax({width * static_cast<float>(i + 1), 1});
+    node.Transform().SetOffsetMin({0, 0});
+    node.Transform().SetOffsetMax({0, 0});
+    return node;
 }
 
 // The tab bar along the bottom: one button per main tab, icon over caption.
@@ -90,7 +95,6 @@ std::vector<TabSelectorButton*> BuildTabBar(Platform::Node& root)
     Platform::Node& line = UI::TopBandNode(bar, "Divider", 0, 0, 0, 3);
     line.AddComponent<Platform::Image>().SetColor(Divider);
     Platform::Node& buttons = Inset(bar, "Buttons", 0, 3, 0, 0);
-    HorizontalRow(buttons);
     const struct {
         const char* name;
         const char* key;
@@ -100,8 +104,10 @@ std::vector<TabSelectorButton*> BuildTabBar(Platform::Node& root)
                 {"Home", "main_tab_home", UI::AppIcons::Logo},
                 {"Shop", "main_tab_shop", UI::AppIcons::Add}};
     std::vector<TabSelectorButton*> result;
+    int slot = 0;
     for (const auto& tab : tabs) {
-        Platform::Node& node = buttons.CreateChild(tab.name);
+        // The shop's button, hidden until the store lands, would take the last slot.
+        Platform::Node& node = Slot(buttons, tab.name, std::min(slot++, 2), 3);
         node.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
         auto& button = node.AddComponent<MainScreenTabSelectorButton>();
         button.SetButton(&node.AddComponent<Platform::Button>());
@@ -206,13 +212,13 @@ MyLibraryTab& BuildLibraryPanel(Platform::Node& panel)
     Platform::Node& strip = UI::TopBandNode(panel, "SubTabs", 0, 0, T::HeaderHeight, T::SubTabsHeight);
     strip.AddComponent<Platform::Image>().SetColor(Bar);
     Platform::Node& stripButtons = Inset(strip, "Buttons", 24, 0, 24, 0);
-    HorizontalRow(stripButtons);
     const std::array<const char*, 4> keys = {"library_tab_recent", "library_tab_favorites", "library_tab_limited",
                                              "library_tab_premium"};
     const std::array<const char*, 4> names = {"RecentlyViewed", "Favorite", "Limited", "Premium"};
     std::vector<TabSelectorButton*> buttons;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        Platform::Node& node = stripButtons.CreateChild(names[i]);
+        // The premium list is disabled: its button would share the last slot.
+        Platform::Node& node = Slot(stripButtons, names[i], std::min(static_cast<int>(i), 2), 3);
         node.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
         auto& button = node.AddComponent<TabSelectorButtonWithColorTransition>();
         button.SetButton(&node.AddComponent<Platform::Button>());
