@@ -25,6 +25,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Screen.h"
 #include "platform/scene/TemplateRegistry.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RecyclingScroller.h"
 #include "platform/window/FramePresenter.h"
 #include "src/backend/client/IGameClient.h"
@@ -164,9 +165,10 @@ void BM_LibraryRecentlyViewedFling(benchmark::State& state)
     Platform::Scene scene(loop);
     Platform::Node& canvas = scene.CreateNode("Canvas");
     canvas.AddComponent<Platform::Canvas>();
-    Platform::Node& main = templates.Instantiate(Discovery::MainScreen::TemplatePath, &canvas, true, &container);
+    canvas.AddComponent<Platform::GraphicRaycaster>();
     Platform::EventSystem events(loop);
     Platform::TestInputDriver input(loop, events);
+    Platform::Node& main = templates.Instantiate(Discovery::MainScreen::TemplatePath, &canvas, true, &container);
     auto renderer = Platform::SdlRenderer::Software(W, H);
     Platform::FramePresenter::Options options;
     options.followScreen = true;
@@ -219,7 +221,6 @@ void BM_LibraryRecentlyViewedFling(benchmark::State& state)
     state.counters["full_screen_copy_ms"] = copyMs;
     state.counters["p50_over_copy"] = p50 / copyMs;
     state.counters["p99_over_copy"] = p99 / copyMs;
-    state.counters["scroll_travel"] = scroller->NormalizedScrollPosition();
     Platform::Screen::Reset();
 }
 BENCHMARK(BM_LibraryRecentlyViewedFling)->Unit(benchmark::kMillisecond)->Iterations(20);

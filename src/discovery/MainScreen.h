@@ -6,15 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/Event.h"
 #include "platform/runtime/Subscription.h"
 #include "src/discovery/IMainScreenTabs.h"
 #include "src/screens/BaseScreen.h"
 #include "src/screens/IMainScreen.h"
+#include "src/screens/tabs/TabFocusEventsDispatcher.h"
 
 namespace Orvane {
 class TabSelector;
-class TabFocusEventsDispatcher;
-} // namespace Orvane
+}
 
 namespace Orvane::Discovery {
 

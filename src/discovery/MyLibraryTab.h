@@ -5,16 +5,17 @@
 #include <string_view>
 
 #include "platform/runtime/Handler.h"
+#include "platform/runtime/Event.h"
 #include "platform/runtime/Subscription.h"
 #include "src/discovery/MainScreenTab.h"
+#include "src/screens/tabs/TabFocusEventsDispatcher.h"
 
 namespace Platform {
 class Button;
 }
 namespace Orvane {
 class TabSelector;
-class TabFocusEventsDispatcher;
-} // namespace Orvane
+}
 namespace Orvane::Login {
 class UserProfile;
 }
