@@ -146,8 +146,8 @@ OverlayDropdown& SortDropdown(Platform::Node& parent)
     dropdown.SetColors(Ink, Accent);
     dropdown.SetOptionsTemplate(std::string(T::SortOptions));
     std::vector<OverlayDropdown::Option> options;
-    for (const char* key : {"library_sort_title", "library_sort_updates", "library_sort_last_opened",
-                            "library_sort_time_left"})
+    for (const char* key :
+         {"library_sort_title", "library_sort_updates", "library_sort_last_opened", "library_sort_time_left"})
         options.push_back({key, "", nullptr, nullptr});
     dropdown.SetOptions(std::move(options));
     return dropdown;
@@ -177,8 +177,8 @@ MyLibraryCategoryTab& LibraryList(Platform::Node& parent, const char* name, std:
     scroll.SetContent(&contentRect);
     auto& scroller = list.AddComponent<Platform::RecyclingScroller>();
     Platform::Node& spinner = UI::TopLeftNode(panel, "RefreshIndicator", 500, T::SortRowHeight + 16, 80, 80);
-    Platform::Image& spinnerImage = UI::AppIcons::SetIcon(spinner.AddComponent<Platform::Image>(),
-                                                          UI::AppIcons::Reload, Accent);
+    Platform::Image& spinnerImage =
+        UI::AppIcons::SetIcon(spinner.AddComponent<Platform::Image>(), UI::AppIcons::Reload, Accent);
     spinnerImage.SetRaycastTarget(false);
     spinnerImage.SetAlpha(0);
     auto& refresh = panel.AddComponent<UI::ScrollRectRefreshIndicator>();
@@ -354,12 +354,10 @@ void MainScreenTemplates::Register(Platform::TemplateRegistry& templates)
 {
     templates.Register(std::string(MainScreen::TemplatePath), BuildMainScreen);
     templates.Register(std::string(LibraryRow), BuildRow);
-    templates.Register(std::string(LibraryEmpty), [](Platform::Node& root) {
-        BuildMessageCell(root, "LibraryEmpty", "library_empty", 400);
-    });
-    templates.Register(std::string(LibraryNoData), [](Platform::Node& root) {
-        BuildMessageCell(root, "LibraryNoData", "library_no_data", 400);
-    });
+    templates.Register(std::string(LibraryEmpty),
+                       [](Platform::Node& root) { BuildMessageCell(root, "LibraryEmpty", "library_empty", 400); });
+    templates.Register(std::string(LibraryNoData),
+                       [](Platform::Node& root) { BuildMessageCell(root, "LibraryNoData", "library_no_data", 400); });
     templates.Register(std::string(LibraryEnd), [](Platform::Node& root) {
         root.SetName("LibraryEnd");
         root.AddComponent<Platform::RecyclingScrollerCellView>();

@@ -72,10 +72,7 @@ protected:
         MainScreenTemplates::Register(Platform::TemplateRegistry::Shared());
         Series::ToonCardTemplates::Register(Platform::TemplateRegistry::Shared());
     }
-    ~MainScreenTest() override
-    {
-        MainScreenTemplates::Register(Platform::TemplateRegistry::Shared());
-    }
+    ~MainScreenTest() override { MainScreenTemplates::Register(Platform::TemplateRegistry::Shared()); }
 
     MainScreen& Open()
     {
@@ -154,10 +151,9 @@ TEST_F(MainScreenTest, TheScreenOpenNamesTheTabAndSubTabShownAndNothingIsSentBef
     screen.GetMyLibraryTab()->SetSelectedTab(LibraryTab::Favorite);
     screen.SelectTab(Tab::MyLibrary, false);
     screen.SelectTab(Tab::Toons, false);
-    EXPECT_EQ(ScreenOpens(),
-              (std::vector<std::string>{"main_screen/my_library/recently_viewed", "main_screen/home/all",
-                                        "main_screen/home/all", "main_screen/my_library/favorites",
-                                        "main_screen/toons/full_screen_view"}));
+    EXPECT_EQ(ScreenOpens(), (std::vector<std::string>{"main_screen/my_library/recently_viewed", "main_screen/home/all",
+                                                       "main_screen/home/all", "main_screen/my_library/favorites",
+                                                       "main_screen/toons/full_screen_view"}));
     EXPECT_EQ(screen.AnalyticsScreenId(), "main_screen/toons/full_screen_view");
 }
 
@@ -205,10 +201,10 @@ TEST_F(MainScreenTest, TheThreeListsAskTheLibraryWithTheirFilterAndSortAndPremiu
     MainScreen& screen = Open();
     Settle();
     const std::string common = "/v2/library?filter[type]=comic,novel,show,audio&sort=";
-    EXPECT_EQ(LibraryCalls(), (std::vector<std::string>{
-                                  common + "-lastOpened&include=tags&filter[viewed]=1&page=1",
-                                  common + "title&include=tags&filter[favorites]=1&page=1",
-                                  common + "accessExpire&include=tags&filter[expiring]=1&page=1"}));
+    EXPECT_EQ(LibraryCalls(),
+              (std::vector<std::string>{common + "-lastOpened&include=tags&filter[viewed]=1&page=1",
+                                        common + "title&include=tags&filter[favorites]=1&page=1",
+                                        common + "accessExpire&include=tags&filter[expiring]=1&page=1"}));
     MyLibraryTab& library = *screen.GetMyLibraryTab();
     library.SetSelectedTab(LibraryTab::Premium);
     EXPECT_EQ(library.SelectedTab(), LibraryTab::RecentlyViewed);
@@ -216,7 +212,8 @@ TEST_F(MainScreenTest, TheThreeListsAskTheLibraryWithTheirFilterAndSortAndPremiu
     EXPECT_FALSE(screen.Selector()->Buttons()[3]->GetNode().ActiveSelf()) << "no shop before the store";
 
     // A new order asks again from the first page.
-    auto* dropdown = screen.GetNode().Find("MyLibraryTab/Lists/LimitedList/Sort/Dropdown")->GetComponent<OverlayDropdown>();
+    auto* dropdown =
+        screen.GetNode().Find("MyLibraryTab/Lists/LimitedList/Sort/Dropdown")->GetComponent<OverlayDropdown>();
     dropdown->SetSelectedIndex(static_cast<int>(MyLibraryCategoryTab::Sorting::Updates));
     ASSERT_EQ(LibraryCalls().size(), 4u);
     EXPECT_NE(LibraryCalls()[3].find("sort=-lastEpisodeDate&"), std::string::npos);
@@ -280,15 +277,17 @@ TEST_F(MainScreenTest, UnfavouritingReloadsTheFavouritesList)
 
 TEST_F(MainScreenTest, AnEmptyListShowsItsEmptyCellAndTheEndCellsStripAsksForEveryType)
 {
-    Platform::TemplateRegistry::Shared().Register(std::string(MainScreenTemplates::LibraryEnd), [](Platform::Node& root) {
-        root.AddComponent<Platform::RecyclingScrollerCellView>();
-        root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(100);
-        root.AddComponent<RecordingStrip>();
-    });
+    Platform::TemplateRegistry::Shared().Register(
+        std::string(MainScreenTemplates::LibraryEnd), [](Platform::Node& root) {
+            root.AddComponent<Platform::RecyclingScrollerCellView>();
+            root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(100);
+            root.AddComponent<RecordingStrip>();
+        });
     Open();
     Settle();
     AnswerLibraryCalls(0);
-    Platform::RecyclingScroller& scroller = *List(LibraryTab::RecentlyViewed).GetNode().GetComponentInChildren<Platform::RecyclingScroller>();
+    Platform::RecyclingScroller& scroller =
+        *List(LibraryTab::RecentlyViewed).GetNode().GetComponentInChildren<Platform::RecyclingScroller>();
     bool empty = false;
     RecordingStrip* strip = nullptr;
     for (auto* cell : scroller.ActiveCellViews()) {

@@ -37,8 +37,8 @@
 namespace Orvane::E2e {
 namespace {
 
-using nlohmann::json;
 using Discovery::MainScreen;
+using nlohmann::json;
 using LibraryTab = Discovery::MyLibraryTab::Tab;
 
 // The app started to its main screen against the development back end.
@@ -113,7 +113,8 @@ TEST_F(MyLibraryTest, ATitleReadWhileTheLibraryIsHiddenAppearsOnceItIsShownAndIt
     run->loop.RunFrames(5);
     EXPECT_EQ(LibraryQueries("filter[viewed]=1").size(), 1u) << "a hidden list waits";
     Main()->SelectTab(MainScreen::Tab::MyLibrary, false);
-    ASSERT_TRUE(run->WaitUntil([&] { return Total(LibraryTab::RecentlyViewed) == 1 && !Cards(LibraryTab::RecentlyViewed).empty(); }));
+    ASSERT_TRUE(run->WaitUntil(
+        [&] { return Total(LibraryTab::RecentlyViewed) == 1 && !Cards(LibraryTab::RecentlyViewed).empty(); }));
     EXPECT_EQ(LibraryQueries("filter[viewed]=1").size(), 2u) << "reloaded once";
     EXPECT_EQ(LibraryQueries("filter[favorites]=1").size(), 1u) << "the other lists wait for their focus";
 
@@ -196,9 +197,8 @@ protected:
     void ShowList(LibraryTab tab, int total)
     {
         Main()->GetMyLibraryTab()->SetSelectedTab(tab);
-        ASSERT_TRUE(run->WaitUntil([&] {
-            return Total(tab) == total && static_cast<int>(Cards(tab).size()) == total;
-        }));
+        ASSERT_TRUE(
+            run->WaitUntil([&] { return Total(tab) == total && static_cast<int>(Cards(tab).size()) == total; }));
     }
 
     std::unique_ptr<Platform::SdlRenderer> renderer;

@@ -110,8 +110,9 @@ void ToonCard<T>::SetData(std::shared_ptr<T> data)
         if (_parts.tag0) {
             const auto genres = Protocol::ToonResourceExtensions::GetTags(_toon.get(), Protocol::TagType::Genre);
             Show(&_parts.tag0->GetNode(), !genres.empty());
-            _parts.tag0->SetText(genres.empty() || !genres[0] ? std::string()
-                                                              : Protocol::TagResourceExtensions::ToDisplayText(*genres[0]));
+            _parts.tag0->SetText(genres.empty() || !genres[0]
+                                     ? std::string()
+                                     : Protocol::TagResourceExtensions::ToDisplayText(*genres[0]));
             if (_parts.tag1) {
                 Show(&_parts.tag1->GetNode(), genres.size() > 1);
                 _parts.tag1->SetText(genres.size() < 2 || !genres[1]

@@ -124,8 +124,8 @@ TEST_F(ToonCardsTest, TheLastOpenedDayIsTodayYesterdayOrTheShortDate)
         std::string day;
     };
     // Now is 2024-03-05 07:08:09 UTC.
-    for (const Case& c : {Case{20, "tag_today"}, Case{30, "date_yesterday"}, Case{49, "3/3/2024"},
-                          Case{24 * 40, "1/25/2024"}}) {
+    for (const Case& c :
+         {Case{20, "tag_today"}, Case{30, "date_yesterday"}, Case{49, "3/3/2024"}, Case{24 * 40, "1/25/2024"}}) {
         auto& card = Make<ToonCardLibraryLastOpened>(ToonCardTemplates::ToonCardLibraryLastOpened);
         Protocol::LibraryToonResource toon = Library(7, 1, 2);
         toon.lastReadAt = static_cast<int>(Testing::ManualClock::NowUnix - c.hoursAgo * 3600);

@@ -81,8 +81,9 @@ Platform::Task<> TryOtherFormatsController::SetToonResourceAsync(std::shared_ptr
     }
     auto request = std::make_shared<Protocol::ShowToonsInAStoryGroupRequestV2>(toon->storyGroupId);
     const std::optional<Protocol::ToonTypeSingle> own = Protocol::ToonTypeSingleExtensions::FromString(toon->type);
-    request->typeFilter = own ? Protocol::ToonTypeFlags::All & ~Protocol::ToonResourceExtensions::GetToonTypeFlags(*toon)
-                              : Protocol::ToonTypeFlags::All;
+    request->typeFilter =
+        own ? Protocol::ToonTypeFlags::All & ~Protocol::ToonResourceExtensions::GetToonTypeFlags(*toon)
+            : Protocol::ToonTypeFlags::All;
     request->includeFlags = Protocol::ToonIncludeFlags::Media;
     std::shared_ptr<Protocol::ShowToonsInAStoryGroupResponseV2> response;
     std::exception_ptr failure;
@@ -168,7 +169,8 @@ TryOtherFormatsController::Toons TryOtherFormatsController::ShownToons() const
     if (!_container)
         return shown;
     for (const auto& child : _container->Children())
-        if (auto* view = child->GetComponent<TryOtherFormatsView>(); view && child->ActiveSelf() && view->ToonResource())
+        if (auto* view = child->GetComponent<TryOtherFormatsView>();
+            view && child->ActiveSelf() && view->ToonResource())
             shown.push_back(view->ToonResource());
     return shown;
 }

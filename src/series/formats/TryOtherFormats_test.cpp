@@ -49,7 +49,7 @@ protected:
         container.Build();
         TryOtherFormatsTemplates::Register(Platform::TemplateRegistry::Shared());
         column = &Platform::TemplateRegistry::Shared().Instantiate(ITryOtherFormatsController::TemplatePath, &root,
-                                                                    true, &container);
+                                                                   true, &container);
         controller = column->GetComponent<TryOtherFormatsController>();
         updated = controller->OnViewsUpdated().Subscribe([this] { ++updates; });
         loop.RunFrames(1);
@@ -130,7 +130,8 @@ TEST_F(TryOtherFormatsTest, AFailedLookupLogsAndHidesTheIcons)
     loop.RunFrames(2);
     EXPECT_EQ(ShownIds(), std::vector<int>{});
     ASSERT_EQ(errors.On(std::string(TryOtherFormatsController::LogChannel)).size(), 1u);
-    EXPECT_EQ(errors.On(std::string(TryOtherFormatsController::LogChannel))[0].rfind("Unable to SetToonResource! Reason: ", 0),
+    EXPECT_EQ(errors.On(std::string(TryOtherFormatsController::LogChannel))[0].rfind(
+                  "Unable to SetToonResource! Reason: ", 0),
               0u);
     controller->SetToonResource(Toon(1, "comic"));
     client.Answer(1, 200, "{not json");
