@@ -1,5 +1,6 @@
 #include "src/series/cards/ToonCard.h"
 
+#include <iterator>
 #include <type_traits>
 
 #include "platform/di/Container.h"

@@ -125,7 +125,7 @@ TEST_F(ToonCardsTest, TheLastOpenedDayIsTodayYesterdayOrTheShortDate)
     };
     // Now is 2024-03-05 07:08:09 UTC.
     for (const Case& c :
-         {Case{20, "tag_today"}, Case{30, "date_yesterday"}, Case{49, "3/3/2024"}, Case{24 * 40, "1/25/2024"}}) {
+         {Case{20, "tag_today"}, Case{30, "date_yesterday"}, Case{49, "3/3/2024"}, Case{960, "1/25/2024"}}) {
         auto& card = Make<ToonCardLibraryLastOpened>(ToonCardTemplates::ToonCardLibraryLastOpened);
         Protocol::LibraryToonResource toon = Library(7, 1, 2);
         toon.lastReadAt = static_cast<int>(Testing::ManualClock::NowUnix - c.hoursAgo * 3600);
@@ -135,7 +135,7 @@ TEST_F(ToonCardsTest, TheLastOpenedDayIsTodayYesterdayOrTheShortDate)
     texts.code = "ru";
     auto& card = Make<ToonCardLibraryLastOpened>(ToonCardTemplates::ToonCardLibraryLastOpened);
     Protocol::LibraryToonResource toon = Library(7, 1, 2);
-    toon.lastReadAt = static_cast<int>(Testing::ManualClock::NowUnix - 49 * 3600);
+    toon.lastReadAt = static_cast<int>(Testing::ManualClock::NowUnix - std::int64_t{49} * 3600);
     card.SetDataOrNull(&toon);
     EXPECT_EQ(TextAt(card, "LastOpened"), prefix + "03.03.2024</font>");
     toon.lastReadAt.reset();

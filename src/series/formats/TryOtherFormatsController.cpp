@@ -38,6 +38,13 @@ std::string Describe(const std::exception_ptr& failure)
 
 } // namespace
 
+void TryOtherFormatsController::SortByWeight(Toons& toons)
+{
+    std::stable_sort(toons.begin(), toons.end(),
+                     [](const std::shared_ptr<Protocol::ToonResource>& a,
+                        const std::shared_ptr<Protocol::ToonResource>& b) { return GetWeight(*a) < GetWeight(*b); });
+}
+
 void TryOtherFormatsController::Inject(Platform::Container& container)
 {
     Construct(container.TryResolve<Protocol::IGameClient>(), &container,
@@ -113,8 +120,7 @@ Platform::Task<> TryOtherFormatsController::SetToonResourceAsync(std::shared_ptr
         for (const auto& other : *response->data)
             if (other)
                 toons.push_back(other);
-    std::stable_sort(toons.begin(), toons.end(),
-                     [](const auto& a, const auto& b) { return GetWeight(*a) < GetWeight(*b); });
+    SortByWeight(toons);
     CreateViews(std::move(toons));
     _onViewsUpdated.Invoke();
 }
@@ -134,8 +140,7 @@ void TryOtherFormatsController::SetOtherFormatToonResources(const std::shared_pt
         for (const auto& toon : *toonResources)
             if (toon)
                 toons.push_back(toon);
-    std::stable_sort(toons.begin(), toons.end(),
-                     [](const auto& a, const auto& b) { return GetWeight(*a) < GetWeight(*b); });
+    SortByWeight(toons);
     if (!toons.empty())
         CreateViews(std::move(toons));
     _onViewsUpdated.Invoke();

@@ -56,6 +56,7 @@ public:
 
     // Show first, then comic, novel and audio; an unknown type counts as a comic.
     static int GetWeight(const Protocol::ToonResource& toon);
+    static void SortByWeight(Toons& toons);
 
 private:
     Platform::Task<> SetToonResourceAsync(std::shared_ptr<Protocol::ToonResource> toon,
