@@ -5,6 +5,7 @@
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/engagement/NoAdsPopup.h"
 #include "src/community/BotTemplates.h"
+#include "src/discovery/MainScreenTemplates.h"
 #include "src/community/WebViewFakeScreen.h"
 #include "src/community/WebViewTemplate.h"
 #include "src/community/login/LoginTemplates.h"
@@ -12,11 +13,12 @@
 #include "src/reader/screen/ReadPageScreenTemplate.h"
 #include "src/screens/UniversalPopup.h"
 #include "src/screens/language/LanguageSelectorScreen.h"
-#include "src/screens/launch/MainScreenPlaceholder.h"
 #include "src/screens/network/FailedRequestPopup.h"
 #include "src/series/likes/LikesFavoritesTemplates.h"
 #include "src/series/cards/CardTemplates.h"
+#include "src/series/cards/ToonCardTemplates.h"
 #include "src/series/episodes/ComicEpisodesTemplates.h"
+#include "src/series/formats/TryOtherFormatsTemplates.h"
 #include "src/series/page/ComicPageTemplates.h"
 
 namespace Orvane::Startup {
@@ -26,7 +28,7 @@ void RegisterAppTemplates()
     Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
     UniversalPopup::RegisterTemplate(templates);
     FailedRequestPopup::RegisterTemplate(templates);
-    MainScreenPlaceholder::RegisterTemplate(templates);
+    Discovery::MainScreenTemplates::Register(templates);
     LanguageSelectorScreen::RegisterTemplate(templates);
     Reader::ReadPageScreenTemplate::Register(templates);
     Commerce::CountersTemplates::Register(templates);
@@ -37,6 +39,8 @@ void RegisterAppTemplates()
     WebViewTemplate::Register(templates);
     WebViewFakeScreen::RegisterTemplate(templates);
     Series::CardTemplates::Register(templates);
+    Series::ToonCardTemplates::Register(templates);
+    Series::TryOtherFormatsTemplates::Register(templates);
     Analytics::ShareButton::RegisterTemplate(templates);
     Series::ComicPageTemplates::Register(templates);
     Series::ComicEpisodesTemplates::Register(templates);

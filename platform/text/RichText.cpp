@@ -174,9 +174,16 @@ public:
             }
             int& depth = name[0] == 'b' || name[0] == 'B' ? _bold : _italic;
             depth = closing ? std::max(0, depth - 1) : depth + 1;
-            _current.bold = _bold > 0;
+            _current.bold = BoldNow();
             _current.italic = _italic > 0;
             return Changed();
+        }
+        // Only the face's weight is taken from a font name: the text stack has one family.
+        if (EqualsIgnoreCase(name, "font")) {
+            std::optional<bool> bold;
+            if (hasValue && !Unquote(value).empty())
+                bold = Unquote(value).find("Bold") != std::string_view::npos;
+            return Pushed(closing, hasValue, _fonts, bold, [this](const auto&) { _current.bold = BoldNow(); });
         }
         if (EqualsIgnoreCase(name, "color")) {
             return Pushed(closing, hasValue, _colors, ParseColor(value), [this](const auto& c) { _current.color = c; });
@@ -268,6 +275,7 @@ private:
     }
 
     static bool Changed() { return true; }
+    bool BoldNow() const { return _bold > 0 || (!_fonts.empty() && _fonts.back().value_or(false)); }
 
     StyledText& _out;
     float _base;
@@ -275,6 +283,7 @@ private:
     int _bold = 0;
     int _italic = 0;
     std::vector<std::optional<Color32>> _colors;
+    std::vector<std::optional<bool>> _fonts;
     std::vector<std::optional<float>> _sizes;
     std::vector<std::optional<int>> _links;
 };

@@ -356,5 +356,17 @@ TEST_F(TextLayoutTest, SizeAndBoldTagsChangeGlyphsAndTheLineHeight)
     EXPECT_NE(tagged.glyphs[2].face.face, plain.glyphs[0].face.face) << "the bold face of the family";
 }
 
+// A font tag names a face of the one family: a bold name takes the bold face, the closing tag
+// the plain one again, and the tags themselves are never shown.
+TEST_F(TextLayoutTest, AFontTagWithABoldNameTakesTheBoldFace)
+{
+    const TextLayout plain = LayoutText("ab", settings, 0, 0);
+    const TextLayout tagged = LayoutText("a<font=\"Inter-Bold SDF\">b</font>a", settings, 0, 0);
+    ASSERT_EQ(tagged.glyphs.size(), 3u);
+    EXPECT_EQ(tagged.glyphs[0].face.face, plain.glyphs[0].face.face);
+    EXPECT_NE(tagged.glyphs[1].face.face, plain.glyphs[0].face.face);
+    EXPECT_EQ(tagged.glyphs[2].face.face, plain.glyphs[0].face.face);
+}
+
 } // namespace
 } // namespace Platform

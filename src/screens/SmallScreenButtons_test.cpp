@@ -11,11 +11,11 @@ namespace {
 
 class TabbedMainScreen : public TestMainScreen, public Discovery::IMainScreenTabs {
 public:
-    void SetSelectedTab(Discovery::MainScreenTab tab) override { _tab = tab; }
-    Discovery::MainScreenTab SelectedTab() const override { return _tab; }
+    void SetSelectedTab(Discovery::IMainScreenTabs::Tab tab) override { _tab = tab; }
+    Discovery::IMainScreenTabs::Tab SelectedTab() const override { return _tab; }
 
 private:
-    Discovery::MainScreenTab _tab = Discovery::MainScreenTab::MyLibrary;
+    Discovery::IMainScreenTabs::Tab _tab = Discovery::IMainScreenTabs::Tab::MyLibrary;
 };
 
 TEST(SmallScreenButtons, HomeUnwindsToTheMainScreensHomeTabAndStoreOpensTheShop)
@@ -34,7 +34,7 @@ TEST(SmallScreenButtons, HomeUnwindsToTheMainScreensHomeTabAndStoreOpensTheShop)
     homeButton.onClick.Invoke();
     t.loop.Advance(500);
     EXPECT_EQ(t.screens.GetTopScreen(), &main);
-    EXPECT_EQ(main.SelectedTab(), Discovery::MainScreenTab::Home);
+    EXPECT_EQ(main.SelectedTab(), Discovery::IMainScreenTabs::Tab::Home);
 
     Platform::Node& store = t.scene.CreateNode("Store");
     store.SetActive(false);

@@ -43,14 +43,16 @@ public:
     static Box TransformBoundsTo(const Platform::RectTransform* source, const Platform::RectTransform& target);
     // The distance as a share of the content's hidden length; 0 (no move) when nothing is hidden.
     static float NormalizeScrollDistance(Platform::ScrollRect& scrollRect, int axis, float distance);
+    // Tweens the normalized position on the axis (0 horizontal, 1 vertical); the tween dies with
+    // the view.
+    static Platform::Tween MoveNormalizedPositionSmooth(Platform::ScrollRect& scrollRect, float position, int axis,
+                                                        float durationSeconds, Platform::Ease ease);
 
 private:
     static Platform::Vector2 CalculateFocusedScrollPosition(Platform::ScrollRect& scrollRect,
                                                             Platform::RectTransform& item, Platform::Vector2 offset);
     static Platform::Vector2 CalculateFocusedScrollPosition(Platform::ScrollRect& scrollRect,
                                                             Platform::Vector2 focusPoint);
-    static Platform::Tween MoveNormalizedPositionSmooth(Platform::ScrollRect& scrollRect, float position, int axis,
-                                                        float durationSeconds, Platform::Ease ease);
 };
 
 } // namespace Orvane::UI

@@ -19,6 +19,8 @@
 #include "src/ui/LoadableImage.h"
 #include "src/ui/helpers/PointerClickHelper.h"
 
+#include "src/series/formats/TryOtherFormatsController.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -150,6 +152,10 @@ TEST_F(BotStripTest, TheReaderWithTheStripPicture)
     }));
     // The strip rides on the bottom bar: a tap on the page brings the bars in.
     Platform::Node& reader = run->Managers()->Resolve<Reader::ReadPageScreenManager>().Screen()->GetNode();
+    // The comic's story has a novel too: its icon shows in the column under the title bar.
+    auto* otherFormats = reader.GetComponentInChildren<Series::TryOtherFormatsController>(true);
+    ASSERT_NE(otherFormats, nullptr);
+    ASSERT_TRUE(run->WaitUntil([&] { return otherFormats->ShownToons().size() == 1; }));
     auto* bars = reader.GetComponentInChildren<Reader::ReadPageUiVisibilityController>(true);
     ASSERT_NE(bars, nullptr);
     if (!bars->IsUiVisible())

@@ -126,6 +126,10 @@ TEST_F(FailuresTest, DemandedNewerVersionKeepsCallsPendingAndRaisesTheEventOnce)
 
 TEST_F(FailuresTest, AccountDeletedElsewhereRaisesOnAccountDeletedAndLeavesTheCallPending)
 {
+    // The main screen's library lists have had their answers: only the call below meets the
+    // deleted account.
+    ASSERT_TRUE(run->WaitUntil([&] { return backEnd.RequestsTo("GET", "/api/v2/library").size() >= 3; }));
+    Barrier();
     backEnd.PostJson("/api/v1/account/self-destroy", *run->Auth().Token());
 
     auto refresh = run->Profile().UpdateAccountInfoAsync();

@@ -17,6 +17,8 @@
 #include "src/reader/screen/ReaderScreenRig_testsupport.h"
 #include "src/ui/CustomScrollRect.h"
 
+#include "src/screens/UILayers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -485,6 +487,9 @@ TEST_F(ReaderScreenTest, AWheelNotchScrollsTheReaderAboutThreeLinesAndATouchPadH
         run->loop, run->Client(), run->Get<Localization::LocalizationManager>(),
         run->Get<StorageSystem::AccountSpecificStorage>(), run->Profile(), run->Profile(), events,
         run->Get<UI::ContentLoaderPool>(), &screenOpen, 540, 960, nullptr, Reader::Testing::ReaderRig::Units::Phone);
+    // The app's own main screen lies under the rig's reader and has lists of its own that take
+    // wheels: it steps aside.
+    run->Get<UILayers>().Screens().SetActive(false);
     const auto comic = FirstTitle("comic");
     ASSERT_NE(comic, nullptr);
     ASSERT_TRUE(OpenAndSettle(comic->id, EpisodeId(*comic, 0)));

@@ -16,6 +16,8 @@
 #include "src/ui/CustomScrollRect.h"
 #include "src/ui/MultipageRequestScrollerController.h"
 
+#include "src/screens/UILayers.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -48,6 +50,8 @@ protected:
             root.AddComponent<Platform::Image>();
             root.AddComponent<TitleCard>();
         });
+        // The app's main screen has lists of its own that would take the drags.
+        run->Get<UILayers>().Screens().SetActive(false);
         scene = std::make_unique<Platform::Scene>(run->loop);
         events = std::make_unique<Platform::EventSystem>(run->loop);
         input = std::make_unique<Platform::TestInputDriver>(run->loop, *events);

@@ -95,13 +95,15 @@ void BuildNextToon(Platform::Node& root)
     Row(root, "NextToon", ReadPageEndRowTemplates::NextToonHeight);
     Platform::Node& title = Band(root, "Title", 16, 36);
     Platform::Text& titleText = Label(title, 22, Ink, Platform::HorizontalTextAlignment::Left);
-    Band(root, "Card", 60, 160).AddComponent<Platform::Image>().SetColor(Fill);
+    // The title card of the series module fills the slot once the view wakes.
+    Platform::Node& card = Band(root, "Card", 60, 160);
     Platform::Node& description = Band(root, "Description", 228, 60);
     Platform::Text& descriptionText = Label(description, 16, Muted, Platform::HorizontalTextAlignment::Left);
     Platform::Node& loading = Band(root, "Loading", 60, 160);
     loading.AddComponent<Platform::Image>().SetColor(Fill);
-    root.AddComponent<ReadPageNextToonView>().SetParts(nullptr, &descriptionText, &Localized(title, titleText),
-                                                       &loading);
+    auto& view = root.AddComponent<ReadPageNextToonView>();
+    view.SetParts(nullptr, &descriptionText, &Localized(title, titleText), &loading);
+    view.SetCardSlot(&card);
 }
 
 void BuildFooterButtons(Platform::Node& root, Platform::TemplateRegistry& templates)

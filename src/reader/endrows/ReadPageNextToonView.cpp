@@ -7,6 +7,7 @@
 #include "platform/di/Container.h"
 #include "platform/runtime/OperationCanceledException.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Text.h"
 #include "src/backend/client/IGameClient.h"
 #include "src/backend/requests/catalogue/GetToonByIdRequest.h"
@@ -34,12 +35,22 @@ std::string Describe(const std::exception_ptr& failure)
 
 void ReadPageNextToonView::Inject(Platform::Container& container)
 {
+    _instantiator = &container;
     auto* client = container.TryResolve<Protocol::IGameClient>();
     if (!client) {
         Vessik::LogError("Unable to show the next title: no content client", LogChannel);
         return;
     }
     Construct(container.TryResolve<ToonResourceWrapper>(), *client);
+}
+
+void ReadPageNextToonView::Awake()
+{
+    Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
+    if (_toonCard || !_cardSlot || !templates.Contains(Series::IToonCard::TemplatePath))
+        return;
+    Platform::Node& card = templates.Instantiate(Series::IToonCard::TemplatePath, _cardSlot, true, _instantiator);
+    _toonCard = card.GetComponent<Series::IToonCard>();
 }
 
 void ReadPageNextToonView::Start()

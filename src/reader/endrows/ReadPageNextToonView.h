@@ -43,12 +43,16 @@ public:
         _loadingRoot = loadingRoot;
     }
 
+    // The title card of the series module is made here once the view wakes.
+    void SetCardSlot(Platform::Node* slot) { _cardSlot = slot; }
+
     void Inject(Platform::Container& container) override;
     void Construct(ToonResourceWrapper* toonResourceWrapper, Protocol::IGameClient& client)
     {
         _toonResourceWrapper = toonResourceWrapper;
         _client = &client;
     }
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
@@ -58,6 +62,8 @@ private:
     Platform::Task<> UpdateView();
 
     Series::IToonCard* _toonCard = nullptr;
+    Platform::Node* _cardSlot = nullptr;
+    Platform::Container* _instantiator = nullptr;
     Platform::Text* _descriptionField = nullptr;
     Localization::TextLocalizer* _titleField = nullptr;
     Platform::Node* _loadingRoot = nullptr;

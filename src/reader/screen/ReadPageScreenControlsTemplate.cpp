@@ -27,7 +27,9 @@
 #include "src/reader/navigation/ReadPageEpisodeRowButtonView.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenInstaller.h"
+#include "src/reader/screen/ReadPageScreenTemplate.h"
 #include "src/reader/screen/ReadPageSettingsPanelTemplate.h"
+#include "src/series/ITryOtherFormatsController.h"
 #include "src/ui/CustomScrollRect.h"
 #include "src/ui/helpers/AppIcons.h"
 #include "src/ui/helpers/PointerClickHelper.h"
@@ -175,6 +177,21 @@ void BuildBottomBar(const ReadPageScreenControlsTemplate::Parts& parts, const Pl
     buttons.SetButtons(&allButton, &previousButton, &previousLabel, &nextButton, &nextLabel);
 }
 
+// The column of the story's other formats at the right edge under the title bar; it fades and
+// stops taking taps with the bars. The series module registers its template; a build without it
+// has no column.
+void BuildRightPanel(const ReadPageScreenControlsTemplate::Parts& parts, const Platform::CanvasGroup& bars)
+{
+    Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
+    if (!templates.Contains(Series::ITryOtherFormatsController::TemplatePath))
+        return;
+    Platform::Node& panel = parts.root.CreateChild("RightPanel");
+    Box(panel, {1, 1}, {-36, -(ReadPageScreenTemplate::TitleBarHeight + 36)}, {190, 520});
+    panel.AddComponent<FollowCanvasGroup>().SetGroups(&bars, &panel.AddComponent<Platform::CanvasGroup>());
+    Platform::Node& column = templates.Instantiate(Series::ITryOtherFormatsController::TemplatePath, &panel);
+    parts.screen.SetTryOtherFormatsController(column.GetComponent<Series::ITryOtherFormatsController>());
+}
+
 // The jump-to-top and jump-to-bottom pair at the right edge above the bottom bar.
 void BuildScrollButtons(const ReadPageScreenControlsTemplate::Parts& parts, ReadPageUiVisibilityController& bars)
 {
@@ -269,6 +286,7 @@ void ReadPageScreenControlsTemplate::Build(const Parts& parts)
 {
     auto& barsGroup = parts.titleBar.AddComponent<Platform::CanvasGroup>();
     BuildBottomBar(parts, barsGroup);
+    BuildRightPanel(parts, barsGroup);
 
     auto& listTap = parts.list.AddComponent<UI::PointerClickHelper>();
     auto& press = parts.list.AddComponent<UI::PointerDownUpHelper>();

@@ -8,7 +8,6 @@
 #include "src/screens/ScreenStackFixture_testsupport.h"
 #include "src/screens/launch/DeepLinkToonLoader.h"
 #include "src/screens/launch/IDeepLinksSource.h"
-#include "src/screens/launch/MainScreenPlaceholder.h"
 
 #include <gtest/gtest.h>
 
@@ -340,18 +339,6 @@ TEST_F(LaunchTest, AFailedTitleRequestIsNoStartFailure)
     ASSERT_TRUE(start.IsCompletedSuccessfully());
     EXPECT_EQ(loader.LaunchDeepLinkToon(), nullptr);
     EXPECT_TRUE(t.errors.empty());
-}
-
-TEST(MainScreenPlaceholder, IsTheRootScreenUnderItsType)
-{
-    ScreenStackFixture t;
-    MainScreenPlaceholder::RegisterTemplate(t.templates);
-    auto* main = t.screens.CreateScreen<MainScreenPlaceholder>();
-    ASSERT_NE(main, nullptr);
-    EXPECT_NE(dynamic_cast<IMainScreen*>(main), nullptr);
-    main->OnBackButtonPressed();
-    t.loop.RunFrames(2);
-    EXPECT_EQ(t.screens.GetTopScreen(), main);
 }
 
 } // namespace

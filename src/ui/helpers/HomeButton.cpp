@@ -26,7 +26,7 @@ void HomeButton::OnClick()
         return;
     _screenManager->CloseScreensExceptMain();
     if (auto* main = _screenManager->FindScreen<Discovery::IMainScreenTabs>())
-        main->SetSelectedTab(Discovery::MainScreenTab::Home);
+        main->SetSelectedTab(Discovery::IMainScreenTabs::Tab::Home);
 }
 
 } // namespace Orvane::UI

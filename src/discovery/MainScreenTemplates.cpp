@@ -1,0 +1,370 @@
+#include "src/discovery/MainScreenTemplates.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/TemplateRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RecyclingScroller.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "src/core/localization/TextLocalizer.h"
+#include "src/discovery/MainScreen.h"
+#include "src/discovery/MainScreenTab.h"
+#include "src/discovery/MainScreenTabSelectorButton.h"
+#include "src/discovery/MyLibraryCategoryTab.h"
+#include "src/discovery/MyLibraryTab.h"
+#include "src/screens/overlay/OverlayDropdown.h"
+#include "src/screens/overlay/OverlayDropdownOptions.h"
+#include "src/screens/overlay/OverlayDropdownOptionsButton.h"
+#include "src/screens/tabs/TabSelector.h"
+#include "src/screens/tabs/TabSelectorButtonWithColorTransition.h"
+#include "src/series/cards/ToonCardTemplates.h"
+#include "src/ui/ScrollRectRefreshIndicator.h"
+#include "src/ui/ScrollerDataViewsContainer.h"
+#include "src/ui/helpers/AppIcons.h"
+#include "src/ui/helpers/TemplateNodes.h"
+
+namespace Orvane::Discovery {
+
+namespace {
+
+using T = MainScreenTemplates;
+
+const Platform::Color Page{0.96f, 0.96f, 0.97f, 1};
+const Platform::Color Bar{1, 1, 1, 1};
+const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1};
+const Platform::Color Muted{0.55f, 0.55f, 0.6f, 1};
+const Platform::Color Accent{0.36f, 0.27f, 0.93f, 1};
+const Platform::Color Divider{0.88f, 0.88f, 0.91f, 1};
+
+// A child between insets from the parent's edges: left, top, right, bottom.
+Platform::Node& Inset(Platform::Node& parent, const char* name, float left, float top, float right, float bottom)
+{
+    Platform::Node& node = parent.CreateChild(name);
+    node.Transform().FillParent();
+    node.Transform().SetOffsetMin({left, bottom});
+    node.Transform().SetOffsetMax({-right, -top});
+    return node;
+}
+
+Localization::TextLocalizer& Caption(Platform::Node& node, const char* key, float size, Platform::Color color,
+                                     Platform::HorizontalTextAlignment align)
+{
+    Platform::Text& text = UI::MiddleText(node, size, color, align);
+    auto& localizer = node.AddComponent<Localization::TextLocalizer>();
+    localizer.SetTextComponent(&text);
+    localizer.SetLocalizationKey(key);
+    localizer.SetAutoLocalize(true);
+    return localizer;
+}
+
+// The i-th of `count` equal slots across the parent. The strips place their buttons by
+// fractions: a layout group would count a disabled tab's button or not depending on whether it
+// laid out before the tab was disabled.
+Platform::Node& Slot(Platform::Node& row, const char* name, int i, int count)
+{
+    Platform::Node& node = row.CreateChild(name);
+    const float width = 1.0f / static_cast<float>(count);
+    node.Transform().SetAnchorMin({width * static_cast<float>(i), 0});
+    node.Transform().SetAnchorMax({width * static_cast<float>(i + 1), 1});
+    node.Transform().SetOffsetMin({0, 0});
+    node.Transform().SetOffsetMax({0, 0});
+    return node;
+}
+
+// The tab bar along the bottom: one button per main tab, icon over caption.
+std::vector<TabSelectorButton*> BuildTabBar(Platform::Node& root)
+{
+    Platform::Node& bar = root.CreateChild("TabBar");
+    bar.Transform().SetAnchorMin({0, 0});
+    bar.Transform().SetAnchorMax({1, 0});
+    bar.Transform().SetPivot({0.5f, 0});
+    bar.Transform().SetOffsetMin({0, 0});
+    bar.Transform().SetOffsetMax({0, T::TabBarHeight});
+    bar.AddComponent<Platform::Image>().SetColor(Bar);
+    Platform::Node& line = UI::TopBandNode(bar, "Divider", 0, 0, 0, 3);
+    line.AddComponent<Platform::Image>().SetColor(Divider);
+    Platform::Node& buttons = Inset(bar, "Buttons", 0, 3, 0, 0);
+    const struct {
+        const char* name;
+        const char* key;
+        std::string_view icon;
+    } tabs[] = {{"MyLibrary", "main_tab_library", UI::AppIcons::AllEpisodes},
+                {"Toons", "main_tab_catalogue", UI::AppIcons::Comic},
+                {"Home", "main_tab_home", UI::AppIcons::Logo},
+                {"Shop", "main_tab_shop", UI::AppIcons::Add}};
+    std::vector<TabSelectorButton*> result;
+    int slot = 0;
+    for (const auto& tab : tabs) {
+        // The shop's button, hidden until the store lands, would take the last slot.
+        Platform::Node& node = Slot(buttons, tab.name, std::min(slot++, 2), 3);
+        node.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
+        auto& button = node.AddComponent<MainScreenTabSelectorButton>();
+        button.SetButton(&node.AddComponent<Platform::Button>());
+        Platform::Image& icon = UI::AppIcons::AddIcon(node, tab.icon, Muted, 64, {0.5f, 1}, {0, -52});
+        Platform::Node& label = UI::TopBandNode(node, "Label", 0, 0, 94, 56);
+        Localization::TextLocalizer& caption =
+            Caption(label, tab.key, 30, Muted, Platform::HorizontalTextAlignment::Center);
+        button.SetCaption(label.GetComponent<Platform::Text>(), &caption);
+        button.SetColors(Accent, Muted);
+        button.SetColorChangingElements({&icon, label.GetComponent<Platform::Text>()});
+        result.push_back(&button);
+    }
+    return result;
+}
+
+Platform::CanvasGroup& Panel(Platform::Node& parent, const char* name, float bottom)
+{
+    Platform::Node& panel = Inset(parent, name, 0, 0, 0, bottom);
+    return panel.AddComponent<Platform::CanvasGroup>();
+}
+
+// The sort selector over a list: its choice names the order, a tap opens the options.
+OverlayDropdown& SortDropdown(Platform::Node& parent)
+{
+    Platform::Node& row = UI::TopBandNode(parent, "Sort", 0, 0, 0, T::SortRowHeight);
+    Platform::Node& dropdownNode = UI::TopLeftNode(row, "Dropdown", 40, 12, 600, 72);
+    dropdownNode.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
+    Platform::Node& labelNode = Inset(dropdownNode, "Label", 0, 0, 80, 0);
+    auto& label = labelNode.AddComponent<Localization::TextLocalizer>();
+    label.SetTextComponent(&UI::MiddleText(labelNode, 32, Ink));
+    label.SetAutoLocalize(false);
+    Platform::Image& arrow = UI::AppIcons::AddIcon(dropdownNode, UI::AppIcons::Unfold, Ink, 48, {1, 0.5f}, {-40, 0});
+    auto& dropdown = dropdownNode.AddComponent<OverlayDropdown>();
+    dropdown.SetLabel(&label);
+    dropdown.SetUpDownArrowsIcon(&arrow);
+    dropdown.SetColors(Ink, Accent);
+    dropdown.SetOptionsTemplate(std::string(T::SortOptions));
+    std::vector<OverlayDropdown::Option> options;
+    for (const char* key :
+         {"library_sort_title", "library_sort_updates", "library_sort_last_opened", "library_sort_time_left"})
+        options.push_back({key, "", nullptr, nullptr});
+    dropdown.SetOptions(std::move(options));
+    return dropdown;
+}
+
+// One list of the library: sort selector, then the recycled rows with a pull-to-refresh.
+MyLibraryCategoryTab& LibraryList(Platform::Node& parent, const char* name, std::string_view cardTemplate,
+                                  Platform::CanvasGroup*& group, int sorting)
+{
+    Platform::Node& panel = Inset(parent, name, 0, 0, 0, 0);
+    group = &panel.AddComponent<Platform::CanvasGroup>();
+    OverlayDropdown& dropdown = SortDropdown(panel);
+    dropdown.SetSelectedOnAwakeIndex(sorting);
+    Platform::Node& list = Inset(panel, "List", 0, T::SortRowHeight, 0, 0);
+    list.AddComponent<Platform::RectMask2D>();
+    list.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0)); // takes the drags
+    Platform::Node& content = list.CreateChild("Content");
+    Platform::RectTransform& contentRect = content.Transform();
+    contentRect.SetAnchorMin({0, 1});
+    contentRect.SetAnchorMax({1, 1});
+    contentRect.SetPivot({0.5f, 1});
+    contentRect.SetSizeDelta({0, 0});
+    auto& scroll = list.AddComponent<Platform::ScrollRect>();
+    scroll.SetHorizontal(false);
+    scroll.SetVertical(true);
+    scroll.SetViewport(&list.Transform());
+    scroll.SetContent(&contentRect);
+    auto& scroller = list.AddComponent<Platform::RecyclingScroller>();
+    Platform::Node& spinner = UI::TopLeftNode(panel, "RefreshIndicator", 500, T::SortRowHeight + 16, 80, 80);
+    Platform::Image& spinnerImage =
+        UI::AppIcons::SetIcon(spinner.AddComponent<Platform::Image>(), UI::AppIcons::Reload, Accent);
+    spinnerImage.SetRaycastTarget(false);
+    spinnerImage.SetAlpha(0);
+    auto& refresh = panel.AddComponent<UI::ScrollRectRefreshIndicator>();
+    refresh.Setup(&scroll, &spinnerImage);
+
+    UI::ScrollerControllerSettings settings;
+    settings.dataViewTemplate = std::string(cardTemplate);
+    settings.containerTemplate = std::string(T::LibraryRow);
+    settings.baseSize = {Series::ToonCardTemplates::LibraryCardWidth, Series::ToonCardTemplates::LibraryCardHeight};
+    settings.spacing = 0;
+    settings.containerPadding = {24, 24, 8, 8};
+    settings.loadingPlaceholderRows = 4;
+    settings.cellViewTemplatesLoadedDataHasZeroElements = {std::string(T::LibraryEmpty)};
+    settings.cellViewTemplatesNoDataToLoad = {std::string(T::LibraryNoData)};
+    settings.cellViewTemplatesEnd = {std::string(T::LibraryEnd)};
+    auto& tab = panel.AddComponent<MyLibraryCategoryTab>();
+    tab.SetParts(&dropdown, &scroller, &refresh, std::move(settings));
+    return tab;
+}
+
+MyLibraryTab& BuildLibraryPanel(Platform::Node& panel)
+{
+    Platform::Node& header = UI::TopBandNode(panel, "Header", 0, 0, 0, T::HeaderHeight);
+    header.AddComponent<Platform::Image>().SetColor(Bar);
+    Platform::Node& logo = UI::TopLeftNode(header, "Logo", 24, 24, 102, 102);
+    UI::AppIcons::SetIcon(logo.AddComponent<Platform::Image>(), UI::AppIcons::Logo, Accent);
+    auto& logoButton = logo.AddComponent<Platform::Button>();
+    Caption(UI::TopBandNode(header, "Title", 150, 40, 24, 102), "library_title", 56, Ink,
+            Platform::HorizontalTextAlignment::Left);
+
+    Platform::Node& strip = UI::TopBandNode(panel, "SubTabs", 0, 0, T::HeaderHeight, T::SubTabsHeight);
+    strip.AddComponent<Platform::Image>().SetColor(Bar);
+    Platform::Node& stripButtons = Inset(strip, "Buttons", 24, 0, 24, 0);
+    const std::array<const char*, 4> keys = {"library_tab_recent", "library_tab_favorites", "library_tab_limited",
+                                             "library_tab_premium"};
+    const std::array<const char*, 4> names = {"RecentlyViewed", "Favorite", "Limited", "Premium"};
+    std::vector<TabSelectorButton*> buttons;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        // The premium list is disabled: its button would share the last slot.
+        Platform::Node& node = Slot(stripButtons, names[i], std::min(static_cast<int>(i), 2), 3);
+        node.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
+        auto& button = node.AddComponent<TabSelectorButtonWithColorTransition>();
+        button.SetButton(&node.AddComponent<Platform::Button>());
+        Platform::Node& label = Inset(node, "Label", 0, 0, 0, 8);
+        Caption(label, keys[i], 34, Muted, Platform::HorizontalTextAlignment::Center);
+        Platform::Node& underline = node.CreateChild("Underline");
+        underline.Transform().SetAnchorMin({0.2f, 0});
+        underline.Transform().SetAnchorMax({0.8f, 0});
+        underline.Transform().SetPivot({0.5f, 0});
+        underline.Transform().SetOffsetMin({0, 0});
+        underline.Transform().SetOffsetMax({0, 6});
+        auto& underlineImage = underline.AddComponent<Platform::Image>();
+        // The caption turns from grey to the accent with the selection, and the underline shows.
+        button.SetColors(Accent, Muted);
+        button.SetColorChangingElements({label.GetComponent<Platform::Text>()});
+        button.SetIcons(&underlineImage, nullptr);
+        buttons.push_back(&button);
+    }
+
+    Platform::Node& lists = Inset(panel, "Lists", 0, T::HeaderHeight + T::SubTabsHeight, 0, 0);
+    std::array<MyLibraryCategoryTab*, 4> tabs{};
+    std::vector<Platform::CanvasGroup*> groups(4, nullptr);
+    using Sorting = MyLibraryCategoryTab::Sorting;
+    tabs[0] = &LibraryList(lists, "RecentlyViewedList", Series::ToonCardTemplates::ToonCardLibraryLastOpened, groups[0],
+                           static_cast<int>(Sorting::LastOpened));
+    tabs[1] = &LibraryList(lists, "FavoriteList", Series::ToonCardTemplates::ToonCardLibrary, groups[1],
+                           static_cast<int>(Sorting::Title));
+    tabs[2] = &LibraryList(lists, "LimitedList", Series::ToonCardTemplates::ToonCardLibrary, groups[2],
+                           static_cast<int>(Sorting::TimeLeft));
+    tabs[3] = &LibraryList(lists, "PremiumList", Series::ToonCardTemplates::ToonCardLibrary, groups[3],
+                           static_cast<int>(Sorting::Title));
+    // The strip comes before the tab, so that it is ready when the tab first starts.
+    auto& selector = panel.AddComponent<TabSelector>();
+    selector.SetButtons(buttons);
+    selector.SetTabs(groups);
+    auto& library = panel.AddComponent<MyLibraryTab>();
+    library.SetParts(&selector, tabs, &logoButton);
+    return library;
+}
+
+// A panel whose content comes later: its header only.
+InertMainScreenTab& BuildInertPanel(Platform::Node& panel, const char* titleKey)
+{
+    Platform::Node& header = UI::TopBandNode(panel, "Header", 0, 0, 0, T::HeaderHeight);
+    header.AddComponent<Platform::Image>().SetColor(Bar);
+    Caption(UI::TopBandNode(header, "Title", 40, 40, 24, 102), titleKey, 56, Ink,
+            Platform::HorizontalTextAlignment::Left);
+    return panel.AddComponent<InertMainScreenTab>();
+}
+
+void BuildMainScreen(Platform::Node& root)
+{
+    root.SetName(std::string(MainScreen::ScreenType));
+    root.Transform().FillParent();
+    root.AddComponent<Platform::Image>().SetColor(Page);
+    std::vector<Platform::CanvasGroup*> panels;
+    panels.push_back(&Panel(root, "MyLibraryTab", T::TabBarHeight));
+    panels.push_back(&Panel(root, "ToonsTab", T::TabBarHeight));
+    panels.push_back(&Panel(root, "HomeTab", T::TabBarHeight));
+    panels.push_back(&Panel(root, "ShopTab", T::TabBarHeight));
+    MyLibraryTab& library = BuildLibraryPanel(panels[0]->GetNode());
+    InertMainScreenTab& toons = BuildInertPanel(panels[1]->GetNode(), "main_tab_catalogue");
+    InertMainScreenTab& home = BuildInertPanel(panels[2]->GetNode(), "main_tab_home");
+    InertMainScreenTab& shop = BuildInertPanel(panels[3]->GetNode(), "main_tab_shop");
+    std::vector<TabSelectorButton*> buttons = BuildTabBar(root);
+    auto& selector = root.AddComponent<TabSelector>();
+    selector.SetButtons(std::move(buttons));
+    selector.SetTabs(panels);
+    // The catalogue, home feed and shop come later: the library is where the app opens.
+    selector.SetInitialSelectionIndex(static_cast<int>(MainScreen::Tab::MyLibrary));
+    // The shop opens with the store.
+    selector.SetTabEnabled(MainScreen::Tab::Shop, false);
+    root.AddComponent<MainScreen>().SetParts(&selector, &library, &toons, &home, &shop);
+}
+
+void BuildRow(Platform::Node& root)
+{
+    root.SetName("LibraryRow");
+    root.AddComponent<UI::ScrollerDataViewsContainer>();
+}
+
+void BuildMessageCell(Platform::Node& root, const char* name, const char* key, float height)
+{
+    root.SetName(name);
+    root.AddComponent<Platform::RecyclingScrollerCellView>();
+    root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(height);
+    Caption(Inset(root, "Message", 80, 0, 80, 0), key, 36, Muted, Platform::HorizontalTextAlignment::Center);
+}
+
+void BuildSortOptions(Platform::Node& root)
+{
+    root.SetName("LibrarySortOptions");
+    root.Transform().FillParent();
+    root.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0.3f));
+    auto& group = root.AddComponent<Platform::CanvasGroup>();
+    Platform::Node& box = root.CreateChild("Options");
+    Platform::RectTransform& rect = box.Transform();
+    rect.SetAnchorMin({0.5f, 0.5f});
+    rect.SetAnchorMax({0.5f, 0.5f});
+    rect.SetPivot({0, 1});
+    rect.SetSizeDelta({600, 4 * 96});
+    box.AddComponent<Platform::Image>().SetColor(Bar);
+    auto& layout = box.AddComponent<Platform::VerticalLayoutGroup>();
+    layout.SetChildControlWidth(true);
+    layout.SetChildControlHeight(false);
+    layout.SetChildForceExpandWidth(true);
+    layout.SetChildForceExpandHeight(false);
+    auto& options = root.AddComponent<OverlayDropdownOptions>();
+    options.SetOptionsContainer(&rect);
+    options.SetCanvasGroup(&group);
+    options.SetButtonTemplate(std::string(T::SortOption));
+}
+
+void BuildSortOption(Platform::Node& root)
+{
+    root.SetName("LibrarySortOption");
+    root.Transform().SetSizeDelta({600, 96});
+    root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(96);
+    Platform::Node& background = Inset(root, "Background", 0, 0, 0, 0);
+    background.AddComponent<Platform::Image>().SetColor(Platform::Color(0.93f, 0.92f, 1, 1));
+    auto& backgroundGroup = background.AddComponent<Platform::CanvasGroup>();
+    Platform::Text& label = UI::MiddleText(Inset(root, "Label", 32, 0, 32, 0), 32, Ink);
+    auto& button = root.AddComponent<OverlayDropdownOptionsButton>();
+    button.SetButton(&root.AddComponent<Platform::Button>());
+    button.SetBackground(&backgroundGroup);
+    button.SetLabel(&label);
+    button.SetColors(Accent, Ink);
+}
+
+} // namespace
+
+void MainScreenTemplates::Register(Platform::TemplateRegistry& templates)
+{
+    templates.Register(std::string(MainScreen::TemplatePath), BuildMainScreen);
+    templates.Register(std::string(LibraryRow), BuildRow);
+    templates.Register(std::string(LibraryEmpty),
+                       [](Platform::Node& root) { BuildMessageCell(root, "LibraryEmpty", "library_empty", 400); });
+    templates.Register(std::string(LibraryNoData),
+                       [](Platform::Node& root) { BuildMessageCell(root, "LibraryNoData", "library_no_data", 400); });
+    templates.Register(std::string(LibraryEnd), [](Platform::Node& root) {
+        root.SetName("LibraryEnd");
+        root.AddComponent<Platform::RecyclingScrollerCellView>();
+        root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(48);
+    });
+    templates.Register(std::string(SortOptions), BuildSortOptions);
+    templates.Register(std::string(SortOption), BuildSortOption);
+}
+
+} // namespace Orvane::Discovery
