@@ -46,6 +46,8 @@ const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1};
 const Platform::Color Muted{0.55f, 0.55f, 0.6f, 1};
 const Platform::Color Accent{0.36f, 0.27f, 0.93f, 1};
 const Platform::Color Divider{0.88f, 0.88f, 0.91f, 1};
+// The profile button, registered with the sign-in views.
+constexpr std::string_view ProfileButtonTemplate = "Login/ProfileMenuButton";
 
 // A child between insets from the parent's edges: left, top, right, bottom.
 Platform::Node& Inset(Platform::Node& parent, const char* name, float left, float top, float right, float bottom)
@@ -199,6 +201,22 @@ MyLibraryCategoryTab& LibraryList(Platform::Node& parent, const char* name, std:
     return tab;
 }
 
+// The signed-in user's button at the header's right end, when the app has one.
+void ProfileButtonSlot(Platform::Node& header)
+{
+    Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
+    if (!templates.Contains(std::string(ProfileButtonTemplate)))
+        return;
+    Platform::Node& slot = header.CreateChild("Profile");
+    Platform::RectTransform& rect = slot.Transform();
+    rect.SetAnchorMin({1, 1});
+    rect.SetAnchorMax({1, 1});
+    rect.SetPivot({1, 1});
+    rect.SetSizeDelta({108, 108});
+    rect.SetAnchoredPosition({-24, -21});
+    templates.Instantiate(std::string(ProfileButtonTemplate), &slot).Transform().FillParent();
+}
+
 MyLibraryTab& BuildLibraryPanel(Platform::Node& panel)
 {
     Platform::Node& header = UI::TopBandNode(panel, "Header", 0, 0, 0, T::HeaderHeight);
@@ -206,8 +224,9 @@ MyLibraryTab& BuildLibraryPanel(Platform::Node& panel)
     Platform::Node& logo = UI::TopLeftNode(header, "Logo", 24, 24, 102, 102);
     UI::AppIcons::SetIcon(logo.AddComponent<Platform::Image>(), UI::AppIcons::Logo, Accent);
     auto& logoButton = logo.AddComponent<Platform::Button>();
-    Caption(UI::TopBandNode(header, "Title", 150, 40, 24, 102), "library_title", 56, Ink,
+    Caption(UI::TopBandNode(header, "Title", 150, 150, 24, 102), "library_title", 56, Ink,
             Platform::HorizontalTextAlignment::Left);
+    ProfileButtonSlot(header);
 
     Platform::Node& strip = UI::TopBandNode(panel, "SubTabs", 0, 0, T::HeaderHeight, T::SubTabsHeight);
     strip.AddComponent<Platform::Image>().SetColor(Bar);
@@ -264,8 +283,9 @@ InertMainScreenTab& BuildInertPanel(Platform::Node& panel, const char* titleKey)
 {
     Platform::Node& header = UI::TopBandNode(panel, "Header", 0, 0, 0, T::HeaderHeight);
     header.AddComponent<Platform::Image>().SetColor(Bar);
-    Caption(UI::TopBandNode(header, "Title", 40, 40, 24, 102), titleKey, 56, Ink,
+    Caption(UI::TopBandNode(header, "Title", 40, 150, 24, 102), titleKey, 56, Ink,
             Platform::HorizontalTextAlignment::Left);
+    ProfileButtonSlot(header);
     return panel.AddComponent<InertMainScreenTab>();
 }
 

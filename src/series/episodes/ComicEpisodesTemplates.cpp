@@ -32,8 +32,8 @@ namespace {
 
 const Platform::Color ListFill{0.96f, 0.96f, 0.97f, 1.0f};
 const Platform::Color BarFill{1.0f, 1.0f, 1.0f, 1.0f};
-const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1.0f};
-const Platform::Color Muted{0.42f, 0.42f, 0.48f, 1.0f};
+const Platform::Color EpisodesInk{0.13f, 0.13f, 0.16f, 1.0f};
+const Platform::Color EpisodesMuted{0.42f, 0.42f, 0.48f, 1.0f};
 const Platform::Color Shade{0.0f, 0.0f, 0.0f, 0.55f};
 const Platform::Color Clear{0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -112,7 +112,7 @@ Platform::Button& IconButton(Platform::Node& node, std::string_view icon)
 {
     node.AddComponent<Platform::Image>().SetColor(Clear);
     auto& button = node.AddComponent<Platform::Button>();
-    UI::AppIcons::AddIcon(node, icon, Ink, 72, {0.5f, 0.5f}, {0, 0});
+    UI::AppIcons::AddIcon(node, icon, EpisodesInk, 72, {0.5f, 0.5f}, {0, 0});
     return button;
 }
 
@@ -138,7 +138,7 @@ void BuildScreen(Platform::Node& root, std::string_view cardTemplate)
     Platform::Node& back = UI::TopLeftNode(bar, "CloseButton", 24, 20, 120, 120);
     Platform::Button& close = IconButton(back, UI::AppIcons::Back);
     Platform::Node& title = UI::TopBandNode(bar, "Title", 170, 300, 0, BarHeight);
-    Localized(title, 56, Ink, "episodes", Platform::HorizontalTextAlignment::Left);
+    Localized(title, 56, EpisodesInk, "episodes", Platform::HorizontalTextAlignment::Left);
     Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
     // The counter template binds itself to coins.
     if (templates.Contains("UiElements/DefaultCurrencyCounter")) {
@@ -180,11 +180,11 @@ void BuildDrawer(Platform::Node& root, std::string_view cardTemplate)
     header.AddComponent<Platform::Image>().SetColor(BarFill);
     auto& handle = header.AddComponent<DragHandle>();
     Platform::Node& grip = UI::TopLeftNode(header, "Grip", 490, 18, 100, 12);
-    grip.AddComponent<Platform::Image>().SetColor(Muted);
+    grip.AddComponent<Platform::Image>().SetColor(EpisodesMuted);
     Platform::Node& title = UI::TopBandNode(header, "Title", 48, 400, 30, 120);
-    Localized(title, 52, Ink, "episodes", Platform::HorizontalTextAlignment::Left);
+    Localized(title, 52, EpisodesInk, "episodes", Platform::HorizontalTextAlignment::Left);
     Platform::Node& count = UI::TopBandNode(header, "EpisodesCount", 400, 180, 30, 120);
-    Platform::Text& countText = UI::MiddleText(count, 44, Muted, Platform::HorizontalTextAlignment::Right);
+    Platform::Text& countText = UI::MiddleText(count, 44, EpisodesMuted, Platform::HorizontalTextAlignment::Right);
     Platform::Node& closeNode = UI::TopLeftNode(header, "CloseButton", 1080 - 156, 30, 120, 120);
     Platform::Button& close = IconButton(closeNode, UI::AppIcons::Close);
 
