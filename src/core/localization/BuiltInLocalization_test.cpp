@@ -46,5 +46,29 @@ TEST(BuiltInLocalizationTest, EveryLanguageHasTheEnglishKeysAndPlaceholders)
     }
 }
 
+// Two branches adding one text each leave a key twice in a language, and then only one of the
+// two values is ever shown: every key stands once in its language's block.
+TEST(BuiltInLocalizationTest, NoKeyStandsTwiceInALanguage)
+{
+    std::ifstream in(std::string(QUILLORA_SOURCE_DIR) + "/resources/Localization/localization.json");
+    ASSERT_TRUE(in);
+    const std::regex language(R"re(^    "([^"]+)": \{)re");
+    const std::regex entry(R"re(^      "([^"]+)":)re");
+    std::string code;
+    std::set<std::string> seen;
+    std::smatch match;
+    int entries = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (std::regex_search(line, match, language)) {
+            code = match[1];
+            seen.clear();
+        } else if (std::regex_search(line, match, entry)) {
+            ++entries;
+            EXPECT_TRUE(seen.insert(match[1]).second) << code << " has " << match[1] << " twice";
+        }
+    }
+    EXPECT_GT(entries, 100);
+}
+
 } // namespace
 } // namespace Orvane::Localization
