@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameTiming.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -38,7 +40,9 @@
 namespace {
 
 using namespace Orvane;
-using Clock = std::chrono::steady_clock;
+using BenchFrames::Clock;
+using BenchFrames::Ms;
+using BenchFrames::ThreadCpuMs;
 
 constexpr int W = 1080;
 constexpr int H = 1920;
@@ -82,37 +86,12 @@ private:
     Utils::GenericListeners _listeners;
 };
 
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
 bool AnyCoverLoading(const Platform::Node& screen)
 {
     for (auto* image : screen.GetComponentsInChildren<UI::LoadableImage>())
         if (image->GetNode().ActiveInHierarchy() && !image->IsLoaded())
             return true;
     return false;
-}
-
-// One bare full-screen 1:1 blended copy of a screen-sized texture in the software renderer.
-double FullScreenCopyMs()
-{
-    auto renderer = Platform::SdlRenderer::Software(W, H);
-    SDL_Renderer* r = renderer->Native();
-    SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, W, H);
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(W) * H * 4, 0x80);
-    SDL_UpdateTexture(texture, nullptr, data.data(), W * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    constexpr int Reps = 60;
-    const auto start = Clock::now();
-    for (int i = 0; i < Reps; ++i) {
-        SDL_RenderCopy(r, texture, nullptr, nullptr);
-        SDL_RenderFlush(r);
-    }
-    const double ms = Ms(Clock::now() - start) / Reps;
-    SDL_DestroyTexture(texture);
-    return ms;
 }
 
 struct ScreenSize {
@@ -178,7 +157,7 @@ void BM_AllEpisodesFlingTwentyEpisodes(benchmark::State& state)
         state.SkipWithError("the list did not fill");
         return;
     }
-    const double copyMs = FullScreenCopyMs();
+    const double copyMs = BenchFrames::FullScreenCopyMs(W, H);
 
     std::vector<double> frames;
     // Frames in which the list moved: once a glide ends, nothing is drawn again.

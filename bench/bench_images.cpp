@@ -28,17 +28,12 @@
 #include "src/ui/ContentLoaderPool.h"
 #include "src/ui/LoadableImage.h"
 #include "src/ui/WebpImporter.h"
+#include "bench/FrameTiming.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double ThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using BenchFrames::Clock;
+using BenchFrames::ThreadCpuMs;
 
 const std::vector<std::uint8_t>& Slice()
 {

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameTiming.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -41,7 +43,9 @@
 namespace {
 
 using namespace Orvane;
-using Clock = std::chrono::steady_clock;
+using BenchFrames::Clock;
+using BenchFrames::Ms;
+using BenchFrames::ThreadCpuMs;
 
 constexpr int W = 1080;
 constexpr int H = 1920;
@@ -100,38 +104,6 @@ private:
     Utils::GenericListeners _listeners;
 };
 
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double ThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// One bare full-screen 1:1 copy of a screen-sized texture in the software renderer.
-double FullScreenCopyMs()
-{
-    auto renderer = Platform::SdlRenderer::Software(W, H);
-    SDL_Renderer* r = renderer->Native();
-    SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, W, H);
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(W) * H * 4, 0x80);
-    SDL_UpdateTexture(texture, nullptr, data.data(), W * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    constexpr int Reps = 60;
-    const auto start = Clock::now();
-    for (int i = 0; i < Reps; ++i) {
-        SDL_RenderCopy(r, texture, nullptr, nullptr);
-        SDL_RenderFlush(r);
-    }
-    const double ms = Ms(Clock::now() - start) / Reps;
-    SDL_DestroyTexture(texture);
-    return ms;
-}
-
 bool CoversShown(Platform::Node& root)
 {
     for (auto* image : root.GetComponentsInChildren<UI::LoadableImage>())
@@ -187,7 +159,7 @@ void BM_LibraryRecentlyViewedFling(benchmark::State& state)
         state.SkipWithError("the list did not load");
         return;
     }
-    const double copyMs = FullScreenCopyMs();
+    const double copyMs = BenchFrames::FullScreenCopyMs(W, H);
 
     std::vector<double> frames;
     std::vector<double> cpuFrames;

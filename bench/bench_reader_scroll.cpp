@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameTiming.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -26,7 +28,9 @@
 namespace {
 
 using namespace Orvane;
-using Clock = std::chrono::steady_clock;
+using BenchFrames::Clock;
+using BenchFrames::Ms;
+using BenchFrames::ThreadCpuMs;
 
 constexpr int W = 1080;
 constexpr int H = 1920;
@@ -84,20 +88,6 @@ public:
     }
 };
 
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// The main thread's own processor time: on a busy machine a frame's wall time also holds the
-// time other processes took the processor away.
-double ThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 bool AnySliceLoading(Reader::ReadPageScreen& screen)
 {
     for (auto* cell : screen.Scroller()->ActiveCellViews())
@@ -106,26 +96,6 @@ bool AnySliceLoading(Reader::ReadPageScreen& screen)
                       slice->LoadingState() == Reader::ReadPageSlice::State::NotLoaded))
             return true;
     return false;
-}
-
-// One bare full-screen 1:1 copy of a screen-sized texture in the software renderer.
-double FullScreenCopyMs(SDL_BlendMode blend)
-{
-    auto renderer = Platform::SdlRenderer::Software(W, H);
-    SDL_Renderer* r = renderer->Native();
-    SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, W, H);
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(W) * H * 4, 0x80);
-    SDL_UpdateTexture(texture, nullptr, data.data(), W * 4);
-    SDL_SetTextureBlendMode(texture, blend);
-    constexpr int Reps = 60;
-    const auto start = Clock::now();
-    for (int i = 0; i < Reps; ++i) {
-        SDL_RenderCopy(r, texture, nullptr, nullptr);
-        SDL_RenderFlush(r);
-    }
-    const double ms = Ms(Clock::now() - start) / Reps;
-    SDL_DestroyTexture(texture);
-    return ms;
 }
 
 void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
@@ -168,8 +138,8 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
             return;
         }
     }
-    const double copyMs = FullScreenCopyMs(SDL_BLENDMODE_BLEND);
-    const double opaqueCopyMs = FullScreenCopyMs(SDL_BLENDMODE_NONE);
+    const double copyMs = BenchFrames::FullScreenCopyMs(W, H, SDL_BLENDMODE_BLEND);
+    const double opaqueCopyMs = BenchFrames::FullScreenCopyMs(W, H, SDL_BLENDMODE_NONE);
 
     std::vector<double> frames;
     std::vector<double> cpuFrames;

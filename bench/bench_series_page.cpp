@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameTiming.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -32,45 +34,14 @@
 namespace {
 
 using namespace Orvane;
-using Clock = std::chrono::steady_clock;
+using BenchFrames::Clock;
+using BenchFrames::Ms;
+using BenchFrames::ThreadCpuMs;
 
 constexpr int W = 1080;
 constexpr int H = 1920;
 // The catalogue's first comics: ids 1 to 12.
 constexpr int DecodingTitles = 6;
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double FullScreenCopyMs(SDL_BlendMode blend)
-{
-    auto renderer = Platform::SdlRenderer::Software(W, H);
-    SDL_Renderer* r = renderer->Native();
-    SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, W, H);
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(W) * H * 4, 0x80);
-    SDL_UpdateTexture(texture, nullptr, data.data(), W * 4);
-    SDL_SetTextureBlendMode(texture, blend);
-    constexpr int Reps = 60;
-    const auto start = Clock::now();
-    for (int i = 0; i < Reps; ++i) {
-        SDL_RenderCopy(r, texture, nullptr, nullptr);
-        SDL_RenderFlush(r);
-    }
-    const double ms = Ms(Clock::now() - start) / Reps;
-    SDL_DestroyTexture(texture);
-    return ms;
-}
-
-// The main thread's own processor time: on a busy machine a frame's wall time also holds the
-// time other processes took the processor away.
-double ThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 bool AnyCoverLoading(Series::ComicPageBase& page)
 {
@@ -154,8 +125,8 @@ void BM_SeriesPageFlingComic(benchmark::State& state)
         state.SkipWithError("the covers did not arrive");
         return;
     }
-    const double copyMs = FullScreenCopyMs(SDL_BLENDMODE_BLEND);
-    const double opaqueCopyMs = FullScreenCopyMs(SDL_BLENDMODE_NONE);
+    const double copyMs = BenchFrames::FullScreenCopyMs(W, H, SDL_BLENDMODE_BLEND);
+    const double opaqueCopyMs = BenchFrames::FullScreenCopyMs(W, H, SDL_BLENDMODE_NONE);
 
     std::vector<double> frames;
     for (auto _ : state)
