@@ -4,10 +4,9 @@
 #include "platform/render/Color.h"
 #include "platform/runtime/WeakRef.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/Graphic.h"
 
 namespace Platform {
-
-class Graphic;
 
 // Base of the interactive widgets: tracks the pointer (enter, exit, down, up) and the selection
 // and turns them into a selection state, shown through DoStateTransition. Whether it can be
