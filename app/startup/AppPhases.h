@@ -5,6 +5,7 @@
 #include "platform/di/Container.h"
 #include "platform/sdk/LocalConsentManagement.h"
 #include "platform/sdk/LocalShareSheet.h"
+#include "platform/sdk/LocalStoreBilling.h"
 #include "src/community/ILoginService.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 #include "src/core/time/DeviceClock.h"
@@ -24,6 +25,9 @@ struct AppEnvironment {
     Platform::Sdk::LocalConsentManagementOptions consentSdk;
     // How the share sheet answers; with a window it always asks in its dialog.
     Platform::Sdk::LocalShareSheetOptions shareSheet;
+    // The store's billing; its store root is the API root, its user the one kept in the data
+    // folder unless one is given here.
+    Platform::Sdk::LocalStoreBillingOptions storeBilling;
     // When not empty, the attribution SDK fails every invite link with this error.
     std::string attributionInviteLinkError;
     // The device's wall clock, the system's when null; not owned.

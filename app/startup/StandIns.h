@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/runtime/Event.h"
+#include "src/commerce/IAccountRestoreFromSubscriptionManager.h"
 #include "src/commerce/ICountersManager.h"
+#include "src/commerce/IPaymentValidationService.h"
 #include "src/commerce/ISubscriptionManager.h"
 #include "src/community/ILoginController.h"
 #include "src/community/IUgmcClient.h"
@@ -129,6 +131,13 @@ public:
                 return &placement;
         return nullptr;
     }
+    const Engagement::Placement* GetPlacementBySku(std::string_view sku) const override
+    {
+        for (const ConfiguredPlacement& placement : _placements)
+            if (placement.Config().sku == sku)
+                return &placement;
+        return nullptr;
+    }
     bool IsRewardedVideoAvailable(std::string_view) const override { return false; }
     void ShowRewardedVideo(const Engagement::Placement&, std::function<void(Engagement::AdResult)> callback) override
     {
@@ -148,6 +157,23 @@ private:
     };
 
     std::vector<ConfiguredPlacement> _placements;
+};
+
+// Purchases are not validated yet: nothing is stored, so the store keeps every purchase.
+class NoPaymentValidationService final : public Commerce::IPaymentValidationService {
+public:
+    void ValidateTransactions(const std::vector<Commerce::TransactionData>&) override { }
+    void ResetTimeouts() override { }
+    bool IsStoredOrValidated(const Commerce::TransactionData&) const override { return false; }
+};
+
+// No account is restored from a store subscription yet.
+class NoAccountRestoreFromSubscription final : public Commerce::IAccountRestoreFromSubscriptionManager {
+public:
+    Platform::Task<bool> TryRestoreAccount(Commerce::TransactionData, Platform::CancellationToken) override
+    {
+        return Platform::Task<bool>::FromResult(false);
+    }
 };
 
 // No counter is on screen yet.

@@ -47,8 +47,6 @@ using nlohmann::json;
 const std::map<std::string, std::string>& OptionalServices()
 {
     static const std::map<std::string, std::string> optional = {
-        {"Platform::Sdk::IBillingCatalogue",
-         "the store's billing kit comes with the store step; until then no \"af_purchase\" is priced"},
     };
     return optional;
 }
