@@ -106,6 +106,7 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
             return std::make_unique<Platform::Sdk::LocalStoreBilling>(
                 c.Resolve<Platform::HttpClient>(), &c.Resolve<Platform::INativeAlerts>(), storeBilling);
         });
+    project.Bind<StandInReplacements>().FromInstance(std::make_unique<StandInReplacements>(environment.standIns));
     project.Bind<Platform::Clipboard>();
     Platform::Sdk::LocalShareSheetOptions shareSheet = environment.shareSheet;
     shareSheet.askInDialog = shareSheet.askInDialog || !environment.options.headless;

@@ -267,7 +267,10 @@ void InstallRegularPhase(Container& managers)
             appsFlyer.OnInviteLinkGenerated(), [&appsFlyer] { return appsFlyer.CustomerUserId(); },
             c.Resolve<Platform::Sdk::IAttributionSdk>(), c.Resolve<Platform::Sdk::IShareSheet>()});
     });
-    managers.Bind<NoPaymentValidationService>().As<Commerce::IPaymentValidationService>();
+    managers.Bind<NoPaymentValidationService>().As<Commerce::IPaymentValidationService>().FromFactory(
+        [](Container& c) {
+            return std::make_unique<NoPaymentValidationService>(c.Resolve<StandInReplacements>().paymentValidation);
+        });
     managers.Bind<Commerce::PassManager>().FromFactory(
         [](Container& c) { return std::make_unique<Commerce::PassManager>(c.Resolve<ScreenManager>()); });
     managers.Bind<Localization::LanguageNameService>();

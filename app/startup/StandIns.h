@@ -159,12 +159,32 @@ private:
     std::vector<ConfiguredPlacement> _placements;
 };
 
-// Purchases are not validated yet: nothing is stored, so the store keeps every purchase.
+// Purchases are not validated yet: nothing is stored, so the store keeps every purchase. A test
+// may hand its own service, which then takes every call.
 class NoPaymentValidationService final : public Commerce::IPaymentValidationService {
 public:
-    void ValidateTransactions(const std::vector<Commerce::TransactionData>&) override { }
-    void ResetTimeouts() override { }
-    bool IsStoredOrValidated(const Commerce::TransactionData&) const override { return false; }
+    explicit NoPaymentValidationService(Commerce::IPaymentValidationService* replacement = nullptr)
+        : _replacement(replacement)
+    {
+    }
+
+    void ValidateTransactions(const std::vector<Commerce::TransactionData>& transactions) override
+    {
+        if (_replacement != nullptr)
+            _replacement->ValidateTransactions(transactions);
+    }
+    void ResetTimeouts() override
+    {
+        if (_replacement != nullptr)
+            _replacement->ResetTimeouts();
+    }
+    bool IsStoredOrValidated(const Commerce::TransactionData& transaction) const override
+    {
+        return _replacement != nullptr && _replacement->IsStoredOrValidated(transaction);
+    }
+
+private:
+    Commerce::IPaymentValidationService* _replacement;
 };
 
 // No account is restored from a store subscription yet.
