@@ -319,6 +319,21 @@ TEST_F(BankTest, DisabledProductsAreInactiveAndAnAdsSkuFollowsItsPlacement)
     EXPECT_TRUE(Orders().empty());
 }
 
+TEST_F(BankTest, AProductTheStoreDoesNotKnowFailsTheTry)
+{
+    json products = json::array({{{"sku", "quillora.coins.100"}, {"category", "Bank"}, {"type", "Consumable"}},
+                                 {{"sku", "quillora.coins.999"}, {"category", "Bank"}, {"type", "Consumable"}}});
+    backEnd.SetRemoteConfig(
+        json{{"products_config", json{{"version", {{"major", 99}, {"minor", 0}, {"patch", 0}}}, {"products", products}}
+                                     .dump()}});
+    StartBank(Environment());
+    ASSERT_TRUE(run->WaitUntil([&] {
+        return backEnd.RequestsTo("GET", "/store/products").size() == 1u && Bank().Status() == Status::Failed;
+    }));
+    EXPECT_EQ(log.EntriesWith("Invalid product identifier: quillora.coins.999").size(), 1u);
+    EXPECT_TRUE(log.EntriesWith("Invalid product identifier: quillora.coins.100").empty());
+}
+
 TEST_F(BankTest, AStoreOfflineIsTriedThreeTimesAndNeverAFourth)
 {
     backEnd.AddFault(json{{"path", "/store/*"}, {"drop", true}});
