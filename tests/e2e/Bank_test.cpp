@@ -1,6 +1,10 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "platform/render/SdlRenderer.h"
+#include "platform/scene/Screen.h"
 #include "platform/sdk/LocalNativeAlerts.h"
+#include "platform/window/FramePresenter.h"
+#include "platform/window/ReferencePicture_testsupport.h"
 #include "platform/sdk/LocalStoreBilling.h"
 #include "src/commerce/bank/BankController.h"
 #include "src/commerce/bank/BankUtils.h"
@@ -414,6 +418,32 @@ TEST_F(BankTest, AnUnansweredDialogOfflineIsReleasedAfterThirtyFocusedSeconds)
     }
     EXPECT_TRUE(releasedWithPopup);
     EXPECT_NE(Screens().FindScreen<PopupScreen>(), nullptr) << "the no-connection popup";
+}
+
+TEST_F(BankTest, ThePurchaseDialogShowsOverTheApp)
+{
+    Platform::Screen::SetSize(360, 640);
+    StartBank(Environment());
+    ASSERT_TRUE(WaitReady());
+    auto renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
+    Platform::FramePresenter::Options options;
+    options.followScreen = true;
+    Platform::FramePresenter presenter(run->loop, *renderer, options);
+    Bank().PurchaseProduct("quillora.premium.yearly", "");
+    // The blocker fades in before the store is asked.
+    run->Settle();
+    ASSERT_NE(Alerts().OpenDialog(), nullptr);
+    run->Settle();
+    int w = 0;
+    int h = 0;
+    const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    Platform::Testing::ExpectFrameMatchesReference(
+        frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/PurchaseDialogPicture_reference.png",
+        "PurchaseDialogPicture");
+    ASSERT_TRUE(Alerts().Press("Cancel"));
+    run.reset();
+    Platform::Screen::Reset();
 }
 
 TEST_F(BankTest, ARecoveryDuringARecoveryRestoresOnce)
