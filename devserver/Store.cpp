@@ -493,8 +493,14 @@ constexpr const char* OrderColumns = "id, user, product_id, purchase_token, tag,
 
 StoredOrder ReadOrder(const Statement& s)
 {
-    return StoredOrder{"GPA." + std::to_string(s.Int(0)), s.Text(1), s.Text(2), s.Text(3), s.Text(4), s.Text(5),
-                       s.Int(6) != 0, s.Int(7)};
+    return StoredOrder{"GPA." + std::to_string(s.Int(0)),
+                       s.Text(1),
+                       s.Text(2),
+                       s.Text(3),
+                       s.Text(4),
+                       s.Text(5),
+                       s.Int(6) != 0,
+                       s.Int(7)};
 }
 
 // "GPA.12" -> 12; none for any other text.

@@ -17,8 +17,12 @@ using Res = httplib::Response;
 
 json OrderJson(const StoredOrder& order)
 {
-    return json{{"id", order.id},       {"purchase_token", order.purchaseToken}, {"product_id", order.productId},
-                {"time", order.createdAt}, {"tag", order.tag},                   {"state", order.state},
+    return json{{"id", order.id},
+                {"purchase_token", order.purchaseToken},
+                {"product_id", order.productId},
+                {"time", order.createdAt},
+                {"tag", order.tag},
+                {"state", order.state},
                 {"finished", order.finished}};
 }
 
@@ -73,9 +77,8 @@ void StoreRoutes::Register(httplib::Server& server)
                             {"price", product.priceUsd},
                             {"currency_symbol", "$"},
                             {"localized_price", PriceText(product.priceUsd)},
-                            {"subscription_period", product.period.empty()
-                                                        ? json(nullptr)
-                                                        : json{{"unit", product.period}, {"count", 1}}}});
+                            {"subscription_period",
+                             product.period.empty() ? json(nullptr) : json{{"unit", product.period}, {"count", 1}}}});
         }
         H::SendJson(res, json{{"products", list}});
     });

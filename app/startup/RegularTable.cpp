@@ -267,10 +267,9 @@ void InstallRegularPhase(Container& managers)
             appsFlyer.OnInviteLinkGenerated(), [&appsFlyer] { return appsFlyer.CustomerUserId(); },
             c.Resolve<Platform::Sdk::IAttributionSdk>(), c.Resolve<Platform::Sdk::IShareSheet>()});
     });
-    managers.Bind<NoPaymentValidationService>().As<Commerce::IPaymentValidationService>().FromFactory(
-        [](Container& c) {
-            return std::make_unique<NoPaymentValidationService>(c.Resolve<StandInReplacements>().paymentValidation);
-        });
+    managers.Bind<NoPaymentValidationService>().As<Commerce::IPaymentValidationService>().FromFactory([](Container& c) {
+        return std::make_unique<NoPaymentValidationService>(c.Resolve<StandInReplacements>().paymentValidation);
+    });
     managers.Bind<Commerce::PassManager>().FromFactory(
         [](Container& c) { return std::make_unique<Commerce::PassManager>(c.Resolve<ScreenManager>()); });
     managers.Bind<Localization::LanguageNameService>();
@@ -301,9 +300,8 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Commerce::ProductLoader>(), c.Resolve<Analytics::IAnalyticsController>(), c.Resolve<UiBlocker>(),
             c.Resolve<UniversalPopupHelper>(), c.Resolve<Commerce::IPaymentValidationService>(),
             c.Resolve<ApplicationFocusDispatcher>(), c.Resolve<Login::ILoginController>(),
-            c.Resolve<Commerce::IAccountRestoreFromSubscriptionManager>(),
-            c.Resolve<Onboarding::IOnboardingManager>(), c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(),
-            c.Resolve<Platform::Sdk::IStoreBilling>()});
+            c.Resolve<Commerce::IAccountRestoreFromSubscriptionManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
+            c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(), c.Resolve<Platform::Sdk::IStoreBilling>()});
     });
     managers.Bind<Commerce::BankEmergencyUnblocker>().FromFactory([](Container& c) {
         return std::make_unique<Commerce::BankEmergencyUnblocker>(Commerce::BankEmergencyUnblocker::Dependencies{

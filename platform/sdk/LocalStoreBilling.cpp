@@ -143,8 +143,7 @@ Task<> LocalStoreBilling::RunInitialize(std::vector<BillingProductDefinition> de
                 product.price = item.at("price").get<double>();
                 product.currencySymbol = item.value("currency_symbol", std::string());
                 product.localizedPrice = item.value("localized_price", std::string());
-                if (const auto period = item.find("subscription_period");
-                    period != item.end() && period->is_object()) {
+                if (const auto period = item.find("subscription_period"); period != item.end() && period->is_object()) {
                     product.subscriptionPeriodUnit = period->at("unit").get<std::string>();
                     product.subscriptionPeriodCount = period->at("count").get<int>();
                 }
@@ -237,12 +236,12 @@ BillingTransaction LocalStoreBilling::FromOrder(const Order& order) const
         transaction.error = ErrorOf(BillingErrorCode::SystemError, "The store declined the payment");
     transaction.tag = order.tag;
     if (transaction.state == BillingTransactionState::Purchased)
-        transaction.receipt = json{{"id", order.id},
-                                   {"purchase_token", order.purchaseToken},
-                                   {"product_id", order.productId},
-                                   {"time", order.time},
-                                   {"tag", order.tag}}
-                                  .dump();
+        transaction.receipt = json{
+            {"id", order.id},
+            {"purchase_token", order.purchaseToken},
+            {"product_id", order.productId},
+            {"time", order.time},
+            {"tag", order.tag}}.dump();
     return transaction;
 }
 

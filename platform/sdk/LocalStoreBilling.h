@@ -50,8 +50,7 @@ public:
     std::vector<BillingTransaction> CurrentTransactions() const override;
     void FinishTransactions(const std::vector<BillingTransaction>& transactions) override;
     void RestorePurchases() override;
-    Event<std::optional<std::vector<BillingTransaction>>, std::optional<BillingError>>&
-    OnRestoreCompleted() override
+    Event<std::optional<std::vector<BillingTransaction>>, std::optional<BillingError>>& OnRestoreCompleted() override
     {
         return _onRestoreCompleted;
     }

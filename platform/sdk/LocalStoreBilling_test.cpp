@@ -60,7 +60,6 @@ protected:
                              "state": "purchased"})"};
     };
 
-
     LocalStoreBillingTest()
     {
         auto answer = [this](Answer Set::*which) {
@@ -131,17 +130,18 @@ TEST_F(LocalStoreBillingTest, InitialisationReportsUnknownIdsAndABadProductList)
     ASSERT_NE(billing->GetProduct("coins"), nullptr);
     EXPECT_EQ(billing->GetProductPrice("coins")->currencyCode, "USD");
 
-    for (const Answer& bad : {Answer{200, R"({"products": {"id": 1}})"}, Answer{200, "<html>"},
-                              Answer{200, R"({"products": [{"id": "coins", "type": "gift", "price": 1}]})"},
-                              Answer{500, "{}"}}) {
+    for (const Answer& bad :
+         {Answer{200, R"({"products": {"id": 1}})"}, Answer{200, "<html>"},
+          Answer{200, R"({"products": [{"id": "coins", "type": "gift", "price": 1}]})"}, Answer{500, "{}"}}) {
         SCOPED_TRACE(bad.body);
         LocalStoreBilling fresh(http, &alerts, LocalStoreBillingOptions{server.Url(""), "user-1", {}, true});
         std::optional<BillingError> error;
         bool done = false;
-        Subscription watch = fresh.OnInitialized().Subscribe([&](std::vector<std::string>, std::optional<BillingError> e) {
-            error = std::move(e);
-            done = true;
-        });
+        Subscription watch =
+            fresh.OnInitialized().Subscribe([&](std::vector<std::string>, std::optional<BillingError> e) {
+                error = std::move(e);
+                done = true;
+            });
         SetAnswer(&Set::products, bad);
         fresh.Initialize({{"coins", "coins"}});
         ASSERT_TRUE(loop.RunUntil([&] { return done; }, 10000));
@@ -161,8 +161,10 @@ TEST_F(LocalStoreBillingTest, EachOrderAnswerEndsInOneReport)
         std::optional<int> code;
     };
     const std::vector<Case> cases = {
-        {"bought", {201, R"({"id": "GPA.1", "purchase_token": "t", "product_id": "coins", "time": 5, "tag": "x"})"},
-         BillingTransactionState::Purchased, std::nullopt},
+        {"bought",
+         {201, R"({"id": "GPA.1", "purchase_token": "t", "product_id": "coins", "time": 5, "tag": "x"})"},
+         BillingTransactionState::Purchased,
+         std::nullopt},
         {"no id", {201, R"({"purchase_token": "t", "product_id": "coins"})"}, BillingTransactionState::Failed, 2},
         {"empty id", {201, R"({"id": ""})"}, BillingTransactionState::Failed, 2},
         {"not JSON", {201, "<html>"}, BillingTransactionState::Failed, 2},
@@ -181,8 +183,8 @@ TEST_F(LocalStoreBillingTest, EachOrderAnswerEndsInOneReport)
         EXPECT_EQ(LastCode(), c.code);
     }
     const json receipt = json::parse(reports[0][0].receipt);
-    EXPECT_EQ(receipt, (json{{"id", "GPA.1"}, {"purchase_token", "t"}, {"product_id", "coins"}, {"time", 5},
-                             {"tag", "x"}}));
+    EXPECT_EQ(receipt,
+              (json{{"id", "GPA.1"}, {"purchase_token", "t"}, {"product_id", "coins"}, {"time", 5}, {"tag", "x"}}));
 }
 
 TEST_F(LocalStoreBillingTest, BuysTheStoreCannotTakeFailAfterTheCall)
@@ -212,10 +214,11 @@ TEST_F(LocalStoreBillingTest, AnUnreachableStoreIsANetworkError)
     LocalStoreBilling offline(http, &alerts, LocalStoreBillingOptions{"http://127.0.0.1:1", "user-1", {}, true});
     std::optional<BillingError> error;
     bool done = false;
-    Subscription watch = offline.OnInitialized().Subscribe([&](std::vector<std::string>, std::optional<BillingError> e) {
-        error = std::move(e);
-        done = true;
-    });
+    Subscription watch =
+        offline.OnInitialized().Subscribe([&](std::vector<std::string>, std::optional<BillingError> e) {
+            error = std::move(e);
+            done = true;
+        });
     offline.Initialize({{"coins", "coins"}});
     ASSERT_TRUE(loop.RunUntil([&] { return done; }, 10000));
     ASSERT_TRUE(error.has_value());

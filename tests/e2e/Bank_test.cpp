@@ -32,14 +32,14 @@ namespace Orvane::E2e {
 namespace {
 
 using Commerce::BankController;
+using nlohmann::json;
 using Platform::Sdk::BillingTransactionState;
 using Platform::Sdk::LocalStoreBilling;
-using nlohmann::json;
 using Status = BankController::StatusType;
 
 const std::vector<std::string> ShippedSkus = {
-    "quillora.coins.100",      "quillora.coins.300",      "quillora.coins.550",   "quillora.coins.1200",
-    "quillora.coins.2600",     "quillora.premium.weekly", "quillora.premium.yearly", "quillora.ads.ad_pass",
+    "quillora.coins.100",      "quillora.coins.300",        "quillora.coins.550",      "quillora.coins.1200",
+    "quillora.coins.2600",     "quillora.premium.weekly",   "quillora.premium.yearly", "quillora.ads.ad_pass",
     "quillora.ads.free_coins", "quillora.newsletter.reward"};
 
 // The app against the development back end, its payment validation a recording double.
@@ -118,9 +118,8 @@ protected:
             c.Resolve<Commerce::ProductLoader>(), c.Resolve<Analytics::IAnalyticsController>(), c.Resolve<UiBlocker>(),
             c.Resolve<UniversalPopupHelper>(), c.Resolve<Commerce::IPaymentValidationService>(),
             c.Resolve<ApplicationFocusDispatcher>(), c.Resolve<Login::ILoginController>(),
-            c.Resolve<Commerce::IAccountRestoreFromSubscriptionManager>(),
-            c.Resolve<Onboarding::IOnboardingManager>(), c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(),
-            c.Resolve<Platform::Sdk::IStoreBilling>()});
+            c.Resolve<Commerce::IAccountRestoreFromSubscriptionManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
+            c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(), c.Resolve<Platform::Sdk::IStoreBilling>()});
         WatchStatus(*bank);
         bank->Initialize();
         return bank;
@@ -290,19 +289,20 @@ TEST_F(BankTest, DisabledProductsAreInactiveAndAnAdsSkuFollowsItsPlacement)
         products.push_back({{"sku", sku},
                             {"isEnabled", sku != "quillora.coins.300"},
                             {"category", ads ? "Ads" : "Bank"},
-                            {"type", ads ? "None" : sku.find("premium") != std::string::npos ? "Subscription"
-                                                                                             : "Consumable"},
+                            {"type", ads                                        ? "None"
+                                     : sku.find("premium") != std::string::npos ? "Subscription"
+                                                                                : "Consumable"},
                             {"price", 0.99}});
     }
     const json version{{"major", 99}, {"minor", 0}, {"patch", 0}};
-    backEnd.SetRemoteConfig(json{
-        {"products_config", json{{"version", version}, {"products", products}}.dump()},
-        {"placements_config",
-         json{{"version", version},
-              {"placements",
-               json::array({{{"id", "AdPass1"}, {"sku", "quillora.ads.ad_pass"}, {"dailyViewLimit", 0}},
-                            {{"id", "FreeCoins1"}, {"sku", "quillora.ads.free_coins"}, {"dailyViewLimit", 3}}})}}
-             .dump()}});
+    backEnd.SetRemoteConfig(
+        json{{"products_config", json{{"version", version}, {"products", products}}.dump()},
+             {"placements_config",
+              json{{"version", version},
+                   {"placements",
+                    json::array({{{"id", "AdPass1"}, {"sku", "quillora.ads.ad_pass"}, {"dailyViewLimit", 0}},
+                                 {{"id", "FreeCoins1"}, {"sku", "quillora.ads.free_coins"}, {"dailyViewLimit", 3}}})}}
+                  .dump()}});
     StartBank(Environment());
     ASSERT_TRUE(WaitReady());
 
@@ -310,7 +310,7 @@ TEST_F(BankTest, DisabledProductsAreInactiveAndAnAdsSkuFollowsItsPlacement)
     EXPECT_FALSE(Billing().GetProduct("quillora.coins.100")->isInactive);
     auto& checker = run->Managers()->Resolve<Commerce::ProductAvailabilityChecker>();
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"quillora.coins.100", true},      {"quillora.coins.300", false},          {"quillora.ads.ad_pass", false},
+        {"quillora.coins.100", true},      {"quillora.coins.300", false},         {"quillora.ads.ad_pass", false},
         {"quillora.ads.free_coins", true}, {"quillora.newsletter.reward", false}, {"unknown.sku", false}};
     for (const auto& [sku, available] : cases)
         EXPECT_EQ(checker.IsAvailable(sku), available) << sku;
@@ -328,8 +328,8 @@ TEST_F(BankTest, AProductTheStoreDoesNotKnowFailsTheTry)
     json products = json::array({{{"sku", "quillora.coins.100"}, {"category", "Bank"}, {"type", "Consumable"}},
                                  {{"sku", "quillora.coins.999"}, {"category", "Bank"}, {"type", "Consumable"}}});
     backEnd.SetRemoteConfig(
-        json{{"products_config", json{{"version", {{"major", 99}, {"minor", 0}, {"patch", 0}}}, {"products", products}}
-                                     .dump()}});
+        json{{"products_config",
+              json{{"version", {{"major", 99}, {"minor", 0}, {"patch", 0}}}, {"products", products}}.dump()}});
     StartBank(Environment());
     ASSERT_TRUE(run->WaitUntil([&] {
         return backEnd.RequestsTo("GET", "/store/products").size() == 1u && Bank().Status() == Status::Failed;

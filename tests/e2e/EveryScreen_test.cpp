@@ -46,8 +46,7 @@ using nlohmann::json;
 // misses is a class of a built subsystem that its phase table does not bind.
 const std::map<std::string, std::string>& OptionalServices()
 {
-    static const std::map<std::string, std::string> optional = {
-    };
+    static const std::map<std::string, std::string> optional = {};
     return optional;
 }
 

@@ -62,9 +62,9 @@ BillingProductType BillingTypeOf(Bank::ProductType type)
     case Bank::ProductType::None:
         break;
     }
-    Vessik::LogError(FormatIndexed("Unknown product type, product type = {0}",
-                                   {std::to_string(static_cast<int>(type))}),
-                     BankController::LogChannel);
+    Vessik::LogError(
+        FormatIndexed("Unknown product type, product type = {0}", {std::to_string(static_cast<int>(type))}),
+        BankController::LogChannel);
     return BillingProductType::Consumable;
 }
 
@@ -197,8 +197,7 @@ Task<> BankController::InitializeAsyncTry(BankController* self, CancellationToke
     } catch (const std::exception& exception) {
         if (token.IsCancellationRequested())
             co_return;
-        Vessik::LogError(std::string("Unexpected exception during bank initialization, message = ") +
-                             exception.what(),
+        Vessik::LogError(std::string("Unexpected exception during bank initialization, message = ") + exception.what(),
                          LogChannel);
     }
     if (token.IsCancellationRequested())
@@ -331,8 +330,8 @@ void BankController::OnRestoreCompleted(const std::optional<std::vector<BillingT
     if (error)
         Vessik::LogError("Error during purchase restore, " + ErrorText(*error), LogChannel);
     else
-        restored = std::make_shared<std::vector<BillingTransaction>>(transactions.value_or(
-            std::vector<BillingTransaction>{}));
+        restored =
+            std::make_shared<std::vector<BillingTransaction>>(transactions.value_or(std::vector<BillingTransaction>{}));
     auto completion = std::move(*_purchaseRestoreCompletionSource);
     _purchaseRestoreCompletionSource.reset();
     completion.TrySetResult(std::move(restored));
@@ -367,8 +366,8 @@ Task<> BankController::Recover(BankController* self, bool tryToRestoreAccount, C
                     return transaction.productType == BillingProductType::Subscription;
                 });
             if (subscription != restored->end()) {
-                Task<bool> restoring = self->_d.accountRestoreFromSubscriptionManager.TryRestoreAccount(
-                    DataOf(*subscription), lifetime);
+                Task<bool> restoring =
+                    self->_d.accountRestoreFromSubscriptionManager.TryRestoreAccount(DataOf(*subscription), lifetime);
                 accountRestored = co_await restoring;
                 if (lifetime.IsCancellationRequested())
                     co_return;

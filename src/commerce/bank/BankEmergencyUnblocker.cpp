@@ -16,7 +16,8 @@ void BankEmergencyUnblocker::Initialize()
         _d.gameBalanceController.GetConfig<Bank::BankControllerConfig>(FirebaseNames::BankControllerConfig);
     if (!_bankControllerConfig)
         _bankControllerConfig = std::make_shared<Bank::BankControllerConfig>();
-    _focus = _d.applicationFocusDispatcher.OnAppFocusChanged().Subscribe([this](bool focused) { _isPaused = !focused; });
+    _focus =
+        _d.applicationFocusDispatcher.OnAppFocusChanged().Subscribe([this](bool focused) { _isPaused = !focused; });
     _blocker = _d.uiBlocker.OnBlockChanged().Subscribe([this](bool shown) { OnBlockChanged(shown); });
 }
 

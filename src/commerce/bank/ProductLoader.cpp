@@ -9,8 +9,7 @@
 
 namespace Orvane::Commerce {
 
-ProductLoader::ProductLoader(Config::GameBalanceController& gameBalanceController,
-                             Protocol::IGameClient& networkClient)
+ProductLoader::ProductLoader(Config::GameBalanceController& gameBalanceController, Protocol::IGameClient& networkClient)
     : _networkClient(networkClient),
       _productsConfig(gameBalanceController.GetConfig<Bank::ProductsConfig>(FirebaseNames::ProductsConfig))
 {
@@ -24,8 +23,7 @@ void ProductLoader::Register(Product product)
 {
     const std::string sku = product.Sku();
     if (_products.count(sku) != 0) {
-        Vessik::LogError("Can't register store item with sku " + sku + ", because it's already registered",
-                         LogChannel);
+        Vessik::LogError("Can't register store item with sku " + sku + ", because it's already registered", LogChannel);
         return;
     }
     if (_productsConfig->GetProductConfig(sku) == nullptr) {

@@ -49,8 +49,9 @@ TEST_F(ProductLoaderTest, TheConfigurationLogsADuplicateSkuAndRoundsPricesHalves
     const auto config = services.gameBalance->GetConfig<Bank::ProductsConfig>("products_config");
     EXPECT_DOUBLE_EQ(config->GetProductPrice("coins.100"), 0.12) << "0.125, the first entry wins";
     EXPECT_DOUBLE_EQ(config->GetProductPrice("premium.monthly"), 0.38);
-    EXPECT_EQ(errors.On("ProductLoader"),
-              std::vector<std::string>{"Can't register store item with sku coins.100, because it's already registered"});
+    EXPECT_EQ(
+        errors.On("ProductLoader"),
+        std::vector<std::string>{"Can't register store item with sku coins.100, because it's already registered"});
 }
 
 TEST_F(ProductLoaderTest, OneRequestForEveryConfiguredSkuServesConcurrentCallers)
