@@ -457,10 +457,11 @@ Task<> LocalStoreBilling::RunCheckPending(CancellationToken token)
         co_return;
     std::vector<BillingTransaction> settled;
     for (const Order& order : *orders) {
-        const auto known = std::find_if(_unfinished.begin(), _unfinished.end(),
-                                        [&](const BillingTransaction& t) { return t.id == order.id; });
-        if (known != _unfinished.end() && known->state == BillingTransactionState::Deferred && order.state != "pending")
-            settled.push_back(FromOrder(order));
+        if (order.state == "pending")
+            continue;
+        for (const BillingTransaction& known : _unfinished)
+            if (known.id == order.id && known.state == BillingTransactionState::Deferred)
+                settled.push_back(FromOrder(order));
     }
     if (!settled.empty())
         Report(std::move(settled));

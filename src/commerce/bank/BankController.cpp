@@ -360,18 +360,17 @@ Task<> BankController::Recover(BankController* self, bool tryToRestoreAccount, C
         if (lifetime.IsCancellationRequested())
             co_return;
         bool accountRestored = false;
-        if (tryToRestoreAccount && restored) {
-            const auto subscription =
-                std::find_if(restored->begin(), restored->end(), [](const BillingTransaction& transaction) {
-                    return transaction.productType == BillingProductType::Subscription;
-                });
-            if (subscription != restored->end()) {
-                Task<bool> restoring =
-                    self->_d.accountRestoreFromSubscriptionManager.TryRestoreAccount(DataOf(*subscription), lifetime);
-                accountRestored = co_await restoring;
-                if (lifetime.IsCancellationRequested())
-                    co_return;
-            }
+        const BillingTransaction* subscription = nullptr;
+        if (tryToRestoreAccount && restored)
+            for (const BillingTransaction& transaction : *restored)
+                if (subscription == nullptr && transaction.productType == BillingProductType::Subscription)
+                    subscription = &transaction;
+        if (subscription != nullptr) {
+            Task<bool> restoring =
+                self->_d.accountRestoreFromSubscriptionManager.TryRestoreAccount(DataOf(*subscription), lifetime);
+            accountRestored = co_await restoring;
+            if (lifetime.IsCancellationRequested())
+                co_return;
         }
         if (accountRestored) {
             IScreenManager& screens = self->_d.screenManager;
