@@ -2,10 +2,12 @@
 
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Screen.h"
+#include "platform/scene/TemplateRegistry.h"
 #include "platform/sdk/LocalNativeAlerts.h"
 #include "platform/window/FramePresenter.h"
 #include "platform/window/ReferencePicture_testsupport.h"
 #include "platform/sdk/LocalStoreBilling.h"
+#include "src/commerce/IShopScreen.h"
 #include "src/commerce/bank/BankController.h"
 #include "src/commerce/bank/BankUtils.h"
 #include "src/commerce/bank/ProductAvailabilityChecker.h"
@@ -30,6 +32,9 @@
 
 namespace Orvane::E2e {
 namespace {
+
+// A shop screen as the store's step will bring it.
+class ShopScreenDouble final : public BaseScreen, public Commerce::IShopScreen { };
 
 using Commerce::BankController;
 using nlohmann::json;
@@ -186,8 +191,9 @@ TEST_F(BankTest, StartsThroughTheTablesAndBuysPaysLaterCancelsAndDeclinesAtTheSt
         SCOPED_TRACE(ShippedSkus[i]);
         const Platform::Sdk::BillingProduct* product = Billing().GetProduct(ShippedSkus[i]);
         EXPECT_EQ(product != nullptr, i < 7) << "only the store's products are registered";
-        if (product != nullptr)
+        if (product != nullptr) {
             EXPECT_FALSE(product->isInactive);
+        }
     }
     std::pair<const Platform::Sdk::BillingProduct*, Commerce::Reward> data;
     ASSERT_TRUE(Bank().TryGetProductDataForStore("quillora.coins.550", data));
@@ -396,6 +402,23 @@ TEST_F(BankTest, WithoutTheStoresBillingNothingStartsAndTheStatusStaysFailed)
     EXPECT_TRUE(statuses.empty()) << "neither the focus gain nor the reconnection started anything";
     EXPECT_TRUE(backEnd.RequestsTo("GET", "/store/products").empty());
     EXPECT_TRUE(backEnd.RequestsTo("GET", "/store/orders").empty());
+}
+
+TEST_F(BankTest, WithoutTheStoresBillingAnOpenedShopClosesWithTheStorePopup)
+{
+    Startup::AppEnvironment environment = Environment();
+    environment.storeBilling.available = false;
+    StartBank(std::move(environment));
+    constexpr std::string_view Path = "Screens/ShopScreen";
+    Platform::TemplateRegistry::Shared().Register(std::string(Path),
+                                                  [](Platform::Node& root) { root.AddComponent<ShopScreenDouble>(); });
+    ASSERT_NE(Screens().CreateScreen("ShopScreen"), nullptr);
+    run->Settle();
+    Platform::TemplateRegistry::Shared().Unregister(Path);
+    EXPECT_EQ(Screens().FindScreen<Commerce::IShopScreen>(), nullptr);
+    UniversalPopup* popup = Screens().FindScreen<UniversalPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->BodyKey(), "authorization_required_google_play") << "the connection is there";
 }
 
 TEST_F(BankTest, AnUnansweredDialogOfflineIsReleasedAfterThirtyFocusedSeconds)
