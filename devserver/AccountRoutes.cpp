@@ -1,4 +1,5 @@
 #include "devserver/AccountRoutes.h"
+#include "devserver/StoreProducts.h"
 
 #include <algorithm>
 
@@ -489,30 +490,19 @@ void AccountRoutes::Register(httplib::Server& server)
         _context.OptionalAccount(req);
         H::RequireKnownParams(req, {"product_id"});
         const auto wanted = H::ListParam(req, "product_id");
-        struct Sku {
-            int id;
-            const char* productId;
-            const char* type;
-            int coins;
-            int adTokens;
-        };
-        static const Sku skus[] = {{1, "coins_50", "coins", 50, 0},
-                                   {2, "coins_120", "coins", 120, 0},
-                                   {3, "coins_300", "coins", 300, 0},
-                                   {4, "ad_pass_tokens_5", "ad_pass_tokens", 0, 5},
-                                   {5, "premium_monthly", "premium_subscription", 0, 0}};
+        auto amount = [](const std::optional<int>& value) { return value ? json(*value) : json(nullptr); };
         json list = json::array();
-        for (const auto& s : skus) {
-            if (!wanted.empty() && !H::Contains(wanted, s.productId))
+        for (const StoreProduct& product : StoreProducts()) {
+            if (!wanted.empty() && !H::Contains(wanted, product.sku))
                 continue;
-            list.push_back({{"id", s.id},
-                            {"product_id", s.productId},
-                            {"type", s.type},
-                            {"coins_amount", s.coins ? json(s.coins) : json(nullptr)},
+            list.push_back({{"id", product.id},
+                            {"product_id", product.sku},
+                            {"type", product.skuType},
+                            {"coins_amount", amount(product.coins)},
                             {"ttl", nullptr},
-                            {"daily_coins", nullptr},
-                            {"monthly_coins", nullptr},
-                            {"ad_pass_tokens_amount", s.adTokens ? json(s.adTokens) : json(nullptr)}});
+                            {"daily_coins", amount(product.dailyCoins)},
+                            {"monthly_coins", amount(product.monthlyCoins)},
+                            {"ad_pass_tokens_amount", amount(product.adPassTokens)}});
         }
         H::SendJson(res, json{{"data", list}});
     });

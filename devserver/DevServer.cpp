@@ -11,6 +11,7 @@
 #include "devserver/CommunityPages.h"
 #include "devserver/CommunityRoutes.h"
 #include "devserver/ContentRoutes.h"
+#include "devserver/StoreRoutes.h"
 #include "devserver/ControlState.h"
 #include "devserver/GuardedServer.h"
 #include "devserver/HttpHelpers.h"
@@ -58,6 +59,7 @@ DevServer::DevServer(DevServerOptions options, ConnectionLimits limits) : _optio
     _context = std::make_unique<ServerContext>(ServerContext{*_catalogue, *_store, *_images, "", _control.get()});
     _content = std::make_unique<ContentRoutes>(*_context);
     _accounts = std::make_unique<AccountRoutes>(*_context);
+    _storeRoutes = std::make_unique<StoreRoutes>(*_context);
     _community = std::make_unique<CommunityRoutes>(*_context, [this] { return CommunityBaseUrl(); });
     if (!_store->Setting("localization"))
         _store->SetSetting("localization", DefaultLocalization);
@@ -233,6 +235,7 @@ void DevServer::Setup()
     _content->Register(server);
     _community->RegisterContent(server);
     _accounts->Register(server);
+    _storeRoutes->Register(server);
     RegisterFiles();
     RegisterControl();
 }

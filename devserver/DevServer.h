@@ -17,6 +17,7 @@ class ImageGenerator;
 class ControlState;
 class ContentRoutes;
 class AccountRoutes;
+class StoreRoutes;
 class CommunityRoutes;
 struct ServerContext;
 class GuardedServer;
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<ServerContext> _context;
     std::unique_ptr<ContentRoutes> _content;
     std::unique_ptr<AccountRoutes> _accounts;
+    std::unique_ptr<StoreRoutes> _storeRoutes;
     std::unique_ptr<CommunityRoutes> _community;
     Root _contentRoot;
     Root _communityRoot;

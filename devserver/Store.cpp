@@ -110,6 +110,7 @@ CREATE TABLE IF NOT EXISTS ad_reward_reports (
 CREATE TABLE IF NOT EXISTS consents (
   account_id INTEGER NOT NULL, document_id INTEGER NOT NULL, created_at INTEGER, PRIMARY KEY (account_id, document_id));
 CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT);
+CREATE TABLE IF NOT EXISTS store_orders (id INTEGER PRIMARY KEY AUTOINCREMENT, user TEXT NOT NULL, product_id TEXT, purchase_token TEXT, tag TEXT, state TEXT, finished INTEGER DEFAULT 0, created_at INTEGER);
 )sql";
 
 std::string RandomToken()
@@ -490,6 +491,88 @@ void Store::SetSetting(const std::string& key, const std::string& value)
 {
     auto lock = Lock();
     Statement(_db, "INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)").BindAll(key, value).Step();
+}
+
+namespace {
+
+constexpr const char* OrderColumns = "id, user, product_id, purchase_token, tag, state, finished, created_at";
+
+StoredOrder ReadOrder(const Statement& s)
+{
+    return StoredOrder{"GPA." + std::to_string(s.Int(0)),
+                       s.Text(1),
+                       s.Text(2),
+                       s.Text(3),
+                       s.Text(4),
+                       s.Text(5),
+                       s.Int(6) != 0,
+                       s.Int(7)};
+}
+
+// "GPA.12" -> 12; none for any other text.
+std::optional<int64_t> OrderNumber(const std::string& id)
+{
+    if (id.rfind("GPA.", 0) != 0 || id.size() == 4 || id.size() > 22)
+        return std::nullopt;
+    for (std::size_t i = 4; i < id.size(); ++i)
+        if (id[i] < '0' || id[i] > '9')
+            return std::nullopt;
+    return std::stoll(id.substr(4));
+}
+
+} // namespace
+
+StoredOrder Store::CreateOrder(const std::string& user, const std::string& productId, const std::string& tag,
+                               const std::string& state, int64_t now)
+{
+    auto lock = Lock();
+    Statement(_db, "INSERT INTO store_orders (user, product_id, purchase_token, tag, state, created_at) "
+                   "VALUES (?, ?, ?, ?, ?, ?)")
+        .BindAll(user, productId, RandomToken(), tag, state, now)
+        .Step();
+    return *FindOrder("GPA." + std::to_string(sqlite3_last_insert_rowid(_db)));
+}
+
+std::optional<StoredOrder> Store::FindOrder(const std::string& id)
+{
+    const std::optional<int64_t> number = OrderNumber(id);
+    if (!number)
+        return std::nullopt;
+    auto lock = Lock();
+    Statement s(_db, (std::string("SELECT ") + OrderColumns + " FROM store_orders WHERE id = ?").c_str());
+    s.BindAll(*number);
+    if (!s.Step())
+        return std::nullopt;
+    return ReadOrder(s);
+}
+
+std::vector<StoredOrder> Store::Orders(const std::string& user)
+{
+    auto lock = Lock();
+    Statement s(_db, (std::string("SELECT ") + OrderColumns + " FROM store_orders WHERE user = ? ORDER BY id").c_str());
+    s.BindAll(user);
+    std::vector<StoredOrder> orders;
+    while (s.Step())
+        orders.push_back(ReadOrder(s));
+    return orders;
+}
+
+bool Store::FinishOrder(const std::string& id)
+{
+    const std::optional<int64_t> number = OrderNumber(id);
+    if (!number)
+        return false;
+    auto lock = Lock();
+    Statement(_db, "UPDATE store_orders SET finished = 1 WHERE id = ? AND finished = 0").BindAll(*number).Step();
+    return sqlite3_changes(_db) > 0;
+}
+
+void Store::SetOrderState(const std::string& id, const std::string& state)
+{
+    if (const std::optional<int64_t> number = OrderNumber(id)) {
+        auto lock = Lock();
+        Statement(_db, "UPDATE store_orders SET state = ? WHERE id = ?").BindAll(state, *number).Step();
+    }
 }
 
 void Store::Reset()

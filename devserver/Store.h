@@ -45,6 +45,18 @@ struct StoredProgress {
     int64_t updatedAt = 0;
 };
 
+// An order at the local stand-in of the phone store: state "purchased", "pending" or "failed".
+struct StoredOrder {
+    std::string id;
+    std::string user;
+    std::string productId;
+    std::string purchaseToken;
+    std::string tag;
+    std::string state;
+    bool finished = false;
+    int64_t createdAt = 0;
+};
+
 struct StoredMark {
     int toonId = 0;
     int64_t createdAt = 0;
@@ -110,6 +122,15 @@ public:
 
     std::optional<std::string> Setting(const std::string& key);
     void SetSetting(const std::string& key, const std::string& value);
+
+    // Store orders, kept per store user.
+    StoredOrder CreateOrder(const std::string& user, const std::string& productId, const std::string& tag,
+                            const std::string& state, int64_t now);
+    std::optional<StoredOrder> FindOrder(const std::string& id);
+    std::vector<StoredOrder> Orders(const std::string& user);
+    // False when the order was finished before.
+    bool FinishOrder(const std::string& id);
+    void SetOrderState(const std::string& id, const std::string& state);
 
     // Drops every account and all per-account state (settings stay).
     void Reset();

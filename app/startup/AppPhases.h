@@ -6,13 +6,24 @@
 #include "platform/sdk/LocalConsentManagement.h"
 #include "platform/sdk/LocalShareSheet.h"
 #include "platform/sdk/LocalSignInPrompt.h"
+#include "platform/sdk/LocalStoreBilling.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 #include "src/core/time/DeviceClock.h"
 
 #include <optional>
 #include <string>
 
+namespace Orvane::Commerce {
+class IPaymentValidationService;
+} // namespace Orvane::Commerce
+
 namespace Orvane::Startup {
+
+// What a test hands in place of a stand-in of a subsystem still to come; none in the app.
+struct StandInReplacements {
+    // Not owned.
+    Commerce::IPaymentValidationService* paymentValidation = nullptr;
+};
 
 // What a run of the app is given from outside: the command line and, for tests, the device's
 // identity, the driver's time limit and the phone SDKs' answers.
@@ -24,6 +35,10 @@ struct AppEnvironment {
     Platform::Sdk::LocalConsentManagementOptions consentSdk;
     // How the share sheet answers; with a window it always asks in its dialog.
     Platform::Sdk::LocalShareSheetOptions shareSheet;
+    // The store's billing; its store root is the API root, its user the one kept in the data
+    // folder unless one is given here.
+    Platform::Sdk::LocalStoreBillingOptions storeBilling;
+    StandInReplacements standIns;
     // When not empty, the attribution SDK fails every invite link with this error.
     std::string attributionInviteLinkError;
     // The device's wall clock, the system's when null; not owned.

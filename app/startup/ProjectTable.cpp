@@ -15,6 +15,7 @@
 #include "platform/sdk/LocalFacebookLogin.h"
 #include "platform/sdk/LocalGoogleSignIn.h"
 #include "platform/sdk/LocalNativeAlerts.h"
+#include "platform/sdk/LocalStoreBilling.h"
 #include "src/backend/client/AppSettings.h"
 #include "src/backend/client/ServerEndpointsConfig.h"
 #include "src/core/config/FirebaseController.h"
@@ -100,6 +101,16 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
     project.Bind<Platform::LocalNativeAlerts>().As<Platform::INativeAlerts>().FromFactory([](Platform::Container&) {
         return std::make_unique<Platform::LocalNativeAlerts>(*Platform::Scene::Current());
     });
+    Platform::Sdk::LocalStoreBillingOptions storeBilling = environment.storeBilling;
+    storeBilling.storeRoot = apiRoot;
+    project.Bind<Platform::Sdk::LocalStoreBilling>()
+        .As<Platform::Sdk::IStoreBilling, Platform::Sdk::IBillingCatalogue>()
+        .FromFactory([storeBilling](Platform::Container& c) mutable {
+            storeBilling.userFile = c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "store-user";
+            return std::make_unique<Platform::Sdk::LocalStoreBilling>(
+                c.Resolve<Platform::HttpClient>(), &c.Resolve<Platform::INativeAlerts>(), storeBilling);
+        });
+    project.Bind<StandInReplacements>().FromInstance(std::make_unique<StandInReplacements>(environment.standIns));
     project.Bind<Platform::Clipboard>();
     Platform::Sdk::LocalShareSheetOptions shareSheet = environment.shareSheet;
     shareSheet.askInDialog = shareSheet.askInDialog || !environment.options.headless;

@@ -3,6 +3,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/net/HttpResponseCache.h"
 #include "platform/runtime/Cancellation.h"
+#include "platform/runtime/Loop.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/IAttributionSdk.h"
@@ -19,6 +20,13 @@
 #include "src/commerce/PassManager.h"
 #include "src/commerce/CurrenciesManager.h"
 #include "src/commerce/ToonsAccessManager.h"
+#include "src/commerce/bank/BankController.h"
+#include "src/commerce/bank/BankEmergencyUnblocker.h"
+#include "src/commerce/bank/BankUiManager.h"
+#include "src/commerce/bank/ProductAvailabilityChecker.h"
+#include "src/commerce/bank/ProductLoader.h"
+#include "platform/sdk/IStoreBilling.h"
+#include "src/core/startup/ApplicationFocusDispatcher.h"
 #include "src/community/UgmcFacade.h"
 #include "src/community/UgmcProfileService.h"
 #include "src/community/WebViewService.h"
@@ -132,11 +140,10 @@ void InstallRegularPhase(Container& managers)
     // PremiumSubscriptionManager, SubscriptionManager, SupportEmailSender (ToonsAccessManager);
     // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager (WebViewService,
     // before SlowUpdateDispatcher);
-    // PaymentValidationService (PassManager); DaysSinceLaunchNotificationsManager
-    // (LanguageNameService); StoreBadgesManager (before LoginFlow); CashierService,
-    // BankController, BankEmergencyUnblocker, BankUiManager, BankNotifier,
-    // ProductAvailabilityChecker, ProductLoader (at the end).
-    // Stand-ins hold the places of AdManager and SubscriptionManager until their steps.
+    // DaysSinceLaunchNotificationsManager (LanguageNameService); StoreBadgesManager (before
+    // LoginFlow); CashierService (BankController); BankNotifier (ProductAvailabilityChecker).
+    // Stand-ins hold the places of AdManager, SubscriptionManager and PaymentValidationService
+    // until their steps.
     managers.Bind<NoVideoAdManager>().As<Engagement::IAdManager>().FromFactory([](Container& c) {
         return std::make_unique<NoVideoAdManager>(c.Resolve<Config::GameBalanceController>()
                                                       .GetConfig<PlacementsConfig>(FirebaseNames::PlacementsConfig)
@@ -263,6 +270,9 @@ void InstallRegularPhase(Container& managers)
             appsFlyer.OnInviteLinkGenerated(), [&appsFlyer] { return appsFlyer.CustomerUserId(); },
             c.Resolve<Platform::Sdk::IAttributionSdk>(), c.Resolve<Platform::Sdk::IShareSheet>()});
     });
+    managers.Bind<NoPaymentValidationService>().As<Commerce::IPaymentValidationService>().FromFactory([](Container& c) {
+        return std::make_unique<NoPaymentValidationService>(c.Resolve<StandInReplacements>().paymentValidation);
+    });
     managers.Bind<Commerce::PassManager>().As<Commerce::IPassManager>().FromFactory(
         [](Container& c) { return std::make_unique<Commerce::PassManager>(c.Resolve<ScreenManager>()); });
     managers.Bind<Localization::LanguageNameService>();
@@ -290,6 +300,37 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<ScreenManager>(), c.Resolve<UiBlocker>(), c.Resolve<Analytics::IAnalyticsController>(),
             c.Resolve<Config::GameBalanceController>(), c.Resolve<Login::LoginFlow>(), c.Resolve<Login::UserProfile>(),
             c.Resolve<Login::AuthService>(), c.Resolve<Ugmc::IUgmcFacade>()});
+    });
+    // The bank's own account restore, a stand-in until subscriptions are built.
+    managers.Bind<NoAccountRestoreFromSubscription>().As<Commerce::IAccountRestoreFromSubscriptionManager>();
+    managers.Bind<Commerce::BankController>().FromFactory([](Container& c) {
+        return std::make_unique<Commerce::BankController>(Commerce::BankController::Dependencies{
+            c.Resolve<Config::GameBalanceController>(), c.Resolve<InternetConnectionCheckManager>(),
+            c.Resolve<Commerce::ProductLoader>(), c.Resolve<Analytics::IAnalyticsController>(), c.Resolve<UiBlocker>(),
+            c.Resolve<UniversalPopupHelper>(), c.Resolve<Commerce::IPaymentValidationService>(),
+            c.Resolve<ApplicationFocusDispatcher>(), c.Resolve<Login::ILoginController>(),
+            c.Resolve<Commerce::IAccountRestoreFromSubscriptionManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
+            c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(), c.Resolve<Platform::Sdk::IStoreBilling>()});
+    });
+    managers.Bind<Commerce::BankEmergencyUnblocker>().FromFactory([](Container& c) {
+        return std::make_unique<Commerce::BankEmergencyUnblocker>(Commerce::BankEmergencyUnblocker::Dependencies{
+            c.Resolve<Commerce::BankController>(), c.Resolve<UiBlocker>(), c.Resolve<ApplicationFocusDispatcher>(),
+            c.Resolve<Config::GameBalanceController>(), c.Resolve<UniversalPopupHelper>(),
+            c.Resolve<InternetConnectionCheckManager>(), *Platform::Loop::Current()});
+    });
+    managers.Bind<Commerce::BankUiManager>().FromFactory([](Container& c) {
+        return std::make_unique<Commerce::BankUiManager>(Commerce::BankUiManager::Dependencies{
+            c.Resolve<Commerce::BankController>(), c.Resolve<InternetConnectionCheckManager>(),
+            c.Resolve<ScreenManager>(), c.Resolve<UniversalPopupHelper>()});
+    });
+    managers.Bind<Commerce::ProductAvailabilityChecker>().FromFactory([](Container& c) {
+        return std::make_unique<Commerce::ProductAvailabilityChecker>(c.Resolve<Commerce::ProductLoader>(),
+                                                                      c.Resolve<Commerce::BankController>(),
+                                                                      c.Resolve<Engagement::IAdManager>());
+    });
+    managers.Bind<Commerce::ProductLoader>().FromFactory([](Container& c) {
+        return std::make_unique<Commerce::ProductLoader>(c.Resolve<Config::GameBalanceController>(),
+                                                         c.Resolve<Protocol::IGameClient>());
     });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/runtime/Event.h"
+#include "src/commerce/IAccountRestoreFromSubscriptionManager.h"
 #include "src/commerce/ICountersManager.h"
+#include "src/commerce/IPaymentValidationService.h"
 #include "src/commerce/ISubscriptionManager.h"
 #include "src/community/IUgmcClient.h"
 #include "src/core/config/records/PlacementsConfig.h"
@@ -69,6 +71,13 @@ public:
                 return &placement;
         return nullptr;
     }
+    const Engagement::Placement* GetPlacementBySku(std::string_view sku) const override
+    {
+        for (const ConfiguredPlacement& placement : _placements)
+            if (placement.Config().sku == sku)
+                return &placement;
+        return nullptr;
+    }
     bool IsRewardedVideoAvailable(std::string_view) const override { return false; }
     void ShowRewardedVideo(const Engagement::Placement&, std::function<void(Engagement::AdResult)> callback) override
     {
@@ -88,6 +97,43 @@ private:
     };
 
     std::vector<ConfiguredPlacement> _placements;
+};
+
+// Purchases are not validated yet: nothing is stored, so the store keeps every purchase. A test
+// may hand its own service, which then takes every call.
+class NoPaymentValidationService final : public Commerce::IPaymentValidationService {
+public:
+    explicit NoPaymentValidationService(Commerce::IPaymentValidationService* replacement = nullptr)
+        : _replacement(replacement)
+    {
+    }
+
+    void ValidateTransactions(const std::vector<Commerce::TransactionData>& transactions) override
+    {
+        if (_replacement != nullptr)
+            _replacement->ValidateTransactions(transactions);
+    }
+    void ResetTimeouts() override
+    {
+        if (_replacement != nullptr)
+            _replacement->ResetTimeouts();
+    }
+    bool IsStoredOrValidated(const Commerce::TransactionData& transaction) const override
+    {
+        return _replacement != nullptr && _replacement->IsStoredOrValidated(transaction);
+    }
+
+private:
+    Commerce::IPaymentValidationService* _replacement;
+};
+
+// No account is restored from a store subscription yet.
+class NoAccountRestoreFromSubscription final : public Commerce::IAccountRestoreFromSubscriptionManager {
+public:
+    Platform::Task<bool> TryRestoreAccount(Commerce::TransactionData, Platform::CancellationToken) override
+    {
+        return Platform::Task<bool>::FromResult(false);
+    }
 };
 
 // No counter is on screen yet.

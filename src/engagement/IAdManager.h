@@ -33,6 +33,8 @@ public:
 
     // Null when there is no such placement.
     virtual const Placement* GetPlacement(std::string_view placementId) const = 0;
+    // The placement whose configured SKU is this one; null when there is none.
+    virtual const Placement* GetPlacementBySku(std::string_view sku) const = 0;
     // False unless the ad service is up and a video is loaded for the placement.
     virtual bool IsRewardedVideoAvailable(std::string_view placementId) const = 0;
     // The callback receives the outcome in every case; a success counts the view and credits the

@@ -37,6 +37,13 @@ public:
         const auto it = placements.find(std::string(placementId));
         return it == placements.end() ? nullptr : &it->second;
     }
+    const Placement* GetPlacementBySku(std::string_view sku) const override
+    {
+        for (const auto& [id, placement] : placements)
+            if (placement.config.sku == sku)
+                return &placement;
+        return nullptr;
+    }
     bool IsRewardedVideoAvailable(std::string_view placementId) const override
     {
         return loaded.count(std::string(placementId)) != 0;

@@ -46,6 +46,11 @@
 #include "src/community/login/LoginFlow.h"
 #include "src/commerce/AutoUnlockService.h"
 #include "src/commerce/PassManager.h"
+#include "src/commerce/bank/BankController.h"
+#include "src/commerce/bank/BankEmergencyUnblocker.h"
+#include "src/commerce/bank/BankUiManager.h"
+#include "src/commerce/bank/ProductAvailabilityChecker.h"
+#include "src/commerce/bank/ProductLoader.h"
 #include "src/core/config/CacheCleanupManager.h"
 #include "src/core/config/GameBalanceController.h"
 #include "src/core/config/RemoteConfigController.h"
@@ -407,7 +412,12 @@ std::vector<Expected> RegularPhase()
             Class<ScreenManagerHelper>(),
             Class<ScreensRegistryManager>(),
             Class<Login::LoginFlow>(),
-            Class<Login::LoginController>()};
+            Class<Login::LoginController>(),
+            Class<Commerce::BankController>(),
+            Class<Commerce::BankEmergencyUnblocker>(),
+            Class<Commerce::BankUiManager>(),
+            Class<Commerce::ProductAvailabilityChecker>(),
+            Class<Commerce::ProductLoader>()};
 }
 
 TEST_F(AppStartupTest, EachPhaseTableBindsEveryBuiltClassOfItsPhaseAsItsMarkerSays)

@@ -59,6 +59,11 @@ void BackEnd::AddFault(const nlohmann::json& rule) const
     Call("POST", "/_control/faults", rule.dump(), {}, 201);
 }
 
+void BackEnd::SettleStoreOrder(const std::string& orderId, const std::string& state) const
+{
+    Call("POST", "/_control/store/orders/" + orderId, nlohmann::json{{"state", state}}.dump());
+}
+
 void BackEnd::SetRemoteConfig(const nlohmann::json& values) const
 {
     Call("PUT", "/_control/remote-config", values.dump());

@@ -37,6 +37,8 @@ public:
     // The conversion data the attribution stand-in fetches from now on.
     void SetAttributionConversion(const nlohmann::json& data) const;
     void AddBalances(int accountId, int coins, int adPassTokens) const;
+    // Settles a store order left pending: "purchased" or "failed".
+    void SettleStoreOrder(const std::string& orderId, const std::string& state) const;
     // The episode lists' page size when the app gives none.
     void SetEpisodesPageSize(int perPage) const;
     // Fields written over the title's JSON until the next reset.

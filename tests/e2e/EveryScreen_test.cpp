@@ -49,10 +49,7 @@ using nlohmann::json;
 // misses is a class of a built subsystem that its phase table does not bind.
 const std::map<std::string, std::string>& OptionalServices()
 {
-    static const std::map<std::string, std::string> optional = {
-        {"Platform::Sdk::IBillingCatalogue",
-         "the store's billing kit comes with the store step; until then no \"af_purchase\" is priced"},
-    };
+    static const std::map<std::string, std::string> optional = {};
     return optional;
 }
 

@@ -1,5 +1,6 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "src/commerce/bank/BankController.h"
 #include "src/screens/network/FailedRequestPopup.h"
 #include "src/backend/client/NetworkException.h"
 #include "src/backend/requests/RequestWrapper.h"
@@ -34,6 +35,9 @@ protected:
     {
         StartSignedIn();
         ASSERT_NE(run->Managers(), nullptr);
+        // The bank's start asks for the products' rewards; it ends before the test's own calls.
+        Platform::Task<bool> bankReady = run->Managers()->Resolve<Commerce::BankController>().WaitForStatusReady({});
+        ASSERT_TRUE(run->WaitFor(bankReady));
         backEnd.ClearRequests();
         // The app's own error screens service shows its popups on the regular stack.
         subscriptions.push_back(Screens().OnScreenActivated().Subscribe([this](BaseScreen& screen) {
