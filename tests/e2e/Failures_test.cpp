@@ -35,9 +35,12 @@ protected:
     {
         StartSignedIn();
         ASSERT_NE(run->Managers(), nullptr);
-        // The bank's start asks for the products' rewards; it ends before the test's own calls.
+        // The bank's start asks for the products' rewards and the main screen's library lists
+        // for their pages; both end before the test's own calls.
         Platform::Task<bool> bankReady = run->Managers()->Resolve<Commerce::BankController>().WaitForStatusReady({});
         ASSERT_TRUE(run->WaitFor(bankReady));
+        ASSERT_TRUE(run->WaitUntil([&] { return backEnd.RequestsTo("GET", "/api/v2/library").size() >= 3; }));
+        Barrier();
         backEnd.ClearRequests();
         // The app's own error screens service shows its popups on the regular stack.
         subscriptions.push_back(Screens().OnScreenActivated().Subscribe([this](BaseScreen& screen) {
@@ -130,10 +133,7 @@ TEST_F(FailuresTest, DemandedNewerVersionKeepsCallsPendingAndRaisesTheEventOnce)
 
 TEST_F(FailuresTest, AccountDeletedElsewhereRaisesOnAccountDeletedAndLeavesTheCallPending)
 {
-    // The main screen's library lists have had their answers: only the call below meets the
-    // deleted account.
-    ASSERT_TRUE(run->WaitUntil([&] { return backEnd.RequestsTo("GET", "/api/v2/library").size() >= 3; }));
-    Barrier();
+    // Only the call below meets the deleted account.
     backEnd.PostJson("/api/v1/account/self-destroy", *run->Auth().Token());
 
     auto refresh = run->Profile().UpdateAccountInfoAsync();

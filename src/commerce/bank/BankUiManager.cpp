@@ -46,7 +46,7 @@ void BankUiManager::ForgetMainScreen()
 bool BankUiManager::IsAnyBankUiOpened() const
 {
     if (auto* tabs = dynamic_cast<Discovery::IMainScreenTabs*>(_mainScreen);
-        tabs != nullptr && tabs->SelectedTab() == Discovery::MainScreenTab::Shop)
+        tabs != nullptr && tabs->SelectedTab() == Discovery::IMainScreenTabs::Tab::Shop)
         return true;
     BaseScreen* top = _d.screenManager.GetTopScreen();
     return dynamic_cast<IShopScreen*>(top) != nullptr || dynamic_cast<IRunOutScreen*>(top) != nullptr;
@@ -61,8 +61,8 @@ void BankUiManager::CheckClose()
     if (auto* runOut = _d.screenManager.FindScreen<IRunOutScreen>())
         runOut->CloseScreen();
     if (auto* tabs = dynamic_cast<Discovery::IMainScreenTabs*>(_mainScreen);
-        tabs != nullptr && tabs->SelectedTab() == Discovery::MainScreenTab::Shop)
-        tabs->SetSelectedTab(Discovery::MainScreenTab::Home);
+        tabs != nullptr && tabs->SelectedTab() == Discovery::IMainScreenTabs::Tab::Shop)
+        tabs->SetSelectedTab(Discovery::IMainScreenTabs::Tab::Home);
     if (_d.internetConnectionCheckManager.ConnectionState() == InternetConnectionState::Active)
         _d.universalPopupHelper.ShowStoreLoginRequiredPopup();
     else
