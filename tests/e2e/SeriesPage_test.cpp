@@ -335,6 +335,24 @@ TEST_F(SeriesPageTest, ContinueOpensTheReaderAtTheSavedEpisodeAfterLoadingEveryP
     ASSERT_TRUE(run->WaitUntil([&] { return Screens().GetTopScreen() == page; }));
 }
 
+// The episode list may be complete before the title's progress answers: the cards are picked
+// again around the episode to read once it does.
+TEST_F(SeriesPageTest, ProgressAnsweringAfterTheListStillSelectsTheEpisodeToRead)
+{
+    const json comic = Titles("comic").at(0);
+    const int id = comic.at("id").get<int>();
+    backEnd.PostJson("/api/v2/toons/" + std::to_string(id) + "/episodes/" +
+                         std::to_string(comic.at("episodes").at(2).at("id").get<int>()) +
+                         "/progress?current_position=1",
+                     *run->Auth().Token());
+    backEnd.AddFault(
+        {{"path", "/api/v2/toons/" + std::to_string(id) + "/progress"}, {"method", "GET"}, {"delay_ms", 400}});
+    ComicPageBase* page = OpenAndWait(comic);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ViewsController()->EpisodesListView()->EpisodeNumberToRead(), 3);
+    EXPECT_EQ(CardNumbers(*page), (std::vector<int>{2, 3, 4, 5}));
+}
+
 // Progress that lands while the reader covers the page is laid out once, when the page is back.
 TEST_F(SeriesPageTest, ProgressArrivingWhileCoveredRebuildsTheCardsOnceOnReturn)
 {

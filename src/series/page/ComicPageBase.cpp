@@ -231,7 +231,10 @@ Platform::Task<bool> ComicPageBase::InitAsync(std::shared_ptr<Protocol::ToonReso
     }
     SubscribeOnce();
     OnInitFinished();
-    // A list that came in one page before the progress arrived is shown now.
+    // A list that was complete before the progress arrived had its cards picked without the
+    // episode to read: they are picked again now.
+    if (_multipageRequest && _multipageRequest->IsEverythingLoaded())
+        _parts.viewsController->ResetData();
     ProcessEverythingInMultipageRequest();
     co_return true;
 }
