@@ -35,13 +35,6 @@ namespace Orvane::Series {
 
 namespace {
 
-void Fill(Platform::Node& node, Platform::Color color)
-{
-    auto& image = node.AddComponent<Platform::Image>();
-    image.SetColor(color);
-    image.SetRaycastTarget(false);
-}
-
 const Platform::Color CardFill{1, 1, 1, 1};
 const Platform::Color CoverFill{0.86f, 0.87f, 0.9f, 1};
 const Platform::Color Ink{0.13f, 0.13f, 0.16f, 1};
@@ -115,7 +108,7 @@ Platform::Node& SelectedStroke(Platform::Node& root)
         edge.Transform().SetAnchorMax(side.max);
         edge.Transform().SetOffsetMin(side.offsetMin);
         edge.Transform().SetOffsetMax(side.offsetMax);
-        Fill(edge, Stroke);
+        UI::ColorFill(edge, Stroke);
     }
     stroke.SetActive(false);
     return stroke;
@@ -123,33 +116,7 @@ Platform::Node& SelectedStroke(Platform::Node& root)
 
 Platform::Slider& ProgressSlider(Platform::Node& parent, float left, float right, float top)
 {
-    Platform::Node& bar = UI::TopBandNode(parent, "Progress", left, right, top, 10);
-    Fill(bar, Track);
-    Platform::Node& fill = bar.CreateChild("Fill");
-    fill.Transform().SetAnchorMin({0, 0});
-    fill.Transform().SetAnchorMax({0, 1});
-    fill.Transform().SetSizeDelta({0, 0});
-    Fill(fill, Accent);
-    auto& slider = bar.AddComponent<Platform::Slider>();
-    slider.SetFillRect(&fill.Transform());
-    slider.SetMinValue(0);
-    slider.SetMaxValue(100);
-    slider.SetInteractable(false);
-    return slider;
-}
-
-ItemCardEpisodeLabelsContainer& LabelStrip(Platform::Node& parent, float left, float top)
-{
-    Platform::Node& strip = UI::TopLeftNode(parent, "Labels", left, top, 400, CardLabelTemplates::Height);
-    auto& layout = strip.AddComponent<Platform::HorizontalLayoutGroup>();
-    layout.SetSpacing(8);
-    layout.SetChildControlWidth(false);
-    layout.SetChildControlHeight(false);
-    layout.SetChildForceExpandWidth(false);
-    layout.SetChildForceExpandHeight(false);
-    auto& labels = strip.AddComponent<ItemCardEpisodeLabelsContainer>();
-    labels.SetTemplates(CardLabelTemplates::Asset());
-    return labels;
+    return UI::ProgressBarNode(parent, "Progress", left, right, top, 10, Track, Accent, 100);
 }
 
 // The right-hand state block shared by every episode card: progress, completed and locked
@@ -215,8 +182,8 @@ void BuildComic(Platform::Node& root)
     Platform::Node& gradient = coverArea.CreateChild("Gradient");
     gradient.Transform().SetAnchorMin({0, 0});
     gradient.Transform().SetAnchorMax({1, 0.4f});
-    Fill(gradient, Platform::Color(0, 0, 0, 0.12f));
-    parts.labelsContainer = &LabelStrip(coverArea, 10, 10);
+    UI::ColorFill(gradient, Platform::Color(0, 0, 0, 0.12f));
+    parts.labelsContainer = &CardLabelTemplates::BuildStrip<ItemCardEpisodeLabelsContainer>(coverArea, 10, 10);
     Info(root, 380, parts, nullptr);
     ItemCardEpisodeStateHandlerBase::Parts state = StateBlock(root, 380);
     auto& handler = root.AddComponent<ItemCardEpisodeComicStateHandler>();
@@ -245,7 +212,7 @@ void BuildNovel(Platform::Node& root)
 {
     ItemCardEpisodeBase::Parts parts;
     parts.button = &CardRoot(root, "ItemCardEpisodeNovel", CardTemplates::EpisodeCardHeight, parts.layoutElement);
-    parts.labelsContainer = &LabelStrip(root, 32, 150);
+    parts.labelsContainer = &CardLabelTemplates::BuildStrip<ItemCardEpisodeLabelsContainer>(root, 32, 150);
     Platform::CanvasGroup* info = nullptr;
     Info(root, 32, parts, &info);
     Platform::Node& placeholders = Placeholders(root, 32);
@@ -270,7 +237,7 @@ void BuildAudio(Platform::Node& root)
     numberTextNode.Transform().FillParent();
     Platform::Text& numberText = UI::MiddleText(numberTextNode, 72, Ink, Platform::HorizontalTextAlignment::Center);
     UI::AppIcons::AddIcon(number, UI::AppIcons::Audio, Muted, 36, {1, 0}, {-28, 28});
-    parts.labelsContainer = &LabelStrip(root, 232, 150);
+    parts.labelsContainer = &CardLabelTemplates::BuildStrip<ItemCardEpisodeLabelsContainer>(root, 232, 150);
     Platform::CanvasGroup* info = nullptr;
     Info(root, 232, parts, &info);
     Platform::Node& separator = UI::TopLeftNode(root, "Separator", 232, 180, 8, 8);

@@ -60,21 +60,6 @@ UI::LoadableImage& Cover(Platform::Node& parent, float left, float top, float wi
     return cover;
 }
 
-template <class TLabels>
-TLabels& LabelStrip(Platform::Node& parent, float left, float top)
-{
-    Platform::Node& strip = UI::TopLeftNode(parent, "Labels", left, top, 400, CardLabelTemplates::Height);
-    auto& layout = strip.AddComponent<Platform::HorizontalLayoutGroup>();
-    layout.SetSpacing(8);
-    layout.SetChildControlWidth(false);
-    layout.SetChildControlHeight(false);
-    layout.SetChildForceExpandWidth(false);
-    layout.SetChildForceExpandHeight(false);
-    auto& labels = strip.AddComponent<TLabels>();
-    labels.SetTemplates(CardLabelTemplates::Asset());
-    return labels;
-}
-
 Platform::Text& Line(Platform::Node& parent, const char* name, float left, float right, float top, float height,
                      float size, Platform::Color color)
 {
@@ -106,7 +91,7 @@ typename ToonCard<T>::Parts CommonParts(Platform::Node& root, float coverWidth, 
     root.AddComponent<Platform::Image>().SetColor(CardFill);
     parts.button = &root.AddComponent<UI::MultiGraphicsButton>();
     parts.loadableImage = &Cover(root, inset, inset, coverWidth, coverHeight);
-    parts.labelsContainer = &LabelStrip<TLabels>(*root.Find("Cover"), 8, 8);
+    parts.labelsContainer = &CardLabelTemplates::BuildStrip<TLabels>(*root.Find("Cover"), 8, 8);
     parts.name = &Line(root, "Name", infoLeft, 96, inset, 56, 40, Ink);
     parts.tag0 = &UI::MiddleText(UI::TopLeftNode(root, "Tag0", infoLeft, inset + 60, 260, 40), 28, Muted);
     parts.tag1 = &UI::MiddleText(UI::TopLeftNode(root, "Tag1", infoLeft + 270, inset + 60, 260, 40), 28, Muted);
@@ -132,7 +117,8 @@ void BuildToonCardSorted(Platform::Node& root)
     Platform::Node& coverArea = UI::TopBandNode(root, "CoverArea", 0, 0, 0, 440);
     parts.loadableImage = &Cover(coverArea, 0, 0, 0, 0);
     coverArea.Find("Cover")->Transform().FillParent();
-    parts.labelsContainer = &LabelStrip<ToonResourceLabelsContainer>(*coverArea.Find("Cover"), 8, 8);
+    parts.labelsContainer =
+        &CardLabelTemplates::BuildStrip<ToonResourceLabelsContainer>(*coverArea.Find("Cover"), 8, 8);
     parts.contentCategoryTag = &CardTemplates::BuildContentCategoryTag(*coverArea.Find("Cover"), 8, 380);
     parts.favorite = &FavoriteMarker(root, 8, 8);
     parts.name = &Line(root, "Name", 8, 8, 448, 48, 34, Ink);

@@ -5,6 +5,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/TemplateRegistry.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Text.h"
@@ -12,6 +13,7 @@
 #include "src/series/labels/LabelTemplates.h"
 #include "src/series/labels/TimeLeftLabel.h"
 #include "src/series/labels/ToonLabels.h"
+#include "src/ui/helpers/TemplateNodes.h"
 
 namespace Orvane::Series {
 
@@ -48,6 +50,18 @@ Platform::TemplateRegistry::Builder Badge(const char* name, Platform::Color fill
 }
 
 } // namespace
+
+Platform::Node& CardLabelTemplates::StripNode(Platform::Node& parent, float left, float top)
+{
+    Platform::Node& strip = UI::TopLeftNode(parent, "Labels", left, top, 400, Height);
+    auto& layout = strip.AddComponent<Platform::HorizontalLayoutGroup>();
+    layout.SetSpacing(8);
+    layout.SetChildControlWidth(false);
+    layout.SetChildControlHeight(false);
+    layout.SetChildForceExpandWidth(false);
+    layout.SetChildForceExpandHeight(false);
+    return strip;
+}
 
 TimeLeftLabel& CardLabelTemplates::BuildCountdown(Platform::Node& root, float width)
 {

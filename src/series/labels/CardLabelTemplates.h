@@ -3,10 +3,10 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/scene/Node.h"
 #include "src/series/ITimeLeftLabel.h"
 
 namespace Platform {
-class Node;
 class TemplateRegistry;
 } // namespace Platform
 
@@ -32,6 +32,16 @@ struct CardLabelTemplates {
     static std::shared_ptr<const LabelTemplates> Asset();
     // A countdown badge built into `root` (the pass labels of cards and the reader).
     static TimeLeftLabel& BuildCountdown(Platform::Node& root, float width);
+
+    // A card's badge strip at `left`, `top` of its parent, read by a `TLabels` container.
+    template <class TLabels>
+    static TLabels& BuildStrip(Platform::Node& parent, float left, float top)
+    {
+        auto& labels = StripNode(parent, left, top).AddComponent<TLabels>();
+        labels.SetTemplates(Asset());
+        return labels;
+    }
+    static Platform::Node& StripNode(Platform::Node& parent, float left, float top);
 };
 
 } // namespace Orvane::Series

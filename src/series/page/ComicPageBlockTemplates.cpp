@@ -66,13 +66,6 @@ Platform::Node& BlockRow(Platform::Node& column, const char* name, float height)
     return node;
 }
 
-void FillBlock(Platform::Node& node, Platform::Color color)
-{
-    auto& image = node.AddComponent<Platform::Image>();
-    image.SetColor(color);
-    image.SetRaycastTarget(false);
-}
-
 Platform::Text& WrappedText(Platform::Node& node, float size, Platform::Color color)
 {
     Platform::Text& text = UI::MiddleText(node, size, color);
@@ -83,7 +76,7 @@ Platform::Text& WrappedText(Platform::Node& node, float size, Platform::Color co
 // A cover picture filling its masked area, invisible until it has loaded.
 UI::LoadableImage& BlockCover(Platform::Node& area, Platform::AspectRatioFitter*& fitter)
 {
-    FillBlock(area, BlockCoverFill);
+    UI::ColorFill(area, BlockCoverFill);
     area.AddComponent<Platform::Mask>().SetShowMaskGraphic(true);
     Platform::Node& picture = area.CreateChild("Picture");
     picture.Transform().FillParent();
@@ -116,7 +109,7 @@ Platform::Text& IconLine(Platform::Node& parent, const char* name, float top, st
 void BuildChip(Platform::Node& root, Platform::Color fill, Platform::Color ink)
 {
     root.Transform().SetSizeDelta({0, 64});
-    FillBlock(root, fill);
+    UI::ColorFill(root, fill);
     auto& layout = root.AddComponent<Platform::HorizontalLayoutGroup>();
     layout.SetPadding({24, 24, 10, 10});
     layout.SetChildForceExpandWidth(false);
@@ -210,19 +203,7 @@ ComicPageCardBlockView& ComicPageBlockTemplates::BuildCardBlock(Platform::Node& 
     completedLabel.SetLocalizationKey("toon_progress_completed");
     completed.SetActive(false);
     progressParts.completedLabel = &completed;
-    Platform::Node& bar = UI::TopBandNode(progress, "Bar", 0, 0, 70, 14);
-    FillBlock(bar, BlockTrack);
-    Platform::Node& barFill = bar.CreateChild("Fill");
-    barFill.Transform().SetAnchorMin({0, 0});
-    barFill.Transform().SetAnchorMax({0, 1});
-    barFill.Transform().SetSizeDelta({0, 0});
-    FillBlock(barFill, BlockAccent);
-    auto& slider = bar.AddComponent<Platform::Slider>();
-    slider.SetFillRect(&barFill.Transform());
-    slider.SetMinValue(0);
-    slider.SetMaxValue(1);
-    slider.SetInteractable(false);
-    progressParts.progressSlider = &slider;
+    progressParts.progressSlider = &UI::ProgressBarNode(progress, "Bar", 0, 0, 70, 14, BlockTrack, BlockAccent, 1);
     auto& progressView = progress.AddComponent<ComicPageReadingProgressView>();
     progressView.SetParts(progressParts);
     parts.readingProgressView = &progressView;

@@ -2,7 +2,9 @@
 
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/Slider.h"
 #include "src/core/localization/TextLocalizer.h"
 
 namespace Orvane::UI {
@@ -29,6 +31,32 @@ Platform::Node& TopBandNode(Platform::Node& parent, const char* name, float left
     rect.SetOffsetMin({left, -top - height});
     rect.SetOffsetMax({-right, -top});
     return node;
+}
+
+Platform::Image& ColorFill(Platform::Node& node, Platform::Color color)
+{
+    auto& image = node.AddComponent<Platform::Image>();
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+Platform::Slider& ProgressBarNode(Platform::Node& parent, const char* name, float left, float right, float top,
+                                  float height, Platform::Color track, Platform::Color fill, float maxValue)
+{
+    Platform::Node& bar = TopBandNode(parent, name, left, right, top, height);
+    ColorFill(bar, track);
+    Platform::Node& filled = bar.CreateChild("Fill");
+    filled.Transform().SetAnchorMin({0, 0});
+    filled.Transform().SetAnchorMax({0, 1});
+    filled.Transform().SetSizeDelta({0, 0});
+    ColorFill(filled, fill);
+    auto& slider = bar.AddComponent<Platform::Slider>();
+    slider.SetFillRect(&filled.Transform());
+    slider.SetMinValue(0);
+    slider.SetMaxValue(maxValue);
+    slider.SetInteractable(false);
+    return slider;
 }
 
 Platform::LayoutElement& PreferredSize(Platform::Node& node, float width, float height)

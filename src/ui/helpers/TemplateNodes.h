@@ -4,8 +4,10 @@
 #include "platform/ui/Text.h"
 
 namespace Platform {
+class Image;
 class LayoutElement;
 class Node;
+class Slider;
 } // namespace Platform
 
 namespace Orvane::Localization {
@@ -21,6 +23,14 @@ Platform::Node& TopLeftNode(Platform::Node& parent, const char* name, float left
 
 // A child spanning the parent's width between insets, `top` down from its top edge.
 Platform::Node& TopBandNode(Platform::Node& parent, const char* name, float left, float right, float top, float height);
+
+// A plain colour that lets taps through.
+Platform::Image& ColorFill(Platform::Node& node, Platform::Color color);
+
+// A read-only bar, `top` down from the parent's top between insets, filled from the left up to
+// its value out of `maxValue`.
+Platform::Slider& ProgressBarNode(Platform::Node& parent, const char* name, float left, float right, float top,
+                                  float height, Platform::Color track, Platform::Color fill, float maxValue);
 
 // A layout element asking for the size; 0 leaves that axis to the layout.
 Platform::LayoutElement& PreferredSize(Platform::Node& node, float width, float height);
