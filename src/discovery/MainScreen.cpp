@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "src/core/logging/Vessik.h"
+#include "src/discovery/IToonsTabFilters.h"
 #include "src/discovery/MainScreenTab.h"
 #include "src/discovery/MyLibraryTab.h"
 #include "src/screens/IScreenManager.h"
@@ -117,18 +118,18 @@ std::optional<std::string> MainScreen::GetCurrentTabAnalyticsId() const
     case Tab::Toons: {
         static const char* const ids[] = {"main_screen/toons/full_screen_view", "main_screen/toons/grid_view",
                                           "main_screen/toons/search"};
-        const int sub = _toonsTab ? _toonsTab->SelectedTab() : 0;
+        const int sub = _toonsTab ? _toonsTab->SelectedTabIndex() : 0;
         return sub >= 0 && sub < 3 ? std::optional<std::string>(ids[sub]) : unknown("Toons tab", sub);
     }
     case Tab::Home: {
         static const char* const ids[] = {"main_screen/home/all", "main_screen/home/shows", "main_screen/home/audio",
                                           "main_screen/home/toons", "main_screen/home/novels"};
-        const int sub = _homeTab ? _homeTab->SelectedTab() : 0;
+        const int sub = _homeTab ? _homeTab->SelectedTabIndex() : 0;
         return sub >= 0 && sub < 5 ? std::optional<std::string>(ids[sub]) : unknown("Home tab", sub);
     }
     case Tab::Shop: {
         static const char* const ids[] = {"main_screen/shop/coins", "main_screen/shop/subscriptions"};
-        const int sub = _shopTab ? _shopTab->SelectedTab() : 0;
+        const int sub = _shopTab ? _shopTab->SelectedTabIndex() : 0;
         return sub >= 0 && sub < 2 ? std::optional<std::string>(ids[sub]) : unknown("Shop Tab", sub);
     }
     }
@@ -143,6 +144,15 @@ void MainScreen::SendScreenOpenBaseEvent()
     if (!screenId || screenId->empty())
         return;
     _analyticsController->SendEvent("screen_open", {{"screen_id", *screenId}});
+}
+
+} // namespace Orvane::Discovery
+
+namespace Orvane::Discovery {
+
+IToonsTabFilters* MainScreen::GetToonsTabFilters() const
+{
+    return dynamic_cast<IToonsTabFilters*>(_toonsTab);
 }
 
 } // namespace Orvane::Discovery

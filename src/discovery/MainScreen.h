@@ -19,7 +19,7 @@ class TabSelector;
 
 namespace Orvane::Discovery {
 
-class InertMainScreenTab;
+class IToonsTabFilters;
 class MainScreenTab;
 class MyLibraryTab;
 
@@ -34,8 +34,8 @@ public:
     static constexpr std::string_view LogChannel = "MainScreen";
 
     // Template settings.
-    void SetParts(TabSelector* tabSelector, MyLibraryTab* myLibraryTab, InertMainScreenTab* toonsTab,
-                  InertMainScreenTab* homeTab, InertMainScreenTab* shopTab)
+    void SetParts(TabSelector* tabSelector, MyLibraryTab* myLibraryTab, MainScreenTab* toonsTab, MainScreenTab* homeTab,
+                  MainScreenTab* shopTab)
     {
         _tabSelector = tabSelector;
         _myLibraryTab = myLibraryTab;
@@ -65,9 +65,11 @@ public:
     std::optional<std::string> GetCurrentTabAnalyticsId() const;
 
     MyLibraryTab* GetMyLibraryTab() const { return _myLibraryTab; }
-    InertMainScreenTab* ToonsTab() const { return _toonsTab; }
-    InertMainScreenTab* HomeTab() const { return _homeTab; }
-    InertMainScreenTab* ShopTab() const { return _shopTab; }
+    MainScreenTab* ToonsTab() const { return _toonsTab; }
+    MainScreenTab* HomeTab() const { return _homeTab; }
+    MainScreenTab* ShopTab() const { return _shopTab; }
+    // The catalogue as the home feed's blocks steer it; null while the panel is not the catalogue.
+    IToonsTabFilters* GetToonsTabFilters() const;
     TabSelector* Selector() const { return _tabSelector; }
 
 protected:
@@ -79,9 +81,9 @@ private:
 
     TabSelector* _tabSelector = nullptr;
     MyLibraryTab* _myLibraryTab = nullptr;
-    InertMainScreenTab* _toonsTab = nullptr;
-    InertMainScreenTab* _homeTab = nullptr;
-    InertMainScreenTab* _shopTab = nullptr;
+    MainScreenTab* _toonsTab = nullptr;
+    MainScreenTab* _homeTab = nullptr;
+    MainScreenTab* _shopTab = nullptr;
     std::array<MainScreenTab*, 4> _tabs{};
     std::unique_ptr<TabFocusEventsDispatcher> _tabFocusEventsDispatcher;
     bool _isTabsInitialized = false;

@@ -21,6 +21,8 @@ public:
     void OnTabFocusEnter() override { }
     void OnTabFocusLeave() override { }
     virtual void ScrollToTop() = 0;
+    // The panel's own sub-tab, as the screen's analytics id names it.
+    virtual int SelectedTabIndex() const { return 0; }
 
 protected:
     // Moves the view to `position` (1 is the top); the move dies with the view.
@@ -31,7 +33,6 @@ protected:
 class InertMainScreenTab final : public MainScreenTab {
 public:
     void ScrollToTop() override { }
-    int SelectedTab() const { return 0; }
 };
 
 } // namespace Orvane::Discovery
