@@ -1,4 +1,5 @@
 #include "devserver/AccountRoutes.h"
+#include "devserver/Mailer.h"
 #include "devserver/StoreProducts.h"
 
 #include <algorithm>
@@ -424,11 +425,13 @@ void AccountRoutes::Register(httplib::Server& server)
 
     get("/api/v1/mailer/account/subscriptions", [this](const Req& req, Res& res) {
         const StoredAccount account = _context.RequireAccount(req);
-        const bool subscribed = !account.email.empty();
-        H::SendJson(res, json{{"email", subscribed ? json(account.email) : json(nullptr)},
-                              {"emailVerified", false},
+        // The mailing list's own record: the address, when it was subscribed, whether confirmed.
+        const json mailer = json::parse(_context.store.Setting(MailerKey(account.id)).value_or("{}"));
+        const bool subscribed = mailer.contains("subscribedAt");
+        H::SendJson(res, json{{"email", subscribed ? mailer["email"] : json(nullptr)},
+                              {"emailVerified", mailer.value("emailVerified", false)},
                               {"subscribedCategories", subscribed ? json::array({"news"}) : json::array()},
-                              {"subscribedAt", nullptr},
+                              {"subscribedAt", subscribed ? mailer["subscribedAt"] : json(nullptr)},
                               {"unsubscribedAt", nullptr},
                               {"canChangeEmail", true},
                               {"canChangeEmailInAccount", true}});
@@ -439,7 +442,9 @@ void AccountRoutes::Register(httplib::Server& server)
         auto email = H::Param(req, "email");
         if (!email || email->find('@') == std::string::npos || email->size() > 254)
             throw ApiError(422, "The email must be a valid email address.");
-        _context.store.SetEmail(account.id, *email);
+        // A new address must be confirmed again.
+        _context.store.SetSetting(MailerKey(account.id),
+                                  json{{"email", *email}, {"subscribedAt", H::NowSeconds()}, {"emailVerified", false}}.dump());
         H::SendJson(res, json{{"status", "ok"}, {"code", "subscribed"}});
     });
     get("/api/v2/library", [this](const Req& req, Res& res) { Library(req, res); });

@@ -306,12 +306,17 @@ TEST_F(AccountRoutesTest, CommerceLegalMailerAndCommunityAnswersUseTheWireNames)
 
     const Keys mailer{"email",          "emailVerified",  "subscribedCategories",   "subscribedAt",
                       "unsubscribedAt", "canChangeEmail", "canChangeEmailInAccount"};
-    EXPECT_EQ(keysOf(GetJson("/api/v1/mailer/account/subscriptions", Auth(token))), mailer);
+    const json before = GetJson("/api/v1/mailer/account/subscriptions", Auth(token));
+    EXPECT_EQ(keysOf(before), mailer);
+    EXPECT_TRUE(before["subscribedAt"].is_null());
+    EXPECT_TRUE(before["email"].is_null());
     EXPECT_EQ(keysOf(PostJson("/api/v1/mailer/account/subscribe?email=reader@example.com", Auth(token))),
               (Keys{"status", "code"}));
     const json subscribed = GetJson("/api/v1/mailer/account/subscriptions", Auth(token));
     EXPECT_EQ(keysOf(subscribed), mailer);
     EXPECT_EQ(subscribed["email"], "reader@example.com");
+    EXPECT_TRUE(subscribed["subscribedAt"].is_number_integer()) << subscribed;
+    EXPECT_FALSE(subscribed["emailVerified"].get<bool>());
     PostJson("/api/v1/mailer/account/subscribe?email=not-an-address", Auth(token), 422);
 
     const json community = GetJson("/api/v2/ugmc/auth-token", Auth(token));

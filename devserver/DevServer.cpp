@@ -16,6 +16,7 @@
 #include "devserver/GuardedServer.h"
 #include "devserver/HttpHelpers.h"
 #include "devserver/ImageGenerator.h"
+#include "devserver/Mailer.h"
 #include "devserver/ServerContext.h"
 #include "devserver/Store.h"
 
@@ -459,6 +460,17 @@ void DevServer::RegisterControl()
                     _store->Credit(id, body.value("coins", 0), body.value("ad_pass_tokens", 0));
                     account = _store->FindAccount(id);
                     H::SendJson(res, json{{"coins", account->coins}, {"ad_pass_tokens", account->adPassTokens}});
+                }));
+    // The reader opened the confirmation link of the mail.
+    server.Post(R"(/_control/accounts/(\d+)/mailer-verified)",
+                ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
+                    const int id = H::PathInt(req, 1, "account");
+                    json mailer = json::parse(_store->Setting(MailerKey(id)).value_or("{}"));
+                    if (!mailer.contains("subscribedAt"))
+                        throw ApiError(404, "The account has subscribed no address.");
+                    mailer["emailVerified"] = true;
+                    _store->SetSetting(MailerKey(id), mailer.dump());
+                    H::SendJson(res, mailer);
                 }));
 }
 

@@ -9,6 +9,8 @@
 #include "src/community/WebViewFakeScreen.h"
 #include "src/community/WebViewTemplate.h"
 #include "src/community/login/LoginTemplates.h"
+#include "src/community/profile/ProfileTemplates.h"
+#include "src/engagement/newsletter/NewsletterScreen.h"
 #include "src/engagement/ShareButton.h"
 #include "src/reader/screen/ReadPageScreenTemplate.h"
 #include "src/screens/UniversalPopup.h"
@@ -46,6 +48,8 @@ void RegisterAppTemplates()
     Series::ComicEpisodesTemplates::Register(templates);
     Ugmc::BotTemplates::Register(templates);
     Login::LoginTemplates::Register(templates);
+    ProfileTemplates::Register(templates);
+    Engagement::NewsletterScreen::RegisterTemplate(templates);
 }
 
 } // namespace Orvane::Startup

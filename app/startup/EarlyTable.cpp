@@ -36,6 +36,7 @@
 #include "src/core/storage/LocalStorage.h"
 #include "src/core/time/InternetConnectionCheckManager.h"
 #include "src/core/time/TimeManager.h"
+#include "src/community/profile/UserProfileDeletedController.h"
 #include "platform/sdk/IAdMediation.h"
 #include "platform/sdk/IAdvertisingIdSource.h"
 #include "platform/sdk/IAttributionSdk.h"
@@ -181,7 +182,10 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
             c.Resolve<Config::FirebaseController>(), c.Resolve<Platform::Sdk::IAppServices>(),
             c.Resolve<StorageSystem::AppPreferences>(), c.Resolve<Platform::DeviceInfo>().AppVersion());
     });
-    // UserProfileDeletedController: comes with the login screens.
+    early.Bind<UserProfileDeletedController>().FromFactory([](Container& c) {
+        return std::make_unique<UserProfileDeletedController>(c.Resolve<EarlyScreenManager>(), c.Resolve<Network::Client>(),
+                                                              c.Resolve<Login::AuthService>());
+    });
     early.Bind<Onboarding::OnboardingManager>()
         .As<Onboarding::IOnboardingManager, IAsyncInitializationService>()
         .FromFactory([](Container& c) {

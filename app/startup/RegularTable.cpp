@@ -51,6 +51,7 @@
 #include "src/reader/ReadPageTheme.h"
 #include "src/engagement/ProgressUpdateAnalytics.h"
 #include "src/engagement/SharingManager.h"
+#include "src/engagement/newsletter/NewsletterController.h"
 #include "src/reader/ReadingProgressEventDispatcher.h"
 #include "src/reader/TextHeightCalculator.h"
 #include "src/reader/autounlock/ReadPageAutoUnlockControllerFactory.h"
@@ -276,6 +277,10 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<Commerce::PassManager>().As<Commerce::IPassManager>().FromFactory(
         [](Container& c) { return std::make_unique<Commerce::PassManager>(c.Resolve<ScreenManager>()); });
     managers.Bind<Localization::LanguageNameService>();
+    managers.Bind<Engagement::NewsletterController>().FromFactory([](Container& c) {
+        return std::make_unique<Engagement::NewsletterController>(
+            c.Resolve<Login::ILoginController>(), c.Resolve<Protocol::IGameClient>(), c.Resolve<Config::GameBalanceController>());
+    });
     managers.Bind<UniversalPopupHelper>().FromFactory([](Container& c) {
         return std::make_unique<UniversalPopupHelper>(c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(),
                                                       c.Resolve<Localization::ILocalizationManager>(),

@@ -46,6 +46,7 @@ public:
     bool HasSubscriptionBySku(std::string_view) override { return false; }
     bool HasSubscriptionByType(std::string_view) override { return false; }
     void PurchaseProduct(const std::string&, const std::optional<std::string>&) override { }
+    void OpenNativeSubscriptionScreen() override { }
 
 private:
     Platform::Event<> _subscriptionsChanged;

@@ -29,6 +29,8 @@ public:
     virtual bool HasSubscriptionByType(std::string_view type) = 0;
     // Through the bank, once the bank is ready; otherwise nothing happens.
     virtual void PurchaseProduct(const std::string& sku, const std::optional<std::string>& offer) = 0;
+    // The store's own page where the reader manages the subscriptions.
+    virtual void OpenNativeSubscriptionScreen() = 0;
 };
 
 } // namespace Orvane::Commerce

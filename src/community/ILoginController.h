@@ -16,6 +16,8 @@ public:
 
     // Raised with the new state when the user signs in or out.
     virtual Platform::Event<bool>& OnLoginStatusChanged() = 0;
+    // A linked (social) login is in place.
+    virtual bool IsLoggedIn() const = 0;
     // Whether the login configuration wants a signed-in user before this kind of unlock.
     virtual bool IsContentUnlockLoginNeed(Protocol::AccessType accessType) const = 0;
     virtual bool IsCurrencySpendLoginNeed(Commerce::CurrencyType currencyType) const = 0;

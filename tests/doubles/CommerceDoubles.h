@@ -166,6 +166,7 @@ public:
     {
         purchases.emplace_back(sku, offer);
     }
+    void OpenNativeSubscriptionScreen() override { ++nativeScreenOpens; }
     // Replaces the list with one active subscription of the type (none for an empty type) and
     // tells the subscribers.
     void Change(const std::string& type)
@@ -185,6 +186,7 @@ public:
 
     std::shared_ptr<std::vector<std::shared_ptr<Protocol::SubscriptionResource>>> list;
     std::vector<std::pair<std::string, std::optional<std::string>>> purchases;
+    int nativeScreenOpens = 0;
 
 private:
     Platform::Event<> _changed;

@@ -20,6 +20,7 @@ public:
     };
 
     Platform::Event<bool>& OnLoginStatusChanged() override { return _statusChanged; }
+    bool IsLoggedIn() const override { return signedIn; }
     bool IsContentUnlockLoginNeed(Protocol::AccessType accessType) const override
     {
         return !signedIn && unlockLoginRequired.count(accessType) != 0;

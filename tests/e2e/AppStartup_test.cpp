@@ -44,6 +44,8 @@
 #include "src/community/login/GoogleLoginService.h"
 #include "src/community/login/LoginController.h"
 #include "src/community/login/LoginFlow.h"
+#include "src/community/profile/UserProfileDeletedController.h"
+#include "src/engagement/newsletter/NewsletterController.h"
 #include "src/commerce/AutoUnlockService.h"
 #include "src/commerce/PassManager.h"
 #include "src/commerce/bank/BankController.h"
@@ -345,6 +347,7 @@ std::vector<Expected> EarlyPhase()
             Class<DeepLinkToonLoader>(),
             Class<PlayerDeepLinksSource>(),
             Class<Config::RemoteConfigController>(),
+            Class<UserProfileDeletedController>(),
             Class<Onboarding::OnboardingManager>(),
             Class<AppVersionManager>(),
             Class<InternetConnectionCheckManager>(),
@@ -405,6 +408,7 @@ std::vector<Expected> RegularPhase()
             Class<Analytics::SharingManager>(),
             Class<Commerce::PassManager>(),
             Class<Localization::LanguageNameService>(),
+            Class<Engagement::NewsletterController>(),
             Class<UniversalPopupHelper>(),
             Class<BackButtonHandler>(),
             Class<ScreensRegistry>(),

@@ -100,6 +100,11 @@ void BackEnd::AddBalances(int accountId, int coins, int adPassTokens) const
     Call("POST", "/_control/accounts/" + std::to_string(accountId) + "/balances", body.dump());
 }
 
+void BackEnd::VerifyMailerAddress(int accountId) const
+{
+    Call("POST", "/_control/accounts/" + std::to_string(accountId) + "/mailer-verified", "");
+}
+
 nlohmann::json BackEnd::GetJson(const std::string& pathAndQuery, const std::string& bearerToken) const
 {
     return nlohmann::json::parse(Call("GET", pathAndQuery, {}, bearerToken));

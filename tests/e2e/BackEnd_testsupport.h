@@ -37,6 +37,8 @@ public:
     // The conversion data the attribution stand-in fetches from now on.
     void SetAttributionConversion(const nlohmann::json& data) const;
     void AddBalances(int accountId, int coins, int adPassTokens) const;
+    // Confirms the address the account subscribed to the newsletter, as its mail's link does.
+    void VerifyMailerAddress(int accountId) const;
     // Settles a store order left pending: "purchased" or "failed".
     void SettleStoreOrder(const std::string& orderId, const std::string& state) const;
     // The episode lists' page size when the app gives none.

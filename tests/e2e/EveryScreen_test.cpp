@@ -133,6 +133,12 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     SettleAndUnwind();
     ASSERT_NE(Screens().CreateScreen<Login::LoginMethodsPopup>(), nullptr);
     SettleAndUnwind();
+    // The profile with its deletion popups, the newsletter and the notifications shell.
+    for (std::string_view type : {"ProfileScreen", "AccountDeletionPopup", "AccountDeletionConfirmationPopup",
+                                  "NewsletterScreen", "NotificationsScreen"}) {
+        EXPECT_NE(Screens().CreateScreen(type), nullptr) << type;
+        SettleAndUnwind();
+    }
     auto* bots = Screens().CreateScreen<AllBotsScreen>();
     ASSERT_NE(bots, nullptr);
     Ugmc::Bots::BotData bot;

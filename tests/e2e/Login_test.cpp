@@ -25,6 +25,7 @@
 #include "src/community/login/LoginTemplates.h"
 #include "src/community/login/ProfileMenuButton.h"
 #include "src/community/login/SignInButtons.h"
+#include "src/community/profile/ProfileScreen.h"
 #include "src/screens/ScreenManager.h"
 #include "src/screens/UILayers.h"
 #include "src/screens/UiBlocker.h"
@@ -517,9 +518,10 @@ TEST_F(LoginTest, TheProfileButtonShowsTheCommunityAvatarOrItsPlaceholderAndTheL
     EXPECT_FALSE(avatar->GetNode().ActiveSelf());
     EXPECT_NE(text->GetText().find("IconFacebook\">Facebook"), std::string::npos) << text->GetText();
 
-    // A tap asks for the profile screen, which is still to come.
+    // A tap opens the profile screen.
     button.OnClick();
-    EXPECT_EQ(log.EntriesWith("no template at Screens/ProfileScreen").size(), 1u);
+    EXPECT_NE(Screens().FindScreen<ProfileScreen>(), nullptr);
+    EXPECT_TRUE(log.EntriesWith("no template at Screens/ProfileScreen").empty());
 }
 
 // What a reader sees on the way in: the prompt, the providers, the stand-in's account choice, the

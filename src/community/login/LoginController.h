@@ -62,7 +62,7 @@ public:
     void Initialize() override;
 
     Platform::Event<bool>& OnLoginStatusChanged() override { return _onLoginStatusChanged; }
-    bool IsLoggedIn() const;
+    bool IsLoggedIn() const override;
     bool IsBotCreateLoginRequired() const override;
     bool IsContentUnlockLoginNeed(Protocol::AccessType accessType) const override;
     bool IsCurrencySpendLoginNeed(Commerce::CurrencyType currencyType) const override;
