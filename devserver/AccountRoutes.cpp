@@ -443,8 +443,9 @@ void AccountRoutes::Register(httplib::Server& server)
         if (!email || email->find('@') == std::string::npos || email->size() > 254)
             throw ApiError(422, "The email must be a valid email address.");
         // A new address must be confirmed again.
-        _context.store.SetSetting(MailerKey(account.id),
-                                  json{{"email", *email}, {"subscribedAt", H::NowSeconds()}, {"emailVerified", false}}.dump());
+        _context.store.SetSetting(
+            MailerKey(account.id),
+            json{{"email", *email}, {"subscribedAt", H::NowSeconds()}, {"emailVerified", false}}.dump());
         H::SendJson(res, json{{"status", "ok"}, {"code", "subscribed"}});
     });
     get("/api/v2/library", [this](const Req& req, Res& res) { Library(req, res); });

@@ -183,8 +183,8 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
             c.Resolve<StorageSystem::AppPreferences>(), c.Resolve<Platform::DeviceInfo>().AppVersion());
     });
     early.Bind<UserProfileDeletedController>().FromFactory([](Container& c) {
-        return std::make_unique<UserProfileDeletedController>(c.Resolve<EarlyScreenManager>(), c.Resolve<Network::Client>(),
-                                                              c.Resolve<Login::AuthService>());
+        return std::make_unique<UserProfileDeletedController>(
+            c.Resolve<EarlyScreenManager>(), c.Resolve<Network::Client>(), c.Resolve<Login::AuthService>());
     });
     early.Bind<Onboarding::OnboardingManager>()
         .As<Onboarding::IOnboardingManager, IAsyncInitializationService>()

@@ -278,8 +278,9 @@ void InstallRegularPhase(Container& managers)
         [](Container& c) { return std::make_unique<Commerce::PassManager>(c.Resolve<ScreenManager>()); });
     managers.Bind<Localization::LanguageNameService>();
     managers.Bind<Engagement::NewsletterController>().FromFactory([](Container& c) {
-        return std::make_unique<Engagement::NewsletterController>(
-            c.Resolve<Login::ILoginController>(), c.Resolve<Protocol::IGameClient>(), c.Resolve<Config::GameBalanceController>());
+        return std::make_unique<Engagement::NewsletterController>(c.Resolve<Login::ILoginController>(),
+                                                                  c.Resolve<Protocol::IGameClient>(),
+                                                                  c.Resolve<Config::GameBalanceController>());
     });
     managers.Bind<UniversalPopupHelper>().FromFactory([](Container& c) {
         return std::make_unique<UniversalPopupHelper>(c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(),

@@ -68,9 +68,8 @@ void ProfileScreen::Awake()
     });
     onClick(_views.logOutButton, [this] { _loginController->LogOut(); });
     onClick(_views.accountIdButton, [this] { CopyAccountId(); });
-    onClick(_views.viewProfileButton, [this] {
-        _ugmcFacade->OpenProfileUrl(std::string(ScreenId), std::string(LoginOpeningSource)).Forget();
-    });
+    onClick(_views.viewProfileButton,
+            [this] { _ugmcFacade->OpenProfileUrl(std::string(ScreenId), std::string(LoginOpeningSource)).Forget(); });
     onClick(_views.walletButton, [this] {
         // The wallet comes with the store's screens; until then the stack logs that it has none.
         if (_screenManager != nullptr)
@@ -89,10 +88,14 @@ void ProfileScreen::SetUpLinks()
     const AppExternalUrlsConfig none;
     const AppExternalUrlsConfig& config = urls ? *urls : none;
     const std::pair<UI::UrlButton*, const std::string*> socials[] = {
-        {_views.facebookButton, &config.facebookMetaLink}, {_views.instagramButton, &config.instagramLink},
-        {_views.twitterButton, &config.xLink},             {_views.tikTokButton, &config.tikTokLink},
-        {_views.youtubeButton, &config.youTubeLink},       {_views.redditButton, &config.redditLink},
-        {_views.discordButton, &config.discordLink},       {_views.telegramButton, &config.telegramLink},
+        {_views.facebookButton, &config.facebookMetaLink},
+        {_views.instagramButton, &config.instagramLink},
+        {_views.twitterButton, &config.xLink},
+        {_views.tikTokButton, &config.tikTokLink},
+        {_views.youtubeButton, &config.youTubeLink},
+        {_views.redditButton, &config.redditLink},
+        {_views.discordButton, &config.discordLink},
+        {_views.telegramButton, &config.telegramLink},
     };
     for (const auto& [button, url] : socials)
         if (button != nullptr)
@@ -189,8 +192,8 @@ void ProfileScreen::RequestUgmcProfile()
 
 void ProfileScreen::ShowUgmcLoading()
 {
-    for (Platform::Text* text : {_views.accountNameText, _views.followersCountField, _views.followingCountField,
-                                 _views.likesCountField})
+    for (Platform::Text* text :
+         {_views.accountNameText, _views.followersCountField, _views.followingCountField, _views.likesCountField})
         if (text != nullptr)
             text->SetText({});
     for (Platform::Node* item : _views.ugmcLoadingItems)

@@ -116,8 +116,8 @@ Platform::Text& Counter(Platform::Node& row, const char* name, int index, const 
     cell.Transform().SetAnchorMax({(index + 1) / 3.0f, 1});
     cell.Transform().SetOffsetMin({0, 0});
     cell.Transform().SetOffsetMax({0, 0});
-    Platform::Text& value =
-        UI::MiddleText(UI::TopBandNode(cell, "Value", 0, 0, 0, 72), 52, ProfileInk, Platform::HorizontalTextAlignment::Center);
+    Platform::Text& value = UI::MiddleText(UI::TopBandNode(cell, "Value", 0, 0, 0, 72), 52, ProfileInk,
+                                           Platform::HorizontalTextAlignment::Center);
     UI::MiddleLabel(UI::TopBandNode(cell, "Caption", 0, 0, 72, 54), 34, ProfileMuted,
                     Platform::HorizontalTextAlignment::Center)
         .SetKeyAndAutoLocalize(key);

@@ -36,8 +36,8 @@ void UserProfileDeletedController::OnAccountDeleted()
     popup->AddImage(UniversalPopupImageType::Warning)
         .EnableHeaderText("warning_title")
         .EnableBodyText("delete_account_done_title")
-        .AddTextButton(UniversalPopupButtonType::YesTextButton, "ok_btn", [this] { ReloadWithoutCredentials(); },
-                       true)
+        .AddTextButton(
+            UniversalPopupButtonType::YesTextButton, "ok_btn", [this] { ReloadWithoutCredentials(); }, true)
         .AddAnalyticsScreenId(std::string(ScreenId))
         .SetCanBeClosedByDeepLink(false);
 }

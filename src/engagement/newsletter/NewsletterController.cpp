@@ -32,8 +32,8 @@ void NewsletterController::Initialize()
         std::make_unique<Protocol::RequestWrapper<Protocol::GetSkuListResponse>>(std::move(skuRequest), _client);
     _skuAnswers = _newsletterSkuRequestWrapper->OnResponseOrNull().Subscribe(
         [this](const std::shared_ptr<Protocol::GetSkuListResponse>& response) { OnNewsletterSkuReceived(response); });
-    _loginStatus =
-        _loginController.OnLoginStatusChanged().Subscribe([this](bool isLoggedIn) { OnLoginStatusChanged(isLoggedIn); });
+    _loginStatus = _loginController.OnLoginStatusChanged().Subscribe(
+        [this](bool isLoggedIn) { OnLoginStatusChanged(isLoggedIn); });
     OnLoginStatusChanged(_loginController.IsLoggedIn());
 }
 
@@ -118,7 +118,8 @@ Platform::Task<> NewsletterController::SubscribeAsync(std::string email, Platfor
     request.email = std::move(email);
     std::exception_ptr failure;
     try {
-        Platform::Task<std::shared_ptr<Protocol::MailerSubscribeResponse>> sending = request.SendAsync(_client, lifetime);
+        Platform::Task<std::shared_ptr<Protocol::MailerSubscribeResponse>> sending =
+            request.SendAsync(_client, lifetime);
         co_await sending;
     } catch (...) {
         failure = std::current_exception();

@@ -79,8 +79,7 @@ private:
     Platform::Event<int> _onCoinsRewardAmountChanged;
     std::shared_ptr<NewsletterConfig> _config;
     std::unique_ptr<Protocol::RequestWrapper<Protocol::GetSkuListResponse>> _newsletterSkuRequestWrapper;
-    std::unique_ptr<Protocol::RequestWrapper<Protocol::MailerGetSubscriptionsResponse>>
-        _getSubscriptionsRequestWrapper;
+    std::unique_ptr<Protocol::RequestWrapper<Protocol::MailerGetSubscriptionsResponse>> _getSubscriptionsRequestWrapper;
     Platform::Subscription _skuAnswers;
     Platform::Subscription _subscriptionsAnswers;
     Platform::Subscription _loginStatus;

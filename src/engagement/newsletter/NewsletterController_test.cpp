@@ -15,7 +15,7 @@ TEST(NewsletterController, SubscribedOnlyWhenTheSubscriptionIsLaterThanAnyUnsubs
         bool subscribed;
     };
     const Case cases[] = {
-        {100, std::nullopt, true}, {100, 200, false}, {std::nullopt, std::nullopt, false},
+        {100, std::nullopt, true},  {100, 200, false}, {std::nullopt, std::nullopt, false},
         {std::nullopt, 200, false}, {200, 100, true},  {100, 100, false},
     };
     for (const Case& c : cases) {

@@ -83,7 +83,8 @@ void NewsletterScreen::Start()
     onClick(_views.getRewardButton, [this] { EnableContainer(_views.loadingContainer); });
     onClick(_views.homePageButton, [this] { OnHomePageClick(); });
 
-    _subscriptions.push_back(_loginController->OnLoginStatusChanged().Subscribe([this](bool) { SelectContainerToEnable(); }));
+    _subscriptions.push_back(
+        _loginController->OnLoginStatusChanged().Subscribe([this](bool) { SelectContainerToEnable(); }));
     if (_focusDispatcher != nullptr)
         _subscriptions.push_back(
             _focusDispatcher->OnAppFocusChanged().Subscribe([this](bool hasFocus) { OnFocusChanged(hasFocus); }));
@@ -129,8 +130,8 @@ void NewsletterScreen::SelectContainerToEnable()
     } else if (*subscribed) {
         EnableContainer(_views.emailConfirmationContainer);
         if (_views.confirmEmailDescription != nullptr) {
-            const std::string email = "<color=#" + RgbaHex(_views.emailTextColor) + "><b>" +
-                                      _newsletterController->Email() + "</b></color>";
+            const std::string email =
+                "<color=#" + RgbaHex(_views.emailTextColor) + "><b>" + _newsletterController->Email() + "</b></color>";
             _views.confirmEmailDescription->SetKeyAndAutoLocalize(_views.confirmEmailDescription->LocalizationKey(),
                                                                   {{"email", email}});
         }

@@ -12,6 +12,7 @@ namespace Platform {
 class Button;
 class InputField;
 class Node;
+class TemplateRegistry;
 class Text;
 class Toggle;
 } // namespace Platform
@@ -64,7 +65,7 @@ public:
         Platform::Button* homePageButton = nullptr;
     };
 
-    void SetViews(Views views) { _views = std::move(views); }
+    void SetViews(const Views& views) { _views = views; }
     const Views& GetViews() const { return _views; }
     // The panel shown now, or null.
     Platform::Node* ActiveContainer() const;

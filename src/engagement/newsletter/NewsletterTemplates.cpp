@@ -89,9 +89,8 @@ void BuildNewsletterScreen(Platform::Node& root)
     UI::MiddleLabel(UI::TopBandNode(reward, "Caption", 36, 300, 0, 150), 42, LetterMuted)
         .SetKeyAndAutoLocalize("newsletter_reward_desc");
     UI::AppIcons::AddIcon(reward, UI::AppIcons::Add, LetterAccent, 60, {1, 0.5f}, {-210, 0});
-    views.rewardAmountText =
-        &UI::MiddleText(UI::TopBandNode(reward, "Amount", 780, 36, 0, 150), 60, LetterAccent,
-                        Platform::HorizontalTextAlignment::Right);
+    views.rewardAmountText = &UI::MiddleText(UI::TopBandNode(reward, "Amount", 780, 36, 0, 150), 60, LetterAccent,
+                                             Platform::HorizontalTextAlignment::Right);
 
     Platform::Node& loading = LetterPanel(root, "LoadingContainer");
     LetterText(loading, "Text", "newsletter_loading", 44, 120, LetterMuted);
@@ -99,7 +98,8 @@ void BuildNewsletterScreen(Platform::Node& root)
 
     Platform::Node& notSignedIn = LetterPanel(root, "NotSignedInContainer");
     LetterText(notSignedIn, "Text", "newsletter_sign_in_desc", 44, 180, LetterMuted);
-    views.signInButton = &LetterButton(notSignedIn, "SignInButton", "sign_in_btn", LetterAccent, Platform::Color::White());
+    views.signInButton =
+        &LetterButton(notSignedIn, "SignInButton", "sign_in_btn", LetterAccent, Platform::Color::White());
     views.notSignedInContainer = &notSignedIn;
 
     Platform::Node& subscribe = LetterPanel(root, "SubscribeContainer");
@@ -135,7 +135,8 @@ void BuildNewsletterScreen(Platform::Node& root)
     Platform::Node& box = UI::TopLeftNode(spam, "Box", 0, 12, 72, 72);
     box.AddComponent<Platform::Image>().SetColor(LetterPage);
     Platform::Node& mark = UI::TopLeftNode(box, "Mark", 0, 0, 72, 72);
-    toggle.SetMarkGraphic(&UI::AppIcons::SetIcon(mark.AddComponent<Platform::Image>(), UI::AppIcons::Done, LetterAccent));
+    toggle.SetMarkGraphic(
+        &UI::AppIcons::SetIcon(mark.AddComponent<Platform::Image>(), UI::AppIcons::Done, LetterAccent));
     UI::MiddleLabel(UI::TopBandNode(spam, "Label", 108, 0, 0, 96), 38, LetterMuted)
         .SetKeyAndAutoLocalize("newsletter_spam_agree");
     views.spamAcceptanceToggle = &toggle;
@@ -148,8 +149,8 @@ void BuildNewsletterScreen(Platform::Node& root)
         &LetterText(confirmation, "Description", "newsletter_confirm_email_desc", 44, 240, LetterMuted);
     views.resendButton =
         &LetterButton(confirmation, "ResendButton", "newsletter_resend_btn", LetterAccent, Platform::Color::White());
-    views.changeEmailButton = &LetterButton(confirmation, "ChangeEmailButton", "newsletter_change_email_btn", LetterPage,
-                                            LetterInk);
+    views.changeEmailButton =
+        &LetterButton(confirmation, "ChangeEmailButton", "newsletter_change_email_btn", LetterPage, LetterInk);
     views.emailTextColor = LetterInk;
     views.emailConfirmationContainer = &confirmation;
 
@@ -163,7 +164,7 @@ void BuildNewsletterScreen(Platform::Node& root)
 
     for (Platform::Node* panel : {&loading, &notSignedIn, &subscribe, &confirmation, &active})
         panel->SetActive(false);
-    screen.SetViews(std::move(views));
+    screen.SetViews(views);
 }
 
 void BuildNewsletterBanner(Platform::Node& root)
