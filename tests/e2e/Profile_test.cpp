@@ -173,6 +173,10 @@ TEST_F(ProfileTest, AGhostSignsInOnTheProfileSeesTheAccountCopiesItsIdAndLogsOut
     EXPECT_TRUE(views.accountLoginContainer->ActiveSelf());
     EXPECT_TRUE(views.logOutButton->GetNode().ActiveSelf());
     EXPECT_FALSE(views.accountNotLoginContainer->ActiveSelf());
+    Platform::Node* signedInWith = views.accountLoginContainer->Find("LoggedIn");
+    ASSERT_NE(signedInWith, nullptr);
+    const std::string label = TextOf(signedInWith->GetComponentInChildren<Platform::Text>());
+    EXPECT_NE(label.find("IconGoogle\">Google"), std::string::npos) << label;
     EXPECT_EQ(TextOf(views.accountNameText), profiles.Profile()->name);
     EXPECT_FALSE(TextOf(views.accountNameText).empty());
     EXPECT_EQ(TextOf(views.followersCountField), std::to_string(profiles.Profile()->followersCount));
