@@ -22,6 +22,7 @@
 #include "src/community/profile/NotificationsScreen.h"
 #include "src/community/profile/ProfileScreen.h"
 #include "src/core/startup/ApplicationFocusDispatcher.h"
+#include "src/discovery/IMainScreenTabs.h"
 #include "src/engagement/newsletter/NewsletterController.h"
 #include "src/engagement/newsletter/NewsletterScreen.h"
 #include "src/screens/EarlyScreenManager.h"
@@ -382,6 +383,14 @@ TEST_F(ProfileTest, TheNewsletterAsksASignedOutReaderToSignInAndSubscribesAValid
     Login().LogOut();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(screen->ActiveContainer(), form.notSignedInContainer);
+
+    // The home page: the main screen's Home tab with nothing above it.
+    form.homePageButton->onClick.Invoke();
+    run->loop.Advance(1000);
+    auto* tabs = dynamic_cast<Discovery::IMainScreenTabs*>(Screens().GetTopScreen());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->SelectedTab(), Discovery::IMainScreenTabs::Tab::Home);
+    EXPECT_EQ(Screens().Screens().size(), 1u);
 }
 
 TEST_F(ProfileTest, TheNotificationsShellReportsTheTabItShows)
