@@ -43,10 +43,10 @@ const Platform::Color ProfileAccent{0.36f, 0.27f, 0.85f, 1.0f};
 const Platform::Color ProfileDanger{0.85f, 0.22f, 0.24f, 1.0f};
 const Platform::Color ProfilePlaceholder{0.88f, 0.88f, 0.91f, 1.0f};
 const Platform::Color ProfileClear{1, 1, 1, 0};
-constexpr float TopBarHeight = 168;
-constexpr float RowHeight = 144;
+constexpr float ProfileTopBarHeight = 168;
+constexpr float ProfileRowHeight = 144;
 
-Platform::Node& Column(Platform::Node& node, float spacing, Platform::RectOffset padding = {})
+Platform::Node& ProfileColumn(Platform::Node& node, float spacing, Platform::RectOffset padding = {})
 {
     auto& column = node.AddComponent<Platform::VerticalLayoutGroup>();
     column.SetPadding(padding);
@@ -58,7 +58,8 @@ Platform::Node& Column(Platform::Node& node, float spacing, Platform::RectOffset
     return node;
 }
 
-Platform::Node& FilledNode(Platform::Node& parent, const char* name, float left, float top, float right, float bottom)
+Platform::Node& ProfileFilledNode(Platform::Node& parent, const char* name, float left, float top, float right,
+                                  float bottom)
 {
     Platform::Node& node = parent.CreateChild(name);
     node.Transform().FillParent();
@@ -68,17 +69,18 @@ Platform::Node& FilledNode(Platform::Node& parent, const char* name, float left,
 }
 
 // A full-width row of the list: a label and a tap target.
-Platform::Button& RowButton(Platform::Node& list, const char* name, const char* key, Platform::Color ink = ProfileInk)
+Platform::Button& ProfileRowButton(Platform::Node& list, const char* name, const char* key,
+                                   Platform::Color ink = ProfileInk)
 {
     Platform::Node& row = list.CreateChild(name);
-    UI::PreferredSize(row, 0, RowHeight);
+    UI::PreferredSize(row, 0, ProfileRowHeight);
     row.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
     auto& button = row.AddComponent<Platform::Button>();
-    UI::MiddleLabel(FilledNode(row, "Label", 60, 0, 60, 0), 46, ink).SetKeyAndAutoLocalize(key);
+    UI::MiddleLabel(ProfileFilledNode(row, "Label", 60, 0, 60, 0), 46, ink).SetKeyAndAutoLocalize(key);
     return button;
 }
 
-Platform::Button& FilledButton(Platform::Node& parent, const char* name, Platform::Color fill)
+Platform::Button& ProfileFilledButton(Platform::Node& parent, const char* name, Platform::Color fill)
 {
     Platform::Node& node = parent.CreateChild(name);
     auto& image = node.AddComponent<Platform::Image>();
@@ -89,16 +91,16 @@ Platform::Button& FilledButton(Platform::Node& parent, const char* name, Platfor
     return button;
 }
 
-Localization::TextLocalizer& ButtonLabel(Platform::Button& button, const char* key, Platform::Color ink)
+Localization::TextLocalizer& ProfileButtonLabel(Platform::Button& button, const char* key, Platform::Color ink)
 {
-    auto& label = UI::MiddleLabel(FilledNode(button.GetNode(), "Label", 24, 0, 24, 0), 46, ink,
+    auto& label = UI::MiddleLabel(ProfileFilledNode(button.GetNode(), "Label", 24, 0, 24, 0), 46, ink,
                                   Platform::HorizontalTextAlignment::Center);
     label.SetKeyAndAutoLocalize(key);
     return label;
 }
 
 // A slot that holds another subsystem's template once it is registered.
-void HostedSlot(Platform::Node& list, const char* name, std::string_view path, float height)
+void ProfileHostedSlot(Platform::Node& list, const char* name, std::string_view path, float height)
 {
     Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
     if (!templates.Contains(std::string(path)))
@@ -108,8 +110,8 @@ void HostedSlot(Platform::Node& list, const char* name, std::string_view path, f
     templates.Instantiate(std::string(path), &slot).Transform().FillParent();
 }
 
-Platform::Text& Counter(Platform::Node& row, const char* name, int index, const char* key,
-                        std::vector<Platform::Node*>& loading)
+Platform::Text& ProfileCounter(Platform::Node& row, const char* name, int index, const char* key,
+                               std::vector<Platform::Node*>& loading)
 {
     Platform::Node& cell = row.CreateChild(name);
     cell.Transform().SetAnchorMin({index / 3.0f, 0});
@@ -127,7 +129,7 @@ Platform::Text& Counter(Platform::Node& row, const char* name, int index, const 
     return value;
 }
 
-void BuildAccountBlock(Platform::Node& list, ProfileScreen::Views& views)
+void BuildProfileAccountBlock(Platform::Node& list, ProfileScreen::Views& views)
 {
     Platform::Node& block = list.CreateChild("AccountLoginContainer");
     UI::PreferredSize(block, 0, 560);
@@ -175,22 +177,22 @@ void BuildAccountBlock(Platform::Node& list, ProfileScreen::Views& views)
         templates.Instantiate(std::string(ProfileTemplates::LoggedInLabelPath), &label).Transform().FillParent();
 
     Platform::Node& counters = UI::TopBandNode(block, "Counters", 60, 60, 300, 126);
-    views.followersCountField = &Counter(counters, "Followers", 0, "profile_followers", views.ugmcLoadingItems);
-    views.followingCountField = &Counter(counters, "Following", 1, "profile_following", views.ugmcLoadingItems);
-    views.likesCountField = &Counter(counters, "Likes", 2, "profile_likes", views.ugmcLoadingItems);
+    views.followersCountField = &ProfileCounter(counters, "Followers", 0, "profile_followers", views.ugmcLoadingItems);
+    views.followingCountField = &ProfileCounter(counters, "Following", 1, "profile_following", views.ugmcLoadingItems);
+    views.likesCountField = &ProfileCounter(counters, "Likes", 2, "profile_likes", views.ugmcLoadingItems);
 
     Platform::Node& viewRow = UI::TopBandNode(block, "ViewProfile", 60, 60, 450, 84);
-    Platform::Button& viewProfile = FilledButton(viewRow, "ViewProfileButton", ProfileAccent);
+    Platform::Button& viewProfile = ProfileFilledButton(viewRow, "ViewProfileButton", ProfileAccent);
     viewProfile.GetNode().Transform().FillParent();
-    ButtonLabel(viewProfile, "profile_view_btn", Platform::Color::White());
+    ProfileButtonLabel(viewProfile, "profile_view_btn", Platform::Color::White());
     views.viewProfileButton = &viewProfile;
 }
 
-void BuildSignInBlock(Platform::Node& list, ProfileScreen::Views& views)
+void BuildProfileSignInBlock(Platform::Node& list, ProfileScreen::Views& views)
 {
     Platform::Node& block = list.CreateChild("AccountNotLoginContainer");
     block.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
-    Column(block, 24, {60, 60, 48, 48});
+    ProfileColumn(block, 24, {60, 60, 48, 48});
     views.accountNotLoginContainer = &block;
     Platform::Node& title = block.CreateChild("Title");
     UI::PreferredSize(title, 0, 84);
@@ -200,7 +202,7 @@ void BuildSignInBlock(Platform::Node& list, ProfileScreen::Views& views)
     UI::MiddleLabel(hint, 36, ProfileMuted).SetKeyAndAutoLocalize("profile_sign_in_desc");
 
     Platform::Node& buttons = block.CreateChild("SignInButtons");
-    Column(buttons, 24);
+    ProfileColumn(buttons, 24);
     auto provider = [&](const char* name, std::string_view icon, const char* key) -> Platform::Button& {
         Platform::Node& row = buttons.CreateChild(name);
         UI::PreferredSize(row, 0, 132);
@@ -210,7 +212,7 @@ void BuildSignInBlock(Platform::Node& list, ProfileScreen::Views& views)
         auto& iconImage = iconNode.AddComponent<Platform::Image>();
         iconImage.SetSprite(Login::LoginIcons::Sprite(icon));
         iconImage.SetRaycastTarget(false);
-        UI::MiddleLabel(FilledNode(row, "Label", 156, 0, 36, 0), 44, ProfileInk).SetKeyAndAutoLocalize(key);
+        UI::MiddleLabel(ProfileFilledNode(row, "Label", 156, 0, 36, 0), 44, ProfileInk).SetKeyAndAutoLocalize(key);
         return button;
     };
     Platform::Button& facebook = provider("Facebook", Login::LoginIcons::Facebook, "sign_in_facebook_btn");
@@ -221,11 +223,11 @@ void BuildSignInBlock(Platform::Node& list, ProfileScreen::Views& views)
     views.signInButtons = &signIn;
 }
 
-void BuildSocials(Platform::Node& list, ProfileScreen::Views& views)
+void BuildProfileSocials(Platform::Node& list, ProfileScreen::Views& views)
 {
     Platform::Node& block = list.CreateChild("Socials");
     block.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
-    Column(block, 18, {60, 60, 30, 30});
+    ProfileColumn(block, 18, {60, 60, 30, 30});
     const std::array<std::pair<const char*, UI::UrlButton**>, 8> socials = {{
         {"Facebook", &views.facebookButton},
         {"Instagram", &views.instagramButton},
@@ -256,9 +258,9 @@ void BuildSocials(Platform::Node& list, ProfileScreen::Views& views)
     }
 }
 
-UI::UrlButton& UrlRow(Platform::Node& list, const char* name, const char* key)
+UI::UrlButton& ProfileUrlRow(Platform::Node& list, const char* name, const char* key)
 {
-    Platform::Button& button = RowButton(list, name, key);
+    Platform::Button& button = ProfileRowButton(list, name, key);
     auto& url = button.GetNode().AddComponent<UI::UrlButton>();
     url.SetButton(&button);
     return url;
@@ -272,17 +274,17 @@ void BuildProfileScreen(Platform::Node& root)
     auto& screen = root.AddComponent<ProfileScreen>();
     ProfileScreen::Views views;
 
-    Platform::Node& bar = UI::TopBandNode(root, "TopBar", 0, 0, 0, TopBarHeight);
+    Platform::Node& bar = UI::TopBandNode(root, "TopBar", 0, 0, 0, ProfileTopBarHeight);
     bar.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
-    Platform::Node& back = UI::TopLeftNode(bar, "BackButton", 0, 0, TopBarHeight, TopBarHeight);
+    Platform::Node& back = UI::TopLeftNode(bar, "BackButton", 0, 0, ProfileTopBarHeight, ProfileTopBarHeight);
     back.AddComponent<Platform::Image>().SetColor(ProfileClear);
     views.backButton = &back.AddComponent<Platform::Button>();
     UI::AppIcons::AddIcon(back, UI::AppIcons::Back, ProfileInk, 84, {0.5f, 0.5f}, {0, 0});
-    UI::MiddleLabel(UI::TopBandNode(bar, "Title", TopBarHeight, TopBarHeight, 0, TopBarHeight), 56, ProfileInk,
-                    Platform::HorizontalTextAlignment::Center)
+    UI::MiddleLabel(UI::TopBandNode(bar, "Title", ProfileTopBarHeight, ProfileTopBarHeight, 0, ProfileTopBarHeight), 56,
+                    ProfileInk, Platform::HorizontalTextAlignment::Center)
         .SetKeyAndAutoLocalize("profile_title");
 
-    Platform::Node& viewport = FilledNode(root, "List", 0, TopBarHeight + 3, 0, 0);
+    Platform::Node& viewport = ProfileFilledNode(root, "List", 0, ProfileTopBarHeight + 3, 0, 0);
     viewport.AddComponent<Platform::RectMask2D>();
     auto& scroll = viewport.AddComponent<Platform::ScrollRect>();
     scroll.SetHorizontal(false);
@@ -293,38 +295,39 @@ void BuildProfileScreen(Platform::Node& root)
     contentRect.SetAnchorMax({1, 1});
     contentRect.SetPivot({0.5f, 1});
     contentRect.SetSizeDelta({0, 0});
-    Column(content, 3, {0, 0, 0, 60});
+    ProfileColumn(content, 3, {0, 0, 0, 60});
     scroll.SetViewport(&viewport.Transform());
     scroll.SetContent(&contentRect);
     views.scrollRect = &scroll;
 
-    BuildAccountBlock(content, views);
-    BuildSignInBlock(content, views);
-    HostedSlot(content, "NewsletterBanner", ProfileTemplates::NewsletterBannerPath, 180);
+    BuildProfileAccountBlock(content, views);
+    BuildProfileSignInBlock(content, views);
+    ProfileHostedSlot(content, "NewsletterBanner", ProfileTemplates::NewsletterBannerPath, 180);
     Platform::Node& banners = content.CreateChild("BannersCarousel");
     UI::PreferredSize(banners, 0, 300);
     banners.AddComponent<Platform::Image>().SetColor(ProfilePlaceholder);
     banners.SetActive(false);
     views.bannersCarousel = &banners;
 
-    views.walletButton = &RowButton(content, "WalletButton", "profile_wallet_btn");
-    views.subscriptionsButton = &RowButton(content, "SubscriptionsButton", "profile_subscriptions_btn");
-    views.restorePurchasesButton = &RowButton(content, "RestorePurchasesButton", "profile_restore_btn");
-    views.languageButton = &RowButton(content, "LanguageButton", "profile_language_btn");
-    Platform::Button& community = RowButton(content, "CommunityButton", "profile_community_btn");
+    views.walletButton = &ProfileRowButton(content, "WalletButton", "profile_wallet_btn");
+    views.subscriptionsButton = &ProfileRowButton(content, "SubscriptionsButton", "profile_subscriptions_btn");
+    views.restorePurchasesButton = &ProfileRowButton(content, "RestorePurchasesButton", "profile_restore_btn");
+    views.languageButton = &ProfileRowButton(content, "LanguageButton", "profile_language_btn");
+    Platform::Button& community = ProfileRowButton(content, "CommunityButton", "profile_community_btn");
     community.GetNode().AddComponent<CommunityButton>().SetViews(&community, &screen);
-    HostedSlot(content, "SupportEmailButton", ProfileTemplates::SupportEmailButtonPath, RowHeight);
-    BuildSocials(content, views);
-    views.privacyButton = &UrlRow(content, "PrivacyButton", "profile_privacy_btn");
-    views.communityGuidelinesButton = &UrlRow(content, "CommunityGuidelinesButton", "profile_guidelines_btn");
-    views.termsButton = &UrlRow(content, "TermsButton", "profile_terms_btn");
-    views.logOutButton = &RowButton(content, "LogOutButton", "profile_log_out_btn");
-    views.deleteAccountButton = &RowButton(content, "DeleteAccountButton", "profile_delete_account_btn", ProfileDanger);
+    ProfileHostedSlot(content, "SupportEmailButton", ProfileTemplates::SupportEmailButtonPath, ProfileRowHeight);
+    BuildProfileSocials(content, views);
+    views.privacyButton = &ProfileUrlRow(content, "PrivacyButton", "profile_privacy_btn");
+    views.communityGuidelinesButton = &ProfileUrlRow(content, "CommunityGuidelinesButton", "profile_guidelines_btn");
+    views.termsButton = &ProfileUrlRow(content, "TermsButton", "profile_terms_btn");
+    views.logOutButton = &ProfileRowButton(content, "LogOutButton", "profile_log_out_btn");
+    views.deleteAccountButton =
+        &ProfileRowButton(content, "DeleteAccountButton", "profile_delete_account_btn", ProfileDanger);
     screen.SetViews(std::move(views));
 }
 
 // The centred white card of a popup over a dimmed background.
-Platform::Node& PopupPanel(Platform::Node& root, PopupScreen& popup)
+Platform::Node& DeletionPopupPanel(Platform::Node& root, PopupScreen& popup)
 {
     Platform::Node& background = root.CreateChild("Background");
     background.Transform().FillParent();
@@ -337,12 +340,12 @@ Platform::Node& PopupPanel(Platform::Node& root, PopupScreen& popup)
     rect.SetPivot({0.5f, 0.5f});
     rect.SetSizeDelta({900, 0});
     panel.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
-    Column(panel, 36, {60, 60, 72, 60});
+    ProfileColumn(panel, 36, {60, 60, 72, 60});
     return panel;
 }
 
-Platform::Node& PopupText(Platform::Node& panel, const char* name, const char* key, float size, float height,
-                          Platform::Color ink)
+Platform::Node& DeletionPopupText(Platform::Node& panel, const char* name, const char* key, float size, float height,
+                                  Platform::Color ink)
 {
     Platform::Node& node = panel.CreateChild(name);
     UI::PreferredSize(node, 0, height);
@@ -357,9 +360,9 @@ void BuildAccountDeletionPopup(Platform::Node& root)
     root.SetName(std::string(Screens::AccountDeletionPopup::ScreenType));
     root.Transform().FillParent();
     auto& popup = root.AddComponent<Screens::AccountDeletionPopup>();
-    Platform::Node& panel = PopupPanel(root, popup);
-    PopupText(panel, "Header", "account_delete_title", 60, 90, ProfileInk);
-    PopupText(panel, "Body", "account_delete_desc", 40, 220, ProfileMuted);
+    Platform::Node& panel = DeletionPopupPanel(root, popup);
+    DeletionPopupText(panel, "Header", "account_delete_title", 60, 90, ProfileInk);
+    DeletionPopupText(panel, "Body", "account_delete_desc", 40, 220, ProfileMuted);
 
     Platform::Node& agree = panel.CreateChild("Agreement");
     UI::PreferredSize(agree, 0, 120);
@@ -368,7 +371,7 @@ void BuildAccountDeletionPopup(Platform::Node& root)
     Platform::Node& box = UI::TopLeftNode(agree, "Box", 0, 24, 72, 72);
     auto& boxImage = box.AddComponent<Platform::Image>();
     boxImage.SetRaycastTarget(false);
-    Platform::Node& label = FilledNode(agree, "Label", 108, 0, 0, 0);
+    Platform::Node& label = ProfileFilledNode(agree, "Label", 108, 0, 0, 0);
     Platform::Text& text = UI::MiddleText(label, 40, ProfileMuted);
     text.SetWrappingMode(Platform::TextWrappingMode::Normal);
     auto& localizer = label.AddComponent<Localization::TextLocalizer>();
@@ -377,9 +380,9 @@ void BuildAccountDeletionPopup(Platform::Node& root)
 
     Platform::Node& buttons = panel.CreateChild("Buttons");
     UI::PreferredSize(buttons, 0, 132);
-    Platform::Button& ok = FilledButton(buttons, "OkButton", ProfileDanger);
+    Platform::Button& ok = ProfileFilledButton(buttons, "OkButton", ProfileDanger);
     ok.GetNode().Transform().FillParent();
-    ButtonLabel(ok, "ok_btn", Platform::Color::White());
+    ProfileButtonLabel(ok, "ok_btn", Platform::Color::White());
 
     Platform::Node& close = panel.CreateChild("Close");
     close.AddComponent<Platform::LayoutElement>().SetIgnoreLayout(true);
@@ -410,19 +413,19 @@ void BuildAccountDeletionConfirmationPopup(Platform::Node& root)
     root.SetName(std::string(Screens::AccountDeletionConfirmationPopup::ScreenType));
     root.Transform().FillParent();
     auto& popup = root.AddComponent<Screens::AccountDeletionConfirmationPopup>();
-    Platform::Node& panel = PopupPanel(root, popup);
-    PopupText(panel, "Header", "account_delete_confirm_title", 60, 90, ProfileInk);
-    PopupText(panel, "Body", "account_delete_confirm_desc", 40, 160, ProfileMuted);
+    Platform::Node& panel = DeletionPopupPanel(root, popup);
+    DeletionPopupText(panel, "Header", "account_delete_confirm_title", 60, 90, ProfileInk);
+    DeletionPopupText(panel, "Body", "account_delete_confirm_desc", 40, 160, ProfileMuted);
     Platform::Node& buttons = panel.CreateChild("Buttons");
     UI::PreferredSize(buttons, 0, 132);
     auto& row = buttons.AddComponent<Platform::HorizontalLayoutGroup>();
     row.SetSpacing(30);
     row.SetChildForceExpandWidth(true);
     row.SetChildForceExpandHeight(true);
-    Platform::Button& cancel = FilledButton(buttons, "CancelButton", ProfilePage);
-    ButtonLabel(cancel, "cancel_btn", ProfileInk);
-    Platform::Button& confirm = FilledButton(buttons, "ConfirmButton", ProfileDanger);
-    Localization::TextLocalizer& confirmLabel = ButtonLabel(confirm, "delete_cta", Platform::Color::White());
+    Platform::Button& cancel = ProfileFilledButton(buttons, "CancelButton", ProfilePage);
+    ProfileButtonLabel(cancel, "cancel_btn", ProfileInk);
+    Platform::Button& confirm = ProfileFilledButton(buttons, "ConfirmButton", ProfileDanger);
+    Localization::TextLocalizer& confirmLabel = ProfileButtonLabel(confirm, "delete_cta", Platform::Color::White());
     popup.SetViews(&cancel, &confirm, &confirmLabel);
 }
 
@@ -432,17 +435,17 @@ void BuildNotificationsScreen(Platform::Node& root)
     root.Transform().FillParent();
     root.AddComponent<Platform::Image>().SetColor(ProfilePage);
     auto& screen = root.AddComponent<NotificationsScreen>();
-    Platform::Node& bar = UI::TopBandNode(root, "TopBar", 0, 0, 0, TopBarHeight);
+    Platform::Node& bar = UI::TopBandNode(root, "TopBar", 0, 0, 0, ProfileTopBarHeight);
     bar.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
-    Platform::Node& back = UI::TopLeftNode(bar, "BackButton", 0, 0, TopBarHeight, TopBarHeight);
+    Platform::Node& back = UI::TopLeftNode(bar, "BackButton", 0, 0, ProfileTopBarHeight, ProfileTopBarHeight);
     back.AddComponent<Platform::Image>().SetColor(ProfileClear);
     auto& backButton = back.AddComponent<Platform::Button>();
     UI::AppIcons::AddIcon(back, UI::AppIcons::Back, ProfileInk, 84, {0.5f, 0.5f}, {0, 0});
-    UI::MiddleLabel(UI::TopBandNode(bar, "Title", TopBarHeight, TopBarHeight, 0, TopBarHeight), 56, ProfileInk,
-                    Platform::HorizontalTextAlignment::Center)
+    UI::MiddleLabel(UI::TopBandNode(bar, "Title", ProfileTopBarHeight, ProfileTopBarHeight, 0, ProfileTopBarHeight), 56,
+                    ProfileInk, Platform::HorizontalTextAlignment::Center)
         .SetKeyAndAutoLocalize("notifications_title");
 
-    Platform::Node& strip = UI::TopBandNode(root, "Tabs", 0, 0, TopBarHeight, 120);
+    Platform::Node& strip = UI::TopBandNode(root, "Tabs", 0, 0, ProfileTopBarHeight, 120);
     strip.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
     const std::array<const char*, 3> keys = {"notifications_tab_events", "notifications_tab_toons",
                                              "notifications_tab_comments"};
@@ -464,7 +467,7 @@ void BuildNotificationsScreen(Platform::Node& root)
         button.SetColorChangingElements({node.GetComponent<Platform::Text>()});
         buttons.push_back(&button);
 
-        Platform::Node& panel = FilledNode(root, names[i], 0, TopBarHeight + 123, 0, 0);
+        Platform::Node& panel = ProfileFilledNode(root, names[i], 0, ProfileTopBarHeight + 123, 0, 0);
         panel.SetName(std::string(names[i]) + "Panel");
         panels.push_back(&panel.AddComponent<Platform::CanvasGroup>());
         UI::MiddleLabel(UI::TopBandNode(panel, "Empty", 60, 60, 120, 90), 44, ProfileMuted,

@@ -22,7 +22,7 @@ namespace Orvane::Engagement {
 
 namespace {
 
-std::string RgbaHex(Platform::Color color)
+std::string NewsletterRgbaHex(Platform::Color color)
 {
     const Platform::Color32 c = color.ToColor32();
     char text[9];
@@ -130,8 +130,8 @@ void NewsletterScreen::SelectContainerToEnable()
     } else if (*subscribed) {
         EnableContainer(_views.emailConfirmationContainer);
         if (_views.confirmEmailDescription != nullptr) {
-            const std::string email =
-                "<color=#" + RgbaHex(_views.emailTextColor) + "><b>" + _newsletterController->Email() + "</b></color>";
+            const std::string email = "<color=#" + NewsletterRgbaHex(_views.emailTextColor) + "><b>" +
+                                      _newsletterController->Email() + "</b></color>";
             _views.confirmEmailDescription->SetKeyAndAutoLocalize(_views.confirmEmailDescription->LocalizationKey(),
                                                                   {{"email", email}});
         }
