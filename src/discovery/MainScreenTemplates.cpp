@@ -23,6 +23,8 @@
 #include "src/discovery/MainScreenTabSelectorButton.h"
 #include "src/discovery/MyLibraryCategoryTab.h"
 #include "src/discovery/MyLibraryTab.h"
+#include "src/discovery/home/HomeTab.h"
+#include "src/discovery/home/HomeTemplates.h"
 #include "src/screens/overlay/OverlayDropdown.h"
 #include "src/screens/overlay/OverlayDropdownOptions.h"
 #include "src/screens/overlay/OverlayDropdownOptionsButton.h"
@@ -289,6 +291,22 @@ InertMainScreenTab& BuildInertPanel(Platform::Node& panel, const char* titleKey)
     return panel.AddComponent<InertMainScreenTab>();
 }
 
+// The home feed under the panel's header, the logo scrolling it to its top.
+HomeTab& BuildHomePanel(Platform::Node& panel)
+{
+    Platform::Node& header = UI::TopBandNode(panel, "Header", 0, 0, 0, T::HeaderHeight);
+    header.AddComponent<Platform::Image>().SetColor(Bar);
+    Platform::Node& logo = UI::TopLeftNode(header, "Logo", 24, 24, 102, 102);
+    UI::AppIcons::SetIcon(logo.AddComponent<Platform::Image>(), UI::AppIcons::Logo, Accent);
+    auto& logoButton = logo.AddComponent<Platform::Button>();
+    Caption(UI::TopBandNode(header, "Title", 150, 150, 24, 102), "main_tab_home", 56, Ink,
+            Platform::HorizontalTextAlignment::Left);
+    ProfileButtonSlot(header);
+    HomeTab& home = HomeTemplates::BuildHomePanel(panel, T::HeaderHeight);
+    home.SetLogoButton(&logoButton);
+    return home;
+}
+
 void BuildMainScreen(Platform::Node& root)
 {
     root.SetName(std::string(MainScreen::ScreenType));
@@ -301,14 +319,14 @@ void BuildMainScreen(Platform::Node& root)
     panels.push_back(&Panel(root, "ShopTab", T::TabBarHeight));
     MyLibraryTab& library = BuildLibraryPanel(panels[0]->GetNode());
     InertMainScreenTab& toons = BuildInertPanel(panels[1]->GetNode(), "main_tab_catalogue");
-    InertMainScreenTab& home = BuildInertPanel(panels[2]->GetNode(), "main_tab_home");
+    HomeTab& home = BuildHomePanel(panels[2]->GetNode());
     InertMainScreenTab& shop = BuildInertPanel(panels[3]->GetNode(), "main_tab_shop");
     std::vector<TabSelectorButton*> buttons = BuildTabBar(root);
     auto& selector = root.AddComponent<TabSelector>();
     selector.SetButtons(std::move(buttons));
     selector.SetTabs(panels);
-    // The catalogue, home feed and shop come later: the library is where the app opens.
-    selector.SetInitialSelectionIndex(static_cast<int>(MainScreen::Tab::MyLibrary));
+    // The app opens on the home feed.
+    selector.SetInitialSelectionIndex(static_cast<int>(MainScreen::Tab::Home));
     // The shop opens with the store.
     selector.SetTabEnabled(MainScreen::Tab::Shop, false);
     root.AddComponent<MainScreen>().SetParts(&selector, &library, &toons, &home, &shop);
