@@ -325,8 +325,8 @@ void BuildMainScreen(Platform::Node& root)
     auto& selector = root.AddComponent<TabSelector>();
     selector.SetButtons(std::move(buttons));
     selector.SetTabs(panels);
-    // The app opens on the home feed.
-    selector.SetInitialSelectionIndex(static_cast<int>(MainScreen::Tab::Home));
+    // The catalogue, home feed and shop come later: the library is where the app opens.
+    selector.SetInitialSelectionIndex(static_cast<int>(MainScreen::Tab::MyLibrary));
     // The shop opens with the store.
     selector.SetTabEnabled(MainScreen::Tab::Shop, false);
     root.AddComponent<MainScreen>().SetParts(&selector, &library, &toons, &home, &shop);

@@ -47,8 +47,9 @@ void BannersCarousel::CreateBanners()
                         [&](ICarouselBannersVisibilitySetter* setter) { return setter->IsBannerHidden(id); }))
             continue;
         const auto& entries = _parts.settings.templatesData;
-        const auto entry = std::find_if(entries.begin(), entries.end(),
-                                        [&](const BannerTemplatesData::BannerTemplateData& e) { return e.bannerId == id; });
+        const auto entry =
+            std::find_if(entries.begin(), entries.end(),
+                         [&](const BannerTemplatesData::BannerTemplateData& e) { return e.bannerId == id; });
         if (entry == entries.end()) {
             Vessik::LogError("Unknown banner id: " + id, LogChannel);
             continue;

@@ -16,8 +16,7 @@ void ShowTag(Platform::Text* text, const std::vector<std::shared_ptr<Protocol::T
         return;
     const bool shown = index < tags.size();
     text->GetNode().SetActive(shown);
-    text->SetText(shown && tags[index] ? Protocol::TagResourceExtensions::ToDisplayText(*tags[index])
-                                       : std::string());
+    text->SetText(shown && tags[index] ? Protocol::TagResourceExtensions::ToDisplayText(*tags[index]) : std::string());
 }
 
 } // namespace

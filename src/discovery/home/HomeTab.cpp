@@ -27,7 +27,7 @@ void HomeTab::Start()
         for (std::size_t i = 0; i < _tabs.size(); ++i)
             if (_tabs[i] && *categories[i])
                 _tabs[i]->Init(**categories[i], simple);
-    } else {
+    } else if (_gameBalanceController) {
         Vessik::LogError("Unable to read " + std::string(ConfigKey), LogChannel);
     }
     if (!_tabSelector)

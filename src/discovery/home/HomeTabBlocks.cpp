@@ -90,8 +90,8 @@ void HomeTabStaffPickedBlock::OnSeeAll()
 bool HomeTabSpotlightBlock::SetData(const std::shared_ptr<Protocol::GetBlocksResponse>& blocksResponse,
                                     const std::string& slug, Protocol::ToonTypeFlags)
 {
-    _blockData = blocksResponse && blocksResponse->data ? FindBlockBySlug(blocksResponse->data->spotlight, slug)
-                                                        : nullptr;
+    _blockData =
+        blocksResponse && blocksResponse->data ? FindBlockBySlug(blocksResponse->data->spotlight, slug) : nullptr;
     if (!_blockData || !_blockData->data || !_blockData->data->toons)
         return false;
     Show(_blockData->title, _blockData->data->toons);
@@ -127,8 +127,7 @@ bool HomeTabGenresBlock::SetData(const std::shared_ptr<Protocol::GetBlocksRespon
                                  const std::string& slug, Protocol::ToonTypeFlags contentType)
 {
     _contentType = contentType;
-    _blockData =
-        blocksResponse && blocksResponse->data ? FindBlockBySlug(blocksResponse->data->genres, slug) : nullptr;
+    _blockData = blocksResponse && blocksResponse->data ? FindBlockBySlug(blocksResponse->data->genres, slug) : nullptr;
     if (!_blockData || !_blockData->data || !_blockData->data->genres)
         return false;
     Show(_blockData->title, _blockData->data->genres);

@@ -101,8 +101,8 @@ void HomeTabStaffPickedToonCard::Inject(Platform::Container& container)
 void HomeTabStaffPickedToonCard::OnToonSet()
 {
     if (!_strip) {
-        _strip = std::make_unique<HomeCardsRow<Protocol::EpisodeResource>>(_stripContent, _episodeCardTemplate,
-                                                                           _container);
+        _strip =
+            std::make_unique<HomeCardsRow<Protocol::EpisodeResource>>(_stripContent, _episodeCardTemplate, _container);
         _stripValue = _strip->OnSetDataViewValue.Subscribe(
             [this](UI::ScrollerDataView<Protocol::EpisodeResource>& card, int index, const Protocol::EpisodeResource*) {
                 if (auto* episodeCard = dynamic_cast<HomeTabStaffPickedEpisodeCard*>(&card))
@@ -175,7 +175,8 @@ void WeeklyRankingsToonCard::OnToonSet()
     if (_rank.likesCounter)
         _rank.likesCounter->SetToon(_toon);
     if (_rank.views)
-        _rank.views->SetText(_toon ? Extensions::NumbersDisplayExtensions::To1kString(_toon->viewsCount) : std::string());
+        _rank.views->SetText(_toon ? Extensions::NumbersDisplayExtensions::To1kString(_toon->viewsCount)
+                                   : std::string());
     if (_toon && _favoritesManager)
         (void)_favoritesManager->GetValue(_toon->id);
     HomeCardParts::ShowCategory(_toon.get(), _rank.contentCategoryTag);

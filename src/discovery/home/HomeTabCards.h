@@ -168,8 +168,7 @@ private:
 };
 
 // Editors' choice, shows.
-class HomeTabStaffPickedShowCard final : public HomeTabTitleCard {
-};
+class HomeTabStaffPickedShowCard final : public HomeTabTitleCard { };
 
 // A ranked title with its place badge, likes and views.
 class WeeklyRankingsToonCard final : public HomeTabTitleCard {

@@ -86,8 +86,8 @@ void HomeTabCategoryTab::InitInternal()
         _request = std::make_shared<Protocol::GetBlocksRequest>();
         _request->parseResponseInASeparateThread = true;
         _request->slugs = RequestedSlugs(*_config, _simpleBlockSlugsToTemplateIds);
-        _requestWrapper = std::make_unique<Protocol::RequestWrapper<Protocol::GetBlocksResponse>>(
-            _request, *_client, _localizationManager);
+        _requestWrapper = std::make_unique<Protocol::RequestWrapper<Protocol::GetBlocksResponse>>(_request, *_client,
+                                                                                                  _localizationManager);
         _responseSubscription = _requestWrapper->OnResponseOrNull().Subscribe(
             [this](std::shared_ptr<Protocol::GetBlocksResponse> response) { OnResponseOrNull(std::move(response)); });
         if (_parts.refreshIndicator)

@@ -83,10 +83,7 @@ public:
     // In creation order.
     const std::vector<std::pair<std::string, Platform::Node*>>& CreatedViews() const { return _createdViews; }
     const std::map<std::string, HomeTabBlock*>& InstantiatedBlocks() const { return _instantiatedBlocks; }
-    const std::map<std::string, Platform::Node*>& InstantiatedSimpleBlocks() const
-    {
-        return _instantiatedSimpleBlocks;
-    }
+    const std::map<std::string, Platform::Node*>& InstantiatedSimpleBlocks() const { return _instantiatedSimpleBlocks; }
     const std::vector<std::pair<std::string, HomeTabNavigationButton*>>& NavigationButtons() const
     {
         return _navigationButtons;

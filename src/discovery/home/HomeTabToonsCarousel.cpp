@@ -64,9 +64,9 @@ void HomeTabToonsCarouselItem::SetSelected(float value)
 {
     const float v = std::clamp(value, 0.0f, 1.0f);
     if (_parts.maskContainer)
-        _parts.maskContainer->SetSizeWithCurrentAnchors(
-            Platform::RectTransform::Axis::Vertical,
-            _parts.unfocusedHeight + v * (_parts.focusedHeight - _parts.unfocusedHeight));
+        _parts.maskContainer->SetSizeWithCurrentAnchors(Platform::RectTransform::Axis::Vertical,
+                                                        _parts.unfocusedHeight +
+                                                            v * (_parts.focusedHeight - _parts.unfocusedHeight));
     if (_parts.bottomContainerCanvasGroup)
         _parts.bottomContainerCanvasGroup->SetAlpha(std::clamp(2 * v - 1, 0.0f, 1.0f));
 }
@@ -80,7 +80,8 @@ std::optional<std::string> HomeTabToonsCarouselItem::DebugToonName() const
 
 bool HomeTabToonsCarouselItem::DebugHasUrl() const
 {
-    return _toon && Protocol::ToonResourceExtensions::GetCoverUrl(_toon.get(), Protocol::CoverType::Video, false).has_value();
+    return _toon &&
+           Protocol::ToonResourceExtensions::GetCoverUrl(_toon.get(), Protocol::CoverType::Video, false).has_value();
 }
 
 void HomeTabToonsCarousel::Start()
@@ -94,7 +95,7 @@ void HomeTabToonsCarousel::Start()
 
 HomeTabToonsCarouselItem* HomeTabToonsCarousel::CreateItem()
 {
-    if (!_parts.carousel)
+    if (!_parts.carousel || !Platform::TemplateRegistry::Shared().Contains(_parts.itemTemplate))
         return nullptr;
     auto* item = Platform::TemplateRegistry::Shared().Instantiate<HomeTabToonsCarouselItem>(
         _parts.itemTemplate, &_parts.carousel->GetNode(), true, _instantiator);

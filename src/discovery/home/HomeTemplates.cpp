@@ -153,8 +153,7 @@ Platform::Node& CardRoot(Platform::Node& root, const char* name, float width, fl
 }
 
 // The editors'-choice cards: a blurred backdrop, the cover, the texts and the open button.
-HomeTabTitleCard::Parts EditorsChoiceParts(Platform::Node& root, float width, float coverHeight,
-                                           HomeTabBlurParts* blur)
+HomeTabTitleCard::Parts EditorsChoiceParts(Platform::Node& root, float width, float coverHeight, HomeTabBlurParts* blur)
 {
     HomeTabTitleCard::Parts parts;
     if (blur) {

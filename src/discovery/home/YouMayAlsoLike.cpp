@@ -56,8 +56,7 @@ HomeCardsRow<Protocol::ToonResource>* YouMayAlsoLike::ScrollerController()
     return _scrollerController.get();
 }
 
-void YouMayAlsoLike::SetContentType(std::optional<Protocol::ToonTypeSingle> toonType,
-                                    std::optional<int> excludedToonId)
+void YouMayAlsoLike::SetContentType(std::optional<Protocol::ToonTypeSingle> toonType, std::optional<int> excludedToonId)
 {
     ReadConfig();
     if (_requestWrapper && excludedToonId == _excludedToonId) {
@@ -88,7 +87,7 @@ void YouMayAlsoLike::Rebuild()
     _request->parseResponseInASeparateThread = true;
     _request->slugs = {_config ? GetSlug(*_config, _toonType) : std::string()};
     _requestWrapper = std::make_unique<Protocol::RequestWrapper<Protocol::GetBlocksResponse>>(_request, *_client,
-                                                                                             _localizationManager);
+                                                                                              _localizationManager);
     _response = _requestWrapper->OnResponseOrNull().Subscribe(
         [this](std::shared_ptr<Protocol::GetBlocksResponse> response) { OnResponseOrNull(response); });
 }
