@@ -325,7 +325,7 @@ void BuildMainScreen(Platform::Node& root)
     auto& selector = root.AddComponent<TabSelector>();
     selector.SetButtons(std::move(buttons));
     selector.SetTabs(panels);
-    // The catalogue, home feed and shop come later: the library is where the app opens.
+    // The library is where the app opens until the catalogue and the shop are in.
     selector.SetInitialSelectionIndex(static_cast<int>(MainScreen::Tab::MyLibrary));
     // The shop opens with the store.
     selector.SetTabEnabled(MainScreen::Tab::Shop, false);

@@ -46,6 +46,9 @@ void HomeTabCategoryTab::Start()
 
 void HomeTabCategoryTab::OnEnable()
 {
+    // A feed that had already started, hidden, before it got its config starts on its first showing.
+    if (_config && !_isInitialized && IsStarted())
+        InitInternal();
     if (!_hasDataToSetWhenEnabled)
         return;
     _hasDataToSetWhenEnabled = false;

@@ -170,7 +170,7 @@ HomeTabTitleCard::Parts EditorsChoiceParts(Platform::Node& root, float width, fl
     parts.name = &UI::MiddleText(UI::TopBandNode(root, "Name", 24, 24, coverHeight + 12, 56), 38, HomeInk);
     parts.tag0 = &UI::MiddleText(UI::TopLeftNode(root, "Tag0", 24, coverHeight + 70, 220, 40), 28, HomeAccent);
     parts.tag1 = &UI::MiddleText(UI::TopLeftNode(root, "Tag1", 250, coverHeight + 70, 220, 40), 28, HomeAccent);
-    Platform::Node& description = UI::TopBandNode(root, "Description", 24, 24, coverHeight + 112, 80);
+    Platform::Node& description = UI::TopBandNode(root, "Description", 24, 24, coverHeight + 116, 120);
     parts.description = &UI::MiddleText(description, 28, HomeMuted);
     parts.description->SetWrappingMode(Platform::TextWrappingMode::Normal);
     return parts;
@@ -178,13 +178,13 @@ HomeTabTitleCard::Parts EditorsChoiceParts(Platform::Node& root, float width, fl
 
 void BuildComicCard(Platform::Node& root)
 {
-    CardRoot(root, "EditorsChoiceComicCard", 860, 620);
+    CardRoot(root, "EditorsChoiceComicCard", 860, 640);
     HomeTabBlurParts blur;
     HomeTabTitleCard::Parts parts = EditorsChoiceParts(root, 860, 300, &blur);
     auto& card = root.AddComponent<HomeTabStaffPickedToonCard>();
     card.SetTitleParts(parts);
     card.SetBlurParts(std::move(blur));
-    Platform::Node& strip = UI::TopBandNode(root, "Episodes", 0, 0, 500, 110);
+    Platform::Node& strip = UI::TopBandNode(root, "Episodes", 0, 0, 520, 110);
     Platform::Node& content = HorizontalList(strip, 0, 110, 12);
     card.SetStrip(&content, std::string(H::EpisodeCard), &strip);
 }
@@ -199,7 +199,7 @@ void BuildEpisodeCard(Platform::Node& root)
 
 void BuildNovelCard(Platform::Node& root)
 {
-    CardRoot(root, "EditorsChoiceNovelCard", 860, 520);
+    CardRoot(root, "EditorsChoiceNovelCard", 860, 540);
     HomeTabBlurParts blur;
     HomeTabTitleCard::Parts parts = EditorsChoiceParts(root, 860, 300, &blur);
     parts.requestLikes = false;
@@ -210,7 +210,7 @@ void BuildNovelCard(Platform::Node& root)
 
 void BuildShowCard(Platform::Node& root)
 {
-    CardRoot(root, "EditorsChoiceShowCard", 400, 900);
+    CardRoot(root, "EditorsChoiceShowCard", 400, 960);
     HomeTabTitleCard::Parts parts = EditorsChoiceParts(root, 400, 680, nullptr);
     parts.coverType = Protocol::CoverType::Vertical;
     parts.fallbackCoverType = Protocol::CoverType::Horizontal;
@@ -231,7 +231,7 @@ void BuildTitleCard(Platform::Node& root)
 
 void BuildRankingCard(Platform::Node& root)
 {
-    CardRoot(root, "RankingCard", 300, 600);
+    CardRoot(root, "RankingCard", 300, 540);
     HomeTabTitleCard::Parts parts;
     parts.coverType = parts.fallbackCoverType = Protocol::CoverType::Vertical;
     Platform::Node& coverArea = UI::TopLeftNode(root, "Cover", 0, 0, 300, 420);
@@ -521,19 +521,19 @@ void HomeTemplates::Register(Platform::TemplateRegistry& templates)
     templates.Register(std::string(CarouselItem), BuildCarouselItem);
     templates.Register(std::string(NavigationButton), BuildNavigationButton);
     templates.Register(std::string(EditorsChoiceComic), [](Platform::Node& root) {
-        BuildListBlock<HomeTabStaffPickedBlock>(root, "EditorsChoiceComicBlock", ComicCard, 620);
+        BuildListBlock<HomeTabStaffPickedBlock>(root, "EditorsChoiceComicBlock", ComicCard, 640);
     });
     templates.Register(std::string(EditorsChoiceNovel), [](Platform::Node& root) {
-        BuildListBlock<HomeTabStaffPickedBlock>(root, "EditorsChoiceNovelBlock", NovelCard, 520);
+        BuildListBlock<HomeTabStaffPickedBlock>(root, "EditorsChoiceNovelBlock", NovelCard, 540);
     });
     templates.Register(std::string(EditorsChoiceShow), [](Platform::Node& root) {
-        BuildListBlock<HomeTabStaffPickedBlock>(root, "EditorsChoiceShowBlock", ShowCard, 900);
+        BuildListBlock<HomeTabStaffPickedBlock>(root, "EditorsChoiceShowBlock", ShowCard, 960);
     });
     templates.Register(std::string(Spotlight), [](Platform::Node& root) {
         BuildListBlock<HomeTabSpotlightBlock>(root, "SpotlightBlock", TitleCard, 520);
     });
     templates.Register(std::string(Ranking), [](Platform::Node& root) {
-        BuildListBlock<HomeTabWeeklyRankingsBlock>(root, "RankingBlock", RankingCard, 600);
+        BuildListBlock<HomeTabWeeklyRankingsBlock>(root, "RankingBlock", RankingCard, 540);
     });
     templates.Register(std::string(Genres), [](Platform::Node& root) {
         BuildListBlock<HomeTabGenresBlock>(root, "GenresBlock", GenreCard, 160);
