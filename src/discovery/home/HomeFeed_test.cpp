@@ -17,6 +17,7 @@
 #include "src/discovery/home/HomeTabCards.h"
 #include "src/discovery/home/HomeTabCategoryTab.h"
 #include "src/discovery/home/HomeTabNavigationButton.h"
+#include "src/discovery/home/HomeTabShowsCarouselSizeKludge.h"
 #include "src/discovery/home/YouMayAlsoLike.h"
 #include "src/screens/ScreenStackFixture_testsupport.h"
 #include "src/series/SeriesFixture_testsupport.h"
@@ -222,6 +223,15 @@ TEST_F(HomeFeedTest, YouMayAlsoLikeAsksOncePerChangeAndLeavesTheTitleOut)
     strip.SetContentType(Protocol::ToonTypeSingle::Novel, 17);
     EXPECT_EQ(client.calls.size(), 2u);
     EXPECT_EQ(nulls, 2);
+}
+
+TEST(HomeTabShowsCarouselSizeTest, ACoverFillsTheHeightLeftAboveTheNavigationPanel)
+{
+    const HomeTabShowsCarouselSizeKludge::Parts parts;
+    const auto size = HomeTabShowsCarouselSizeKludge::Compute(1000, parts);
+    EXPECT_NEAR(size.panelWidth, 465.625f, 0.01f);
+    EXPECT_NEAR(size.layoutHeight, 894.0f, 0.01f);
+    EXPECT_FLOAT_EQ(HomeTabShowsCarouselSizeKludge::Compute(5000, parts).panelWidth, 1000.0f) << "at most the maximum";
 }
 
 TEST(WeeklyRankingsCardTest, PlacesPastTheColoursTakeTheLast)
