@@ -399,7 +399,14 @@ void MainScreenTemplates::Register(Platform::TemplateRegistry& templates)
     templates.Register(std::string(LibraryEnd), [](Platform::Node& root) {
         root.SetName("LibraryEnd");
         root.AddComponent<Platform::RecyclingScrollerCellView>();
-        root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(48);
+        // The recommendations strip closes every list, when the app has it.
+        Platform::TemplateRegistry& shared = Platform::TemplateRegistry::Shared();
+        const bool strip = shared.Contains(std::string(HomeTemplates::YouMayAlsoLike));
+        root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(strip ? 48 + HomeTemplates::StripHeight : 48);
+        if (strip) {
+            Platform::Node& slot = UI::TopBandNode(root, "YouMayAlsoLike", 0, 0, 48, HomeTemplates::StripHeight);
+            shared.Instantiate(std::string(HomeTemplates::YouMayAlsoLike), &slot).Transform().FillParent();
+        }
     });
     templates.Register(std::string(SortOptions), BuildSortOptions);
     templates.Register(std::string(SortOption), BuildSortOption);

@@ -13,9 +13,12 @@
 #include "src/discovery/home/HomeTabToonsCarousel.h"
 #include "src/discovery/home/SpotlightScreen.h"
 #include "src/screens/ScreenManager.h"
+#include "src/screens/tabs/TabSelector.h"
 #include "src/series/page/ComicPageBase.h"
 #include "src/series/page/ComicPageScreensManager.h"
 #include "src/ui/LoadableImage.h"
+#include "src/ui/carousel/InfiniteCarousel.h"
+#include "src/ui/carousel/InfiniteCarouselAutoScroller.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +45,10 @@ protected:
         Platform::FramePresenter::Options options;
         options.followScreen = true;
         presenter = std::make_unique<Platform::FramePresenter>(run->loop, *renderer, options);
+        // The strip takes a selection only once it has started.
+        ASSERT_TRUE(run->WaitUntil([&] { return Main()->Selector()->IsInitialized(); }));
         Main()->SelectTab(MainScreen::Tab::Home, false);
+        ASSERT_EQ(Main()->SelectedTab(), MainScreen::Tab::Home);
     }
     void TearDown() override
     {
@@ -73,6 +79,14 @@ protected:
                     return false;
             return true;
         }));
+        // The top carousels turn on their own: at rest on their first title for the picture.
+        for (auto* scroller : screen.GetComponentsInChildren<UI::InfiniteCarouselAutoScroller>())
+            scroller->SetEnabled(false);
+        for (auto* carousel : screen.GetComponentsInChildren<UI::InfiniteCarousel>())
+            if (carousel->PanelsCount() > 0) {
+                carousel->SetSelectedPanelIndex(0);
+                carousel->CompleteAnimationInstantly();
+            }
         run->Settle();
         int w = 0, h = 0;
         const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
@@ -88,11 +102,13 @@ TEST_F(HomeFeedTest, TheFeedsTheirCardsAndTheSpotlightScreen)
 {
     Open();
     ASSERT_TRUE(run->WaitUntil([&] { return Built(HomeTab::Tab::All); }));
-    const auto blocks = backEnd.RequestsTo("GET", "/api/v1/blocks");
-    ASSERT_EQ(blocks.size(), 1u) << "only the shown feed asks";
-    EXPECT_EQ(blocks[0]["query"].get<std::string>(),
-              "slugs=home_carousel,editors_choice_comics,editors_choice_novels,editors_choice_v2_shows,ranking_top,"
-              "genres,offers");
+    // The library's recommendation strips ask for the spotlight block; of the feeds only the shown one asks.
+    std::vector<std::string> feeds;
+    for (const auto& request : backEnd.RequestsTo("GET", "/api/v1/blocks"))
+        if (request["query"].get<std::string>() != "slugs=spotlight")
+            feeds.push_back(request["query"].get<std::string>());
+    EXPECT_EQ(feeds, std::vector<std::string>{"slugs=home_carousel,editors_choice_comics,editors_choice_novels,"
+                                              "editors_choice_v2_shows,ranking_top,genres,offers"});
     std::vector<std::string> shown;
     for (const auto& [slug, view] : Feed(HomeTab::Tab::All).CreatedViews())
         shown.push_back(slug);
@@ -141,7 +157,6 @@ TEST_F(HomeFeedTest, AnEmptyAnswerLeavesAnEmptyFeed)
 {
     backEnd.SetBlocks(nlohmann::json::object());
     Open();
-    ASSERT_TRUE(run->WaitUntil([&] { return !backEnd.RequestsTo("GET", "/api/v1/blocks").empty(); }));
     auto* carousel = Feed(HomeTab::Tab::All).GetParts().carousel;
     ASSERT_TRUE(run->WaitUntil([&] { return carousel->Items().empty(); }));
     EXPECT_TRUE(Feed(HomeTab::Tab::All).CreatedViews().empty());

@@ -34,6 +34,8 @@ struct HomeTemplates {
     // Canvas units.
     static constexpr float CategoryStripHeight = 110;
     static constexpr float CarouselHeight = 640;
+    // The recommendations strip: its header and its row of title cards.
+    static constexpr float StripHeight = 600;
 
     static void Register(Platform::TemplateRegistry& templates);
     // The server block templates by template id.
