@@ -21,6 +21,7 @@
 #include "src/discovery/home/YouMayAlsoLike.h"
 #include "src/screens/ScreenStackFixture_testsupport.h"
 #include "src/series/SeriesFixture_testsupport.h"
+#include "src/ui/ScrollRectRefreshIndicator.h"
 #include "src/ui/carousel/InfiniteCarousel.h"
 #include "src/ui/carousel/InfiniteCarouselPanel.h"
 
@@ -74,6 +75,7 @@ protected:
             parts.navigationButtonsContainer = &root.CreateChild("Navigation");
             parts.navigationButtonsRoot = parts.navigationButtonsContainer;
             parts.navigationButtonTemplate = "Test/HomeButton";
+            parts.refreshIndicator = &root.AddComponent<UI::ScrollRectRefreshIndicator>();
             root.AddComponent<HomeTabCategoryTab>().SetParts(std::move(parts));
         });
     }
@@ -171,6 +173,17 @@ TEST_F(HomeFeedTest, NavigationButtonsShowOnlyForReturnedServerBlocks)
     EXPECT_TRUE(tab.NavigationButtons()[0].second->GetNode().ActiveSelf());
     EXPECT_FALSE(tab.NavigationButtons()[1].second->GetNode().ActiveSelf());
     EXPECT_TRUE(tab.GetParts().navigationButtonsContainer->ActiveSelf());
+}
+
+TEST_F(HomeFeedTest, PullToRefreshEmptiesTheFeedAndRebuildsItFromTheNewAnswer)
+{
+    HomeTabCategoryTab& tab = Feed(Category({"a", "c"}));
+    Answer(0, Block("a"), [&] { return !tab.CreatedViews().empty(); });
+    tab.GetParts().refreshIndicator->OnRefresh.Invoke();
+    EXPECT_TRUE(tab.CreatedViews().empty()) << "emptied at once";
+    ASSERT_EQ(client.calls.size(), 2u);
+    Answer(1, Block("a") + "," + Block("c"), [&] { return !tab.CreatedViews().empty(); });
+    EXPECT_EQ(Order(tab), (std::vector<std::string>{"a", "c"}));
 }
 
 TEST_F(HomeFeedTest, AnAnswerWhileHiddenIsAppliedWhenShown)
