@@ -371,6 +371,21 @@ void ContentRoutes::Blocks(const httplib::Request& req, httplib::Response& res)
                 list.push_back(writer.Toon(toon, {"media", "tags"}));
         return list;
     };
+    // The editors'-choice comics carry their episodes with covers: the card's strip shows them.
+    auto comicsWithEpisodes = [&](size_t limit) {
+        json list = json::array();
+        for (const auto& toon : all)
+            if (toon.type == "comic" && list.size() < limit) {
+                json j = writer.Toon(toon, {"media", "tags"});
+                json episodes = json::array();
+                for (int id : toon.episodeIds)
+                    if (const auto* episode = _context.catalogue.FindEpisode(id))
+                        episodes.push_back(writer.Episode(*episode, {"media"}, false));
+                j["episodes"] = std::move(episodes);
+                list.push_back(std::move(j));
+            }
+        return list;
+    };
     auto block = [](const std::string& type, const std::string& slug, const std::string& title, json data) {
         return json{{"type", type}, {"slug", slug}, {"title", title}, {"data", std::move(data)}};
     };
@@ -399,7 +414,7 @@ void ContentRoutes::Blocks(const httplib::Request& req, httplib::Response& res)
         {"editors_choice",
          json::array(
              {block("editors_choice", "editors_choice_comics", "Editor's choice: comics",
-                    {{"toons", toonsOf("comic", 8)}, {"filter", filter({}, "-likes", 8)}, {"content_type", "comic"}}),
+                    {{"toons", comicsWithEpisodes(8)}, {"filter", filter({}, "-likes", 8)}, {"content_type", "comic"}}),
               block(
                   "editors_choice", "editors_choice_novels", "Editor's choice: novels",
                   {{"toons", toonsOf("novel", 8)}, {"filter", filter({}, "-likes", 8)}, {"content_type", "novel"}})})},
@@ -424,11 +439,16 @@ void ContentRoutes::Blocks(const httplib::Request& req, httplib::Response& res)
              {block("spotlight", "spotlight", "Spotlight",
                     {{"toons", toonsOf("audio", 6)}, {"filter", filter({}, "title", 6)}, {"content_type", "audio"}})})},
     };
+    if (auto replaced = _context.control->BlocksData())
+        lists = std::move(*replaced);
     if (!slugs.empty())
         for (auto& [kind, blocks] : lists.items()) {
+            if (!blocks.is_array())
+                continue;
             json kept = json::array();
             for (auto& b : blocks)
-                if (H::Contains(slugs, b["slug"].get<std::string>()))
+                if (b.is_object() && b.contains("slug") && b["slug"].is_string() &&
+                    H::Contains(slugs, b["slug"].get<std::string>()))
                     kept.push_back(b);
             blocks = std::move(kept);
         }

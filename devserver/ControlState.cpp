@@ -137,6 +137,7 @@ void ControlState::Reset()
     _requests.clear();
     _defaultPerPage = StandardPerPage;
     _toonFields.clear();
+    _blocksData.reset();
 }
 
 void ControlState::SetDefaultPerPage(int perPage)
@@ -167,6 +168,18 @@ std::optional<nlohmann::json> ControlState::ToonFields(int toonId) const
     if (found == _toonFields.end())
         return std::nullopt;
     return found->second;
+}
+
+void ControlState::SetBlocksData(nlohmann::json data)
+{
+    std::lock_guard lock(_mutex);
+    _blocksData = std::move(data);
+}
+
+std::optional<nlohmann::json> ControlState::BlocksData() const
+{
+    std::lock_guard lock(_mutex);
+    return _blocksData;
 }
 
 } // namespace Quillora::DevServer

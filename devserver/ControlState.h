@@ -65,6 +65,9 @@ public:
     // Fields written over a title's JSON until the next reset.
     void SetToonFields(int toonId, nlohmann::json fields);
     std::optional<nlohmann::json> ToonFields(int toonId) const;
+    // The "data" document "/v1/blocks" answers instead of its own until the next reset.
+    void SetBlocksData(nlohmann::json data);
+    std::optional<nlohmann::json> BlocksData() const;
 
     static constexpr size_t MaxLoggedRequests = 2000;
     static constexpr int StandardPerPage = 20;
@@ -73,6 +76,7 @@ private:
     mutable std::mutex _mutex;
     std::vector<FaultRule> _faults;
     std::deque<LoggedRequest> _requests;
+    std::optional<nlohmann::json> _blocksData;
     int64_t _sequence = 0;
     int _defaultPerPage = StandardPerPage;
     std::map<int, nlohmann::json> _toonFields;

@@ -417,6 +417,14 @@ void DevServer::RegisterControl()
                    _control->SetToonFields(id, std::move(body));
                    H::SendJson(res, json::object());
                }));
+    server.Put("/_control/blocks",
+               ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
+                   json body = parse(req);
+                   if (!body.is_object() || !body.contains("data") || !body["data"].is_object())
+                       throw ApiError(400, "Give the blocks as an object under \"data\".");
+                   _control->SetBlocksData(std::move(body["data"]));
+                   H::SendJson(res, json::object());
+               }));
     server.Put("/_control/attribution-conversion",
                ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
                    json body = parse(req);

@@ -224,6 +224,29 @@ TEST_F(DevServerTest, EpisodePageSizeAndTitleFieldsHoldUntilReset)
     EXPECT_NE(GetJson("/api/v2/toons/toons/1")["data"]["title"], "Renamed");
 }
 
+TEST_F(DevServerTest, ControlledBlocksAreFilteredBySlugsUntilReset)
+{
+    const json comics = GetJson("/api/v1/blocks?slugs=editors_choice_comics")["data"]["editors_choice"];
+    ASSERT_EQ(comics.size(), 1u);
+    const json& title = comics[0]["data"]["toons"][0];
+    ASSERT_FALSE(title["episodes"].empty()) << "the editors'-choice comics carry their episodes";
+    EXPECT_FALSE(title["episodes"][0]["media"].empty());
+
+    auto put = [this](const std::string& body) { return Client().Put("/_control/blocks", body, "application/json"); };
+    EXPECT_EQ(put(R"({"data": {"ranking": [{"slug": "a", "type": "ranking"}, {"slug": "b", "type": "ranking"}],
+                              "spotlight": "not a list"}})")
+                  ->status,
+              200);
+    const json only = GetJson("/api/v1/blocks?slugs=b")["data"];
+    ASSERT_EQ(only["ranking"].size(), 1u);
+    EXPECT_EQ(only["ranking"][0]["slug"], "b");
+    EXPECT_FALSE(only.contains("carousel"));
+    EXPECT_EQ(put(R"({"blocks": []})")->status, 400);
+
+    PostJson("/_control/reset");
+    EXPECT_FALSE(GetJson("/api/v1/blocks")["data"]["carousel"].empty());
+}
+
 TEST_F(DevServerTest, UnknownPathsAndBadInputGetJsonErrors)
 {
     for (const char* path : {"/api/v9/nothing", "/api/v2/toons/toons/1/nothing", "/elsewhere"}) {

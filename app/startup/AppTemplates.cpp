@@ -1,5 +1,6 @@
 #include "app/startup/AppPhases.h"
 #include "platform/scene/TemplateRegistry.h"
+#include "src/discovery/home/HomeTemplates.h"
 #include "src/commerce/CountersTemplates.h"
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
@@ -31,6 +32,7 @@ void RegisterAppTemplates()
     UniversalPopup::RegisterTemplate(templates);
     FailedRequestPopup::RegisterTemplate(templates);
     Discovery::MainScreenTemplates::Register(templates);
+    Discovery::HomeTemplates::Register(templates);
     LanguageSelectorScreen::RegisterTemplate(templates);
     Reader::ReadPageScreenTemplate::Register(templates);
     Commerce::CountersTemplates::Register(templates);

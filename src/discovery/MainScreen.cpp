@@ -6,6 +6,7 @@
 #include "src/discovery/IToonsTabFilters.h"
 #include "src/discovery/MainScreenTab.h"
 #include "src/discovery/MyLibraryTab.h"
+#include "src/discovery/home/HomeTab.h"
 #include "src/screens/IScreenManager.h"
 #include "src/screens/tabs/TabFocusEventsDispatcher.h"
 #include "src/screens/tabs/TabSelector.h"
@@ -25,12 +26,16 @@ void MainScreen::OnEnable()
     if (_myLibraryTab)
         if (Platform::Event<>* changed = _myLibraryTab->OnSelectedTabChanged())
             _libraryTabChanged = changed->Subscribe([this] { SendScreenOpenBaseEvent(); });
+    if (auto* home = dynamic_cast<Discovery::HomeTab*>(_homeTab))
+        if (Platform::Event<>* changed = home->OnSelectedTabChanged())
+            _homeTabChanged = changed->Subscribe([this] { SendScreenOpenBaseEvent(); });
 }
 
 void MainScreen::OnDisable()
 {
     _mainTabChanged.Reset();
     _libraryTabChanged.Reset();
+    _homeTabChanged.Reset();
 }
 
 void MainScreen::Start()

@@ -89,6 +89,7 @@ private:
     bool _isTabsInitialized = false;
     Platform::Subscription _mainTabChanged;
     Platform::Subscription _libraryTabChanged;
+    Platform::Subscription _homeTabChanged;
     Platform::Subscription _alreadySelectedClick;
 };
 

@@ -23,6 +23,8 @@
 #include "src/discovery/MainScreenTabSelectorButton.h"
 #include "src/discovery/MyLibraryCategoryTab.h"
 #include "src/discovery/MyLibraryTab.h"
+#include "src/discovery/home/HomeTab.h"
+#include "src/discovery/home/HomeTemplates.h"
 #include "src/screens/overlay/OverlayDropdown.h"
 #include "src/screens/overlay/OverlayDropdownOptions.h"
 #include "src/screens/overlay/OverlayDropdownOptionsButton.h"
@@ -289,6 +291,22 @@ InertMainScreenTab& BuildInertPanel(Platform::Node& panel, const char* titleKey)
     return panel.AddComponent<InertMainScreenTab>();
 }
 
+// The home feed under the panel's header, the logo scrolling it to its top.
+HomeTab& BuildHomePanel(Platform::Node& panel)
+{
+    Platform::Node& header = UI::TopBandNode(panel, "Header", 0, 0, 0, T::HeaderHeight);
+    header.AddComponent<Platform::Image>().SetColor(Bar);
+    Platform::Node& logo = UI::TopLeftNode(header, "Logo", 24, 24, 102, 102);
+    UI::AppIcons::SetIcon(logo.AddComponent<Platform::Image>(), UI::AppIcons::Logo, Accent);
+    auto& logoButton = logo.AddComponent<Platform::Button>();
+    Caption(UI::TopBandNode(header, "Title", 150, 150, 24, 102), "main_tab_home", 56, Ink,
+            Platform::HorizontalTextAlignment::Left);
+    ProfileButtonSlot(header);
+    HomeTab& home = HomeTemplates::BuildHomePanel(panel, T::HeaderHeight);
+    home.SetLogoButton(&logoButton);
+    return home;
+}
+
 void BuildMainScreen(Platform::Node& root)
 {
     root.SetName(std::string(MainScreen::ScreenType));
@@ -301,13 +319,13 @@ void BuildMainScreen(Platform::Node& root)
     panels.push_back(&Panel(root, "ShopTab", T::TabBarHeight));
     MyLibraryTab& library = BuildLibraryPanel(panels[0]->GetNode());
     InertMainScreenTab& toons = BuildInertPanel(panels[1]->GetNode(), "main_tab_catalogue");
-    InertMainScreenTab& home = BuildInertPanel(panels[2]->GetNode(), "main_tab_home");
+    HomeTab& home = BuildHomePanel(panels[2]->GetNode());
     InertMainScreenTab& shop = BuildInertPanel(panels[3]->GetNode(), "main_tab_shop");
     std::vector<TabSelectorButton*> buttons = BuildTabBar(root);
     auto& selector = root.AddComponent<TabSelector>();
     selector.SetButtons(std::move(buttons));
     selector.SetTabs(panels);
-    // The catalogue, home feed and shop come later: the library is where the app opens.
+    // The library is where the app opens until the catalogue and the shop are in.
     selector.SetInitialSelectionIndex(static_cast<int>(MainScreen::Tab::MyLibrary));
     // The shop opens with the store.
     selector.SetTabEnabled(MainScreen::Tab::Shop, false);
@@ -381,7 +399,14 @@ void MainScreenTemplates::Register(Platform::TemplateRegistry& templates)
     templates.Register(std::string(LibraryEnd), [](Platform::Node& root) {
         root.SetName("LibraryEnd");
         root.AddComponent<Platform::RecyclingScrollerCellView>();
-        root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(48);
+        // The recommendations strip closes every list, when the app has it.
+        Platform::TemplateRegistry& shared = Platform::TemplateRegistry::Shared();
+        const bool strip = shared.Contains(std::string(HomeTemplates::YouMayAlsoLike));
+        root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(strip ? 48 + HomeTemplates::StripHeight : 48);
+        if (strip) {
+            Platform::Node& slot = UI::TopBandNode(root, "YouMayAlsoLike", 0, 0, 48, HomeTemplates::StripHeight);
+            shared.Instantiate(std::string(HomeTemplates::YouMayAlsoLike), &slot).Transform().FillParent();
+        }
     });
     templates.Register(std::string(SortOptions), BuildSortOptions);
     templates.Register(std::string(SortOption), BuildSortOption);

@@ -79,6 +79,11 @@ void BackEnd::SetToonFields(int toonId, const nlohmann::json& fields) const
     Call("PUT", "/_control/toons/" + std::to_string(toonId), fields.dump());
 }
 
+void BackEnd::SetBlocks(const nlohmann::json& data) const
+{
+    Call("PUT", "/_control/blocks", nlohmann::json{{"data", data}}.dump());
+}
+
 void BackEnd::SetAttributionConversion(const nlohmann::json& data) const
 {
     Call("PUT", "/_control/attribution-conversion", data.dump());

@@ -45,6 +45,8 @@ public:
     void SetEpisodesPageSize(int perPage) const;
     // Fields written over the title's JSON until the next reset.
     void SetToonFields(int toonId, const nlohmann::json& fields) const;
+    // The lists "/v1/blocks" answers instead of its own, until the next reset.
+    void SetBlocks(const nlohmann::json& data) const;
 
     // The server's own JSON for a GET, read apart from the app's records.
     nlohmann::json GetJson(const std::string& pathAndQuery, const std::string& bearerToken = {}) const;

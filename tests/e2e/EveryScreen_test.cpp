@@ -4,6 +4,10 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
+#include "src/discovery/MainScreen.h"
+#include "src/discovery/home/HomeTab.h"
+#include "src/discovery/home/HomeTabCategoryTab.h"
+#include "src/discovery/home/SpotlightScreen.h"
 #include "src/commerce/PassManager.h"
 #include "src/community/AllBotsScreen.h"
 #include "src/community/ILoginController.h"
@@ -204,6 +208,23 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     ASSERT_NE(preview, nullptr);
     preview->Setup({backEnd.Root() + "/content/images/episode1001-cover_vertical_452_678.webp"}, 0);
     SettleAndUnwind();
+
+    // The home feed with its blocks and cards, and the spotlight screen its see-all opens.
+    auto* main = Screens().FindScreen<Discovery::MainScreen>();
+    ASSERT_NE(main, nullptr);
+    main->SelectTab(Discovery::MainScreen::Tab::Home, false);
+    auto* home = dynamic_cast<Discovery::HomeTab*>(main->HomeTab());
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(run->WaitUntil([&] { return !home->Category(Discovery::HomeTab::Tab::All)->CreatedViews().empty(); }));
+    Protocol::BlockResponseData<Protocol::ConfigurableToonsResponseData> spotlight;
+    spotlight.title = "Spotlight";
+    spotlight.data = std::make_shared<Protocol::ConfigurableToonsResponseData>();
+    spotlight.data->toons.emplace({toon});
+    auto* spotlightScreen = Screens().CreateScreen<Discovery::SpotlightScreen>();
+    ASSERT_NE(spotlightScreen, nullptr);
+    spotlightScreen->SetBlockData(spotlight);
+    SettleAndUnwind();
+    main->SelectTab(Discovery::MainScreen::Tab::MyLibrary, false);
 
     ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
     SettleAndUnwind();

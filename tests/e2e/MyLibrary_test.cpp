@@ -12,6 +12,7 @@
 #include "src/discovery/MainScreen.h"
 #include "src/discovery/MyLibraryCategoryTab.h"
 #include "src/discovery/MyLibraryTab.h"
+#include "src/discovery/home/YouMayAlsoLike.h"
 #include "src/reader/cells/ReadPageSlice.h"
 #include "src/reader/controls/ReadPageUiVisibilityController.h"
 #include "src/reader/screen/ReadPageScreen.h"
@@ -181,6 +182,13 @@ protected:
             run->loop.Advance(100);
             run->loop.RunFrames(1);
         }
+        // The recommendations strips that asked for their titles have them.
+        ASSERT_TRUE(run->WaitUntil([&] {
+            for (auto* strip : screen.GetComponentsInChildren<Discovery::YouMayAlsoLike>())
+                if (strip->Request() && !strip->ToonResources())
+                    return false;
+            return true;
+        }));
         ASSERT_TRUE(run->WaitUntil([&] {
             for (auto* image : screen.GetComponentsInChildren<UI::LoadableImage>())
                 if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())

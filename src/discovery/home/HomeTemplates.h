@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string_view>
+
+namespace Platform {
+class Node;
+class TemplateRegistry;
+} // namespace Platform
+
+namespace Orvane::Discovery {
+
+class HomeTab;
+struct HomeTabBlocksSettings;
+
+// The home panel, its feeds' blocks and cards, the spotlight screen and the recommendations strip.
+struct HomeTemplates {
+    static constexpr std::string_view CarouselItem = "Home/CarouselItem";
+    static constexpr std::string_view NavigationButton = "Home/NavigationButton";
+    static constexpr std::string_view EditorsChoiceComic = "Home/Blocks/EditorsChoiceComic";
+    static constexpr std::string_view EditorsChoiceNovel = "Home/Blocks/EditorsChoiceNovel";
+    static constexpr std::string_view EditorsChoiceShow = "Home/Blocks/EditorsChoiceShow";
+    static constexpr std::string_view Spotlight = "Home/Blocks/Spotlight";
+    static constexpr std::string_view Ranking = "Home/Blocks/Ranking";
+    static constexpr std::string_view Genres = "Home/Blocks/Genres";
+    static constexpr std::string_view ComicCard = "Home/Cards/EditorsChoiceComic";
+    static constexpr std::string_view EpisodeCard = "Home/Cards/EditorsChoiceEpisode";
+    static constexpr std::string_view NovelCard = "Home/Cards/EditorsChoiceNovel";
+    static constexpr std::string_view ShowCard = "Home/Cards/EditorsChoiceShow";
+    static constexpr std::string_view RankingCard = "Home/Cards/Ranking";
+    static constexpr std::string_view TitleCard = "Home/Cards/Title";
+    static constexpr std::string_view GenreCard = "Home/Cards/Genre";
+    static constexpr std::string_view YouMayAlsoLike = "Discovery/YouMayAlsoLike";
+
+    // Canvas units.
+    static constexpr float CategoryStripHeight = 110;
+    static constexpr float CarouselHeight = 640;
+    // The recommendations strip: its header and its row of title cards.
+    static constexpr float StripHeight = 600;
+
+    static void Register(Platform::TemplateRegistry& templates);
+    // The server block templates by template id.
+    static HomeTabBlocksSettings BlocksSettings();
+    // Fills the main screen's home panel below its header.
+    static HomeTab& BuildHomePanel(Platform::Node& panel, float top);
+};
+
+} // namespace Orvane::Discovery

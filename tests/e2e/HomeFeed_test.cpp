@@ -1,0 +1,167 @@
+#include "tests/e2e/E2eTest_testsupport.h"
+
+#include "platform/render/SdlRenderer.h"
+#include "platform/scene/Screen.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/window/FramePresenter.h"
+#include "platform/window/ReferencePicture_testsupport.h"
+#include "src/discovery/MainScreen.h"
+#include "src/discovery/home/HomeTab.h"
+#include "src/discovery/home/HomeTabBlocks.h"
+#include "src/discovery/home/HomeTabCards.h"
+#include "src/discovery/home/HomeTabCategoryTab.h"
+#include "src/discovery/home/HomeTabToonsCarousel.h"
+#include "src/discovery/home/SpotlightScreen.h"
+#include "src/screens/ScreenManager.h"
+#include "src/screens/tabs/TabSelector.h"
+#include "src/series/page/ComicPageBase.h"
+#include "src/series/page/ComicPageScreensManager.h"
+#include "src/ui/LoadableImage.h"
+#include "src/ui/carousel/InfiniteCarousel.h"
+#include "src/ui/carousel/InfiniteCarouselAutoScroller.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvane::E2e {
+namespace {
+
+using Discovery::HomeTab;
+using Discovery::MainScreen;
+
+// The home tab of the app started against the development back end, pictured at a small
+// phone's size.
+class HomeFeedTest : public E2eTest {
+protected:
+    void SetUp() override { Platform::Screen::SetSize(360, 640); }
+    void Open()
+    {
+        StartSignedIn();
+        ASSERT_TRUE(run->WaitUntil([&] { return Main() != nullptr; }));
+        renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
+        Platform::FramePresenter::Options options;
+        options.followScreen = true;
+        presenter = std::make_unique<Platform::FramePresenter>(run->loop, *renderer, options);
+        // The strip takes a selection only once it has started.
+        ASSERT_TRUE(run->WaitUntil([&] { return Main()->Selector()->IsInitialized(); }));
+        Main()->SelectTab(MainScreen::Tab::Home, false);
+        ASSERT_EQ(Main()->SelectedTab(), MainScreen::Tab::Home);
+    }
+    void TearDown() override
+    {
+        presenter.reset();
+        E2eTest::TearDown();
+        Platform::Screen::Reset();
+    }
+
+    ScreenManager& Screens() { return run->Managers()->Resolve<ScreenManager>(); }
+    MainScreen* Main() { return Screens().FindScreen<MainScreen>(); }
+    HomeTab& Home() { return *dynamic_cast<HomeTab*>(Main()->HomeTab()); }
+    Discovery::HomeTabCategoryTab& Feed(HomeTab::Tab tab) { return *Home().Category(tab); }
+    bool Built(HomeTab::Tab tab) { return !Feed(tab).CreatedViews().empty(); }
+    template <class T>
+    T* BlockOf(HomeTab::Tab tab)
+    {
+        for (const auto& [slug, block] : Feed(tab).InstantiatedBlocks())
+            if (auto* found = dynamic_cast<T*>(block))
+                return found;
+        return nullptr;
+    }
+    // Once every fade has ended and every shown cover has arrived.
+    void ExpectPicture(Platform::Node& screen, const std::string& label)
+    {
+        ASSERT_TRUE(run->WaitUntil([&] {
+            for (auto* image : screen.GetComponentsInChildren<UI::LoadableImage>())
+                if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
+                    return false;
+            return true;
+        }));
+        // The top carousels turn on their own: at rest on their first title for the picture.
+        for (auto* scroller : screen.GetComponentsInChildren<UI::InfiniteCarouselAutoScroller>())
+            scroller->SetEnabled(false);
+        for (auto* carousel : screen.GetComponentsInChildren<UI::InfiniteCarousel>())
+            if (carousel->PanelsCount() > 0) {
+                carousel->SetSelectedPanelIndex(0);
+                carousel->CompleteAnimationInstantly();
+            }
+        run->Settle();
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
+        Platform::Testing::ExpectFrameMatchesReference(
+            frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/" + label + "_reference.png", label);
+    }
+
+    std::unique_ptr<Platform::SdlRenderer> renderer;
+    std::unique_ptr<Platform::FramePresenter> presenter;
+};
+
+TEST_F(HomeFeedTest, TheFeedsTheirCardsAndTheSpotlightScreen)
+{
+    Open();
+    ASSERT_TRUE(run->WaitUntil([&] { return Built(HomeTab::Tab::All); }));
+    // The library's recommendation strips ask for the spotlight block; of the feeds only the shown one asks.
+    std::vector<std::string> feeds;
+    for (const auto& request : backEnd.RequestsTo("GET", "/api/v1/blocks"))
+        if (request["query"].get<std::string>() != "slugs=spotlight")
+            feeds.push_back(request["query"].get<std::string>());
+    EXPECT_EQ(feeds, std::vector<std::string>{"slugs=home_carousel,editors_choice_comics,editors_choice_novels,"
+                                              "editors_choice_v2_shows,ranking_top,genres,offers"});
+    std::vector<std::string> shown;
+    for (const auto& [slug, view] : Feed(HomeTab::Tab::All).CreatedViews())
+        shown.push_back(slug);
+    EXPECT_EQ(shown, (std::vector<std::string>{"editors_choice_comics", "editors_choice_novels",
+                                               "editors_choice_v2_shows", "ranking_top", "genres"}))
+        << "the carousel is on top, offers have no view";
+    ExpectPicture(Main()->GetNode(), "HomeAllFeedPicture");
+
+    Feed(HomeTab::Tab::All).BaseScrollRect()->SetVerticalNormalizedPosition(0);
+    ExpectPicture(Main()->GetNode(), "HomeAllFeedScrolledPicture");
+
+    // A comic card opens its series page.
+    auto* comics = BlockOf<Discovery::HomeTabStaffPickedBlock>(HomeTab::Tab::All);
+    ASSERT_NE(comics, nullptr);
+    auto* card = dynamic_cast<Discovery::HomeTabStaffPickedToonCard*>(comics->List()->Cards().front());
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->EpisodeCoversUrls().empty()) << "the strip has the episodes' covers";
+    card->Click();
+    auto& pages = run->Managers()->Resolve<Series::ComicPageScreensManager>();
+    ASSERT_TRUE(run->WaitUntil([&] {
+        auto* page = dynamic_cast<Series::ComicPageBase*>(Screens().GetTopScreen());
+        return !pages.IsBusy() && page && page->IsInitialized();
+    }));
+    EXPECT_EQ(dynamic_cast<Series::ComicPageBase*>(Screens().GetTopScreen())->ToonResource()->id, card->Toon()->id);
+    Screens().CloseScreensExceptMain();
+    ASSERT_TRUE(run->WaitUntil([&] { return Screens().GetTopScreen() == Main(); }));
+
+    Home().SetSelectedTab(HomeTab::Tab::Shows);
+    ASSERT_TRUE(run->WaitUntil([&] { return Built(HomeTab::Tab::Shows); }));
+    EXPECT_EQ(Main()->GetCurrentTabAnalyticsId(), "main_screen/home/shows");
+    ExpectPicture(Main()->GetNode(), "HomeShowsFeedPicture");
+
+    Home().SetSelectedTab(HomeTab::Tab::Audio);
+    ASSERT_TRUE(run->WaitUntil([&] { return Built(HomeTab::Tab::Audio); }));
+    auto* spotlight = BlockOf<Discovery::HomeTabSpotlightBlock>(HomeTab::Tab::Audio);
+    ASSERT_NE(spotlight, nullptr);
+    spotlight->ClickSeeAll();
+    Discovery::SpotlightScreen* screen = nullptr;
+    ASSERT_TRUE(run->WaitUntil([&] { return Screens().TryFindScreen(screen); }));
+    EXPECT_EQ(screen->Header(), "Spotlight");
+    EXPECT_EQ(screen->Toons().size(), spotlight->List()->Items().size());
+    ExpectPicture(screen->GetNode(), "HomeSpotlightScreenPicture");
+}
+
+TEST_F(HomeFeedTest, AnEmptyAnswerLeavesAnEmptyFeed)
+{
+    backEnd.SetBlocks(nlohmann::json::object());
+    Open();
+    auto* carousel = Feed(HomeTab::Tab::All).GetParts().carousel;
+    ASSERT_TRUE(run->WaitUntil([&] { return carousel->Items().empty(); }));
+    EXPECT_TRUE(Feed(HomeTab::Tab::All).CreatedViews().empty());
+    ExpectPicture(Main()->GetNode(), "HomeEmptyFeedPicture");
+}
+
+} // namespace
+} // namespace Orvane::E2e
