@@ -1,5 +1,6 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "platform/net/HttpClient.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Screen.h"
@@ -158,7 +159,7 @@ TEST_F(ProfileTest, AGhostSignsInOnTheProfileSeesTheAccountCopiesItsIdAndLogsOut
     EXPECT_NE(std::find(events.begin(), events.end(), "login_result"), events.end());
 
     // Until the profile answers, the placeholders stand.
-    backEnd.AddFault({{"root", "community"}, {"path", "/api/ql/userProfile"}, {"delay_ms", 300}, {"times", 1}});
+    backEnd.AddFault({{"root", "community"}, {"path", "/api/ql/userProfile"}, {"delay_ms", 3000}, {"times", 1}});
     webViews.CloseWebView();
     run->loop.RunFrames(2);
     ASSERT_EQ(Screens().GetTopScreen(), profile);
@@ -257,6 +258,9 @@ TEST_F(ProfileTest, DeletingTheAccountPassesTheAgreementAndTheCountDownThenAGone
     EXPECT_EQ(confirmLabel(*confirmation), "Delete");
     EXPECT_TRUE(confirmation->ConfirmButton()->IsInteractable());
 
+    // The feeds' own calls done first: one answered 401 after the deletion would put the
+    // deleted-account warning over the success popup.
+    ASSERT_TRUE(run->WaitUntil([&] { return run->Get<Platform::HttpClient>().ActiveRequestCount() == 0; }));
     backEnd.ClearRequests();
     confirmation->ConfirmButton()->onClick.Invoke();
     ASSERT_TRUE(WaitIdle());
