@@ -22,9 +22,12 @@ constexpr const char* SubscriptionPeriodSuffix = "..0";
 constexpr int64_t WeekSeconds = 7 * 24 * 3600;
 constexpr int64_t YearSeconds = 365 * 24 * 3600;
 
-std::string Field(const Req& req, const char* name)
+std::string Field(const std::vector<std::pair<std::string, std::string>>& form, const char* name)
 {
-    return req.has_file(name) ? req.get_file_value(name).content : std::string();
+    for (const auto& [key, value] : form)
+        if (key == name)
+            return value;
+    return {};
 }
 
 json Refusal(const std::string& code, const std::string& description)
@@ -86,13 +89,13 @@ std::optional<json> ValidationRoutes::TakeScripted()
     return answer;
 }
 
-json ValidationRoutes::Validate(const Req& req, Res& res)
+json ValidationRoutes::Validate(const Form& form, Res& res)
 {
     if (std::optional<json> scripted = TakeScripted())
         return *scripted;
-    const std::string transactionId = Field(req, "transactionId");
-    const std::string productId = Field(req, "productId");
-    const json receipt = json::parse(Field(req, "paymentData"), nullptr, false);
+    const std::string transactionId = Field(form, "transactionId");
+    const std::string productId = Field(form, "productId");
+    const json receipt = json::parse(Field(form, "paymentData"), nullptr, false);
     if (!receipt.is_object() || !receipt.contains("id") || !receipt["id"].is_string())
         return Refusal("receipt_unreadable", "The receipt is not a store receipt.");
     // The order book decides; the form only names the order.
@@ -147,12 +150,35 @@ void ValidationRoutes::Register(httplib::Server& server)
     auto post = [&](const std::string& path, Handler h) { server.Post(path, ServerContext::Handle(std::move(h))); };
     auto get = [&](const std::string& path, Handler h) { server.Get(path, ServerContext::Handle(std::move(h))); };
 
-    post(R"(/pmt/([^/]+)/validate)", [this](const Req& req, Res& res) {
-        if (req.matches[1].str() != ProjectId)
-            throw ApiError(404, "Unknown project.");
-        if (!req.is_multipart_form_data())
-            throw ApiError(415, "A validation is a multipart form.");
-        H::SendJson(res, Validate(req, res));
+    // Read as it arrives, so the fields keep their order.
+    server.Post(R"(/pmt/([^/]+)/validate)", [this](const Req& req, Res& res, const httplib::ContentReader& reader) {
+        try {
+            if (req.matches[1].str() != ProjectId)
+                throw ApiError(404, "Unknown project.");
+            if (!req.is_multipart_form_data())
+                throw ApiError(415, "A validation is a multipart form.");
+            Form form;
+            reader(
+                [&](const httplib::MultipartFormData& field) {
+                    form.emplace_back(field.name, std::string());
+                    return true;
+                },
+                [&](const char* data, size_t length) {
+                    if (!form.empty())
+                        form.back().second.append(data, length);
+                    return true;
+                });
+            {
+                std::lock_guard lock(_mutex);
+                _forms.push_back(form);
+            }
+            H::SendJson(res, Validate(form, res));
+        } catch (const ApiError& e) {
+            H::SendError(res, e.Status(), e.what());
+        } catch (const std::exception& e) {
+            H::SendError(res, 500, std::string("Server error: ") + e.what());
+        }
+        H::EncodeBody(req, res);
     });
     get("/api/v2/pvs/status", [this](const Req& req, Res& res) {
         const StoredAccount account = _context.RequireAccount(req);
@@ -178,6 +204,14 @@ void ValidationRoutes::Register(httplib::Server& server)
                                 {"ad_pass_balance", updated.adPassTokens},
                                 {"balances", {{"coins", updated.coins}, {"ad_pass_tokens", updated.adPassTokens}}},
                                 {"subscriptions", subscriptions}}}});
+    });
+    // The validation forms so far: [[[name, value], ...], ...].
+    get("/_control/pvs", [this](const Req&, Res& res) {
+        json forms = json::array();
+        std::lock_guard lock(_mutex);
+        for (const Form& form : _forms)
+            forms.push_back(form);
+        H::SendJson(res, json{{"forms", forms}});
     });
     // Scripts the next answers: {"paymentStatus": name, "error": {...}, "times": n}.
     post("/_control/pvs", [this](const Req& req, Res& res) {

@@ -7,6 +7,9 @@
 
 #include <deque>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Quillora::DevServer {
 
@@ -23,12 +26,15 @@ public:
 private:
     // The next scripted answer, consuming one of its uses.
     std::optional<nlohmann::json> TakeScripted();
-    nlohmann::json Validate(const httplib::Request& req, httplib::Response& res);
+    using Form = std::vector<std::pair<std::string, std::string>>;
+    nlohmann::json Validate(const Form& form, httplib::Response& res);
 
     ServerContext& _context;
     std::mutex _mutex;
     // {"paymentStatus", "error", "times"}
     std::deque<nlohmann::json> _scripted;
+    // Every validation form as it arrived, its fields in their order.
+    std::vector<Form> _forms;
 };
 
 } // namespace Quillora::DevServer
