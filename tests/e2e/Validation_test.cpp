@@ -3,6 +3,7 @@
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Screen.h"
 #include "platform/sdk/LocalNativeAlerts.h"
+#include "platform/ui/RandomSource.h"
 #include "platform/window/FramePresenter.h"
 #include "platform/window/ReferencePicture_testsupport.h"
 #include "src/commerce/CoinsTrail.h"
@@ -209,6 +210,8 @@ TEST_F(ValidationTest, ACoinPurchaseIsValidatedConfirmedShownAndCreditedOnceAndA
     ExpectPicture(presenter, "PurchaseSuccessOverReaderPicture");
 
     // Closed: ten coins fly while the counter counts up.
+    // The flight paths are random: seeded, the picture is the same on every run.
+    Platform::RandomSource::Shared().Seed(7);
     PopupWith("purchase_ok_body")->PressButton(0);
     Platform::Node& layer = run->Get<UILayers>().AnimationLayer();
     std::set<const Platform::Node*> flyers;
