@@ -273,7 +273,7 @@ Task<> PaymentValidationService::ValidationRoutine(PaymentValidationService* sel
         self->_transactionQueue.erase(self->_transactionQueue.begin());
         self->_currentlyProcessedTransaction = item.transaction;
         std::optional<ValidationAnswer> answer;
-        std::string failure;
+        std::optional<std::string> failure;
         try {
             Task<ValidationAnswer> sending = SendValidationRequest(self, item.transaction, token);
             answer = co_await sending;
@@ -288,9 +288,9 @@ Task<> PaymentValidationService::ValidationRoutine(PaymentValidationService* sel
             co_return;
         if (answer && !answer->record.paymentStatus)
             failure = "the answer has no known payment status";
-        if (!failure.empty()) {
+        if (failure || !answer) {
             bool stop = false;
-            self->OnRequestFailed(item, failure, stop);
+            self->OnRequestFailed(item, failure.value_or("no answer"), stop);
             if (stop)
                 co_return;
             continue;
