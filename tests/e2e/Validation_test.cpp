@@ -249,5 +249,73 @@ TEST_F(ValidationTest, ACoinPurchaseIsValidatedConfirmedShownAndCreditedOnceAndA
     Platform::Screen::Reset();
 }
 
+// The app ends while the validation service holds the request; the next start sends it again
+// without a blocker or a notice, and the purchase is credited and shown once.
+TEST_F(ValidationTest, AValidationHeldWhenTheAppEndsIsSentAtTheNextStartAndCreditedOnce)
+{
+    StartSignedInWith(Environment());
+    const int serverBefore = ServerCoins();
+    backEnd.AddFault(json{{"path", ValidatePath}, {"method", "POST"}, {"delay_ms", 2000}, {"status", 503}, {"times", 1}});
+    Buy(Coins100);
+    std::string orderId;
+    ASSERT_TRUE(run->WaitUntil([&] {
+        orderId = LastOrderId();
+        return !orderId.empty() && Validation().IsStoredOrValidated({orderId, "", ""});
+    }));
+    EXPECT_EQ(Validations(), 0u) << "held";
+
+    StartSignedInWith(Environment());
+    const auto answered = [&] {
+        for (const json& request : backEnd.RequestsTo("POST", ValidatePath))
+            if (request["status"] == 200)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(run->WaitUntil(answered));
+    EXPECT_FALSE(Blocker().IsBlockedBy(&Validation()));
+    Advance(3100);
+    ASSERT_TRUE(run->WaitUntil([&] { return PopupWith("purchase_ok_body") != nullptr; }));
+    EXPECT_EQ(run->Profile().Balance(), balanceBefore + 100);
+    EXPECT_EQ(PopupWith("no_connection_popup"), nullptr);
+    EXPECT_EQ(PopupWith("error_payment_title"), nullptr);
+    PopupWith("purchase_ok_body")->PressButton(0);
+    run->Settle();
+    RegainFocus();
+    EXPECT_EQ(backEnd.RequestsTo("POST", "/store/orders/" + orderId + "/finish").size(), 1u);
+    EXPECT_EQ(ServerCoins(), serverBefore + 100);
+    EXPECT_EQ(Events("purchase_recieved").size(), 1u);
+}
+
+// Scripted answers through the tables: a refusal shows its code and transaction id once, an
+// expired subscription ends silently, and an answer without a status is sent again.
+TEST_F(ValidationTest, RefusedExpiredAndUnreadableAnswersThroughTheTables)
+{
+    StartSignedInWith(Environment());
+    backEnd.ScriptValidation(json{{"paymentStatus", "PAYMENT_NOT_VERIFIED"},
+                                  {"error", {{"errorType", "ANDROID_STORE"}, {"code", std::string(10000, '7')}}}});
+    Buy(Coins100);
+    ASSERT_TRUE(WaitValidations(1));
+    ASSERT_TRUE(run->WaitUntil([&] { return PopupWith("error_payment_title") != nullptr; }));
+    EXPECT_EQ(PopupsWith("error_payment_title").size(), 1u);
+    const std::string text = PopupBody(*PopupWith("error_payment_title"));
+    EXPECT_NE(text.find("tid: " + LastOrderId()), std::string::npos);
+    EXPECT_LT(text.size(), 400u) << "the code is cut";
+    PopupWith("error_payment_title")->PressButton(1);
+
+    backEnd.ScriptValidation(json{{"paymentStatus", "SUBSCRIPTION_EXPIRED"}});
+    Buy("quillora.coins.300");
+    ASSERT_TRUE(WaitValidations(2));
+    backEnd.ScriptValidation(json{{"paymentStatus", nullptr}});
+    Buy("quillora.coins.550");
+    ASSERT_TRUE(WaitValidations(3));
+    run->loop.RunFrames(3);
+    EXPECT_EQ(PopupWith("error_payment_title"), nullptr) << "an expired subscription ends silently";
+    Advance(4100);
+    ASSERT_TRUE(WaitValidations(4)) << "sent again after an answer without a status";
+    Advance(3100);
+    ASSERT_TRUE(run->WaitUntil([&] { return PopupWith("purchase_ok_body") != nullptr; }));
+    EXPECT_EQ(run->Profile().Balance(), balanceBefore + 550) << "only the last one was credited";
+}
+
 } // namespace
 } // namespace Orvane::E2e
