@@ -24,9 +24,9 @@ Parsed Parse(std::vector<const char*> args)
 
 TEST(AppOptions, ReadsEveryOption)
 {
-    Parsed p = Parse({"--data-dir", "d", "--api=http://127.0.0.1:9", "--community", "http://127.0.0.1:10", "--pvs", "http://127.0.0.1:11", "--headless",
-                      "--open-urls", "--frames", "10", "--screenshot", "frame.png", "--start-times", "--deep-link",
-                      "quillora://open?deep_link_value=x"});
+    Parsed p = Parse({"--data-dir", "d", "--api=http://127.0.0.1:9", "--community", "http://127.0.0.1:10", "--pvs",
+                      "http://127.0.0.1:11", "--headless", "--open-urls", "--frames", "10", "--screenshot", "frame.png",
+                      "--start-times", "--deep-link", "quillora://open?deep_link_value=x"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_TRUE(p.options.startTimes);
     EXPECT_TRUE(p.options.openUrls);

@@ -122,9 +122,9 @@ json ValidationRoutes::Validate(const Form& form, Res& res)
     const int64_t end = start + (product->period == "year" ? YearSeconds : WeekSeconds);
     if (!_context.store.Setting(CreditedKey + creditedId)) {
         if (subscription)
-            _context.store.SetSetting(SubscriptionKey + std::to_string(*buyer),
-                                      json{{"id", product->id}, {"sku", product->sku}, {"start", start}, {"end", end}}
-                                          .dump());
+            _context.store.SetSetting(
+                SubscriptionKey + std::to_string(*buyer),
+                json{{"id", product->id}, {"sku", product->sku}, {"start", start}, {"end", end}}.dump());
         else
             _context.store.Credit(*buyer, product->coins.value_or(0), product->adPassTokens.value_or(0));
         _context.store.SetSetting(CreditedKey + creditedId, json{{"account", *buyer}, {"sku", product->sku}}.dump());
@@ -132,12 +132,9 @@ json ValidationRoutes::Validate(const Form& form, Res& res)
     json answer{{"paymentStatus", "VALIDATION_SUCCESS"}};
     if (subscription) {
         const bool active = end > H::NowSeconds();
-        answer["subscriptionInfo"] = {{"isTrial", false},
-                                      {"isActive", active},
-                                      {"startAtMilli", start * 1000},
-                                      {"endAtMilli", end * 1000},
-                                      {"transactionId", creditedId},
-                                      {"originalTransactionId", order->id}};
+        answer["subscriptionInfo"] = {
+            {"isTrial", false},         {"isActive", active},          {"startAtMilli", start * 1000},
+            {"endAtMilli", end * 1000}, {"transactionId", creditedId}, {"originalTransactionId", order->id}};
         if (active)
             res.set_header("pvs_jwt", "restore-" + order->id);
     }

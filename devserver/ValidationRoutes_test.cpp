@@ -66,8 +66,7 @@ TEST_F(ValidationRoutesTest, APaidOrderCreditsItsBuyerOnceAndTheStatusAnswersOnl
     const std::string id = order["id"];
     GetJson("/api/v2/pvs/status?transaction_id=" + id, Auth(token), 404);
     // The form names another user: the order's tag decides.
-    EXPECT_EQ(Answer(Validate(id, Receipt(order), "quillora.coins.300", "987"))["paymentStatus"],
-              "VALIDATION_SUCCESS");
+    EXPECT_EQ(Answer(Validate(id, Receipt(order), "quillora.coins.300", "987"))["paymentStatus"], "VALIDATION_SUCCESS");
     EXPECT_EQ(Coins(), before + 300);
     EXPECT_EQ(Answer(Validate(id, Receipt(order), "quillora.coins.300"))["paymentStatus"], "VALIDATION_SUCCESS");
     EXPECT_EQ(Coins(), before + 300) << "a repeat credits nothing";
@@ -85,8 +84,8 @@ TEST_F(ValidationRoutesTest, ASubscriptionAnswersItsOwnTransactionIdAndTheRestor
     EXPECT_EQ(answer["subscriptionInfo"]["transactionId"], order["id"].get<std::string>() + "..0");
     EXPECT_TRUE(answer["subscriptionInfo"]["isActive"]);
     EXPECT_FALSE(result->get_header_value("pvs_jwt").empty());
-    const json status = GetData("/api/v2/pvs/status?transaction_id=" + order["id"].get<std::string>() + "..0",
-                                Auth(token));
+    const json status =
+        GetData("/api/v2/pvs/status?transaction_id=" + order["id"].get<std::string>() + "..0", Auth(token));
     ASSERT_EQ(status["subscriptions"].size(), 1u);
     EXPECT_EQ(status["subscriptions"][0]["sku_name"], "quillora.premium.weekly");
 }

@@ -369,9 +369,9 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Config::GameBalanceController>(), c.Resolve<InternetConnectionCheckManager>(),
             c.Resolve<Commerce::ProductLoader>(), c.Resolve<Analytics::IAnalyticsController>(), c.Resolve<UiBlocker>(),
             c.Resolve<UniversalPopupHelper>(), PaymentValidationFor(c), c.Resolve<ApplicationFocusDispatcher>(),
-            c.Resolve<Login::ILoginController>(),
-            c.Resolve<Commerce::IAccountRestoreFromSubscriptionManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
-            c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(), c.Resolve<Platform::Sdk::IStoreBilling>()});
+            c.Resolve<Login::ILoginController>(), c.Resolve<Commerce::IAccountRestoreFromSubscriptionManager>(),
+            c.Resolve<Onboarding::IOnboardingManager>(), c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(),
+            c.Resolve<Platform::Sdk::IStoreBilling>()});
     });
     managers.Bind<Commerce::BankEmergencyUnblocker>().FromFactory([](Container& c) {
         return std::make_unique<Commerce::BankEmergencyUnblocker>(Commerce::BankEmergencyUnblocker::Dependencies{

@@ -255,7 +255,8 @@ TEST_F(ValidationTest, AValidationHeldWhenTheAppEndsIsSentAtTheNextStartAndCredi
 {
     StartSignedInWith(Environment());
     const int serverBefore = ServerCoins();
-    backEnd.AddFault(json{{"path", ValidatePath}, {"method", "POST"}, {"delay_ms", 2000}, {"status", 503}, {"times", 1}});
+    backEnd.AddFault(
+        json{{"path", ValidatePath}, {"method", "POST"}, {"delay_ms", 2000}, {"status", 503}, {"times", 1}});
     Buy(Coins100);
     std::string orderId;
     ASSERT_TRUE(run->WaitUntil([&] {

@@ -79,8 +79,8 @@ public:
     // One request after each pause until an answer arrives. An answer counts whatever the
     // connectivity check last said: it proves the connection.
     static Platform::Task<Polled<Protocol::Pvs::CheckPvsStatusResponse>>
-    RequestTransactionStatus(Protocol::IGameClient* client, std::string transactionId,
-                             std::vector<float> delaysSeconds, Platform::CancellationToken token);
+    RequestTransactionStatus(Protocol::IGameClient* client, std::string transactionId, std::vector<float> delaysSeconds,
+                             Platform::CancellationToken token);
     static Platform::Task<Polled<Protocol::GetApplovinStatusResponse>>
     RequestApplovinStatus(Protocol::IGameClient* client, std::string auctionId, std::vector<float> delaysSeconds,
                           Platform::CancellationToken token);

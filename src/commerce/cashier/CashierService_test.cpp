@@ -15,8 +15,8 @@ using Result = CashierService::RequestResult;
 
 class CashierPollTest : public ::testing::Test {
 protected:
-    Platform::Task<CashierService::Polled<Protocol::Pvs::CheckPvsStatusResponse>>
-    Poll(std::vector<float> delays = {3, 3, 6, 12})
+    Platform::Task<CashierService::Polled<Protocol::Pvs::CheckPvsStatusResponse>> Poll(std::vector<float> delays = {
+                                                                                           3, 3, 6, 12})
     {
         return CashierService::RequestTransactionStatus(&client, "GPA.1", std::move(delays), source.Token());
     }

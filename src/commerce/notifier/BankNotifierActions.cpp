@@ -52,8 +52,7 @@ Task<> GrantCurrencyAction::RunAsync(CancellationToken token)
 Task<> GrantCurrencyAction::Run(GrantCurrencyAction* self, CancellationToken token)
 {
     Platform::Container& c = self->_container;
-    const std::shared_ptr<Protocol::PvsCallbackStatusResource> data =
-        self->_response ? self->_response->data : nullptr;
+    const std::shared_ptr<Protocol::PvsCallbackStatusResource> data = self->_response ? self->_response->data : nullptr;
     if (data == nullptr || data->balances.empty())
         Vessik::LogError("Unable to update balance, the answer has no balances", BankNotifier::LogChannel);
     else

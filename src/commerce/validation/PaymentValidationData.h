@@ -20,10 +20,9 @@ struct StoredTransaction {
 
     static constexpr auto JsonFields()
     {
-        return Json::Fields(Json::Field(&StoredTransaction::id, "id"),
-                            Json::Field(&StoredTransaction::paymentData, "paymentData"),
-                            Json::Field(&StoredTransaction::productId, "productId"),
-                            Json::Field(&StoredTransaction::userId, "userId"));
+        return Json::Fields(
+            Json::Field(&StoredTransaction::id, "id"), Json::Field(&StoredTransaction::paymentData, "paymentData"),
+            Json::Field(&StoredTransaction::productId, "productId"), Json::Field(&StoredTransaction::userId, "userId"));
     }
 };
 

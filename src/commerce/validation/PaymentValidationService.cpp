@@ -188,8 +188,9 @@ bool PaymentValidationService::TryAddTransaction(const TransactionData& transact
         AddTransactionToQueue(entry, 0);
         return true;
     }
-    const bool queued = std::any_of(_transactionQueue.begin(), _transactionQueue.end(),
-                                    [&](const TransactionQueueItem& item) { return item.transaction.id == transaction.id; });
+    const bool queued =
+        std::any_of(_transactionQueue.begin(), _transactionQueue.end(),
+                    [&](const TransactionQueueItem& item) { return item.transaction.id == transaction.id; });
     const bool inFlight = _currentlyProcessedTransaction && _currentlyProcessedTransaction->id == transaction.id;
     if (!queued && !inFlight)
         Vessik::LogError("Transaction is stored, but it's not in the queue, something went seriously wrong",
@@ -352,9 +353,9 @@ void PaymentValidationService::Act(const TransactionQueueItem& item, const Valid
     if (finalize)
         FinalizeTransaction(item.transaction, answer.record);
     if (notice) {
-        Vessik::LogError(FormatIndexed("Payment invalid, transaction id = {0}, status = {1}",
-                                       {transaction.id, StatusText(status)}),
-                         LogChannel);
+        Vessik::LogError(
+            FormatIndexed("Payment invalid, transaction id = {0}, status = {1}", {transaction.id, StatusText(status)}),
+            LogChannel);
         _d.bankNotifier.EnqueueTransactionValidationFailed(transaction, answer.record.error);
     }
     if (again) {
@@ -397,11 +398,10 @@ void PaymentValidationService::FinalizeTransaction(const StoredTransaction& tran
     if (answer.subscriptionInfo && !answer.subscriptionInfo->transactionId.empty())
         (*data->transactionValidationDates)[answer.subscriptionInfo->transactionId] = now;
     auto& stored = *data->unproceedTransactions;
-    stored.erase(std::remove_if(stored.begin(), stored.end(),
-                                [&](const StoredTransaction& entry) {
-                                    return SameTransaction(entry, PlainOf(transaction));
-                                }),
-                 stored.end());
+    stored.erase(
+        std::remove_if(stored.begin(), stored.end(),
+                       [&](const StoredTransaction& entry) { return SameTransaction(entry, PlainOf(transaction)); }),
+        stored.end());
     _d.storage.Save();
 }
 
@@ -423,12 +423,13 @@ std::vector<Platform::HttpFormPart> PaymentValidationService::BuildForm(const St
     if (hasAdvertisingId)
         meta["advertising_id"] = advertisingId;
     using Platform::HttpFormPart;
-    return {HttpFormPart::Field("transactionId", transaction.id),
-            HttpFormPart::Field("paymentData", transaction.paymentData),
-            HttpFormPart::Field("productId", transaction.productId),
-            HttpFormPart::Field("userId", std::to_string(transaction.userId)),
-            HttpFormPart::Field("clientPayload", payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)),
-            HttpFormPart::Field("clientMeta", meta.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))};
+    return {
+        HttpFormPart::Field("transactionId", transaction.id),
+        HttpFormPart::Field("paymentData", transaction.paymentData),
+        HttpFormPart::Field("productId", transaction.productId),
+        HttpFormPart::Field("userId", std::to_string(transaction.userId)),
+        HttpFormPart::Field("clientPayload", payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)),
+        HttpFormPart::Field("clientMeta", meta.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))};
 }
 
 Task<PaymentValidationService::ValidationAnswer>
@@ -447,7 +448,7 @@ PaymentValidationService::SendValidationRequest(PaymentValidationService* self, 
         throw Platform::OperationCanceledException();
     if (!response.HasResponse())
         throw Network::NetworkException(-1, response.error.empty() ? std::nullopt
-                                                                    : std::optional<std::string>(response.error));
+                                                                   : std::optional<std::string>(response.error));
     if (!response.IsSuccessStatus())
         throw Network::NetworkException(static_cast<int>(response.status), response.BodyText());
     ValidationAnswer answer;

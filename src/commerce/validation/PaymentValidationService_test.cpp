@@ -299,7 +299,8 @@ TEST_F(PaymentValidationServiceTest, FinalAnswersEndTheTransactionAndPendingOnes
         service->Dispose();
         Make();
         service->ValidateTransactions({Coins("GPA.1")});
-        Answer(0, 200, json{{"paymentStatus", c.status}, {"error", {{"errorType", "NEW_KIND"}, {"code", "E1"}}}}.dump());
+        Answer(0, 200,
+               json{{"paymentStatus", c.status}, {"error", {{"errorType", "NEW_KIND"}, {"code", "E1"}}}}.dump());
         EXPECT_EQ(StoredCount(1234) == 0, c.finalized);
         EXPECT_EQ(notifier.notices, c.notices);
         EXPECT_TRUE(cashier.handed.empty());

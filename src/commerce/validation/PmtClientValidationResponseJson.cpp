@@ -94,7 +94,8 @@ namespace Orvane::Json {
 
 bool JsonConverter<Commerce::PmtPaymentStatus>::Read(JsonReader& reader, Commerce::PmtPaymentStatus& value)
 {
-    return Commerce::PmtWireNames::ReadName(reader, Commerce::PmtWireNames::StatusNames, value, "a payment status name");
+    return Commerce::PmtWireNames::ReadName(reader, Commerce::PmtWireNames::StatusNames, value,
+                                            "a payment status name");
 }
 
 void JsonConverter<Commerce::PmtPaymentStatus>::Write(JsonWriter& writer, Commerce::PmtPaymentStatus value)
@@ -104,7 +105,8 @@ void JsonConverter<Commerce::PmtPaymentStatus>::Write(JsonWriter& writer, Commer
 
 bool JsonConverter<Commerce::PvsErrorType>::Read(JsonReader& reader, Commerce::PvsErrorType& value)
 {
-    return Commerce::PmtWireNames::ReadName(reader, Commerce::PmtWireNames::ErrorTypeNames, value, "an error type name");
+    return Commerce::PmtWireNames::ReadName(reader, Commerce::PmtWireNames::ErrorTypeNames, value,
+                                            "an error type name");
 }
 
 void JsonConverter<Commerce::PvsErrorType>::Write(JsonWriter& writer, Commerce::PvsErrorType value)
