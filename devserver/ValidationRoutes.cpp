@@ -19,8 +19,8 @@ constexpr const char* CreditedKey = "pvs.credited.";
 constexpr const char* SubscriptionKey = "pvs.subscription.";
 // A subscription's own transaction id: the order's with its first period.
 constexpr const char* SubscriptionPeriodSuffix = "..0";
-constexpr int64_t WeekSeconds = 7 * 24 * 3600;
-constexpr int64_t YearSeconds = 365 * 24 * 3600;
+constexpr int64_t WeekSeconds = int64_t{7} * 24 * 3600;
+constexpr int64_t YearSeconds = int64_t{365} * 24 * 3600;
 
 std::string Field(const std::vector<std::pair<std::string, std::string>>& form, const char* name)
 {

@@ -52,6 +52,18 @@ Task<bool> SendInto(Protocol::IGameClient* client, std::shared_ptr<TRequest> req
     co_return *slot != nullptr && (*slot)->data != nullptr;
 }
 
+// Made outside the coroutines that use it: a lambda built inside a coroutine frame is what the
+// coroutine rules keep away from.
+template <class TRequest>
+std::function<Task<bool>(CancellationToken)>
+SenderOf(Protocol::IGameClient* client, std::shared_ptr<TRequest> request,
+         std::shared_ptr<std::shared_ptr<typename TRequest::ResponseType>> slot)
+{
+    return [client, request = std::move(request), slot = std::move(slot)](CancellationToken token) {
+        return SendInto(client, request, slot, std::move(token));
+    };
+}
+
 } // namespace
 
 Task<CashierService::RequestResult> CashierService::Poll(SendOnce send, std::vector<float> delaysSeconds,
@@ -93,9 +105,7 @@ CashierService::RequestTransactionStatus(Protocol::IGameClient* client, std::str
     request->transactionId = std::move(transactionId);
     request->showPopupOnFailure = false;
     auto slot = std::make_shared<std::shared_ptr<Protocol::Pvs::CheckPvsStatusResponse>>();
-    SendOnce send = [client, request, slot](CancellationToken sendToken) {
-        return SendInto(client, request, slot, std::move(sendToken));
-    };
+    SendOnce send = SenderOf(client, request, slot);
     Task<RequestResult> polling = Poll(std::move(send), std::move(delaysSeconds), token);
     Polled<Protocol::Pvs::CheckPvsStatusResponse> polled;
     polled.result = co_await polling;
@@ -112,9 +122,7 @@ CashierService::RequestApplovinStatus(Protocol::IGameClient* client, std::string
     request->guid = std::move(auctionId);
     request->showPopupOnFailure = false;
     auto slot = std::make_shared<std::shared_ptr<Protocol::GetApplovinStatusResponse>>();
-    SendOnce send = [client, request, slot](CancellationToken sendToken) {
-        return SendInto(client, request, slot, std::move(sendToken));
-    };
+    SendOnce send = SenderOf(client, request, slot);
     Task<RequestResult> polling = Poll(std::move(send), std::move(delaysSeconds), token);
     Polled<Protocol::GetApplovinStatusResponse> polled;
     polled.result = co_await polling;

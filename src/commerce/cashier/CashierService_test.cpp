@@ -51,7 +51,7 @@ TEST_F(CashierPollTest, AnAnsweredCheckIsTakenAndFailedOnesWaitThreeThreeSixAndT
     client.Answer(2, 200, R"({"data": {"balances": {"coins": 150}, "sku": {"coins_amount": 100}}})");
     loop.RunFrames(2);
     ASSERT_TRUE(polling.IsCompleted());
-    const auto polled = polling.GetResult();
+    const auto& polled = polling.GetResult();
     EXPECT_EQ(polled.result, Result::Success);
     ASSERT_NE(polled.response, nullptr);
     EXPECT_EQ(polled.response->data->balances.at("coins"), 150);

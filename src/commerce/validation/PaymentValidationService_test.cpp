@@ -170,6 +170,7 @@ TEST_F(PaymentValidationServiceTest, SendsTheFormInOrderToTheProjectsAddressWith
     EXPECT_EQ(request.connectTimeout, std::chrono::milliseconds(10000));
     EXPECT_EQ(request.requestTimeout, std::chrono::milliseconds(10000));
     std::vector<std::string> names;
+    names.reserve(request.formParts.size());
     for (const auto& part : request.formParts)
         names.push_back(part.name);
     EXPECT_EQ(names, (std::vector<std::string>{"transactionId", "paymentData", "productId", "userId", "clientPayload",
