@@ -10,6 +10,7 @@
 #include "src/commerce/CountersManager.h"
 #include "src/commerce/IntegerCurrencyCounterManager.h"
 #include "src/commerce/bank/BankController.h"
+#include "src/commerce/cashier/CashierService.h"
 #include "src/commerce/validation/PaymentValidationService.h"
 #include "src/core/startup/ApplicationFocusDispatcher.h"
 #include "src/screens/ScreenManager.h"
@@ -18,6 +19,7 @@
 #include "src/screens/UniversalPopup.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <set>
 #include <string>
@@ -316,6 +318,46 @@ TEST_F(ValidationTest, RefusedExpiredAndUnreadableAnswersThroughTheTables)
     Advance(3100);
     ASSERT_TRUE(run->WaitUntil([&] { return PopupWith("purchase_ok_body") != nullptr; }));
     EXPECT_EQ(run->Profile().Balance(), balanceBefore + 550) << "only the last one was credited";
+}
+
+// A reward the ad network reported is confirmed on its route and its tokens taken from the
+// answer; one it never reported ends, after every try, in the ad-error popup.
+TEST_F(ValidationTest, TheCashierConfirmsARewardedAdOrShowsTheAdErrorPopup)
+{
+    StartSignedInWith(Environment());
+    auto& cashier = run->Managers()->Resolve<Commerce::CashierService>();
+    const int tokensBefore = run->Profile().AdPassBalance();
+    httplib::Client network(backEnd.Root());
+    const json callback{{"user_id", std::to_string(run->Profile().Id())},
+                        {"custom_data", json{{"guid", "g-1"}}.dump()},
+                        {"placement", "AdPass1"}};
+    const httplib::Result reported = network.Post("/ad-network/rewards", callback.dump(), "application/json");
+    ASSERT_TRUE(reported);
+    ASSERT_EQ(reported->status, 201);
+
+    Platform::Task<> confirmed = cashier.ProcessAdRewards("AdPass1", "g-1");
+    Advance(3100);
+    ASSERT_TRUE(run->WaitFor(confirmed));
+    EXPECT_EQ(run->Profile().AdPassBalance(), tokensBefore + 1);
+    EXPECT_EQ(ShownCoins(), balanceBefore) << "tokens only: nothing flies";
+    EXPECT_FALSE(Blocker().IsBlockedBy(&cashier));
+
+    Platform::Task<> unknown = cashier.ProcessAdRewards("AdPass1", "g-unknown");
+    const auto asked = [&] {
+        std::size_t count = 0;
+        for (const json& request : backEnd.RequestsTo("GET", "/api/v2/applovin/status"))
+            count += request["query"] == "guid=g-unknown" ? 1 : 0;
+        return count;
+    };
+    std::size_t tries = 0;
+    for (const double pause : {3000.0, 3000.0, 6000.0, 12000.0}) {
+        Advance(pause + 100);
+        ++tries;
+        ASSERT_TRUE(run->WaitUntil([&] { return asked() == tries; })) << tries;
+    }
+    ASSERT_TRUE(run->WaitFor(unknown));
+    EXPECT_NE(PopupWith("ad_reward_error"), nullptr);
+    EXPECT_EQ(run->Profile().AdPassBalance(), tokensBefore + 1);
 }
 
 } // namespace
