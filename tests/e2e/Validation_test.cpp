@@ -17,6 +17,11 @@
 #include "src/screens/UILayers.h"
 #include "src/screens/UiBlocker.h"
 #include "src/screens/UniversalPopup.h"
+#include "src/screens/UniversalPopupHelper.h"
+#include "src/backend/requests/FakeGameClient_testsupport.h"
+#include "src/commerce/notifier/IBankNotifier.h"
+#include "src/core/time/InternetConnectionCheckManager.h"
+#include "tests/doubles/CommerceDoubles.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -358,6 +363,42 @@ TEST_F(ValidationTest, TheCashierConfirmsARewardedAdOrShowsTheAdErrorPopup)
     ASSERT_TRUE(run->WaitFor(unknown));
     EXPECT_NE(PopupWith("ad_reward_error"), nullptr);
     EXPECT_EQ(run->Profile().AdPassBalance(), tokensBefore + 1);
+}
+
+// Coins of a reward stay off the counter while the blocker shows, then fly in one trail.
+TEST_F(ValidationTest, ARewardsCoinsAreHeldUntilTheBlockerGoesAndThenFly)
+{
+    StartSignedInWith(Environment());
+    Platform::Container& c = *run->Managers();
+    Orvane::Testing::FakeGameClient client;
+    Commerce::Testing::CountersManagerDouble counters;
+    Commerce::Testing::SubscriptionsReceiverDouble subscriptions;
+    Commerce::CashierService cashier(Commerce::CashierService::Dependencies{
+        client, Blocker(), c.Resolve<UniversalPopupHelper>(), counters, run->Profile(), nullptr,
+        c.Resolve<InternetConnectionCheckManager>().OnInternetConnectionStatusChanged(),
+        c.Resolve<Commerce::IBankNotifier>(), subscriptions});
+    cashier.Initialize();
+    Platform::Task<> reward = cashier.ProcessAdRewards("FreeCoins1", "g-2");
+    // The blocker fades in first; the first check follows 3 s later.
+    for (int step = 0; step < 60 && client.calls.empty(); ++step)
+        run->loop.Advance(100);
+    ASSERT_EQ(client.calls.size(), 1u);
+    client.Answer(0, 200,
+                  R"({"data": {"balances": {"coins": 1060, "ad_pass_tokens": 3}, "sku": {"coins_amount": 10},
+                      "subscriptions": []}})");
+    ASSERT_TRUE(run->WaitUntil([&] { return !counters.modifications.empty(); }));
+    EXPECT_TRUE(Blocker().IsBlockedBy(&cashier) || Blocker().IsBlocked()) << "still up while the coins are held";
+    EXPECT_EQ(counters.modifications[0].amount, -10);
+    EXPECT_TRUE(counters.trails.empty());
+    EXPECT_EQ(run->Profile().Balance(), 1060) << "the server's figure";
+    ASSERT_EQ(subscriptions.received.size(), 1u);
+    ASSERT_TRUE(run->WaitFor(reward));
+    EXPECT_FALSE(Blocker().IsBlocked());
+    ASSERT_EQ(counters.trails.size(), 1u);
+    EXPECT_EQ(counters.trails[0].amount, 10);
+    EXPECT_TRUE(counters.trails[0].isNeedAnimateSpend);
+    EXPECT_EQ(counters.resets.size(), 1u);
+    cashier.Dispose();
 }
 
 } // namespace
