@@ -102,6 +102,9 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
         } else if (arg == "--community") {
             if (!takeAddress(arg, options.communityRoot))
                 return false;
+        } else if (arg == "--pvs") {
+            if (!takeAddress(arg, options.pvsRoot))
+                return false;
         } else if (arg == "--frames") {
             if (!takeValue(arg))
                 return false;
@@ -141,6 +144,7 @@ std::string AppUsage()
            "  --data-dir DIR    folder for preferences, saves and caches\n"
            "  --api URL         root address of the content server\n"
            "  --community URL   root address of the community pages\n"
+           "  --pvs URL         root address of the purchase-validation service\n"
            "  --headless        run without a window\n"
            "  --open-urls       open links in the desktop's browser or mail program\n"
            "  --frames N        stop after N frames (default: run until quit)\n"

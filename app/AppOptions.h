@@ -13,6 +13,7 @@ struct AppOptions {
     std::string dataDir; // empty: the default data folder
     std::string apiRoot; // empty: the built-in server address
     std::string communityRoot; // empty: the built-in community address
+    std::string pvsRoot; // empty: the built-in purchase-validation address
     std::int64_t frames = -1; // < 0: run until quit
     std::string screenshot; // non-empty: PNG of the last frame written here at the end
     bool startTimes = false; // print when the first frame and the first screen were shown

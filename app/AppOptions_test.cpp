@@ -24,15 +24,16 @@ Parsed Parse(std::vector<const char*> args)
 
 TEST(AppOptions, ReadsEveryOption)
 {
-    Parsed p = Parse({"--data-dir", "d", "--api=http://127.0.0.1:9", "--community", "http://127.0.0.1:10", "--headless",
-                      "--open-urls", "--frames", "10", "--screenshot", "frame.png", "--start-times", "--deep-link",
-                      "quillora://open?deep_link_value=x"});
+    Parsed p = Parse({"--data-dir", "d", "--api=http://127.0.0.1:9", "--community", "http://127.0.0.1:10", "--pvs",
+                      "http://127.0.0.1:11", "--headless", "--open-urls", "--frames", "10", "--screenshot", "frame.png",
+                      "--start-times", "--deep-link", "quillora://open?deep_link_value=x"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_TRUE(p.options.startTimes);
     EXPECT_TRUE(p.options.openUrls);
     EXPECT_EQ(p.options.dataDir, "d");
     EXPECT_EQ(p.options.apiRoot, "http://127.0.0.1:9");
     EXPECT_EQ(p.options.communityRoot, "http://127.0.0.1:10");
+    EXPECT_EQ(p.options.pvsRoot, "http://127.0.0.1:11");
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.frames, 10);
     EXPECT_EQ(p.options.screenshot, "frame.png");
@@ -74,6 +75,8 @@ TEST(AppOptions, RejectsBadInputWithAMessage)
         {{"--api", "http://"}, "--api"},
         {{"--api", "https:///path"}, "--api"},
         {{"--api", "//host"}, "--api"},
+        {{"--pvs", "pvs.example.com"}, "--pvs"},
+        {{"--pvs"}, "--pvs"},
         {{"--api", "HTTP-ish://x"}, "--api"},
         {{"--community", "ftp://x"}, "'ftp://x'"},
         {{"--community", "//host"}, "--community"},

@@ -496,20 +496,10 @@ void AccountRoutes::Register(httplib::Server& server)
         _context.OptionalAccount(req);
         H::RequireKnownParams(req, {"product_id"});
         const auto wanted = H::ListParam(req, "product_id");
-        auto amount = [](const std::optional<int>& value) { return value ? json(*value) : json(nullptr); };
         json list = json::array();
-        for (const StoreProduct& product : StoreProducts()) {
-            if (!wanted.empty() && !H::Contains(wanted, product.sku))
-                continue;
-            list.push_back({{"id", product.id},
-                            {"product_id", product.sku},
-                            {"type", product.skuType},
-                            {"coins_amount", amount(product.coins)},
-                            {"ttl", nullptr},
-                            {"daily_coins", amount(product.dailyCoins)},
-                            {"monthly_coins", amount(product.monthlyCoins)},
-                            {"ad_pass_tokens_amount", amount(product.adPassTokens)}});
-        }
+        for (const StoreProduct& product : StoreProducts())
+            if (wanted.empty() || H::Contains(wanted, product.sku))
+                list.push_back(SkuJson(product));
         H::SendJson(res, json{{"data", list}});
     });
     get("/api/v2/account/subscriptions", [this](const Req& req, Res& res) {
@@ -568,11 +558,6 @@ void AccountRoutes::Register(httplib::Server& server)
         const bool added = _context.store.ReportAdReward(customData["guid"].get<std::string>(), account->id, placement,
                                                          H::NowSeconds());
         H::SendJson(res, json{{"status", "ok"}}, added ? 201 : 200);
-    });
-    get("/api/v2/pvs/status", [this](const Req& req, Res&) {
-        _context.RequireAccount(req);
-        H::RequireKnownParams(req, {"transaction_id"});
-        throw ApiError(404, "Unknown transaction.");
     });
     post("/api/v2/pvs/user/restore", [](const Req& req, Res&) {
         if (req.body.empty())

@@ -12,6 +12,7 @@
 #include "devserver/CommunityRoutes.h"
 #include "devserver/ContentRoutes.h"
 #include "devserver/StoreRoutes.h"
+#include "devserver/ValidationRoutes.h"
 #include "devserver/ControlState.h"
 #include "devserver/GuardedServer.h"
 #include "devserver/HttpHelpers.h"
@@ -61,6 +62,7 @@ DevServer::DevServer(DevServerOptions options, ConnectionLimits limits) : _optio
     _content = std::make_unique<ContentRoutes>(*_context);
     _accounts = std::make_unique<AccountRoutes>(*_context);
     _storeRoutes = std::make_unique<StoreRoutes>(*_context);
+    _validationRoutes = std::make_unique<ValidationRoutes>(*_context);
     _community = std::make_unique<CommunityRoutes>(*_context, [this] { return CommunityBaseUrl(); });
     if (!_store->Setting("localization"))
         _store->SetSetting("localization", DefaultLocalization);
@@ -237,6 +239,7 @@ void DevServer::Setup()
     _community->RegisterContent(server);
     _accounts->Register(server);
     _storeRoutes->Register(server);
+    _validationRoutes->Register(server);
     RegisterFiles();
     RegisterControl();
 }

@@ -18,6 +18,7 @@ class ControlState;
 class ContentRoutes;
 class AccountRoutes;
 class StoreRoutes;
+class ValidationRoutes;
 class CommunityRoutes;
 struct ServerContext;
 class GuardedServer;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<ContentRoutes> _content;
     std::unique_ptr<AccountRoutes> _accounts;
     std::unique_ptr<StoreRoutes> _storeRoutes;
+    std::unique_ptr<ValidationRoutes> _validationRoutes;
     std::unique_ptr<CommunityRoutes> _community;
     Root _contentRoot;
     Root _communityRoot;

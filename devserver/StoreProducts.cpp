@@ -47,4 +47,18 @@ const StoreProduct* FindStoreProduct(std::string_view sku)
     return nullptr;
 }
 
+nlohmann::json SkuJson(const StoreProduct& product)
+{
+    using nlohmann::json;
+    auto amount = [](const std::optional<int>& value) { return value ? json(*value) : json(nullptr); };
+    return json{{"id", product.id},
+                {"product_id", product.sku},
+                {"type", product.skuType},
+                {"coins_amount", amount(product.coins)},
+                {"ttl", nullptr},
+                {"daily_coins", amount(product.dailyCoins)},
+                {"monthly_coins", amount(product.monthlyCoins)},
+                {"ad_pass_tokens_amount", amount(product.adPassTokens)}};
+}
+
 } // namespace Quillora::DevServer

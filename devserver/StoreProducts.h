@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,5 +32,7 @@ struct StoreProduct {
 // In the order of the shipped configuration.
 const std::vector<StoreProduct>& StoreProducts();
 const StoreProduct* FindStoreProduct(std::string_view sku);
+// The product as the back end's SKU resource.
+nlohmann::json SkuJson(const StoreProduct& product);
 
 } // namespace Quillora::DevServer

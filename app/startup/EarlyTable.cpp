@@ -149,9 +149,10 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     });
     const std::string apiRoot = environment.options.apiRoot;
     const std::string communityRoot = environment.options.communityRoot;
-    early.Bind<ServerEndpointsConfig>().FromFactory([apiRoot, communityRoot](Container& c) {
+    const std::string pvsRoot = environment.options.pvsRoot;
+    early.Bind<ServerEndpointsConfig>().FromFactory([apiRoot, communityRoot, pvsRoot](Container& c) {
         return std::make_unique<ServerEndpointsConfig>(
-            c.Resolve<AppSettings>(), c.Resolve<Config::GameBalanceController>(), apiRoot, communityRoot);
+            c.Resolve<AppSettings>(), c.Resolve<Config::GameBalanceController>(), apiRoot, communityRoot, pvsRoot);
     });
     early.Bind<UI::BlurredSpritesManager>().FromFactory([](Container& c) {
         return std::make_unique<UI::BlurredSpritesManager>(&c.Resolve<Config::GameBalanceController>());

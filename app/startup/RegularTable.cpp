@@ -21,6 +21,14 @@
 #include "src/commerce/CurrenciesManager.h"
 #include "src/commerce/ToonsAccessManager.h"
 #include "src/commerce/bank/BankController.h"
+#include "src/commerce/cashier/CashierService.h"
+#include "src/commerce/notifier/BankNotifier.h"
+#include "src/commerce/validation/PaymentValidationService.h"
+#include "src/core/config/records/CashierServiceConfig.h"
+#include "src/core/config/records/ProductsConfig.h"
+#include "src/core/localization/LocalizationNames.h"
+#include "src/core/storage/AppPreferences.h"
+#include "platform/net/HttpClient.h"
 #include "src/commerce/bank/BankEmergencyUnblocker.h"
 #include "src/commerce/bank/BankUiManager.h"
 #include "src/commerce/bank/ProductAvailabilityChecker.h"
@@ -43,6 +51,7 @@
 #include "src/core/time/SleepTimeoutManager.h"
 #include "src/core/time/SlowUpdateDispatcher.h"
 #include "src/engagement/AnalyticsController.h"
+#include "src/engagement/AppsFlyerAnalytics.h"
 #include "src/engagement/AppsFlyerManager.h"
 #include "src/engagement/ContentParametersCollector.h"
 #include "src/engagement/ContentScreenOpenAnalytics.h"
@@ -118,6 +127,49 @@ private:
     Platform::CancellationRegistration _registration;
 };
 
+std::unique_ptr<Commerce::PaymentValidationService> MakePaymentValidationService(Container& c)
+{
+    auto& connection = c.Resolve<InternetConnectionCheckManager>();
+    auto& profile = c.Resolve<Login::UserProfile>();
+    auto& appsFlyer = c.Resolve<Analytics::AppsFlyerManager>();
+    auto& analytics = c.Resolve<Analytics::IAnalyticsController>();
+    auto& preferences = c.Resolve<StorageSystem::AppPreferences>();
+    const auto& device = c.Resolve<Platform::DeviceInfo>();
+    auto& endpoints = c.Resolve<ServerEndpointsConfig>();
+    auto& http = c.Resolve<Platform::HttpClient>();
+    return std::make_unique<Commerce::PaymentValidationService>(Commerce::PaymentValidationService::Dependencies{
+        c.Resolve<StorageSystem::AccountSpecificStorage>(), profile, profile, c.Resolve<Commerce::ICashierService>(),
+        c.Resolve<ITimeManager>(), c.Resolve<UiBlocker>(), [&connection] { return connection.HasAnyConnection(); },
+        connection.OnInternetConnectionStatusChanged(), c.Resolve<Commerce::IBankNotifier>(), analytics,
+        [&analytics](const Commerce::TransactionData& transaction) {
+            if (auto* controller = dynamic_cast<Analytics::AnalyticsController*>(&analytics))
+                if (auto* appsFlyerAnalytics = controller->GetAppsFlyerAnalytics())
+                    appsFlyerAnalytics->SendAfPurchaseEvent(transaction);
+        },
+        c.Resolve<Config::GameBalanceController>().GetConfig<Bank::ProductsConfig>(FirebaseNames::ProductsConfig),
+        endpoints.PvsUrl(), endpoints.PvsProjectId(),
+        Commerce::PaymentValidationService::ClientInfo{
+            [&appsFlyer] { return appsFlyer.AppsflyerId(); }, c.Resolve<Analytics::IAdvertisingIdController>(),
+            Platform::SystemLanguageName(device.GetSystemLanguage()),
+            [&preferences]() -> std::optional<std::string> {
+                const std::string key(Localization::LocalizationNames::SavedLanguageCode);
+                if (!preferences.HasKey(key))
+                    return std::nullopt;
+                return preferences.GetString(key);
+            },
+            device.AppVersion()},
+        [&http](Platform::HttpRequest request, Platform::CancellationToken token) {
+            return http.Send(std::move(request), std::move(token));
+        }});
+}
+
+// A test may hand its own validation queue to the bank.
+Commerce::IPaymentValidationService& PaymentValidationFor(Container& c)
+{
+    Commerce::IPaymentValidationService* replacement = c.Resolve<StandInReplacements>().paymentValidation;
+    return replacement != nullptr ? *replacement : c.Resolve<Commerce::IPaymentValidationService>();
+}
+
 } // namespace
 
 void InstallRegularPhase(Container& managers)
@@ -142,9 +194,8 @@ void InstallRegularPhase(Container& managers)
     // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager (WebViewService,
     // before SlowUpdateDispatcher);
     // DaysSinceLaunchNotificationsManager (LanguageNameService); StoreBadgesManager (before
-    // LoginFlow); CashierService (BankController); BankNotifier (ProductAvailabilityChecker).
-    // Stand-ins hold the places of AdManager, SubscriptionManager and PaymentValidationService
-    // until their steps.
+    // LoginFlow).
+    // Stand-ins hold the places of AdManager and SubscriptionManager until their steps.
     managers.Bind<NoVideoAdManager>().As<Engagement::IAdManager>().FromFactory([](Container& c) {
         return std::make_unique<NoVideoAdManager>(c.Resolve<Config::GameBalanceController>()
                                                       .GetConfig<PlacementsConfig>(FirebaseNames::PlacementsConfig)
@@ -219,6 +270,7 @@ void InstallRegularPhase(Container& managers)
     });
     managers.Bind<Reader::TextHeightCalculator>();
     managers.Bind<NoSubscriptionManager>().As<Commerce::ISubscriptionManager>();
+    managers.Bind<NoSubscriptionsReceiver>().As<Commerce::ISubscriptionsReceiver>();
     managers.Bind<Commerce::ToonsAccessManager>().As<Commerce::IToonsAccessManager>().FromFactory([](Container& c) {
         return std::make_unique<Commerce::ToonsAccessManager>(Commerce::ToonsAccessManager::Dependencies{
             c.Resolve<Commerce::ICountersManager>(), c.Resolve<Network::Client>(), c.Resolve<Login::UserProfile>(),
@@ -271,9 +323,8 @@ void InstallRegularPhase(Container& managers)
             appsFlyer.OnInviteLinkGenerated(), [&appsFlyer] { return appsFlyer.CustomerUserId(); },
             c.Resolve<Platform::Sdk::IAttributionSdk>(), c.Resolve<Platform::Sdk::IShareSheet>()});
     });
-    managers.Bind<NoPaymentValidationService>().As<Commerce::IPaymentValidationService>().FromFactory([](Container& c) {
-        return std::make_unique<NoPaymentValidationService>(c.Resolve<StandInReplacements>().paymentValidation);
-    });
+    managers.Bind<Commerce::PaymentValidationService>().As<Commerce::IPaymentValidationService>().FromFactory(
+        [](Container& c) { return MakePaymentValidationService(c); });
     managers.Bind<Commerce::PassManager>().As<Commerce::IPassManager>().FromFactory(
         [](Container& c) { return std::make_unique<Commerce::PassManager>(c.Resolve<ScreenManager>()); });
     managers.Bind<Localization::LanguageNameService>();
@@ -309,14 +360,24 @@ void InstallRegularPhase(Container& managers)
     });
     // The bank's own account restore, a stand-in until subscriptions are built.
     managers.Bind<NoAccountRestoreFromSubscription>().As<Commerce::IAccountRestoreFromSubscriptionManager>();
+    managers.Bind<Commerce::CashierService>().As<Commerce::ICashierService>().FromFactory([](Container& c) {
+        auto& connection = c.Resolve<InternetConnectionCheckManager>();
+        return std::make_unique<Commerce::CashierService>(Commerce::CashierService::Dependencies{
+            c.Resolve<Protocol::IGameClient>(), c.Resolve<UiBlocker>(), c.Resolve<UniversalPopupHelper>(),
+            c.Resolve<Commerce::ICountersManager>(), c.Resolve<Login::UserProfile>(),
+            c.Resolve<Config::GameBalanceController>().GetConfig<Cashier::CashierServiceConfig>(
+                FirebaseNames::CashierServiceConfig),
+            connection.OnInternetConnectionStatusChanged(), c.Resolve<Commerce::IBankNotifier>(),
+            c.Resolve<Commerce::ISubscriptionsReceiver>()});
+    });
     managers.Bind<Commerce::BankController>().FromFactory([](Container& c) {
         return std::make_unique<Commerce::BankController>(Commerce::BankController::Dependencies{
             c.Resolve<Config::GameBalanceController>(), c.Resolve<InternetConnectionCheckManager>(),
             c.Resolve<Commerce::ProductLoader>(), c.Resolve<Analytics::IAnalyticsController>(), c.Resolve<UiBlocker>(),
-            c.Resolve<UniversalPopupHelper>(), c.Resolve<Commerce::IPaymentValidationService>(),
-            c.Resolve<ApplicationFocusDispatcher>(), c.Resolve<Login::ILoginController>(),
-            c.Resolve<Commerce::IAccountRestoreFromSubscriptionManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
-            c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(), c.Resolve<Platform::Sdk::IStoreBilling>()});
+            c.Resolve<UniversalPopupHelper>(), PaymentValidationFor(c), c.Resolve<ApplicationFocusDispatcher>(),
+            c.Resolve<Login::ILoginController>(), c.Resolve<Commerce::IAccountRestoreFromSubscriptionManager>(),
+            c.Resolve<Onboarding::IOnboardingManager>(), c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(),
+            c.Resolve<Platform::Sdk::IStoreBilling>()});
     });
     managers.Bind<Commerce::BankEmergencyUnblocker>().FromFactory([](Container& c) {
         return std::make_unique<Commerce::BankEmergencyUnblocker>(Commerce::BankEmergencyUnblocker::Dependencies{
@@ -329,6 +390,8 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Commerce::BankController>(), c.Resolve<InternetConnectionCheckManager>(),
             c.Resolve<ScreenManager>(), c.Resolve<UniversalPopupHelper>()});
     });
+    managers.Bind<Commerce::BankNotifier>().As<Commerce::IBankNotifier>().FromFactory(
+        [](Container& c) { return std::make_unique<Commerce::BankNotifier>(c.Resolve<UiBlocker>(), c); });
     managers.Bind<Commerce::ProductAvailabilityChecker>().FromFactory([](Container& c) {
         return std::make_unique<Commerce::ProductAvailabilityChecker>(c.Resolve<Commerce::ProductLoader>(),
                                                                       c.Resolve<Commerce::BankController>(),

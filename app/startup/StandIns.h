@@ -3,7 +3,7 @@
 #include "platform/runtime/Event.h"
 #include "src/commerce/IAccountRestoreFromSubscriptionManager.h"
 #include "src/commerce/ICountersManager.h"
-#include "src/commerce/IPaymentValidationService.h"
+#include "src/commerce/ISubscriptionsReceiver.h"
 #include "src/commerce/ISubscriptionManager.h"
 #include "src/community/IUgmcClient.h"
 #include "src/core/config/records/PlacementsConfig.h"
@@ -100,32 +100,10 @@ private:
     std::vector<ConfiguredPlacement> _placements;
 };
 
-// Purchases are not validated yet: nothing is stored, so the store keeps every purchase. A test
-// may hand its own service, which then takes every call.
-class NoPaymentValidationService final : public Commerce::IPaymentValidationService {
+// Nothing keeps the subscriptions a purchase confirmation carried yet.
+class NoSubscriptionsReceiver final : public Commerce::ISubscriptionsReceiver {
 public:
-    explicit NoPaymentValidationService(Commerce::IPaymentValidationService* replacement = nullptr)
-        : _replacement(replacement)
-    {
-    }
-
-    void ValidateTransactions(const std::vector<Commerce::TransactionData>& transactions) override
-    {
-        if (_replacement != nullptr)
-            _replacement->ValidateTransactions(transactions);
-    }
-    void ResetTimeouts() override
-    {
-        if (_replacement != nullptr)
-            _replacement->ResetTimeouts();
-    }
-    bool IsStoredOrValidated(const Commerce::TransactionData& transaction) const override
-    {
-        return _replacement != nullptr && _replacement->IsStoredOrValidated(transaction);
-    }
-
-private:
-    Commerce::IPaymentValidationService* _replacement;
+    void UpdateSubscriptions(const Protocol::ValueList<Protocol::SubscriptionResource>&) override { }
 };
 
 // No account is restored from a store subscription yet.

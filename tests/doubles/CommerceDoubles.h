@@ -14,6 +14,7 @@
 #include "src/commerce/ICountersManager.h"
 #include "src/commerce/ICurrenciesManager.h"
 #include "src/commerce/ISubscriptionManager.h"
+#include "src/commerce/ISubscriptionsReceiver.h"
 
 namespace Orvane::Commerce::Testing {
 
@@ -190,6 +191,16 @@ public:
 
 private:
     Platform::Event<> _changed;
+};
+
+// Records every list of subscriptions handed over.
+class SubscriptionsReceiverDouble final : public ISubscriptionsReceiver {
+public:
+    void UpdateSubscriptions(const Protocol::ValueList<Protocol::SubscriptionResource>& subscriptions) override
+    {
+        received.push_back(subscriptions);
+    }
+    std::vector<Protocol::ValueList<Protocol::SubscriptionResource>> received;
 };
 
 } // namespace Orvane::Commerce::Testing

@@ -19,6 +19,8 @@ Startup::AppEnvironment AppStart::Environment(const std::filesystem::path& dataD
     environment.options.dataDir = dataDir.string();
     environment.options.apiRoot = apiRoot;
     environment.options.communityRoot = communityRoot;
+    // The development back end serves the validation service on its content root.
+    environment.options.pvsRoot = apiRoot;
     environment.options.headless = true;
     environment.device.appVersion = "1.4.2";
     environment.device.locale = "en_US.UTF-8";

@@ -53,6 +53,9 @@
 #include "src/commerce/bank/BankUiManager.h"
 #include "src/commerce/bank/ProductAvailabilityChecker.h"
 #include "src/commerce/bank/ProductLoader.h"
+#include "src/commerce/cashier/CashierService.h"
+#include "src/commerce/notifier/BankNotifier.h"
+#include "src/commerce/validation/PaymentValidationService.h"
 #include "src/core/config/CacheCleanupManager.h"
 #include "src/core/config/GameBalanceController.h"
 #include "src/core/config/RemoteConfigController.h"
@@ -406,6 +409,7 @@ std::vector<Expected> RegularPhase()
             Class<Ugmc::UgmcFacade>(),
             Class<Ugmc::UgmcProfileService>(),
             Class<Analytics::SharingManager>(),
+            Class<Commerce::PaymentValidationService>(),
             Class<Commerce::PassManager>(),
             Class<Localization::LanguageNameService>(),
             Class<Engagement::NewsletterController>(),
@@ -417,9 +421,11 @@ std::vector<Expected> RegularPhase()
             Class<ScreensRegistryManager>(),
             Class<Login::LoginFlow>(),
             Class<Login::LoginController>(),
+            Class<Commerce::CashierService>(),
             Class<Commerce::BankController>(),
             Class<Commerce::BankEmergencyUnblocker>(),
             Class<Commerce::BankUiManager>(),
+            Class<Commerce::BankNotifier>(),
             Class<Commerce::ProductAvailabilityChecker>(),
             Class<Commerce::ProductLoader>()};
 }

@@ -59,6 +59,16 @@ void BackEnd::AddFault(const nlohmann::json& rule) const
     Call("POST", "/_control/faults", rule.dump(), {}, 201);
 }
 
+void BackEnd::ScriptValidation(const nlohmann::json& answer) const
+{
+    Call("POST", "/_control/pvs", answer.dump(), {}, 201);
+}
+
+nlohmann::json BackEnd::ValidationForms() const
+{
+    return nlohmann::json::parse(Call("GET", "/_control/pvs", ""))["forms"];
+}
+
 void BackEnd::SettleStoreOrder(const std::string& orderId, const std::string& state) const
 {
     Call("POST", "/_control/store/orders/" + orderId, nlohmann::json{{"state", state}}.dump());

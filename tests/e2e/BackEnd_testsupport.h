@@ -41,6 +41,10 @@ public:
     void VerifyMailerAddress(int accountId) const;
     // Settles a store order left pending: "purchased" or "failed".
     void SettleStoreOrder(const std::string& orderId, const std::string& state) const;
+    // The validation service's next answers: {"paymentStatus", "error", "times"}.
+    void ScriptValidation(const nlohmann::json& answer) const;
+    // The validation forms received so far, each a list of [name, value] in arrival order.
+    nlohmann::json ValidationForms() const;
     // The episode lists' page size when the app gives none.
     void SetEpisodesPageSize(int perPage) const;
     // Fields written over the title's JSON until the next reset.

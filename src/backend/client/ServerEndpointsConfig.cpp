@@ -44,12 +44,14 @@ std::string HttpsHost(std::string_view url)
 } // namespace
 
 ServerEndpointsConfig::ServerEndpointsConfig(const AppSettings& appSettings, IServerUrlConfigProvider& gameBalance,
-                                             std::string configuredApiUrl, std::string configuredUgmcUrl)
+                                             std::string configuredApiUrl, std::string configuredUgmcUrl,
+                                             std::string configuredPvsUrl)
     : _appSettings(appSettings), _gameBalance(gameBalance),
       _prodApiUrl(configuredApiUrl.empty() ? std::string(DefaultProdApiUrl) : std::move(configuredApiUrl)),
-      _ugmcUrl(configuredUgmcUrl.empty() ? std::string(ProdUgmcUrl) : std::move(configuredUgmcUrl))
+      _ugmcUrl(configuredUgmcUrl.empty() ? std::string(ProdUgmcUrl) : std::move(configuredUgmcUrl)),
+      _pvsUrl(configuredPvsUrl.empty() ? std::string(ProdPvsUrl) : std::move(configuredPvsUrl))
 {
-    for (std::string* root : {&_prodApiUrl, &_ugmcUrl})
+    for (std::string* root : {&_prodApiUrl, &_ugmcUrl, &_pvsUrl})
         while (root->size() > 1 && root->back() == '/')
             root->pop_back();
     if (_gameBalance.IsInitializedSuccessfully())

@@ -20,12 +20,14 @@ public:
     // configuredApiUrl (the --api option) and configuredUgmcUrl (the --community option) replace
     // the built-in content API and community addresses when set.
     ServerEndpointsConfig(const AppSettings& appSettings, IServerUrlConfigProvider& gameBalance,
-                          std::string configuredApiUrl = {}, std::string configuredUgmcUrl = {});
+                          std::string configuredApiUrl = {}, std::string configuredUgmcUrl = {},
+                          std::string configuredPvsUrl = {});
     ServerEndpointsConfig(const ServerEndpointsConfig&) = delete;
     ServerEndpointsConfig& operator=(const ServerEndpointsConfig&) = delete;
 
     const std::string& ApiUrl() const { return _prodApiUrl; }
-    std::string PvsUrl() const { return std::string(ProdPvsUrl); }
+    // The --pvs option replaces the built-in validation service address.
+    const std::string& PvsUrl() const { return _pvsUrl; }
     const std::string& PvsProjectId() const;
     const std::string& UgmcUrl() const { return _ugmcUrl; }
 
@@ -41,6 +43,7 @@ private:
     IServerUrlConfigProvider& _gameBalance;
     std::string _prodApiUrl;
     std::string _ugmcUrl;
+    std::string _pvsUrl;
     Platform::Subscription _initializedSubscription;
     bool _overrideApplied = false;
 };

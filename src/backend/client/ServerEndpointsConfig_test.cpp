@@ -24,6 +24,7 @@ TEST_F(ServerEndpointsConfigTest, SettingsAssetGivesItsBuiltInValues)
     EXPECT_EQ(config.PvsProjectId(), "quillora-android");
     EXPECT_EQ(config.ApiUrl(), ServerEndpointsConfig::DefaultProdApiUrl);
     EXPECT_EQ(config.UgmcUrl(), ServerEndpointsConfig::ProdUgmcUrl);
+    EXPECT_EQ(config.PvsUrl(), ServerEndpointsConfig::ProdPvsUrl);
 }
 
 TEST_F(ServerEndpointsConfigTest, TheCommunityOptionReplacesTheBuiltInCommunityRoot)
@@ -31,6 +32,8 @@ TEST_F(ServerEndpointsConfigTest, TheCommunityOptionReplacesTheBuiltInCommunityR
     ServerEndpointsConfig config(settings, gameBalance, "http://127.0.0.1:9", "http://127.0.0.1:10/");
     EXPECT_EQ(config.ApiUrl(), "http://127.0.0.1:9");
     EXPECT_EQ(config.UgmcUrl(), "http://127.0.0.1:10");
+    ServerEndpointsConfig withPvs(settings, gameBalance, "", "", "http://127.0.0.1:11/");
+    EXPECT_EQ(withPvs.PvsUrl(), "http://127.0.0.1:11") << "the --pvs option";
 }
 
 TEST_F(ServerEndpointsConfigTest, AcceptsARemoteRootOnlyAsHttpsOnAnAllowedHost)
