@@ -1,6 +1,8 @@
 #include "devserver/DevServer.h"
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -29,6 +31,9 @@ namespace {
 const char* DefaultLocalization = R"({"timestamp": 1700000000, "localizationDictionary": {"en": {}}})";
 const char* DefaultAttributionConversion = R"({"af_status": "Organic", "is_first_launch": true})";
 
+// Carries a `truncate` fault from before routing to after it; never sent.
+const char* TruncateHeader = "X-Devserver-Truncate";
+
 bool IsLoopback(const std::string& address)
 {
     return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
@@ -40,6 +45,16 @@ bool IsControl(const std::string& path)
 }
 
 // A page of devserver/pages; each root serves only its own ones.
+// A file of the video fixture that the build made; 404 when it is not there.
+void SendFixture(httplib::Response& res, const std::string& relative, const char* contentType)
+{
+    std::ifstream file(std::string(QUILLORA_VIDEO_FIXTURE_DIR) + "/" + relative, std::ios::binary);
+    if (!file)
+        throw ApiError(404, "Unknown video file.");
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    res.set_content(std::move(bytes), contentType);
+}
+
 void SendPage(httplib::Response& res, std::string_view name, bool hostile)
 {
     const auto page = CommunityPages::Find(name);
@@ -164,6 +179,11 @@ void DevServer::Guard(GuardedServer& server, const char* root)
             res.set_content(R"({"data": [{"id": 1, "title": "trunc)", "application/json");
             return httplib::Server::HandlerResponse::Handled;
         }
+        if (fault->truncate) {
+            // The real answer follows, cut after routing.
+            res.set_header(TruncateHeader, std::to_string(*fault->truncate));
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
         if (fault->status) {
             const int status = *fault->status;
             H::SendError(res, status,
@@ -182,6 +202,19 @@ void DevServer::Guard(GuardedServer& server, const char* root)
         if (handled == httplib::Server::HandlerResponse::Handled)
             H::EncodeBody(req, res);
         return handled;
+    });
+
+    server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!res.has_header(TruncateHeader))
+            return;
+        const std::size_t bytes = std::stoul(res.get_header_value(TruncateHeader));
+        res.headers.erase(TruncateHeader);
+        if (res.body.size() > bytes)
+            res.body.resize(bytes);
+        if (res.has_header("Content-Length")) {
+            res.headers.erase("Content-Length");
+            res.set_header("Content-Length", std::to_string(res.body.size()));
+        }
     });
 
     httplib::Server::HandlerWithResponse onError = [](const httplib::Request& req, httplib::Response& res) {
@@ -311,9 +344,25 @@ void DevServer::RegisterFiles()
                    wav.append(8000, static_cast<char>(128));
                    res.set_content(wav, "audio/wav");
                }));
-    server.Get(R"(/content/video/(\d+)/master\.m3u8)",
-               ServerContext::Handle([](const httplib::Request&, httplib::Response& res) {
-                   res.set_content("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
+    // Every show episode plays the one HLS fixture the build made; every show's preview is its clip.
+    server.Get(R"(/content/video/(\d+)/([A-Za-z0-9_]+/)?([A-Za-z0-9_]+\.(m3u8|ts|vtt)))",
+               ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
+                   const CatalogueEpisode* episode = _catalogue->FindEpisode(std::stoi(req.matches[1].str()));
+                   const CatalogueToon* toon = episode ? _catalogue->FindToon(episode->toonId) : nullptr;
+                   if (!toon || toon->type != "show")
+                       throw ApiError(404, "Unknown video.");
+                   const std::string kind = req.matches[4].str();
+                   SendFixture(res, "hls/" + req.matches[2].str() + req.matches[3].str(),
+                               kind == "m3u8" ? "application/vnd.apple.mpegurl"
+                               : kind == "ts" ? "video/mp2t"
+                                              : "text/vtt");
+               }));
+    server.Get(R"(/content/preview/(\d+)\.mp4)",
+               ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
+                   const CatalogueToon* toon = _catalogue->FindToon(std::stoi(req.matches[1].str()));
+                   if (!toon || toon->type != "show")
+                       throw ApiError(404, "Unknown preview.");
+                   SendFixture(res, "preview/clip.mp4", "video/mp4");
                }));
     // A page of another origin than the community's that posts what community pages post.
     server.Get(R"(/pages/([A-Za-z0-9_.-]+))",
