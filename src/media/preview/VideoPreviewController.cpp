@@ -103,6 +103,7 @@ void VideoPreviewController::Play(int toonId, std::string url, Platform::RawImag
     session.url = url;
     session.rawImage = rawImage;
     session.videoPlayer = _videoPlayerPool->Get();
+    session.serial = ++_sessionSerial;
     session.onVideoPlayStarted = std::move(onStarted);
     PlayAsync(toonId, std::move(url), rawImage, _lifetime.Token()).Forget();
 }
@@ -110,7 +111,7 @@ void VideoPreviewController::Play(int toonId, std::string url, Platform::RawImag
 Platform::Task<> VideoPreviewController::PlayAsync(int toonId, std::string url, Platform::RawImage* rawImage,
                                                    Platform::CancellationToken token)
 {
-    const std::shared_ptr<Platform::IPreviewPlayer> player = _activeSessions[rawImage].videoPlayer;
+    const std::uint64_t serial = _activeSessions[rawImage].serial;
     if (!_cachedVideos.contains(url)) {
         _cachedVideos[url] = std::nullopt;
         Platform::Task<bool> loading = DownloadAsync(toonId, url, token);
@@ -118,6 +119,9 @@ Platform::Task<> VideoPreviewController::PlayAsync(int toonId, std::string url, 
         auto done = [loading] { return loading.IsCompleted(); };
         co_await Platform::WaitUntil(done, token);
         _loadingVideoTasks.erase(url);
+        // A failed download of its own ends the request; the view stops the session.
+        if (token.IsCancellationRequested() || !loading.GetResult())
+            co_return;
     } else if (const auto running = _loadingVideoTasks.find(url); running != _loadingVideoTasks.end()) {
         Platform::Task<bool> loading = running->second;
         auto done = [loading] { return loading.IsCompleted(); };
@@ -127,18 +131,19 @@ Platform::Task<> VideoPreviewController::PlayAsync(int toonId, std::string url, 
         co_return;
     // A later Play or a Stop replaced this session meanwhile: it is not ours to go on with.
     const auto session = _activeSessions.find(rawImage);
-    if (session == _activeSessions.end() || session->second.videoPlayer != player)
+    if (session == _activeSessions.end() || session->second.serial != serial)
         co_return;
+    Platform::IPreviewPlayer& player = *session->second.videoPlayer;
     const auto cached = _cachedVideos.find(url);
     if (cached == _cachedVideos.end() || !cached->second) {
         Stop(rawImage);
         co_return;
     }
-    player->SetUrl(*cached->second);
-    if (player->IsPrepared())
+    player.SetUrl(*cached->second);
+    if (player.IsPrepared())
         PlaySession(session->second);
     else
-        Prepare(*player);
+        Prepare(player);
 }
 
 Platform::Task<bool> VideoPreviewController::DownloadAsync(int toonId, std::string url,
@@ -220,13 +225,14 @@ Platform::Task<> VideoPreviewController::NotifyStartedAsync(Platform::RawImage* 
                                                             Platform::CancellationToken token)
 {
     const std::shared_ptr<Platform::IPreviewPlayer> player = _activeSessions[rawImage].videoPlayer;
+    const std::uint64_t serial = _activeSessions[rawImage].serial;
     auto playing = [player] { return player->IsPlaying(); };
     co_await Platform::WaitUntil(playing, token);
     co_await Platform::NextFrame(token);
     if (token.IsCancellationRequested() || !player->IsPlaying())
         co_return;
     const auto session = _activeSessions.find(rawImage);
-    if (session != _activeSessions.end() && session->second.onVideoPlayStarted)
+    if (session != _activeSessions.end() && session->second.serial == serial && session->second.onVideoPlayStarted)
         session->second.onVideoPlayStarted();
 }
 

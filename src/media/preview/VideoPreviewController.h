@@ -98,6 +98,7 @@ private:
     std::map<const Platform::RawImage*, VideoPreviewSession> _activeSessions;
     std::map<std::string, Platform::Task<bool>> _loadingVideoTasks;
     Platform::Event<> _onAnyVideoStopped;
+    std::uint64_t _sessionSerial = 0;
     Platform::Subscription _focus;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ struct VideoPreviewSession {
     std::shared_ptr<Platform::IPreviewPlayer> videoPlayer;
     std::shared_ptr<Platform::RenderTexture> renderTexture;
     std::function<void()> onVideoPlayStarted;
+    // Tells a session from a later one of the same image, which may get the same pooled player.
+    std::uint64_t serial = 0;
     // Cancels the running start notification.
     Platform::CancellationTokenSource delayedVideoPlayStartedEventRoutine;
 };
