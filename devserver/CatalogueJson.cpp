@@ -54,7 +54,8 @@ json CatalogueJson::ToonMedia(const CatalogueToon& toon) const
     if (toon.type == "show") {
         // The preview clip: one file for both sizes.
         const std::string clip = _baseUrl + "/content/preview/" + std::to_string(toon.id) + ".mp4";
-        for (const auto& [collection, width] : {std::pair{"cover_video", 452}, std::pair{"cover_video_high_res", 1024}}) {
+        for (const auto& [collection, width] :
+             {std::pair{"cover_video", 452}, std::pair{"cover_video_high_res", 1024}}) {
             json video = Collection(owner, collection, width, width * 16 / 9);
             for (json& url : video["urls"])
                 url = clip;

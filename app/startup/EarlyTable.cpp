@@ -107,11 +107,10 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     early.Bind<ProfileLink>();
     early.Bind<AnalyticsLink>();
     early.Bind<AttributionLink>();
-    early.Bind<UI::ContentLoaderPool>().FromFactory(
-        [](Container& c) {
-            return std::make_unique<UI::ContentLoaderPool>(&c.Resolve<Platform::HttpClient>(),
-                                                           c.Resolve<Platform::DeviceFolders>().TemporaryCachePath());
-        });
+    early.Bind<UI::ContentLoaderPool>().FromFactory([](Container& c) {
+        return std::make_unique<UI::ContentLoaderPool>(&c.Resolve<Platform::HttpClient>(),
+                                                       c.Resolve<Platform::DeviceFolders>().TemporaryCachePath());
+    });
     early.Bind<UI::RemoteLocalizationSource>().As<Localization::IRemoteLocalizationSource>().FromFactory(
         [](Container& c) {
             return std::make_unique<UI::RemoteLocalizationSource>(c.Resolve<Network::Client>(),

@@ -341,8 +341,7 @@ void MpvMediaPlayer::OnProperty(const std::string& name, const mpv_node* node)
             _seekSettling = 0;
             RaiseEvent({MediaEventType::FinishedSeeking, MediaErrorCode::None});
         }
-    }
-    else if (name == "duration")
+    } else if (name == "duration")
         _duration = known ? node->u.double_ : -1.0;
     else if (name == "speed")
         _speed = known ? node->u.double_ : 1.0;

@@ -19,11 +19,11 @@ enum : std::uint64_t { SizeId = 1, FpsId = 2, PauseId = 3, TimeId = 4 };
 MpvPreviewPlayer::MpvPreviewPlayer()
     // A clip file must not name other files or addresses (a playlist, a concat list).
     : _core(std::make_unique<MpvCore>(MpvCore::Options{{"loop-file", "inf"},
-                                                      {"aid", "no"},
-                                                      {"audio", "no"},
-                                                      {"mute", "yes"},
-                                                      {"hr-seek", "yes"},
-                                                      {"demuxer-lavf-o", "protocol_whitelist=[file]"}}))
+                                                       {"aid", "no"},
+                                                       {"audio", "no"},
+                                                       {"mute", "yes"},
+                                                       {"hr-seek", "yes"},
+                                                       {"demuxer-lavf-o", "protocol_whitelist=[file]"}}))
 {
     if (!_core->IsValid())
         return;

@@ -249,8 +249,8 @@ void VideoPreviewController::Stop(Platform::RawImage* rawImage)
         session.videoPlayer->SetTargetTexture(nullptr);
     }
     if (session.renderTexture && !session.renderTexture->IsDestroyed()) {
-        const auto pool = _renderTexturePools.find(
-            {static_cast<unsigned>(session.renderTexture->Width()), static_cast<unsigned>(session.renderTexture->Height())});
+        const auto pool = _renderTexturePools.find({static_cast<unsigned>(session.renderTexture->Width()),
+                                                    static_cast<unsigned>(session.renderTexture->Height())});
         if (pool != _renderTexturePools.end())
             pool->second->Release(session.renderTexture);
     }

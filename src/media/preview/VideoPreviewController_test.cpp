@@ -99,9 +99,9 @@ TEST_F(VideoPreviewControllerTest, TwoCardsOfOneTitleDownloadOnceAndPlayWithThei
     ASSERT_TRUE(one && two);
     EXPECT_NE(one, two);
     EXPECT_EQ(gets.load(), 1);
-    const std::string file = "file://" + (cache.Path() / ("21_" + std::to_string(std::hash<std::string>{}(
-                                                                   Clip("clip.mp4"))) + ".mp4"))
-                                              .string();
+    const std::string file =
+        "file://" +
+        (cache.Path() / ("21_" + std::to_string(std::hash<std::string>{}(Clip("clip.mp4"))) + ".mp4")).string();
     EXPECT_EQ(one->Url(), file);
     EXPECT_EQ(two->Url(), file);
     EXPECT_FALSE(one->PlayOnAwake());
@@ -153,8 +153,7 @@ TEST_F(VideoPreviewControllerTest, FailuresAreLoggedAndTheNextPlayDownloadsAgain
     EXPECT_FALSE(controller->CachedVideo(Clip("missing.mp4")));
     EXPECT_NE(controller->SessionOf(&image), nullptr) << "kept until the view stops it";
     EXPECT_EQ(errors.Lines().back(), "[VideoPreviewController] Unable to load video clip from url: " +
-                                         Clip("missing.mp4") +
-                                         "! Reason: Network Error 404:Not Found:(binary)");
+                                         Clip("missing.mp4") + "! Reason: Network Error 404:Not Found:(binary)");
     controller->Stop(&image);
     controller->Play(5, Clip("missing.mp4"), &image, [] {});
     ASSERT_TRUE(services->loop.RunUntil([&] { return gets.load() == 2; }, Bound));

@@ -86,8 +86,7 @@ void VideoPreviewView::OnDestroy()
 void VideoPreviewView::Setup(const Protocol::ToonResource* toon)
 {
     if (!IsBlankAddress(_optionalPlacementId) && _gameBalanceController) {
-        const auto config =
-            _gameBalanceController->GetConfig<VideoPreviewConfig>(FirebaseNames::VideoPreviewConfig);
+        const auto config = _gameBalanceController->GetConfig<VideoPreviewConfig>(FirebaseNames::VideoPreviewConfig);
         if (config)
             if (const VideoPreviewPlacementSettings* settings = config->TryGetPlacementSettings(_optionalPlacementId))
                 _playMode = settings->playMode;

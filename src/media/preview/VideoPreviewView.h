@@ -29,7 +29,10 @@ class VideoPreviewView final : public VideoPreviewViewBase,
                                public Platform::IPointerDownHandler {
 public:
     void Inject(Platform::Container& container) override;
-    void SetDispatcher(UI::RectFullyOnScreenEventDispatcher* dispatcher) { _rectFullyOnScreenEventDispatcher = dispatcher; }
+    void SetDispatcher(UI::RectFullyOnScreenEventDispatcher* dispatcher)
+    {
+        _rectFullyOnScreenEventDispatcher = dispatcher;
+    }
     void SetPlayModeByDefault(VideoPreviewPlayMode mode) { _playModeByDefault = mode; }
 
     // IVideoPreviewView
