@@ -31,9 +31,6 @@ namespace {
 const char* DefaultLocalization = R"({"timestamp": 1700000000, "localizationDictionary": {"en": {}}})";
 const char* DefaultAttributionConversion = R"({"af_status": "Organic", "is_first_launch": true})";
 
-// Carries a `truncate` fault from before routing to after it; never sent.
-const char* TruncateHeader = "X-Devserver-Truncate";
-
 bool IsLoopback(const std::string& address)
 {
     return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
@@ -52,7 +49,7 @@ void SendFixture(httplib::Response& res, const std::string& relative, const char
     if (!file)
         throw ApiError(404, "Unknown video file.");
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    res.set_content(std::move(bytes), contentType);
+    res.set_content(bytes, contentType);
 }
 
 void SendPage(httplib::Response& res, std::string_view name, bool hostile)
@@ -181,7 +178,7 @@ void DevServer::Guard(GuardedServer& server, const char* root)
         }
         if (fault->truncate) {
             // The real answer follows, cut after routing.
-            res.set_header(TruncateHeader, std::to_string(*fault->truncate));
+            res.set_header(H::TruncateHeader, std::to_string(*fault->truncate));
             return httplib::Server::HandlerResponse::Unhandled;
         }
         if (fault->status) {
@@ -202,19 +199,6 @@ void DevServer::Guard(GuardedServer& server, const char* root)
         if (handled == httplib::Server::HandlerResponse::Handled)
             H::EncodeBody(req, res);
         return handled;
-    });
-
-    server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.has_header(TruncateHeader))
-            return;
-        const std::size_t bytes = std::stoul(res.get_header_value(TruncateHeader));
-        res.headers.erase(TruncateHeader);
-        if (res.body.size() > bytes)
-            res.body.resize(bytes);
-        if (res.has_header("Content-Length")) {
-            res.headers.erase("Content-Length");
-            res.set_header("Content-Length", std::to_string(res.body.size()));
-        }
     });
 
     httplib::Server::HandlerWithResponse onError = [](const httplib::Request& req, httplib::Response& res) {

@@ -191,6 +191,7 @@ void MpvMediaPlayer::Command(std::vector<std::string> args)
     if (!_core->IsValid())
         return;
     std::vector<const char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
     argv.push_back(nullptr);

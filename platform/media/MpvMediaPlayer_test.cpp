@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -163,8 +164,10 @@ TEST_F(MpvMediaPlayerTest, BadInputEndsInTheRightErrorOrPlaysOn)
     EXPECT_EQ(events.front(), (MediaEvent{MediaEventType::Error, MediaErrorCode::DecodeFailed}));
 
     // A segment cut in half: playback goes on to the end; unknown picks change nothing.
-    AddFault({{"path", episodePath + "/v540/seg1.ts"}, {"truncate", 150000}});
-    AddFault({{"path", episodePath + "/v270/seg1.ts"}, {"truncate", 60000}});
+    for (const char* segment : {"v540/seg1.ts", "v270/seg1.ts"}) {
+        const auto size = std::filesystem::file_size(std::string(QUILLORA_VIDEO_FIXTURE_DIR) + "/hls/" + segment);
+        AddFault({{"path", episodePath + "/" + segment}, {"truncate", size / 2}});
+    }
     events.clear();
     player.OpenMedia(Url("master.m3u8"), true);
     ASSERT_TRUE(WaitFor(MediaEventType::Started));
@@ -172,7 +175,9 @@ TEST_F(MpvMediaPlayerTest, BadInputEndsInTheRightErrorOrPlaysOn)
     EXPECT_FALSE(player.SetActiveAudioTrack(7));
     EXPECT_FALSE(player.SetActiveTextTrack(3));
     EXPECT_TRUE(player.SelectedVariant().isAutomatic);
-    player.Control()->SeekFast(1);
+    // Into the cut segment, at a pace that keeps the test short.
+    player.Control()->SetPlaybackRate(4);
+    player.Control()->SeekFast(2.5);
     ASSERT_TRUE(WaitFor(MediaEventType::FinishedPlaying));
     EXPECT_EQ(Count(MediaEventType::Error), 0);
 }

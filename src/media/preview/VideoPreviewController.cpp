@@ -226,6 +226,7 @@ Platform::Task<> VideoPreviewController::NotifyStartedAsync(Platform::RawImage* 
 {
     const std::shared_ptr<Platform::IPreviewPlayer> player = _activeSessions[rawImage].videoPlayer;
     const std::uint64_t serial = _activeSessions[rawImage].serial;
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): a plain lambda, not a coroutine.
     auto playing = [player] { return player->IsPlaying(); };
     co_await Platform::WaitUntil(playing, token);
     co_await Platform::NextFrame(token);
@@ -262,6 +263,7 @@ void VideoPreviewController::Stop(Platform::RawImage* rawImage)
 void VideoPreviewController::StopAll()
 {
     std::vector<Platform::RawImage*> images;
+    images.reserve(_activeSessions.size());
     for (const auto& [image, session] : _activeSessions)
         images.push_back(session.rawImage);
     for (Platform::RawImage* image : images)

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/di/IInjectable.h"
 #include "platform/runtime/Event.h"
 #include "src/backend/resources/CoverType.h"
 #include "src/core/config/records/VideoPreviewConfig.h"
@@ -22,7 +21,7 @@ namespace Orvane {
 class VideoPreviewController;
 
 // A preview clip over a still cover: asks the controller to play it and fades between the two.
-class VideoPreviewViewBase : public ScreenEventsDispatcherBehaviour, public Platform::IInjectable {
+class VideoPreviewViewBase : public ScreenEventsDispatcherBehaviour {
 public:
     void Inject(Platform::Container& container) override;
     void Construct(VideoPreviewController* controller) { _videoPreviewController = controller; }
