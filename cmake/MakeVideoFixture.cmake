@@ -53,3 +53,10 @@ execute_process(COMMAND ${FFMPEG} -hide_banner -loglevel error -y -f lavfi -i te
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "ffmpeg failed on the preview clip")
 endif()
+# The clip's first frame as ffmpeg decodes it, for the tests to compare the players' frames with.
+execute_process(COMMAND ${FFMPEG} -hide_banner -loglevel error -y -i ${OUT}/preview/clip.mp4 -frames:v 1
+                        ${OUT}/preview/frame0.png
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "ffmpeg failed on the preview clip's first frame")
+endif()
