@@ -18,7 +18,14 @@
 #include "src/core/config/ConfigServices_testsupport.h"
 #include "src/core/config/FirebaseNames.h"
 #include "src/core/startup/ApplicationFocusDispatcher.h"
+#include "platform/input/PointerEventData.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Screen.h"
+#include "platform/ui/ScrollRect.h"
+#include "src/backend/records/ToonResource.h"
+#include "src/core/json/JsonMapper.h"
 #include "src/media/preview/VideoPreviewController.h"
+#include "src/media/preview/VideoPreviewView.h"
 #include "src/ui/ContentLoaderPool.h"
 
 namespace Orvane {
@@ -185,6 +192,104 @@ TEST_F(VideoPreviewControllerTest, NoTitleOrABlankAddressPlaysNothing)
     controller->Play(21, "  ", &image, [] {});
     controller->Play(21, Clip("clip.mp4"), nullptr, [] {});
     EXPECT_EQ(controller->SessionOf(&image), nullptr);
+    EXPECT_THAT(players.made, IsEmpty());
+}
+
+// Views over the fake players, in one scroll view on a 1080 × 1920 screen.
+class VideoPreviewViewTest : public VideoPreviewControllerTest {
+protected:
+    VideoPreviewViewTest() { Platform::Screen::SetSize(1080, 1920); }
+    ~VideoPreviewViewTest() override { Platform::Screen::Reset(); }
+
+    void SetUp() override
+    {
+        Build();
+        list = &scene->CreateNode("List");
+        list->AddComponent<Platform::ScrollRect>();
+    }
+
+    VideoPreviewView& View(const char* name, float y)
+    {
+        Platform::Node& node = list->CreateChild(name);
+        node.SetActive(false);
+        node.Transform().SetSizeDelta({300, 400});
+        node.Transform().SetAnchoredPosition({500, y});
+        Platform::Node& video = node.CreateChild("Video");
+        video.Transform().FillParent();
+        auto& view = node.AddComponent<VideoPreviewView>();
+        view.SetParts(&video.AddComponent<Platform::RawImage>(), nullptr);
+        view.Construct(controller);
+        node.SetActive(true);
+        return view;
+    }
+    std::shared_ptr<Protocol::ToonResource> Toon(int id, bool withClip) const
+    {
+        const std::string media =
+            withClip ? R"([{"collection":"cover_video","urls":{"452w":")" + Clip("clip.mp4") + R"("}}])" : "[]";
+        return std::make_shared<Protocol::ToonResource>(Json::JsonMapper::FromJson<Protocol::ToonResource>(
+            R"({"id":)" + std::to_string(id) + R"(,"media":)" + media + "}"));
+    }
+    // Plays the view's clip to the visible state.
+    void ShowClip(VideoPreviewView& view)
+    {
+        Platform::FakePreviewPlayer* player = PreparingPlayer(*view.RawImage());
+        ASSERT_NE(player, nullptr);
+        player->CompletePrepare(360, 640);
+        services->loop.RunFrames(3);
+        ASSERT_TRUE(view.RawImage()->GetNode().ActiveSelf());
+    }
+
+    Platform::Node* list = nullptr;
+};
+
+TEST_F(VideoPreviewViewTest, ATouchFadesTheOtherPreviewOfTheListOutAndOffScreenStopsAtOnce)
+{
+    VideoPreviewView& first = View("First", 0);
+    VideoPreviewView& second = View("Second", 500);
+    std::vector<bool> firstStates;
+    Platform::Subscription states =
+        first.VideoStateChanged().Subscribe([&](bool shown) { firstStates.push_back(shown); });
+    first.Setup(Toon(21, true).get());
+    second.Setup(Toon(21, true).get());
+    Platform::PointerEventData touch;
+    first.OnPointerDown(touch);
+    ShowClip(first);
+    EXPECT_EQ(first.RawImage()->GetColor().a, 1.0f);
+    EXPECT_EQ(firstStates, (std::vector<bool>{true}));
+
+    // A touch on the second: the first says it stops at once and fades out over 0.1 s.
+    second.OnPointerDown(touch);
+    EXPECT_FALSE(first.IsPlaying());
+    EXPECT_TRUE(second.IsPlaying());
+    EXPECT_EQ(firstStates, (std::vector<bool>{true, false}));
+    EXPECT_NE(controller->SessionOf(first.RawImage()), nullptr);
+    services->loop.Advance(50);
+    EXPECT_GT(first.RawImage()->GetColor().a, 0.0f);
+    EXPECT_LT(first.RawImage()->GetColor().a, 1.0f);
+    services->loop.Advance(60);
+    services->loop.RunFrames(1);
+    EXPECT_EQ(controller->SessionOf(first.RawImage()), nullptr);
+    EXPECT_FALSE(first.RawImage()->GetNode().ActiveSelf());
+
+    // Scrolled wholly off the screen: stopped in the next frame, no fade.
+    ShowClip(second);
+    second.GetNode().Transform().SetAnchoredPosition({500, 5000});
+    services->loop.RunFrames(1);
+    EXPECT_FALSE(second.IsPlaying());
+    EXPECT_EQ(controller->SessionOf(second.RawImage()), nullptr);
+    EXPECT_FALSE(second.RawImage()->GetNode().ActiveSelf());
+}
+
+TEST_F(VideoPreviewViewTest, ATitleWithoutAClipNeverPlays)
+{
+    VideoPreviewView& view = View("View", 0);
+    view.Setup(Toon(22, false).get());
+    Platform::PointerEventData touch;
+    view.OnPointerDown(touch);
+    EXPECT_FALSE(view.IsPlaying());
+    view.Setup(nullptr);
+    view.PlayVideo(true);
+    EXPECT_FALSE(view.IsPlaying());
     EXPECT_THAT(players.made, IsEmpty());
 }
 
