@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
@@ -102,8 +103,7 @@ TEST(LibraryCardPreviewTest, AShowCardPlaysItsClipOverTheCoverFromItsFirstFrame)
     httplib::Client client("127.0.0.1", server.Port());
     auto answer = client.Get("/api/v2/toons/toons/21?include=media,tags");
     ASSERT_TRUE(answer);
-    const std::string data =
-        answer->body.substr(answer->body.find(":") + 1, answer->body.rfind('}') - answer->body.find(":") - 1);
+    const std::string data = nlohmann::json::parse(answer->body)["data"].dump();
     auto toon = std::make_shared<Protocol::LibraryToonResource>();
     static_cast<Protocol::ToonResource&>(*toon) = Json::JsonMapper::FromJson<Protocol::ToonResource>(data);
     ASSERT_EQ(toon->id, 21);
@@ -148,7 +148,8 @@ TEST(LibraryCardPreviewTest, AShowCardPlaysItsClipOverTheCoverFromItsFirstFrame)
     for (std::size_t i = 0; i < pixels.size(); i += 4)
         for (std::size_t c = 0; c < 3; ++c)
             difference += std::abs(static_cast<int>(pixels[i + c]) - static_cast<int>(frame0.rgba[i + c]));
-    EXPECT_LT(static_cast<double>(difference) / static_cast<double>(pixels.size() / 4 * 3), 16.0);
+    const double channels = static_cast<double>(pixels.size()) * 3.0 / 4.0;
+    EXPECT_LT(static_cast<double>(difference) / channels, 16.0);
 
     auto renderer = Platform::SdlRenderer::Software(W, H);
     Platform::FramePresenter::Options options;
