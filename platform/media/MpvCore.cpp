@@ -100,17 +100,21 @@ void MpvCore::RenderLoop()
     for (;;) {
         int width = 0;
         int height = 0;
+        bool resized = false;
         {
             std::unique_lock lock(_mutex);
             _wake.wait(lock, [this] { return _stop || _updatePending; });
             if (_stop)
                 break;
             _updatePending = false;
+            resized = _resized;
+            _resized = false;
             width = _width;
             height = _height;
         }
+        // The first frame usually comes before its size is known: drawn again once it is.
         const std::uint64_t flags = mpv_render_context_update(_render);
-        if ((flags & MPV_RENDER_UPDATE_FRAME) == 0)
+        if ((flags & MPV_RENDER_UPDATE_FRAME) == 0 && !resized)
             continue;
         // A frame must be rendered even before its size is known, or mpv waits for it.
         const bool known = width > 0 && height > 0;
@@ -154,6 +158,7 @@ void MpvCore::SetFrameSize(int width, int height)
     _height = height;
     // Render the current frame again at the new size.
     _updatePending = true;
+    _resized = true;
     _wake.notify_one();
 }
 

@@ -59,6 +59,7 @@ private:
     std::condition_variable _wake;
     bool _renderReady = false;
     bool _updatePending = false;
+    bool _resized = false;
     bool _stop = false;
     int _width = 0;
     int _height = 0;

@@ -102,6 +102,9 @@ void MpvPreviewPlayer::Stop()
 
 void MpvPreviewPlayer::SetFrame(std::int64_t frame)
 {
+    // Already there (a fresh clip at its first frame): a seek would only decode it again.
+    if (frame == _frame && _prepared && !_playing)
+        return;
     _frame = frame;
     if (!_prepared)
         return;
