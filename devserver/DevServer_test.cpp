@@ -95,10 +95,13 @@ TEST_F(DevServerTest, ShowEpisodesPlayTheVideoFixtureAndShowsPreviewTheirClip)
     const json comic = GetData("/api/v2/toons/toons/1?include=episodes");
     EXPECT_EQ(Get("/content/video/" + std::to_string(comic["episodes"][0]["id"].get<int>()) + "/master.m3u8")->status,
               404);
-    for (const json& media : show["media"])
-        if (media["collection"] == "cover_video")
-            for (const json& url : media["urls"])
+    for (const json& media : show["media"]) {
+        if (media["collection"] == "cover_video") {
+            for (const json& url : media["urls"]) {
                 EXPECT_EQ(url, _server->BaseUrl() + "/content/preview/21.mp4");
+            }
+        }
+    }
     auto clip = Get("/content/preview/21.mp4");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->status, 200);
