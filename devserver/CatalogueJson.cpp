@@ -52,8 +52,15 @@ json CatalogueJson::ToonMedia(const CatalogueToon& toon) const
                               Collection(owner, "cover_horizontal", 1078, 606), Collection(owner, "sharing", 1200, 630),
                               Collection(owner, "cover_vertical_high_res", 1024, 1536)});
     if (toon.type == "show") {
-        media.push_back(Collection(owner, "cover_video", 452, 804));
-        media.push_back(Collection(owner, "cover_video_high_res", 1024, 1820));
+        // The preview clip: one file for both sizes.
+        const std::string clip = _baseUrl + "/content/preview/" + std::to_string(toon.id) + ".mp4";
+        for (const auto& [collection, width] :
+             {std::pair{"cover_video", 452}, std::pair{"cover_video_high_res", 1024}}) {
+            json video = Collection(owner, collection, width, width * 16 / 9);
+            for (json& url : video["urls"])
+                url = clip;
+            media.push_back(std::move(video));
+        }
     }
     return media;
 }

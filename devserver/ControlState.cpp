@@ -46,6 +46,8 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
             IntMember(json, "delay_ms", 0, 60000, "A fault delay must be between 0 and 60000 ms.").value_or(0);
         rule.drop = json.value("drop", false);
         rule.malformed = json.value("malformed", false);
+        rule.truncate = IntMember(json, "truncate", 0, std::numeric_limits<int>::max(),
+                                  "A fault's \"truncate\" must be 0 or more bytes.");
         rule.minAppVersion = json.value("min_app_version", std::string());
         rule.times =
             IntMember(json, "times", 1, std::numeric_limits<int>::max(), "A fault's \"times\" must be at least 1.");
@@ -67,6 +69,8 @@ nlohmann::json FaultRule::ToJson() const
         json["method"] = method;
     if (status)
         json["status"] = *status;
+    if (truncate)
+        json["truncate"] = *truncate;
     if (!minAppVersion.empty())
         json["min_app_version"] = minAppVersion;
     if (times)

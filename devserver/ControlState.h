@@ -26,6 +26,7 @@ struct FaultRule {
     int delayMs = 0; // wait before answering
     bool drop = false; // close the connection without a complete response
     bool malformed = false; // answer 200 with a body that is not JSON
+    std::optional<int> truncate; // the real answer with its body cut to this many bytes
     std::string minAppVersion; // add "x-min-app-version" to the answer
     std::optional<int> times; // how many requests it applies to; none: until cleared
 

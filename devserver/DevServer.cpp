@@ -1,6 +1,8 @@
 #include "devserver/DevServer.h"
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -42,6 +44,16 @@ bool IsControl(const std::string& path)
 }
 
 // A page of devserver/pages; each root serves only its own ones.
+// A file of the video fixture that the build made; 404 when it is not there.
+void SendFixture(httplib::Response& res, const std::string& relative, const char* contentType)
+{
+    std::ifstream file(std::string(QUILLORA_VIDEO_FIXTURE_DIR) + "/" + relative, std::ios::binary);
+    if (!file)
+        throw ApiError(404, "Unknown video file.");
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    res.set_content(bytes, contentType);
+}
+
 void SendPage(httplib::Response& res, std::string_view name, bool hostile)
 {
     const auto page = CommunityPages::Find(name);
@@ -166,6 +178,11 @@ void DevServer::Guard(GuardedServer& server, const char* root)
             res.status = 200;
             res.set_content(R"({"data": [{"id": 1, "title": "trunc)", "application/json");
             return httplib::Server::HandlerResponse::Handled;
+        }
+        if (fault->truncate) {
+            // The real answer follows, cut after routing.
+            res.set_header(H::TruncateHeader, std::to_string(*fault->truncate));
+            return httplib::Server::HandlerResponse::Unhandled;
         }
         if (fault->status) {
             const int status = *fault->status;
@@ -315,9 +332,25 @@ void DevServer::RegisterFiles()
                    wav.append(8000, static_cast<char>(128));
                    res.set_content(wav, "audio/wav");
                }));
-    server.Get(R"(/content/video/(\d+)/master\.m3u8)",
-               ServerContext::Handle([](const httplib::Request&, httplib::Response& res) {
-                   res.set_content("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
+    // Every show episode plays the one HLS fixture the build made; every show's preview is its clip.
+    server.Get(R"(/content/video/(\d+)/([A-Za-z0-9_]+/)?([A-Za-z0-9_]+\.(m3u8|ts|vtt)))",
+               ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
+                   const CatalogueEpisode* episode = _catalogue->FindEpisode(std::stoi(req.matches[1].str()));
+                   const CatalogueToon* toon = episode ? _catalogue->FindToon(episode->toonId) : nullptr;
+                   if (!toon || toon->type != "show")
+                       throw ApiError(404, "Unknown video.");
+                   const std::string kind = req.matches[4].str();
+                   SendFixture(res, "hls/" + req.matches[2].str() + req.matches[3].str(),
+                               kind == "m3u8" ? "application/vnd.apple.mpegurl"
+                               : kind == "ts" ? "video/mp2t"
+                                              : "text/vtt");
+               }));
+    server.Get(R"(/content/preview/(\d+)\.mp4)",
+               ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
+                   const CatalogueToon* toon = _catalogue->FindToon(std::stoi(req.matches[1].str()));
+                   if (!toon || toon->type != "show")
+                       throw ApiError(404, "Unknown preview.");
+                   SendFixture(res, "preview/clip.mp4", "video/mp4");
                }));
     // A page of another origin than the community's that posts what community pages post.
     server.Get(R"(/pages/([A-Za-z0-9_.-]+))",

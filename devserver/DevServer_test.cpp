@@ -75,6 +75,49 @@ TEST_F(DevServerTest, AnswersAreGzippedForClientsThatAcceptItAndNeverInBrotli)
     }
 }
 
+TEST_F(DevServerTest, ShowEpisodesPlayTheVideoFixtureAndShowsPreviewTheirClip)
+{
+    const json show = GetData("/api/v2/toons/toons/21?include=episodes,media");
+    ASSERT_EQ(show["type"], "show");
+    const std::string episode = "/content/video/" + std::to_string(show["episodes"][0]["id"].get<int>());
+    auto master = Get(episode + "/master.m3u8");
+    ASSERT_TRUE(master);
+    EXPECT_EQ(master->status, 200);
+    EXPECT_NE(master->body.find("RESOLUTION=270x480"), std::string::npos);
+    auto segment = Get(episode + "/v540/seg1.ts");
+    ASSERT_TRUE(segment);
+    EXPECT_EQ(segment->status, 200);
+    const std::size_t full = segment->body.size();
+    EXPECT_EQ(Get(episode + "/subs_en.vtt")->status, 200);
+    EXPECT_EQ(Get(episode + "/../master.m3u8")->status, 404);
+
+    // A comic's episode has no video; every cover_video of a show names its preview clip.
+    const json comic = GetData("/api/v2/toons/toons/1?include=episodes");
+    EXPECT_EQ(Get("/content/video/" + std::to_string(comic["episodes"][0]["id"].get<int>()) + "/master.m3u8")->status,
+              404);
+    for (const json& media : show["media"]) {
+        if (media["collection"] == "cover_video") {
+            for (const json& url : media["urls"]) {
+                EXPECT_EQ(url, _server->BaseUrl() + "/content/preview/21.mp4");
+            }
+        }
+    }
+    auto clip = Get("/content/preview/21.mp4");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->status, 200);
+    EXPECT_EQ(clip->get_header_value("Content-Type"), "video/mp4");
+    EXPECT_EQ(Get("/content/preview/1.mp4")->status, 404);
+
+    // `truncate` cuts the real answer's body, once.
+    AddFault({{"path", episode + "/v540/seg1.ts"}, {"truncate", 1000}, {"times", 1}});
+    auto cut = Get(episode + "/v540/seg1.ts");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->status, 200);
+    EXPECT_EQ(cut->body.size(), 1000u);
+    EXPECT_FALSE(cut->has_header("X-Devserver-Truncate"));
+    EXPECT_EQ(Get(episode + "/v540/seg1.ts")->body.size(), full);
+}
+
 TEST_F(DevServerTest, InjectedStatusAppearsOnlyOnMatchingPaths)
 {
     for (int status : {401, 402, 404, 500, 503}) {

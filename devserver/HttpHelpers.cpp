@@ -351,4 +351,14 @@ JsonText PageWindow::Render(size_t total, const std::function<nlohmann::json(siz
         total, [&](JsonWriter& out, size_t i) { out.Json(item(i)); }, baseUrl, req);
 }
 
+void HttpHelpers::CutIfAsked(httplib::Response& res)
+{
+    if (!res.has_header(TruncateHeader))
+        return;
+    const std::size_t bytes = std::stoul(res.get_header_value(TruncateHeader));
+    res.headers.erase(TruncateHeader);
+    if (res.body.size() > bytes)
+        res.body.resize(bytes);
+}
+
 } // namespace Quillora::DevServer

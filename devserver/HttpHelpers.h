@@ -31,6 +31,10 @@ public:
     // here, so httplib never compresses on its own (brotli at its slowest level for clients
     // that list "br").
     static void EncodeBody(const httplib::Request& req, httplib::Response& res);
+    // Carries a `truncate` fault from before routing to the route's answer; never sent.
+    static constexpr const char* TruncateHeader = "X-Devserver-Truncate";
+    // Cuts the answer's body as a `truncate` fault asked; before EncodeBody.
+    static void CutIfAsked(httplib::Response& res);
     static bool AcceptsGzip(const httplib::Request& req);
 
     // A query parameter; absent and empty values both count as absent.

@@ -44,6 +44,7 @@ httplib::Server::Handler ServerContext::Handle(std::function<void(const httplib:
         } catch (const std::exception& e) {
             HttpHelpers::SendError(res, 500, std::string("Server error: ") + e.what());
         }
+        HttpHelpers::CutIfAsked(res);
         HttpHelpers::EncodeBody(req, res);
     };
 }

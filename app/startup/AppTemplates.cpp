@@ -17,6 +17,7 @@
 #include "src/screens/UniversalPopup.h"
 #include "src/screens/language/LanguageSelectorScreen.h"
 #include "src/screens/network/FailedRequestPopup.h"
+#include "src/media/preview/VideoPreviewTemplates.h"
 #include "src/series/likes/LikesFavoritesTemplates.h"
 #include "src/series/cards/CardTemplates.h"
 #include "src/series/cards/ToonCardTemplates.h"
@@ -37,6 +38,7 @@ void RegisterAppTemplates()
     Reader::ReadPageScreenTemplate::Register(templates);
     Commerce::CountersTemplates::Register(templates);
     Series::LikesFavoritesTemplates::Register(templates);
+    VideoPreviewTemplates::Register(templates);
     Commerce::UnlockStripPopup::RegisterTemplate(templates);
     Commerce::UnlockAllEpisodesPopup::RegisterTemplate(templates);
     Engagement::NoAdsPopup::RegisterTemplate(templates);

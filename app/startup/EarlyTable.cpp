@@ -3,6 +3,7 @@
 #include "app/startup/SceneZero.h"
 #include "app/startup/StartFailurePopups.h"
 #include "platform/device/DeviceFolders.h"
+#include "platform/media/MpvPreviewPlayer.h"
 #include "platform/device/PreferenceStore.h"
 #include "platform/device/ProtectedKeyStore.h"
 #include "platform/net/HttpClient.h"
@@ -25,6 +26,7 @@
 #include "src/core/config/RemoteConfigController.h"
 #include "src/core/localization/LocalizationManager.h"
 #include "src/core/startup/ApplicationFocusDispatcher.h"
+#include "src/media/preview/VideoPreviewController.h"
 #include "src/core/startup/InitialLoadscreen.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 #include "src/core/startup/ManagersFacade.h"
@@ -95,7 +97,8 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     early.BindFactory<ManagersFacade::Factory>(InstallRegularPhase);
     early.Bind<ScreenFactoryEarlyInitialization>();
     early.Bind<UiBlocker>().FromInstance(zero.Blocker());
-    // VideoPreviewController: comes with the media players.
+    early.Bind<Platform::MpvPreviewPlayerFactory>().As<Platform::IPreviewPlayerFactory>();
+    early.Bind<VideoPreviewController>().FromInstance(VideoPreviewController::CreateUnder(zero.Root(), early));
     early.Bind<WebViewTemplate>();
 
     // Cycles are cut once, here: the localization manager gets its remote texts and emoji
@@ -105,8 +108,10 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     early.Bind<ProfileLink>();
     early.Bind<AnalyticsLink>();
     early.Bind<AttributionLink>();
-    early.Bind<UI::ContentLoaderPool>().FromFactory(
-        [](Container& c) { return std::make_unique<UI::ContentLoaderPool>(&c.Resolve<Platform::HttpClient>()); });
+    early.Bind<UI::ContentLoaderPool>().FromFactory([](Container& c) {
+        return std::make_unique<UI::ContentLoaderPool>(&c.Resolve<Platform::HttpClient>(),
+                                                       c.Resolve<Platform::DeviceFolders>().TemporaryCachePath());
+    });
     early.Bind<UI::RemoteLocalizationSource>().As<Localization::IRemoteLocalizationSource>().FromFactory(
         [](Container& c) {
             return std::make_unique<UI::RemoteLocalizationSource>(c.Resolve<Network::Client>(),

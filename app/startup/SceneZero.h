@@ -36,6 +36,7 @@ public:
     UILayers& Layers() const { return *_layers; }
     InitialLoadscreen& Loadscreen() const { return *_loadscreen; }
     UiBlocker& Blocker() const { return *_blocker; }
+    Platform::Node& Root() const { return *_root; }
 
     void Initialize() override;
     void Dispose() override;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <regex>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -275,7 +276,13 @@ ContentLoader::LoadVideoClipFromUrl(std::string prefix, std::string url, Platfor
         Platform::CancellationTokenSource::CreateLinkedTokenSource(cancellationToken, _cancellationTokenSource.Token());
     SetState(LoadingState::Loading);
     const std::filesystem::path folder = _pool.TemporaryCachePath();
-    const std::string path = (folder / (prefix + GetExtension(url))).string();
+    // The server names the address: only a plain extension goes into the file name, so a query,
+    // a separator or a long tail cannot pick where the file lands or how a player reads it.
+    std::string extension = GetExtension(url);
+    static const std::regex PlainExtension(R"(\.[A-Za-z0-9]{1,8})");
+    if (!std::regex_match(extension, PlainExtension))
+        extension.clear();
+    const std::string path = (folder / (prefix + extension)).string();
 
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): a plain lambda, not a coroutine.
     auto fail = [&](const std::string& error) {

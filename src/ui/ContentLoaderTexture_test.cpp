@@ -264,6 +264,32 @@ TEST_F(ContentLoaderFileTest, DownloadsIntoTheTemporaryCacheUnderThePrefix)
     loader->Release();
 }
 
+TEST_F(ContentLoaderFileTest, KeepsOnlyAPlainExtensionOfTheAddress)
+{
+    struct Case {
+        std::string address;
+        std::string file;
+    };
+    const std::vector<Case> cases = {{"clip.mp4", "preview_1.mp4"},
+                                     {"clip.mp4?v=2", "preview_1"},
+                                     {"clip.mp4.a-b", "preview_1"},
+                                     {"clip.averyverylongone", "preview_1"},
+                                     {"clip.m%20p4", "preview_1"}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(cache.Path());
+        std::string served = c.address.substr(0, c.address.find('?'));
+        if (const auto space = served.find("%20"); space != std::string::npos)
+            served.replace(space, 3, " ");
+        Serve(served, {"moving pictures", "video/mp4"});
+        ContentLoader* loader = pool.GetFromPool();
+        Platform::Task<ContentLoader::VideoClipResult> loading =
+            loader->LoadVideoClipFromUrl("preview_1", server.Url("/files/" + c.address), {});
+        ASSERT_TRUE(loop.RunUntil([&] { return loading.IsCompleted(); }, 20000));
+        EXPECT_EQ(loading.GetResult().filePath, (cache.Path() / c.file).string()) << c.address;
+        loader->Release();
+    }
+}
+
 TEST_F(ContentLoaderFileTest, FailedOrCancelledDownloadLeavesNoFileAndNoPath)
 {
     ContentLoader* loader = pool.GetFromPool();

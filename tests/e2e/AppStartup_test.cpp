@@ -98,6 +98,8 @@
 #include "src/screens/ScreensRegistry.h"
 #include "src/screens/ScreensRegistryManager.h"
 #include "src/screens/UiBlocker.h"
+#include "src/media/preview/VideoPreviewController.h"
+#include "platform/media/MpvPreviewPlayer.h"
 #include "src/screens/UniversalPopupHelper.h"
 #include "src/screens/hints/HintService.h"
 #include "src/screens/launch/DeepLinkToonLoader.h"
@@ -338,6 +340,8 @@ std::vector<Expected> EarlyPhase()
             Class<ManagersFacade::Factory>(),
             Class<ScreenFactoryEarlyInitialization>(),
             Class<UiBlocker>(),
+            Class<Platform::MpvPreviewPlayerFactory>(),
+            Class<VideoPreviewController>(),
             Class<WebViewTemplate>(),
             Class<Analytics::AdvertisingIdController>(),
             Class<Analytics::AttController>(),

@@ -12,6 +12,7 @@
 #include "src/backend/resources/TagResourceExtensions.h"
 #include "src/backend/resources/ToonResourceExtensions.h"
 #include "src/core/logging/Vessik.h"
+#include "src/media/IVideoPreviewView.h"
 #include "src/series/cards/ContentCategoryTag.h"
 #include "src/series/cards/EpisodesCounter.h"
 #include "src/series/labels/LabelsContainer.h"
@@ -103,6 +104,8 @@ void ToonCard<T>::SetData(std::shared_ptr<T> data)
     _coverRequests = 0;
     _coverRetry.Cancel();
     _coverRetry = Platform::CancellationTokenSource();
+    if (_parts.videoPreviewView && !_toon)
+        _parts.videoPreviewView->Setup(nullptr);
     RequestCover();
 
     if (_parts.name)
@@ -190,6 +193,8 @@ void ToonCard<T>::OnCoverLoadFinished(bool success)
 {
     if (success) {
         _coverLoaded.Reset();
+        if (_parts.videoPreviewView)
+            _parts.videoPreviewView->Setup(_toon.get());
         return;
     }
     if (!_toon || _coverUrl.empty())

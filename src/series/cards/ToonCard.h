@@ -20,6 +20,9 @@ class Text;
 namespace Orvane::UI {
 class LoadableImage;
 }
+namespace Orvane {
+class IVideoPreviewView;
+}
 
 namespace Orvane::Series {
 
@@ -57,6 +60,8 @@ public:
         Platform::Node* favorite = nullptr;
         LabelsContainer<T>* labelsContainer = nullptr;
         ContentCategoryTag* contentCategoryTag = nullptr;
+        // The preview clip over the cover; told the title once the cover has loaded.
+        IVideoPreviewView* videoPreviewView = nullptr;
     };
     void SetParts(const Parts& parts) { _parts = parts; }
 

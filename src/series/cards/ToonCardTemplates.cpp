@@ -13,6 +13,7 @@
 #include "src/series/cards/ContentCategoryTag.h"
 #include "src/series/cards/ToonCard.h"
 #include "src/series/cards/ToonCardLibraryLastOpened.h"
+#include "src/series/cards/VideoPreviewSlot.h"
 #include "src/series/cards/ToonCardSorted.h"
 #include "src/series/labels/CardLabelTemplates.h"
 #include "src/series/labels/LibraryToonResourceLabelsContainer.h"
@@ -142,6 +143,7 @@ TCard& BuildLibrary(Platform::Node& root, const char* name)
     auto parts = CommonParts<Protocol::LibraryToonResource, LibraryToonResourceLabelsContainer>(
         root, 200, ToonCardTemplates::LibraryCardHeight - 2 * Inset, InfoLeft, Inset);
     parts.contentCategoryTag = &CardTemplates::BuildContentCategoryTag(*root.Find("Cover"), 5, 216);
+    parts.videoPreviewView = AddVideoPreviewView(*root.Find("Cover"), "");
     Platform::Text& episodes = Line(root, "Episodes", InfoLeft, 48, 190, 44, 30, Muted);
     Platform::Node& bar = UI::TopBandNode(root, "Progress", InfoLeft, 48, 248, 12);
     bar.AddComponent<Platform::Image>().SetColor(Track);

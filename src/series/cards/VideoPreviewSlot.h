@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace Platform {
+class Node;
+}
+namespace Orvane {
+class IVideoPreviewView;
+}
+
+namespace Orvane::Series {
+
+// Puts the title's preview clip over a cover node, for the placement given (may be empty); null
+// when the app has no preview template.
+IVideoPreviewView* AddVideoPreviewView(Platform::Node& cover, std::string placementId);
+
+} // namespace Orvane::Series
