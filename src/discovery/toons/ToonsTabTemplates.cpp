@@ -131,7 +131,7 @@ void BuildFullScreenCard(Platform::Node& root)
     shade.Transform().SetAnchorMax({1, 0});
     shade.Transform().SetPivot({0.5f, 0});
     shade.Transform().SetOffsetMin({0, 0});
-    shade.Transform().SetOffsetMax({0, 220});
+    shade.Transform().SetOffsetMax({0, 240});
     auto& shadeImage = shade.AddComponent<Platform::Image>();
     shadeImage.SetColor(Shade);
     shadeImage.SetRaycastTarget(false);
@@ -160,18 +160,20 @@ void BuildRow(Platform::Node& root, const char* name)
 void BuildContentToggle(Platform::Node& root)
 {
     root.SetName("ContentTypeToggle");
-    root.Transform().SetSizeDelta({236, 150});
-    UI::PreferredSize(root, 236, 150);
+    root.Transform().SetSizeDelta({228, 150});
+    UI::PreferredSize(root, 228, 150);
     Platform::Image& background = root.AddComponent<Platform::Image>();
     background.SetColor(Chip);
     auto& toggle = root.AddComponent<UI::MultiGraphicsToggle>();
+    Platform::Node& mark = Filled(root, "Selected", 0, 0, 0, 0);
+    auto& markImage = mark.AddComponent<Platform::Image>();
+    markImage.SetColor(Platform::Color(0.78f, 0.74f, 1, 1));
+    markImage.SetRaycastTarget(false);
+    toggle.SetMarkGraphic(&markImage);
     Platform::Image& icon = UI::AppIcons::AddIcon(root, UI::AppIcons::Show, Muted, 64, {0.5f, 1}, {0, -48});
     Platform::Node& labelNode = UI::TopBandNode(root, "Label", 0, 0, 90, 50);
     Localization::TextLocalizer& label =
         UI::MiddleLabel(labelNode, 30, Ink, Platform::HorizontalTextAlignment::Center);
-    toggle.SetColorForState(&background, Chip, UI::MultigraphicState::Normal);
-    toggle.SetIsOnColorState(&background, Platform::Color(0.78f, 0.74f, 1, 1));
-    toggle.SetIsOnColorState(&icon, Accent);
     auto& contentToggle = root.AddComponent<ContentTypeToggle>();
     contentToggle.SetParts(&toggle, &icon, &label, ContentTypeTogglesSettings::Default());
 }
@@ -179,8 +181,8 @@ void BuildContentToggle(Platform::Node& root)
 void BuildGenreButton(Platform::Node& root)
 {
     root.SetName("GenreFilterButton");
-    root.Transform().SetSizeDelta({236, 190});
-    UI::PreferredSize(root, 236, 190);
+    root.Transform().SetSizeDelta({228, 190});
+    UI::PreferredSize(root, 228, 190);
     root.AddComponent<Platform::Image>().SetColor(Clear);
     GenreFilterButton::Parts parts;
     parts.canvasGroup = &root.AddComponent<Platform::CanvasGroup>();
@@ -189,7 +191,7 @@ void BuildGenreButton(Platform::Node& root)
     outline.AddComponent<Platform::Image>().SetColor(Platform::Color(0.78f, 0.74f, 1, 1));
     outline.GetComponent<Platform::Image>()->SetRaycastTarget(false);
     parts.selectionOutline = &outline;
-    Platform::Node& iconArea = UI::TopLeftNode(root, "Icon", 58, 12, 120, 120);
+    Platform::Node& iconArea = UI::TopLeftNode(root, "Icon", 54, 12, 120, 120);
     parts.loadableImage = &Cover(iconArea);
     parts.genreNameText =
         &UI::MiddleText(UI::TopBandNode(root, "Name", 4, 4, 136, 48), 30, Ink, Platform::HorizontalTextAlignment::Center);

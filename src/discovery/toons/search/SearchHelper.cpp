@@ -53,7 +53,7 @@ const std::vector<std::string>& SearchHelper::HelperDatabase()
 {
     static const std::vector<std::string> database = {
         // Titles of the catalogue's own stories.
-        "Bright Harbor", "Crimson Crown", "Silent Storm", "Golden Garden", "Hidden Comet", "Lost Lantern",
+        "Wild Storm", "Paper Oath", "Paper Moon", "Ashen Orchard", "Golden Diner", "Hidden Archive",
         "vampires", "werewolves", "magic", "dystopia", "thriller", "drama", "adventures", "mystery", "bisexual",
         "spy", "wedding", "action", "hot"};
     return database;
