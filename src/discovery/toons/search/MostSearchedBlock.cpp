@@ -68,6 +68,7 @@ void MostSearchedBlock::OnDestroy()
 
 void MostSearchedBlock::OnResponse(const std::shared_ptr<Protocol::GetBlocksResponse>& response)
 {
+    ++_responseCount;
     std::shared_ptr<Protocol::SearchResponseData> block;
     if (response && response->data && response->data->search && !response->data->search->empty() &&
         response->data->search->front())

@@ -74,6 +74,8 @@ public:
     void OnResponse(const std::shared_ptr<Protocol::GetBlocksResponse>& response);
     const std::optional<std::vector<std::string>>& SearchQueries() const { return _searchQueries; }
     const std::vector<Protocol::ToonResource>* Toons() const { return _hasToons ? &_toons : nullptr; }
+    // How many answers (or failures) of the blocks request have arrived.
+    int ResponseCount() const { return _responseCount; }
 
 private:
     void RebuildQueries();
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<UI::DataListScrollerController<Protocol::ToonResource>> _scrollerController;
     std::vector<Protocol::ToonResource> _toons;
     bool _hasToons = false;
+    int _responseCount = 0;
     std::optional<std::vector<std::string>> _searchQueries;
     Platform::Subscription _response;
 };
