@@ -7,6 +7,7 @@
 #include "src/commerce/PassManager.h"
 #include "src/community/AllBotsScreen.h"
 #include "src/community/ILoginController.h"
+#include "src/discovery/toons/TagFiltersPopup.h"
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/engagement/NoAdsPopup.h"
@@ -132,6 +133,10 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     ASSERT_NE(Screens().CreateScreen<Engagement::NoAdsPopup>(), nullptr);
     SettleAndUnwind();
     ASSERT_NE(Screens().CreateScreen<Login::LoginMethodsPopup>(), nullptr);
+    SettleAndUnwind();
+    auto* filters = Screens().CreateScreen<Discovery::TagFiltersPopup>();
+    ASSERT_NE(filters, nullptr);
+    filters->Init(nullptr, nullptr);
     SettleAndUnwind();
     auto* bots = Screens().CreateScreen<AllBotsScreen>();
     ASSERT_NE(bots, nullptr);
