@@ -95,10 +95,11 @@ private:
         std::string data;
         for (int i = first; i < last; ++i) {
             const int id = i + 1;
-            data += std::string(i > first ? "," : "") + R"({"id": )" + std::to_string(id) + R"(, "type": ")" +
-                    types[i % 4] + R"(", "title": "Title )" + std::to_string(id) +
-                    R"(", "episodes_count": 12, "views_count": 1000, "tags": [{"id": 1, "name": "Drama", "type": "genre"}], "media": )" +
-                    Cover(id) + "}";
+            data +=
+                std::string(i > first ? "," : "") + R"({"id": )" + std::to_string(id) + R"(, "type": ")" +
+                types[i % 4] + R"(", "title": "Title )" + std::to_string(id) +
+                R"(", "episodes_count": 12, "views_count": 1000, "tags": [{"id": 1, "name": "Drama", "type": "genre"}], "media": )" +
+                Cover(id) + "}";
         }
         const std::string from = last > first ? std::to_string(first + 1) : "null";
         const std::string to = last > first ? std::to_string(last) : "null";
@@ -162,8 +163,7 @@ void BM_CatalogueGridFlingWhilePageTwoArrives(benchmark::State& state)
     auto& tab = *dynamic_cast<Discovery::ToonsTab*>(screen->ToonsTab());
     tab.SetSelectedTab(Discovery::ToonsTab::Tab::Grid);
     loop.RunFrames(2);
-    auto* scroller =
-        main.Find("ToonsTab/Views/Grid")->GetComponentInChildren<Platform::RecyclingScroller>();
+    auto* scroller = main.Find("ToonsTab/Views/Grid")->GetComponentInChildren<Platform::RecyclingScroller>();
     const double copyMs = BenchFrames::FullScreenCopyMs(W, H);
 
     std::vector<double> frames;

@@ -153,6 +153,7 @@ OverlayDropdown& SortDropdown(Platform::Node& parent, const std::array<const cha
     dropdown.SetColors(Ink, Accent);
     dropdown.SetOptionsTemplate(std::string(T::SortOptions));
     std::vector<OverlayDropdown::Option> options;
+    options.reserve(keys.size());
     for (const char* key : keys)
         options.push_back({key, "", nullptr, nullptr});
     dropdown.SetOptions(std::move(options));
@@ -284,9 +285,9 @@ MyLibraryTab& BuildLibraryPanel(Platform::Node& panel)
 {
     Platform::Button& logoButton = PanelHeader(panel, "library_title");
     // The premium list is disabled: its button shares the last slot.
-    std::vector<TabSelectorButton*> buttons =
-        SubTabStrip(panel, {"library_tab_recent", "library_tab_favorites", "library_tab_limited", "library_tab_premium"},
-                    {"RecentlyViewed", "Favorite", "Limited", "Premium"}, 3);
+    std::vector<TabSelectorButton*> buttons = SubTabStrip(
+        panel, {"library_tab_recent", "library_tab_favorites", "library_tab_limited", "library_tab_premium"},
+        {"RecentlyViewed", "Favorite", "Limited", "Premium"}, 3);
 
     Platform::Node& lists = Inset(panel, "Lists", 0, T::HeaderHeight + T::SubTabsHeight, 0, 0);
     std::array<MyLibraryCategoryTab*, 4> tabs{};

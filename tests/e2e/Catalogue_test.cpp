@@ -52,7 +52,10 @@ protected:
 
     ScreenManager& Screens() { return run->Managers()->Resolve<ScreenManager>(); }
     MainScreen* Main() { return dynamic_cast<MainScreen*>(Screens().GetTopScreen()); }
-    ToonsTab& Tab() { return *dynamic_cast<ToonsTab*>(run->Managers()->Resolve<ScreenManager>().FindScreen<MainScreen>()->ToonsTab()); }
+    ToonsTab& Tab()
+    {
+        return *dynamic_cast<ToonsTab*>(run->Managers()->Resolve<ScreenManager>().FindScreen<MainScreen>()->ToonsTab());
+    }
     Platform::Node& Panel() { return Tab().GetNode(); }
     int Total() const
     {

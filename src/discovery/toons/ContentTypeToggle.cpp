@@ -40,6 +40,7 @@ std::optional<ContentTypeToggleSettings> ContentTypeTogglesSettings::TryGetSetti
 std::vector<Protocol::ToonTypeSingle> ContentTypeTogglesSettings::GetAvailableTypes() const
 {
     std::vector<Protocol::ToonTypeSingle> types;
+    types.reserve(_settings.size());
     for (const auto& entry : _settings)
         types.push_back(entry.contentType);
     return types;

@@ -235,7 +235,8 @@ void TagFiltersPopup::ResetAll()
 void TagFiltersPopup::OnTagsUpdated()
 {
     std::unordered_set<int> known;
-    for (Protocol::TagType type : {Protocol::TagType::Genre, Protocol::TagType::Generic, Protocol::TagType::ContentType})
+    for (Protocol::TagType type :
+         {Protocol::TagType::Genre, Protocol::TagType::Generic, Protocol::TagType::ContentType})
         for (const auto& tag : TagsOf(type))
             if (tag)
                 known.insert(tag->id);

@@ -69,7 +69,9 @@ protected:
     }
     static std::string CounterText(TagFiltersPopup& popup, const char* header)
     {
-        return Part(popup, std::string("Scroll/Content/") + header + "/Counter").GetComponent<Platform::Text>()->GetText();
+        return Part(popup, std::string("Scroll/Content/") + header + "/Counter")
+            .GetComponent<Platform::Text>()
+            ->GetText();
     }
     void Close(TagFiltersPopup& popup)
     {

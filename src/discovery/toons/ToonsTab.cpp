@@ -184,10 +184,9 @@ void ToonsTab::MakeController(MultipageScrollerContainer& container)
     _scrollerController = std::make_unique<ScrollerController>(container.ScrollerControllerSettings(), BuildRequest(),
                                                                _container, *container.Scroller());
     _scrollRect = &container.Scroller()->GetScrollRect();
-    _cellViewData = _scrollerController->OnSetCellViewData.Subscribe(
-        [this](Platform::RecyclingScrollerCellView& cell, UI::ScrollerControllerCellType, int) {
-            OnSetCellViewData(cell);
-        });
+    _cellViewData = _scrollerController->OnSetCellViewData.Subscribe([this](Platform::RecyclingScrollerCellView& cell,
+                                                                            UI::ScrollerControllerCellType,
+                                                                            int) { OnSetCellViewData(cell); });
     _dataReset = _scrollerController->MultipageRequest()->OnDataReset().Subscribe([this] { UpdateComicsContainers(); });
 }
 

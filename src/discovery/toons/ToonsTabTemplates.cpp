@@ -172,8 +172,7 @@ void BuildContentToggle(Platform::Node& root)
     toggle.SetMarkGraphic(&markImage);
     Platform::Image& icon = UI::AppIcons::AddIcon(root, UI::AppIcons::Show, Muted, 64, {0.5f, 1}, {0, -48});
     Platform::Node& labelNode = UI::TopBandNode(root, "Label", 0, 0, 90, 50);
-    Localization::TextLocalizer& label =
-        UI::MiddleLabel(labelNode, 30, Ink, Platform::HorizontalTextAlignment::Center);
+    Localization::TextLocalizer& label = UI::MiddleLabel(labelNode, 30, Ink, Platform::HorizontalTextAlignment::Center);
     auto& contentToggle = root.AddComponent<ContentTypeToggle>();
     contentToggle.SetParts(&toggle, &icon, &label, ContentTypeTogglesSettings::Default());
 }
@@ -193,8 +192,8 @@ void BuildGenreButton(Platform::Node& root)
     parts.selectionOutline = &outline;
     Platform::Node& iconArea = UI::TopLeftNode(root, "Icon", 54, 12, 120, 120);
     parts.loadableImage = &Cover(iconArea);
-    parts.genreNameText =
-        &UI::MiddleText(UI::TopBandNode(root, "Name", 4, 4, 136, 48), 30, Ink, Platform::HorizontalTextAlignment::Center);
+    parts.genreNameText = &UI::MiddleText(UI::TopBandNode(root, "Name", 4, 4, 136, 48), 30, Ink,
+                                          Platform::HorizontalTextAlignment::Center);
     parts.selectionColor = Accent;
     root.AddComponent<GenreFilterButton>().SetParts(parts);
 }
@@ -230,7 +229,8 @@ Platform::Node& FlowSection(Platform::Node& column, const char* name)
     Platform::Node& flow = column.CreateChild(name);
     auto& layout = flow.AddComponent<Platform::FlowLayoutGroup>();
     layout.SetSpacing({16, 16});
-    flow.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(Platform::ContentSizeFitter::FitMode::PreferredSize);
+    flow.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
+        Platform::ContentSizeFitter::FitMode::PreferredSize);
     return flow;
 }
 
@@ -392,7 +392,8 @@ SearchScreen& ToonsTabTemplates::BuildSearchView(Platform::Node& parent)
     rowsLayout.SetChildControlHeight(false);
     rowsLayout.SetChildForceExpandWidth(true);
     rowsLayout.SetChildForceExpandHeight(false);
-    rows.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(Platform::ContentSizeFitter::FitMode::PreferredSize);
+    rows.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
+        Platform::ContentSizeFitter::FitMode::PreferredSize);
     rows.Transform().SetAnchorMin({0, 1});
     rows.Transform().SetAnchorMax({1, 1});
     rows.Transform().SetPivot({0.5f, 1});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "src/discovery/MainScreen.h"

@@ -19,7 +19,8 @@ void TextButtonsInstaller::AddButton(const std::string& text, std::function<void
 {
     if (!_container || _buttonTemplate.empty())
         return;
-    Platform::Node& node = Platform::TemplateRegistry::Shared().Instantiate(_buttonTemplate, _container, true, _diContainer);
+    Platform::Node& node =
+        Platform::TemplateRegistry::Shared().Instantiate(_buttonTemplate, _container, true, _diContainer);
     auto* button = node.GetComponent<UI::TextButton>();
     if (!button)
         return;
@@ -54,7 +55,7 @@ void MostSearchedBlock::Start()
     request->slugs = {"search"};
     request->parseResponseInASeparateThread = true;
     _requestWrapper = std::make_unique<Protocol::RequestWrapper<Protocol::GetBlocksResponse>>(request, *_client,
-                                                                                             _localizationManager);
+                                                                                              _localizationManager);
     _response = _requestWrapper->OnResponseOrNull().Subscribe(
         [this](std::shared_ptr<Protocol::GetBlocksResponse> response) { OnResponse(response); });
 }

@@ -53,9 +53,9 @@ const std::vector<std::string>& SearchHelper::HelperDatabase()
 {
     static const std::vector<std::string> database = {
         // Titles of the catalogue's own stories.
-        "Wild Storm", "Paper Oath", "Paper Moon", "Ashen Orchard", "Golden Diner", "Hidden Archive",
-        "vampires", "werewolves", "magic", "dystopia", "thriller", "drama", "adventures", "mystery", "bisexual",
-        "spy", "wedding", "action", "hot"};
+        "Wild Storm", "Paper Oath", "Paper Moon", "Ashen Orchard", "Golden Diner", "Hidden Archive", "vampires",
+        "werewolves", "magic",      "dystopia",   "thriller",      "drama",        "adventures",     "mystery",
+        "bisexual",   "spy",        "wedding",    "action",        "hot"};
     return database;
 }
 

@@ -34,8 +34,7 @@ class SearchScreen final : public Platform::Component {
 public:
     static constexpr std::string_view LogChannel = "SearchScreen";
 
-    using ScrollerController =
-        UI::MultipageRequestScrollerController<Protocol::SearchResponse, Protocol::ToonResource>;
+    using ScrollerController = UI::MultipageRequestScrollerController<Protocol::SearchResponse, Protocol::ToonResource>;
 
     struct Parts {
         SearchInputField* searchInputField = nullptr;

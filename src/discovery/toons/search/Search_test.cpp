@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -116,7 +117,7 @@ TEST(SearchQueryTest, AQueryIsCutToTwoHundredFiftyFiveUnitsNeverInsideAPair)
         {emojis, emojis.substr(0, 127 * emoji.size())},
         {"a" + emojis, "a" + emojis.substr(0, 127 * emoji.size())},
         {std::string(254, 'c') + emoji, std::string(254, 'c')},
-        {std::string(200, 'd') + cyrillic, std::string(200, 'd') + cyrillic.substr(0, 55 * 2)},
+        {std::string(200, 'd') + cyrillic, std::string(200, 'd') + cyrillic.substr(0, std::size_t{55} * 2)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SearchInputField::CutQuery(c.text), c.expected) << c.text.size();
