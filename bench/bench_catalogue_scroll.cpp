@@ -27,6 +27,7 @@
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RecyclingScroller.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/window/FramePresenter.h"
 #include "src/backend/client/IGameClient.h"
 #include "src/discovery/MainScreen.h"
@@ -98,7 +99,7 @@ private:
             data +=
                 std::string(i > first ? "," : "") + R"({"id": )" + std::to_string(id) + R"(, "type": ")" +
                 types[i % 4] + R"(", "title": "Title )" + std::to_string(id) +
-                R"(", "episodes_count": 12, "views_count": 1000, "tags": [{"id": 1, "name": "Drama", "type": "genre"}], "media": )" +
+                R"(", "episodes_count": 12, "views_count": 1000, "tags": [{"id": 1, "name": "Drama", "type": "genre", "color": "#FF8800"}], "media": )" +
                 Cover(id) + "}";
         }
         const std::string from = last > first ? std::to_string(first + 1) : "null";
@@ -158,16 +159,21 @@ void BM_CatalogueGridFlingWhilePageTwoArrives(benchmark::State& state)
     options.followScreen = true;
     Platform::FramePresenter presenter(loop, *renderer, options);
     auto* screen = main.GetComponent<Discovery::MainScreen>();
+    // The tab bar picks its first tab when it starts.
+    loop.RunFrames(2);
     screen->SelectTab(Discovery::MainScreen::Tab::Toons, false);
     loop.RunFrames(2);
     auto& tab = *dynamic_cast<Discovery::ToonsTab*>(screen->ToonsTab());
     tab.SetSelectedTab(Discovery::ToonsTab::Tab::Grid);
-    loop.RunFrames(2);
+    loop.RunFrames(60);
     auto* scroller = main.Find("ToonsTab/Views/Grid")->GetComponentInChildren<Platform::RecyclingScroller>();
     const double copyMs = BenchFrames::FullScreenCopyMs(W, H);
 
     std::vector<double> frames;
     double longestWhileParsing = 0;
+    double longestCpuWhileParsing = 0;
+    int pagesReleased = 0;
+    float endPosition = 0;
     for (auto _ : state) {
         // A fresh list from page 1, every type, its covers on screen.
         tab.SetFilters({}, Protocol::ToonTypeFlags::All);
@@ -186,20 +192,28 @@ void BM_CatalogueGridFlingWhilePageTwoArrives(benchmark::State& state)
         Platform::Subscription updated =
             tab.Controller()->MultipageRequest()->OnDataUpdated().Subscribe([&](int, const auto&) { ++arrived; });
         // Pointer positions count from the bottom: moving up shows the titles further down.
-        input.Fling({W / 2.0f, H * 0.15f}, {W / 2.0f, H * 0.7f}, 3);
         bool released = false;
         for (int f = 0; f < 120; ++f) {
+            if (f % 30 == 0)
+                input.Fling({W / 2.0f, H * 0.15f}, {W / 2.0f, H * 0.7f}, 3);
             if (!released && client.HasHeld()) {
                 client.Release();
                 released = true;
+                ++pagesReleased;
             }
+            // The page is parsing from its release until its titles are in.
+            const bool parsing = released && arrived < Titles - PerPage;
             const auto start = Clock::now();
+            const double cpuStart = BenchFrames::ThreadCpuMs();
             loop.RunFrames(1);
             const double ms = Ms(Clock::now() - start);
             frames.push_back(ms);
-            if (released && arrived < Titles - PerPage)
+            if (parsing) {
                 longestWhileParsing = std::max(longestWhileParsing, ms);
+                longestCpuWhileParsing = std::max(longestCpuWhileParsing, BenchFrames::ThreadCpuMs() - cpuStart);
+            }
         }
+        endPosition = scroller->NormalizedScrollPosition();
         scroller->GetScrollRect().SetVerticalNormalizedPosition(1);
     }
     std::sort(frames.begin(), frames.end());
@@ -211,6 +225,9 @@ void BM_CatalogueGridFlingWhilePageTwoArrives(benchmark::State& state)
     state.counters["p50_over_copy"] = p50 / copyMs;
     state.counters["p99_over_copy"] = p99 / copyMs;
     state.counters["longest_frame_while_parsing_ms"] = longestWhileParsing;
+    state.counters["longest_frame_cpu_while_parsing_ms"] = longestCpuWhileParsing;
+    state.counters["second_pages_during_fling"] = pagesReleased;
+    state.counters["end_position"] = endPosition;
     Platform::Screen::Reset();
 }
 BENCHMARK(BM_CatalogueGridFlingWhilePageTwoArrives)->Unit(benchmark::kMillisecond)->Iterations(10);
