@@ -184,9 +184,10 @@ void ToonsTab::MakeController(MultipageScrollerContainer& container)
     _scrollerController = std::make_unique<ScrollerController>(container.ScrollerControllerSettings(), BuildRequest(),
                                                                _container, *container.Scroller());
     _scrollRect = &container.Scroller()->GetScrollRect();
-    _cellViewData = _scrollerController->OnSetCellViewData.Subscribe([this](Platform::RecyclingScrollerCellView& cell,
-                                                                            UI::ScrollerControllerCellType,
-                                                                            int) { OnSetCellViewData(cell); });
+    _cellViewData = _scrollerController->OnSetDataViewValue.Subscribe(
+        [this](UI::ScrollerDataView<Protocol::ToonResource>& view, int, const Protocol::ToonResource*) {
+            OnSetDataViewValue(view);
+        });
     _dataReset = _scrollerController->MultipageRequest()->OnDataReset().Subscribe([this] { UpdateComicsContainers(); });
 }
 
@@ -301,10 +302,10 @@ void ToonsTab::UpdateFiltersButton()
         _parts.filtersButton->SetSpriteForState(_parts.filtersButtonIcon, sprite, UI::MultigraphicState::Normal);
 }
 
-void ToonsTab::OnSetCellViewData(Platform::RecyclingScrollerCellView& cell)
+void ToonsTab::OnSetDataViewValue(UI::ScrollerDataView<Protocol::ToonResource>& view)
 {
     const int sorting = _parts.sortingDropdown ? _parts.sortingDropdown->SelectedIndex() : 0;
-    for (auto* card : cell.GetNode().GetComponentsInChildren<Series::ToonCardSorted>())
+    if (auto* card = dynamic_cast<Series::ToonCardSorted*>(&view))
         card->UpdateSorting(static_cast<Series::ToonCardSorted::Sorting>(sorting));
 }
 

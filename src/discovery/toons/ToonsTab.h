@@ -24,7 +24,6 @@ class Button;
 class Container;
 class Image;
 class Node;
-class RecyclingScrollerCellView;
 class RectTransform;
 class ScrollRect;
 class Sprite;
@@ -134,7 +133,7 @@ private:
     void OnSelectedTabChanged();
     void OnLanguageChanged();
     void SubscribeRefresh(MultipageScrollerContainer& container);
-    void OnSetCellViewData(Platform::RecyclingScrollerCellView& cell);
+    void OnSetDataViewValue(UI::ScrollerDataView<Protocol::ToonResource>& view);
     void OpenPopup(const Filters& tags, const ContentTypes& contentTypes);
     MultipageScrollerContainer* ContainerOf(int tabIndex) const;
 

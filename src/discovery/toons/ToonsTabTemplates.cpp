@@ -211,7 +211,7 @@ void BuildTrendingButton(Platform::Node& root)
 }
 
 // A section title with its counter on the right.
-Platform::Text& SectionHeader(Platform::Node& column, const char* name, const char* key, bool withCounter)
+Platform::Text& SectionHeader(Platform::Node& column, const char* name, const char* key)
 {
     Platform::Node& header = column.CreateChild(name);
     UI::PreferredSize(header, 0, 72);
@@ -219,8 +219,6 @@ Platform::Text& SectionHeader(Platform::Node& column, const char* name, const ch
     Platform::Node& counter = Filled(header, "Counter", 680, 0, 0, 0);
     Platform::Text& text = UI::MiddleText(counter, 32, Accent, Platform::HorizontalTextAlignment::Right);
     counter.SetActive(false);
-    if (!withCounter)
-        counter.SetActive(false);
     return text;
 }
 
@@ -269,16 +267,16 @@ void BuildTagFiltersPopup(Platform::Node& root)
         Platform::ContentSizeFitter::FitMode::PreferredSize);
 
     TagFiltersPopup::Parts parts;
-    SectionHeader(content->GetNode(), "ContentHeader", "filters_content_types", false);
+    SectionHeader(content->GetNode(), "ContentHeader", "filters_content_types");
     Platform::Node& toggles = FlowSection(content->GetNode(), "ContentToggles");
     parts.contentToggleTemplate = std::string(T::ContentToggle);
     parts.contentTogglesContainer = &toggles;
     parts.toggleGroup = &toggles.AddComponent<CustomToggleGroup>();
     parts.togglesSettings = ContentTypeTogglesSettings::Default();
-    parts.selectedGenresCountText = &SectionHeader(content->GetNode(), "GenresHeader", "filters_genres", true);
+    parts.selectedGenresCountText = &SectionHeader(content->GetNode(), "GenresHeader", "filters_genres");
     parts.genreButtonTemplate = std::string(T::GenreButton);
     parts.genreButtonsContainer = &FlowSection(content->GetNode(), "Genres");
-    parts.selectedGenericCountText = &SectionHeader(content->GetNode(), "TagsHeader", "filters_tags", true);
+    parts.selectedGenericCountText = &SectionHeader(content->GetNode(), "TagsHeader", "filters_tags");
     Platform::Node& tagsNode = content->GetNode().CreateChild("GenericTags");
     Platform::Text& tagsText = tagsNode.AddComponent<Platform::Text>();
     tagsText.SetFontSize(36);

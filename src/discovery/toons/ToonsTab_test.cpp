@@ -15,6 +15,8 @@
 #include "src/discovery/toons/ToonsFixture_testsupport.h"
 #include "src/screens/overlay/OverlayDropdown.h"
 #include "src/screens/tabs/TabSelector.h"
+#include "src/series/cards/ToonCardSorted.h"
+#include "src/ui/ScrollRectRefreshIndicator.h"
 
 namespace Orvane::Discovery {
 namespace {
@@ -95,9 +97,10 @@ TEST_F(ToonsTabTest, TheFiltersCountIsTheTagsPlusOneForOtherTypesThanShows)
         EXPECT_EQ(tab.ActiveFiltersCount(), c.count);
         EXPECT_EQ(tab.IsFiltersDefault(), c.count == 0);
         EXPECT_EQ(Node("Views/SortRow/FiltersButton/Counter").ActiveSelf(), c.count != 0);
-        if (c.count)
+        if (c.count) {
             EXPECT_EQ(Node("Views/SortRow/FiltersButton/Counter").GetComponent<Platform::Text>()->GetText(),
                       std::to_string(c.count));
+        }
         EXPECT_TRUE(Has(c.query)) << Last();
     }
     EXPECT_FALSE(Has("filter[tag_id]")) << "no empty tag filter";
@@ -155,12 +158,22 @@ TEST_F(ToonsTabTest, ASubTabSwitchReloadsFromPageOneAndEmptyOrNotFollowsTheTotal
     auto* grid = Node("Views/Grid").GetComponent<MultipageScrollerContainer>();
     EXPECT_FALSE(grid->NoComicsContainer()->ActiveSelf()) << "not known yet: the list shows";
     EXPECT_TRUE(grid->HasComicsContainer()->ActiveSelf());
+    tab.SortingDropdown()->SetSelectedIndex(static_cast<int>(ToonsTab::Sorting::Likes));
     Answer(3, 3);
     EXPECT_TRUE(grid->HasComicsContainer()->ActiveSelf());
+    const auto cards = Node("Views/Grid").GetComponentsInChildren<Series::ToonCardSorted>();
+    ASSERT_FALSE(cards.empty());
+    for (const auto* card : cards)
+        EXPECT_EQ(card->GetSorting(), Series::ToonCardSorted::Sorting::Likes) << "the card shows the order's figure";
+    const std::string beforeRefresh = Last();
+    grid->ScrollRectRefreshIndicator()->OnRefresh.Invoke();
+    Settle();
+    EXPECT_EQ(Last(), beforeRefresh) << "the same list again from page 1";
+    EXPECT_EQ(CallsTo("/v2/toons/toons").size(), before + 3);
     EXPECT_EQ(tab.GetOpenedTabAnalyticsId(), "main_screen/toons/grid_view");
     tab.SetSelectedTab(ToonsTab::Tab::Search);
     Settle();
-    EXPECT_EQ(CallsTo("/v2/toons/toons").size(), before + 1) << "search keeps the list";
+    EXPECT_EQ(CallsTo("/v2/toons/toons").size(), before + 3) << "search keeps the list";
     std::vector<std::string> opens;
     for (const std::string& line : stack.journal)
         if (line.rfind("screen_open screen_id=main_screen/toons/", 0) == 0)
