@@ -10,6 +10,8 @@
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TouchScreenKeyboard.h"
 #include "src/discovery/toons/ToonsFixture_testsupport.h"
 #include "src/discovery/toons/ToonsTabTemplates.h"
 #include "src/discovery/toons/search/MostSearchedBlock.h"
@@ -163,8 +165,11 @@ TEST_F(SearchTest, ASubmitSearchesTheCutQueryAndAnEmptyOneSendsNothing)
     EXPECT_TRUE(screen->IsMostSearchedShown());
     EXPECT_FALSE(screen->IsCountShown());
 
+    Type("again");
+    EXPECT_TRUE(Platform::TouchScreenKeyboard::Visible());
     field->ClearAndReset();
     Settle();
+    EXPECT_FALSE(Platform::TouchScreenKeyboard::Visible());
     EXPECT_EQ(Input().GetText(), "");
     EXPECT_FALSE(Input().IsFocused());
     EXPECT_FALSE(screen->IsResultsShown());
@@ -236,6 +241,26 @@ TEST_F(SearchTest, AnEmptyQueryListDropsTheOldButtonsAndBadRepliesKeepThem)
     client.Answer(CallsTo("/v2/toons/search").back(), 200, R"({"data":5})");
     Settle(10);
     EXPECT_TRUE(screen->IsResultsShown()) << "a bad page leaves the view searching";
+}
+
+TEST_F(SearchTest, TheIconFadesToTheTypingColourInATenthOfASecond)
+{
+    Platform::Image& icon = *root->Find("SearchView/FieldRow/Field/Icon")->GetComponent<Platform::Image>();
+    stack.loop.Advance(200);
+    Settle();
+    const Platform::Color idle = icon.GetColor();
+    Input().ActivateInputField();
+    stack.loop.Advance(50);
+    Settle(1);
+    EXPECT_NE(icon.GetColor(), idle) << "on its way";
+    stack.loop.Advance(60);
+    Settle(1);
+    const Platform::Color active = icon.GetColor();
+    stack.loop.Advance(200);
+    Settle(1);
+    EXPECT_EQ(icon.GetColor(), active) << "there after 0.1 s";
+    EXPECT_TRUE(root->Find("SearchView/FieldRow/Field/Border")->ActiveSelf());
+    EXPECT_TRUE(root->Find("SearchView/FieldRow/Field/Cancel")->ActiveSelf());
 }
 
 } // namespace
