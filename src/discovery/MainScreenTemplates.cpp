@@ -399,12 +399,17 @@ ToonsTab& BuildToonsPanel(Platform::Node& panel)
     Platform::Node& search = Inset(views, "Search", 0, 0, 0, 0);
     groups[2] = &search.AddComponent<Platform::CanvasGroup>();
     ToonsTabTemplates::BuildSearchView(search);
+    // Only the first view is on at first: the others, and the search's requests, start when shown.
+    gridView.GetNode().SetActive(false);
+    search.SetActive(false);
     parts.tabScrollerContainers = {&fullScreenView, &gridView, nullptr};
 
     // The strip comes before the tab, so that it is ready when the tab first starts.
     auto& selector = panel.AddComponent<TabSelector>();
     selector.SetButtons(buttons);
     selector.SetTabs(groups);
+    // The search view and its most-searched block start when the view is first shown.
+    selector.SetDisableInactiveTabsObjects(true);
     parts.tabSelector = &selector;
     auto& toons = panel.AddComponent<ToonsTab>();
     toons.SetParts(std::move(parts));

@@ -15,6 +15,7 @@
 #include "src/discovery/toons/search/SearchInputField.h"
 #include "src/discovery/toons/search/SearchScreen.h"
 #include "src/screens/ScreenManager.h"
+#include "src/screens/tabs/TabSelector.h"
 #include "src/ui/LoadableImage.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,8 @@ protected:
         Platform::Screen::SetSize(360, 640);
         StartSignedIn();
         ASSERT_NE(run->Managers(), nullptr);
-        ASSERT_TRUE(run->WaitUntil([&] { return Main() != nullptr; }));
+        // The tab bar picks its first tab when it starts: only then is a choice of tab kept.
+        ASSERT_TRUE(run->WaitUntil([&] { return Main() != nullptr && Main()->Selector()->IsInitialized(); }));
         renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
         Platform::FramePresenter::Options options;
         options.followScreen = true;
@@ -71,6 +73,8 @@ protected:
     }
     void ExpectPicture(Platform::Node& root, const std::string& label)
     {
+        // Cells made in the first frames ask for their covers then.
+        run->Settle();
         ASSERT_TRUE(run->WaitUntil([&] { return CoversLoaded(root); }));
         run->Settle();
         int w = 0, h = 0;

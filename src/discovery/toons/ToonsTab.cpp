@@ -112,13 +112,16 @@ void ToonsTab::EnsureContentTypes()
         _contentTypes.insert(CatalogueShowType);
 }
 
-void ToonsTab::Start()
+void ToonsTab::OnTabFocusEnter()
 {
-    Initialize();
+    if (!_isInitialized)
+        Initialize();
+    _onToonsTabFocusEnter.Invoke();
 }
 
 void ToonsTab::Initialize()
 {
+    _isInitialized = true;
     EnsureContentTypes();
     MultipageScrollerContainer* selected = ContainerOf(SelectedTabIndex());
     MultipageScrollerContainer* fullScreen = ContainerOf(static_cast<int>(Tab::FullScreenView));

@@ -92,10 +92,10 @@ public:
     void SetParts(Parts parts) { _parts = std::move(parts); }
 
     void Inject(Platform::Container& container) override;
-    void Start() override;
     void OnDestroy() override;
 
-    void OnTabFocusEnter() override { _onToonsTabFocusEnter.Invoke(); }
+    // The first focus is when the tab is first shown: the list loads then, not with the app.
+    void OnTabFocusEnter() override;
     void ScrollToTop() override;
     void SendTabOpenEvent();
     int SelectedTabIndex() const override;
@@ -149,6 +149,7 @@ private:
     Platform::ScrollRect* _scrollRect = nullptr;
     UI::ScrollRectRefreshIndicator* _refreshIndicator = nullptr;
     bool _isFullScreenCellScaled = false;
+    bool _isInitialized = false;
     Platform::Event<> _onToonsTabFocusEnter;
     Platform::Subscription _dataReset;
     Platform::Subscription _cellViewData;
