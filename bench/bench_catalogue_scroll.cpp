@@ -161,6 +161,8 @@ void BM_CatalogueGridFlingWhilePageTwoArrives(benchmark::State& state)
     auto* screen = main.GetComponent<Discovery::MainScreen>();
     // The tab bar picks its first tab when it starts.
     loop.RunFrames(2);
+    // Outside a screen stack nothing focuses the screen: the catalogue loads when it is focused.
+    screen->OnScreenFocusEnter();
     screen->SelectTab(Discovery::MainScreen::Tab::Toons, false);
     loop.RunFrames(2);
     auto& tab = *dynamic_cast<Discovery::ToonsTab*>(screen->ToonsTab());
