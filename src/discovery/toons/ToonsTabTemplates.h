@@ -23,8 +23,9 @@ struct ToonsTabTemplates {
     static constexpr std::string_view GenreButton = "Discovery/GenreFilterButton";
     static constexpr std::string_view TrendingButton = "Discovery/TrendingQueryButton";
 
-    // Canvas units: the grid's card, and the full-screen card before it is fitted to the view.
-    static constexpr float GridCardWidth = 340;
+    // Canvas units: the grid's card (three across, with room to spare for a window a little
+    // narrower than the phone's canvas), and the full-screen card before it is fitted to the view.
+    static constexpr float GridCardWidth = 334;
     static constexpr float GridCardHeight = 548;
     static constexpr float FullScreenCardWidth = 1080;
     static constexpr float FullScreenCardHeight = 1396;
