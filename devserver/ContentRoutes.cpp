@@ -432,7 +432,7 @@ void ContentRoutes::Blocks(const httplib::Request& req, httplib::Response& res)
          json::array({block("ranking", "ranking_top", "Top 10",
                             {{"toons", ranking}, {"filter", filter({}, "-views", 10)}, {"content_type", nullptr}})})},
         {"search", json::array({block(
-                       "search", "search_most", "Most searched",
+                       "search", "search", "Most searched",
                        {{"toons", toonsOf("", 5)}, {"search_queries", json::array({"harbor", "crown", "storm"})}})})},
         {"spotlight",
          json::array(

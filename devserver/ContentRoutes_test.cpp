@@ -253,6 +253,10 @@ TEST_F(ContentRoutesTest, TagsStoryGroupsSearchAndBlocks)
     EXPECT_EQ(only["genres"].size(), 1u);
     EXPECT_EQ(only["ranking"].size(), 1u);
     EXPECT_TRUE(only["carousel"].empty());
+    // The catalogue's search asks for its block under the slug "search".
+    json search = GetJson("/api/v1/blocks?slugs=search")["data"]["search"];
+    ASSERT_EQ(search.size(), 1u);
+    EXPECT_FALSE(search[0]["data"]["search_queries"].empty());
 
     json localization = GetJson("/api/v1/system/localization-file?timestamp=0")["data"];
     EXPECT_TRUE(localization["timestamp"].is_string());

@@ -25,6 +25,10 @@
 #include "src/discovery/MyLibraryTab.h"
 #include "src/discovery/home/HomeTab.h"
 #include "src/discovery/home/HomeTemplates.h"
+#include "src/discovery/toons/FiltersButton.h"
+#include "src/discovery/toons/MultipageScrollerContainer.h"
+#include "src/discovery/toons/ToonsTab.h"
+#include "src/discovery/toons/ToonsTabTemplates.h"
 #include "src/screens/overlay/OverlayDropdown.h"
 #include "src/screens/overlay/OverlayDropdownOptions.h"
 #include "src/screens/overlay/OverlayDropdownOptionsButton.h"
@@ -33,6 +37,7 @@
 #include "src/series/cards/ToonCardTemplates.h"
 #include "src/ui/ScrollRectRefreshIndicator.h"
 #include "src/ui/ScrollerDataViewsContainer.h"
+#include "src/ui/buttons/MultiGraphicsButton.h"
 #include "src/ui/helpers/AppIcons.h"
 #include "src/ui/helpers/TemplateNodes.h"
 
@@ -134,7 +139,7 @@ Platform::CanvasGroup& Panel(Platform::Node& parent, const char* name, float bot
 }
 
 // The sort selector over a list: its choice names the order, a tap opens the options.
-OverlayDropdown& SortDropdown(Platform::Node& parent)
+OverlayDropdown& SortDropdown(Platform::Node& parent, const std::array<const char*, 4>& keys)
 {
     Platform::Node& row = UI::TopBandNode(parent, "Sort", 0, 0, 0, T::SortRowHeight);
     Platform::Node& dropdownNode = UI::TopLeftNode(row, "Dropdown", 40, 12, 600, 72);
@@ -150,22 +155,23 @@ OverlayDropdown& SortDropdown(Platform::Node& parent)
     dropdown.SetColors(Ink, Accent);
     dropdown.SetOptionsTemplate(std::string(T::SortOptions));
     std::vector<OverlayDropdown::Option> options;
-    for (const char* key :
-         {"library_sort_title", "library_sort_updates", "library_sort_last_opened", "library_sort_time_left"})
+    options.reserve(keys.size());
+    for (const char* key : keys)
         options.push_back({key, "", nullptr, nullptr});
     dropdown.SetOptions(std::move(options));
     return dropdown;
 }
 
-// One list of the library: sort selector, then the recycled rows with a pull-to-refresh.
-MyLibraryCategoryTab& LibraryList(Platform::Node& parent, const char* name, std::string_view cardTemplate,
-                                  Platform::CanvasGroup*& group, int sorting)
+// A recycled vertical list below `top` with its pull-to-refresh spinner.
+struct ListView {
+    Platform::Node* list;
+    Platform::RecyclingScroller* scroller;
+    UI::ScrollRectRefreshIndicator* refresh;
+};
+
+ListView ScrollList(Platform::Node& panel, float top)
 {
-    Platform::Node& panel = Inset(parent, name, 0, 0, 0, 0);
-    group = &panel.AddComponent<Platform::CanvasGroup>();
-    OverlayDropdown& dropdown = SortDropdown(panel);
-    dropdown.SetSelectedOnAwakeIndex(sorting);
-    Platform::Node& list = Inset(panel, "List", 0, T::SortRowHeight, 0, 0);
+    Platform::Node& list = Inset(panel, "List", 0, top, 0, 0);
     list.AddComponent<Platform::RectMask2D>();
     list.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0)); // takes the drags
     Platform::Node& content = list.CreateChild("Content");
@@ -180,13 +186,26 @@ MyLibraryCategoryTab& LibraryList(Platform::Node& parent, const char* name, std:
     scroll.SetViewport(&list.Transform());
     scroll.SetContent(&contentRect);
     auto& scroller = list.AddComponent<Platform::RecyclingScroller>();
-    Platform::Node& spinner = UI::TopLeftNode(panel, "RefreshIndicator", 500, T::SortRowHeight + 16, 80, 80);
+    Platform::Node& spinner = UI::TopLeftNode(panel, "RefreshIndicator", 500, top + 16, 80, 80);
     Platform::Image& spinnerImage =
         UI::AppIcons::SetIcon(spinner.AddComponent<Platform::Image>(), UI::AppIcons::Reload, Accent);
     spinnerImage.SetRaycastTarget(false);
     spinnerImage.SetAlpha(0);
     auto& refresh = panel.AddComponent<UI::ScrollRectRefreshIndicator>();
     refresh.Setup(&scroll, &spinnerImage);
+    return {&list, &scroller, &refresh};
+}
+
+// One list of the library: sort selector, then the recycled rows with a pull-to-refresh.
+MyLibraryCategoryTab& LibraryList(Platform::Node& parent, const char* name, std::string_view cardTemplate,
+                                  Platform::CanvasGroup*& group, int sorting)
+{
+    Platform::Node& panel = Inset(parent, name, 0, 0, 0, 0);
+    group = &panel.AddComponent<Platform::CanvasGroup>();
+    OverlayDropdown& dropdown = SortDropdown(
+        panel, {"library_sort_title", "library_sort_updates", "library_sort_last_opened", "library_sort_time_left"});
+    dropdown.SetSelectedOnAwakeIndex(sorting);
+    const ListView view = ScrollList(panel, T::SortRowHeight);
 
     UI::ScrollerControllerSettings settings;
     settings.dataViewTemplate = std::string(cardTemplate);
@@ -199,7 +218,7 @@ MyLibraryCategoryTab& LibraryList(Platform::Node& parent, const char* name, std:
     settings.cellViewTemplatesNoDataToLoad = {std::string(T::LibraryNoData)};
     settings.cellViewTemplatesEnd = {std::string(T::LibraryEnd)};
     auto& tab = panel.AddComponent<MyLibraryCategoryTab>();
-    tab.SetParts(&dropdown, &scroller, &refresh, std::move(settings));
+    tab.SetParts(&dropdown, view.scroller, view.refresh, std::move(settings));
     return tab;
 }
 
@@ -219,27 +238,30 @@ void ProfileButtonSlot(Platform::Node& header)
     templates.Instantiate(std::string(ProfileButtonTemplate), &slot).Transform().FillParent();
 }
 
-MyLibraryTab& BuildLibraryPanel(Platform::Node& panel)
+// The panel's header with its logo button and title, and the strip of sub-tab buttons under it.
+Platform::Button& PanelHeader(Platform::Node& panel, const char* titleKey)
 {
     Platform::Node& header = UI::TopBandNode(panel, "Header", 0, 0, 0, T::HeaderHeight);
     header.AddComponent<Platform::Image>().SetColor(Bar);
     Platform::Node& logo = UI::TopLeftNode(header, "Logo", 24, 24, 102, 102);
     UI::AppIcons::SetIcon(logo.AddComponent<Platform::Image>(), UI::AppIcons::Logo, Accent);
     auto& logoButton = logo.AddComponent<Platform::Button>();
-    Caption(UI::TopBandNode(header, "Title", 150, 150, 24, 102), "library_title", 56, Ink,
+    Caption(UI::TopBandNode(header, "Title", 150, 150, 24, 102), titleKey, 56, Ink,
             Platform::HorizontalTextAlignment::Left);
     ProfileButtonSlot(header);
+    return logoButton;
+}
 
+// Buttons past the last slot share it: they belong to disabled sub-tabs.
+std::vector<TabSelectorButton*> SubTabStrip(Platform::Node& panel, const std::vector<const char*>& keys,
+                                            const std::vector<const char*>& names, int slots)
+{
     Platform::Node& strip = UI::TopBandNode(panel, "SubTabs", 0, 0, T::HeaderHeight, T::SubTabsHeight);
     strip.AddComponent<Platform::Image>().SetColor(Bar);
     Platform::Node& stripButtons = Inset(strip, "Buttons", 24, 0, 24, 0);
-    const std::array<const char*, 4> keys = {"library_tab_recent", "library_tab_favorites", "library_tab_limited",
-                                             "library_tab_premium"};
-    const std::array<const char*, 4> names = {"RecentlyViewed", "Favorite", "Limited", "Premium"};
     std::vector<TabSelectorButton*> buttons;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        // The premium list is disabled: its button would share the last slot.
-        Platform::Node& node = Slot(stripButtons, names[i], std::min(static_cast<int>(i), 2), 3);
+        Platform::Node& node = Slot(stripButtons, names[i], std::min(static_cast<int>(i), slots - 1), slots);
         node.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
         auto& button = node.AddComponent<TabSelectorButtonWithColorTransition>();
         button.SetButton(&node.AddComponent<Platform::Button>());
@@ -258,6 +280,16 @@ MyLibraryTab& BuildLibraryPanel(Platform::Node& panel)
         button.SetIcons(&underlineImage, nullptr);
         buttons.push_back(&button);
     }
+    return buttons;
+}
+
+MyLibraryTab& BuildLibraryPanel(Platform::Node& panel)
+{
+    Platform::Button& logoButton = PanelHeader(panel, "library_title");
+    // The premium list is disabled: its button shares the last slot.
+    std::vector<TabSelectorButton*> buttons = SubTabStrip(
+        panel, {"library_tab_recent", "library_tab_favorites", "library_tab_limited", "library_tab_premium"},
+        {"RecentlyViewed", "Favorite", "Limited", "Premium"}, 3);
 
     Platform::Node& lists = Inset(panel, "Lists", 0, T::HeaderHeight + T::SubTabsHeight, 0, 0);
     std::array<MyLibraryCategoryTab*, 4> tabs{};
@@ -280,6 +312,112 @@ MyLibraryTab& BuildLibraryPanel(Platform::Node& panel)
     return library;
 }
 
+// One view of the catalogue: its list, and the message shown instead when nothing matches.
+MultipageScrollerContainer& CatalogueView(Platform::Node& parent, const char* name, Platform::CanvasGroup*& group,
+                                          UI::ScrollerControllerSettings settings)
+{
+    Platform::Node& panel = Inset(parent, name, 0, T::SortRowHeight, 0, 0);
+    group = &panel.AddComponent<Platform::CanvasGroup>();
+    const ListView view = ScrollList(panel, 0);
+    Platform::Node& empty = Inset(panel, "NoComics", 80, 0, 80, 0);
+    Caption(empty, "catalogue_empty", 36, Muted, Platform::HorizontalTextAlignment::Center);
+    empty.SetActive(false);
+    settings.loadingPlaceholderRows = std::max(settings.loadingPlaceholderRows, 1);
+    settings.cellViewTemplatesEnd = {std::string(ToonsTabTemplates::EndCell)};
+    auto& container = panel.AddComponent<MultipageScrollerContainer>();
+    container.SetParts(std::move(settings), view.scroller, view.refresh, view.list, &empty);
+    return container;
+}
+
+// The filters button at the sort row's right end: its icon, and the count badge when filters are on.
+void FiltersButtonNode(Platform::Node& row, ToonsTab::Parts& parts)
+{
+    Platform::Node& node = UI::TopLeftNode(row, "FiltersButton", 0, 12, 220, 72);
+    node.Transform().SetAnchorMin({1, 1});
+    node.Transform().SetAnchorMax({1, 1});
+    node.Transform().SetPivot({1, 1});
+    node.Transform().SetAnchoredPosition({-40, -12});
+    node.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
+    auto& button = node.AddComponent<UI::MultiGraphicsButton>();
+    Caption(Inset(node, "Label", 0, 0, 80, 0), "catalogue_filters", 32, Ink, Platform::HorizontalTextAlignment::Right);
+    parts.filtersInactiveSprite = UI::AppIcons::Sprite(UI::AppIcons::Settings);
+    parts.filtersActiveSprite = UI::AppIcons::Sprite(UI::AppIcons::Done);
+    Platform::Node& icon = UI::TopLeftNode(node, "Icon", 152, 8, 56, 56);
+    auto& iconImage = icon.AddComponent<Platform::Image>();
+    iconImage.SetSprite(parts.filtersInactiveSprite);
+    iconImage.SetColor(Ink);
+    iconImage.SetRaycastTarget(false);
+    Platform::Node& badge = UI::TopLeftNode(node, "Counter", 190, -8, 44, 44);
+    auto& badgeImage = badge.AddComponent<Platform::Image>();
+    badgeImage.SetColor(Accent);
+    badgeImage.SetRaycastTarget(false);
+    Platform::Text& count = UI::MiddleText(badge, 28, Bar, Platform::HorizontalTextAlignment::Center);
+    Platform::Node& mark = UI::TopLeftNode(node, "ActiveMark", 0, 28, 16, 16);
+    auto& markImage = mark.AddComponent<Platform::Image>();
+    markImage.SetColor(Accent);
+    markImage.SetRaycastTarget(false);
+    node.AddComponent<FiltersButton>().SetCounterContainer(&badge);
+    parts.filtersButton = &button;
+    parts.filtersButtonIcon = &iconImage;
+    parts.filtersButtonActiveContainer = &badge;
+    parts.activeFiltersCountText = &count;
+    parts.filtersImage = &markImage;
+}
+
+ToonsTab& BuildToonsPanel(Platform::Node& panel)
+{
+    ToonsTab::Parts parts;
+    parts.logoButton = &PanelHeader(panel, "main_tab_catalogue");
+    std::vector<TabSelectorButton*> buttons =
+        SubTabStrip(panel, {"catalogue_tab_full_screen", "catalogue_tab_grid", "catalogue_tab_search"},
+                    {"FullScreenView", "Grid", "Search"}, 3);
+    Platform::Node& views = Inset(panel, "Views", 0, T::HeaderHeight + T::SubTabsHeight, 0, 0);
+    std::vector<Platform::CanvasGroup*> groups(3, nullptr);
+
+    UI::ScrollerControllerSettings fullScreen;
+    fullScreen.dataViewTemplate = std::string(ToonsTabTemplates::FullScreenCard);
+    fullScreen.containerTemplate = std::string(ToonsTabTemplates::FullScreenRow);
+    fullScreen.baseSize = {ToonsTabTemplates::FullScreenCardWidth, ToonsTabTemplates::FullScreenCardHeight};
+    fullScreen.isFullScreenHeight = true;
+    fullScreen.loadingPlaceholderRows = 1;
+    MultipageScrollerContainer& fullScreenView = CatalogueView(views, "FullScreenView", groups[0], fullScreen);
+    parts.safeAreaTransform = &fullScreenView.Scroller()->GetNode().Transform();
+
+    UI::ScrollerControllerSettings grid;
+    grid.dataViewTemplate = std::string(Series::ToonCardTemplates::ToonCardSorted);
+    grid.containerTemplate = std::string(ToonsTabTemplates::GridRow);
+    grid.baseSize = {ToonsTabTemplates::GridCardWidth, ToonsTabTemplates::GridCardHeight};
+    grid.spacing = 16;
+    grid.containerPadding = {14, 14, 8, 8};
+    grid.loadingPlaceholderRows = 3;
+    MultipageScrollerContainer& gridView = CatalogueView(views, "Grid", groups[1], grid);
+
+    Platform::Node& sortRow = UI::TopBandNode(views, "SortRow", 0, 0, 0, T::SortRowHeight);
+    sortRow.AddComponent<Platform::Image>().SetColor(Page);
+    parts.sortingDropdown = &SortDropdown(
+        sortRow, {"catalogue_sort_title", "catalogue_sort_views", "catalogue_sort_likes", "catalogue_sort_updates"});
+    FiltersButtonNode(sortRow, parts);
+
+    Platform::Node& search = Inset(views, "Search", 0, 0, 0, 0);
+    groups[2] = &search.AddComponent<Platform::CanvasGroup>();
+    ToonsTabTemplates::BuildSearchView(search);
+    // Only the first view is on at first: the others, and the search's requests, start when shown.
+    gridView.GetNode().SetActive(false);
+    search.SetActive(false);
+    parts.tabScrollerContainers = {&fullScreenView, &gridView, nullptr};
+
+    // The strip comes before the tab, so that it is ready when the tab first starts.
+    auto& selector = panel.AddComponent<TabSelector>();
+    selector.SetButtons(buttons);
+    selector.SetTabs(groups);
+    // The search view and its most-searched block start when the view is first shown.
+    selector.SetDisableInactiveTabsObjects(true);
+    parts.tabSelector = &selector;
+    auto& toons = panel.AddComponent<ToonsTab>();
+    toons.SetParts(std::move(parts));
+    return toons;
+}
+
 // A panel whose content comes later: its header only.
 InertMainScreenTab& BuildInertPanel(Platform::Node& panel, const char* titleKey)
 {
@@ -294,14 +432,7 @@ InertMainScreenTab& BuildInertPanel(Platform::Node& panel, const char* titleKey)
 // The home feed under the panel's header, the logo scrolling it to its top.
 HomeTab& BuildHomePanel(Platform::Node& panel)
 {
-    Platform::Node& header = UI::TopBandNode(panel, "Header", 0, 0, 0, T::HeaderHeight);
-    header.AddComponent<Platform::Image>().SetColor(Bar);
-    Platform::Node& logo = UI::TopLeftNode(header, "Logo", 24, 24, 102, 102);
-    UI::AppIcons::SetIcon(logo.AddComponent<Platform::Image>(), UI::AppIcons::Logo, Accent);
-    auto& logoButton = logo.AddComponent<Platform::Button>();
-    Caption(UI::TopBandNode(header, "Title", 150, 150, 24, 102), "main_tab_home", 56, Ink,
-            Platform::HorizontalTextAlignment::Left);
-    ProfileButtonSlot(header);
+    Platform::Button& logoButton = PanelHeader(panel, "main_tab_home");
     HomeTab& home = HomeTemplates::BuildHomePanel(panel, T::HeaderHeight);
     home.SetLogoButton(&logoButton);
     return home;
@@ -318,7 +449,7 @@ void BuildMainScreen(Platform::Node& root)
     panels.push_back(&Panel(root, "HomeTab", T::TabBarHeight));
     panels.push_back(&Panel(root, "ShopTab", T::TabBarHeight));
     MyLibraryTab& library = BuildLibraryPanel(panels[0]->GetNode());
-    InertMainScreenTab& toons = BuildInertPanel(panels[1]->GetNode(), "main_tab_catalogue");
+    ToonsTab& toons = BuildToonsPanel(panels[1]->GetNode());
     HomeTab& home = BuildHomePanel(panels[2]->GetNode());
     InertMainScreenTab& shop = BuildInertPanel(panels[3]->GetNode(), "main_tab_shop");
     std::vector<TabSelectorButton*> buttons = BuildTabBar(root);
@@ -410,6 +541,7 @@ void MainScreenTemplates::Register(Platform::TemplateRegistry& templates)
     });
     templates.Register(std::string(SortOptions), BuildSortOptions);
     templates.Register(std::string(SortOption), BuildSortOption);
+    ToonsTabTemplates::Register(templates);
 }
 
 } // namespace Orvane::Discovery

@@ -11,6 +11,7 @@
 #include "src/commerce/PassManager.h"
 #include "src/community/AllBotsScreen.h"
 #include "src/community/ILoginController.h"
+#include "src/discovery/toons/TagFiltersPopup.h"
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/engagement/NoAdsPopup.h"
@@ -143,6 +144,10 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
         EXPECT_NE(Screens().CreateScreen(type), nullptr) << type;
         SettleAndUnwind();
     }
+    auto* filters = Screens().CreateScreen<Discovery::TagFiltersPopup>();
+    ASSERT_NE(filters, nullptr);
+    filters->Init(nullptr, nullptr);
+    SettleAndUnwind();
     auto* bots = Screens().CreateScreen<AllBotsScreen>();
     ASSERT_NE(bots, nullptr);
     Ugmc::Bots::BotData bot;
