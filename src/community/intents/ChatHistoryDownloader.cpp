@@ -17,7 +17,7 @@ namespace Orvane {
 
 namespace {
 
-std::string Describe(const std::exception_ptr& failure)
+std::string DescribeDownloadFailure(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -28,7 +28,7 @@ std::string Describe(const std::exception_ptr& failure)
     }
 }
 
-bool IsCancellation(const std::exception_ptr& failure)
+bool IsDownloadCancellation(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -68,7 +68,7 @@ Platform::Task<> ChatHistoryDownloader::DownloadAsync(std::string chatId, Platfo
     if (lifetime.IsCancellationRequested())
         co_return;
     if (failure) {
-        _onError.Invoke(chatId, Describe(failure));
+        _onError.Invoke(chatId, DescribeDownloadFailure(failure));
         co_return;
     }
     _currentChatId = chatId;
@@ -85,7 +85,7 @@ Platform::Task<> ChatHistoryDownloader::DownloadAsync(std::string chatId, Platfo
     } catch (...) {
         failure = std::current_exception();
     }
-    if (lifetime.IsCancellationRequested() || (failure && IsCancellation(failure)))
+    if (lifetime.IsCancellationRequested() || (failure && IsDownloadCancellation(failure)))
         co_return;
     Finish(chatId, response);
 }

@@ -25,11 +25,11 @@
 namespace Orvane {
 
 using Logging::Vessik;
-using Parameters = std::map<std::string, std::string, std::less<>>;
+using IntentParameters = std::map<std::string, std::string, std::less<>>;
 
 namespace {
 
-int HexValue(char c)
+int IntentHexValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -41,7 +41,7 @@ int HexValue(char c)
 }
 
 // Form decoding: "+" is a blank, "%XX" a byte; a "%" without two hex digits stays as written.
-std::string Unescape(std::string_view text)
+std::string UnescapeIntentValue(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
@@ -49,8 +49,8 @@ std::string Unescape(std::string_view text)
         const char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+        } else if (c == '%' && i + 2 < text.size() && IntentHexValue(text[i + 1]) >= 0 && IntentHexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(IntentHexValue(text[i + 1]) * 16 + IntentHexValue(text[i + 2]));
             i += 2;
         } else {
             out += c;
@@ -59,7 +59,7 @@ std::string Unescape(std::string_view text)
     return out;
 }
 
-std::optional<int> ParseInt(std::string_view text)
+std::optional<int> ParseIntentInt(std::string_view text)
 {
     int value = 0;
     const char* end = text.data() + text.size();
@@ -71,7 +71,7 @@ std::optional<int> ParseInt(std::string_view text)
     return value;
 }
 
-const std::string* Find(const Parameters& parameters, std::string_view key)
+const std::string* FindParameter(const IntentParameters& parameters, std::string_view key)
 {
     const auto it = parameters.find(key);
     return it == parameters.end() ? nullptr : &it->second;
@@ -105,9 +105,9 @@ void WebViewIntentProcessor::Dispose()
     _profileClosed.Reset();
 }
 
-Parameters WebViewIntentProcessor::ParseParameters(std::string_view message)
+IntentParameters WebViewIntentProcessor::ParseParameters(std::string_view message)
 {
-    Parameters parameters;
+    IntentParameters parameters;
     const std::size_t question = message.find('?');
     if (question == std::string_view::npos || question + 1 >= message.size())
         return parameters;
@@ -119,7 +119,7 @@ Parameters WebViewIntentProcessor::ParseParameters(std::string_view message)
         const std::size_t eq = pair.find('=');
         if (eq == std::string_view::npos || eq == 0)
             continue;
-        parameters[std::string(pair.substr(0, eq))] = Unescape(pair.substr(eq + 1));
+        parameters[std::string(pair.substr(0, eq))] = UnescapeIntentValue(pair.substr(eq + 1));
     }
     return parameters;
 }
@@ -128,14 +128,14 @@ void WebViewIntentProcessor::ProcessWebViewIntent(const std::string& message, co
 {
     if (message.find(QlIntent) == std::string::npos)
         return;
-    const Parameters parameters = ParseParameters(message);
-    const std::string* action = Find(parameters, "action");
+    const IntentParameters parameters = ParseParameters(message);
+    const std::string* action = FindParameter(parameters, "action");
     if (action == nullptr) {
         Vessik::LogError("Intent is missing action param", LogChannel);
         return;
     }
-    if (const std::string* version = Find(parameters, "version")) {
-        const std::optional<int> number = ParseInt(*version);
+    if (const std::string* version = FindParameter(parameters, "version")) {
+        const std::optional<int> number = ParseIntentInt(*version);
         // A newer page than this app understands: leave rather than risk a wrong action.
         if (number && *number > 0) {
             _d.webViewService.CloseWebView();
@@ -147,7 +147,7 @@ void WebViewIntentProcessor::ProcessWebViewIntent(const std::string& message, co
                                      Analytics::ParameterNames::WebviewAction, *action);
 
     if (*action == OpenContentIntent) {
-        const std::string* toonId = Find(parameters, "toon_id");
+        const std::string* toonId = FindParameter(parameters, "toon_id");
         OpenContentAsync(toonId ? std::optional<std::string>(*toonId) : std::nullopt, _lifetime.Token()).Forget();
     } else if (*action == CloseIntent) {
         _d.webViewService.CloseWebView();
@@ -168,7 +168,7 @@ void WebViewIntentProcessor::ProcessWebViewIntent(const std::string& message, co
 Platform::Task<> WebViewIntentProcessor::OpenContentAsync(std::optional<std::string> toonId,
                                                           Platform::CancellationToken lifetime)
 {
-    const std::optional<int> id = toonId ? ParseInt(*toonId) : std::nullopt;
+    const std::optional<int> id = toonId ? ParseIntentInt(*toonId) : std::nullopt;
     if (!id) {
         Vessik::LogError("Unable to execute 'open_content' intent, 'toon_id' is missing", LogChannel);
         _d.universalPopupHelper.ShowNoConnectionPopup();
@@ -191,13 +191,13 @@ Platform::Task<> WebViewIntentProcessor::OpenContentAsync(std::optional<std::str
     _d.comicPageScreensManager.Open(response->data);
 }
 
-void WebViewIntentProcessor::Login(const Parameters& parameters)
+void WebViewIntentProcessor::Login(const IntentParameters& parameters)
 {
     _d.webViewService.CloseWebView();
     _d.screenManager.CloseScreensExceptMain();
     BaseScreen* profile = _d.screenManager.CreateScreen(ProfileScreenType);
     _profileClosed.Reset();
-    const std::string* callbackUrl = Find(parameters, "callback_url");
+    const std::string* callbackUrl = FindParameter(parameters, "callback_url");
     if (callbackUrl == nullptr)
         return;
     _d.ugmcFacade.SetCallbackOnLoginUrl(*callbackUrl);
@@ -218,9 +218,9 @@ void WebViewIntentProcessor::Share()
         {});
 }
 
-void WebViewIntentProcessor::DownloadFile(const Parameters& parameters)
+void WebViewIntentProcessor::DownloadFile(const IntentParameters& parameters)
 {
-    const std::string* chatId = Find(parameters, "chat_id");
+    const std::string* chatId = FindParameter(parameters, "chat_id");
     if (chatId == nullptr) {
         Vessik::LogError("Unable to execute 'file_download' intent, chat_id param is missing", LogChannel);
         return;

@@ -24,7 +24,7 @@
 namespace Orvane::Testing {
 namespace {
 
-class RecordingSharing final : public Analytics::ISharingManager {
+class IntentSharing final : public Analytics::ISharingManager {
 public:
     bool IsSharingEnabled() const override { return true; }
     void ShareContent(const Analytics::SharingOptions& options, const std::vector<Analytics::EventParameter>&) override
@@ -34,7 +34,7 @@ public:
     std::vector<Analytics::SharingOptions> shares;
 };
 
-class RecordingFacade final : public Ugmc::IUgmcFacade {
+class IntentFacade final : public Ugmc::IUgmcFacade {
 public:
     Platform::Task<> OpenUrl(std::string, std::string, std::string, bool, bool, std::function<void()>, bool) override
     {
@@ -54,7 +54,7 @@ public:
     std::optional<std::string> callbackUrl;
 };
 
-class NoUser final : public StorageSystem::ICurrentUserIdProvider {
+class IntentUser final : public StorageSystem::ICurrentUserIdProvider {
 public:
     int GetCurrentUserId() const override { return 7; }
 };
@@ -98,9 +98,9 @@ protected:
         return tokens.back().GetTask();
     }
 
-    RecordingSharing sharing;
-    RecordingFacade facade;
-    NoUser user;
+    IntentSharing sharing;
+    IntentFacade facade;
+    IntentUser user;
     Ugmc::UgmcSharingConfig sharingConfig;
     FakeGameClient gameClient;
     UniversalPopupHelper popups{screens, user, texts, noMail};

@@ -85,7 +85,7 @@ TEST_F(RateUsManagerTest, ADismissedPromptReturnsOnlyAfterTheDelayAndNeverOnceTh
     Finish("ep-1");
     Finish("ep-2");
     CloseAll();
-    clock.now = clock.now + TimeSpan::FromMinutes(3 * 24 * 60 - 1);
+    clock.now = clock.now + TimeSpan::FromTicks(3 * TimeSpan::TicksPerDay - TimeSpan::TicksPerMinute);
     Finish("ep-3");
     EXPECT_EQ(Prompts(), 1);
     clock.now = clock.now + TimeSpan::FromMinutes(1);
@@ -94,7 +94,7 @@ TEST_F(RateUsManagerTest, ADismissedPromptReturnsOnlyAfterTheDelayAndNeverOnceTh
     CloseAll();
 
     manager.SetRateUsFlowCompleted();
-    clock.now = clock.now + TimeSpan::FromMinutes(30 * 24 * 60);
+    clock.now = clock.now + TimeSpan::FromTicks(30 * TimeSpan::TicksPerDay);
     config->finishedEpisodesCount = 1;
     Finish("ep-4");
     EXPECT_EQ(Prompts(), 2);

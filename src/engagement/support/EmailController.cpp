@@ -9,7 +9,7 @@ namespace Orvane::Analytics {
 namespace {
 
 // What form encoding escapes besides control bytes, non-ASCII and the blank.
-constexpr const char* Forbidden = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
+constexpr const char* FormForbidden = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
 
 } // namespace
 
@@ -48,7 +48,7 @@ std::string EmailController::EscapeURL(std::string_view text)
         if (byte == ' ') {
             // Form encoding would write "+"; the text's own "+" is already "%2B" here.
             out += "%20";
-        } else if (byte < 0x20 || byte >= 0x7F || std::strchr(Forbidden, c) != nullptr) {
+        } else if (byte < 0x20 || byte >= 0x7F || std::strchr(FormForbidden, c) != nullptr) {
             out += '%';
             out += Hex[byte >> 4];
             out += Hex[byte & 0x0F];

@@ -14,8 +14,8 @@ namespace Orvane::Analytics {
 
 namespace {
 
-const Platform::Color ButtonFill{0.95f, 0.95f, 0.97f, 1.0f};
-const Platform::Color ButtonInk{0.36f, 0.27f, 0.93f, 1.0f};
+const Platform::Color SupportButtonFill{0.95f, 0.95f, 0.97f, 1.0f};
+const Platform::Color SupportButtonInk{0.36f, 0.27f, 0.93f, 1.0f};
 
 } // namespace
 
@@ -49,10 +49,10 @@ void SupportEmailButton::RegisterTemplate(Platform::TemplateRegistry& templates)
         root.SetName("SupportEmailButton");
         root.Transform().SetSizeDelta({900, 150});
         auto& fill = root.AddComponent<Platform::Image>();
-        fill.SetColor(ButtonFill);
+        fill.SetColor(SupportButtonFill);
         Platform::Node& label = root.CreateChild("Label");
         label.Transform().FillParent();
-        auto& localizer = UI::MiddleLabel(label, 48, ButtonInk, Platform::HorizontalTextAlignment::Center);
+        auto& localizer = UI::MiddleLabel(label, 48, SupportButtonInk, Platform::HorizontalTextAlignment::Center);
         localizer.SetLocalizationKey(std::string(LabelKey));
         localizer.SetAutoLocalize(true);
         auto& button = root.AddComponent<Platform::Button>();
