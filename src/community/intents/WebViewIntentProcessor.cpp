@@ -49,7 +49,8 @@ std::string UnescapeIntentValue(std::string_view text)
         const char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && IntentHexValue(text[i + 1]) >= 0 && IntentHexValue(text[i + 2]) >= 0) {
+        } else if (c == '%' && i + 2 < text.size() && IntentHexValue(text[i + 1]) >= 0 &&
+                   IntentHexValue(text[i + 2]) >= 0) {
             out += static_cast<char>(IntentHexValue(text[i + 1]) * 16 + IntentHexValue(text[i + 2]));
             i += 2;
         } else {
