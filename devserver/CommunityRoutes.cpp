@@ -1,6 +1,7 @@
 #include "devserver/CommunityRoutes.h"
 
 #include <array>
+#include <cctype>
 #include <random>
 
 #include "devserver/ApiError.h"
@@ -180,6 +181,20 @@ void CommunityRoutes::RegisterCommunity(httplib::Server& server)
     server.Get("/api/ql/bot/storyGroupBots", ServerContext::Handle([this](const Req& req, Res& res) {
                    RequireCommunityAccount(req);
                    H::SendJson(res, BotsOf(req.get_param_value("storyGroupId")));
+               }));
+    // A chat's transcript as a text file, named in Content-Disposition after the chat.
+    server.Get("/api/ql/chat/exportChatToTxt", ServerContext::Handle([this](const Req& req, Res& res) {
+                   const int accountId = RequireCommunityAccount(req);
+                   const std::string chatId = req.get_param_value("chatId");
+                   if (chatId.empty())
+                       throw ApiError(400, "The chatId is required.");
+                   std::string safe;
+                   for (char c : chatId)
+                       safe += std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' ? c : '_';
+                   res.set_header("Content-Disposition", "attachment; filename=\"" + safe + ".txt\"");
+                   res.set_content("Chat " + chatId + " of account " + std::to_string(accountId) +
+                                       "\nReader: Hello!\nBot: Hello, reader.\n",
+                                   "text/plain; charset=utf-8");
                }));
     server.Get("/api/ql/userProfile", ServerContext::Handle([this](const Req& req, Res& res) {
                    const int accountId = RequireCommunityAccount(req);

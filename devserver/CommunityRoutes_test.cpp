@@ -35,7 +35,8 @@ TEST_F(CommunityRoutesTest, TheApiWantsACommunityTokenIssuedForAContentToken)
     const std::string content = CreateGhost();
     const std::string group = FirstComicStoryGroup();
     const std::string bots = "/api/ql/bot/storyGroupBots?storyGroupId=" + group;
-    for (const char* path : {"/api/ql-token/generateToken", "/api/ql/userProfile", bots.c_str()}) {
+    for (const char* path : {"/api/ql-token/generateToken", "/api/ql/userProfile", bots.c_str(),
+                             "/api/ql/chat/exportChatToTxt?chatId=c1"}) {
         auto none = Community().Get(path);
         ASSERT_TRUE(none);
         EXPECT_EQ(none->status, 401) << path;
@@ -75,6 +76,21 @@ TEST_F(CommunityRoutesTest, TheApiWantsACommunityTokenIssuedForAContentToken)
     ASSERT_TRUE(profile);
     ASSERT_EQ(profile->status, 200);
     EXPECT_EQ(json::parse(profile->body)["handle"], "reader-" + std::to_string(AccountId(content)));
+}
+
+TEST_F(CommunityRoutesTest, AChatExportIsATextFileNamedAfterTheChat)
+{
+    const std::string content = CreateGhost();
+    const std::string token = CommunityToken(content);
+    auto res = Community().Get("/api/ql/chat/exportChatToTxt?chatId=chat-7%2F..", {{"accessToken", token}});
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Disposition"), "attachment; filename=\"chat-7___.txt\"");
+    EXPECT_EQ(res->body.rfind("Chat chat-7/.. of account " + std::to_string(AccountId(content)) + "\n", 0), 0u)
+        << res->body;
+    auto none = Community().Get("/api/ql/chat/exportChatToTxt", {{"accessToken", token}});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->status, 400);
 }
 
 TEST_F(CommunityRoutesTest, EveryStoryGroupHasAtMostFourBotsAndUnknownGroupsNone)

@@ -5,6 +5,9 @@
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/engagement/NoAdsPopup.h"
+#include "src/engagement/rateus/RateUsFeedbackPopup.h"
+#include "src/engagement/rateus/RateUsPopup.h"
+#include "src/engagement/support/SupportEmailButton.h"
 #include "src/community/BotTemplates.h"
 #include "src/discovery/MainScreenTemplates.h"
 #include "src/community/WebViewFakeScreen.h"
@@ -42,6 +45,9 @@ void RegisterAppTemplates()
     Commerce::UnlockStripPopup::RegisterTemplate(templates);
     Commerce::UnlockAllEpisodesPopup::RegisterTemplate(templates);
     Engagement::NoAdsPopup::RegisterTemplate(templates);
+    Engagement::RateUsPopup::RegisterTemplate(templates);
+    Engagement::RateUsFeedbackPopup::RegisterTemplate(templates);
+    Analytics::SupportEmailButton::RegisterTemplate(templates);
     WebViewTemplate::Register(templates);
     WebViewFakeScreen::RegisterTemplate(templates);
     Series::CardTemplates::Register(templates);

@@ -39,6 +39,10 @@
 #include "src/community/UgmcProfileService.h"
 #include "src/community/WebViewService.h"
 #include "src/community/WebViewTemplate.h"
+#include "src/community/UgmcAuthService.h"
+#include "src/community/UgmcSharingConfig.h"
+#include "src/community/intents/ChatHistoryDownloader.h"
+#include "src/community/intents/WebViewIntentProcessor.h"
 #include "src/community/login/LoginController.h"
 #include "src/community/login/LoginFlow.h"
 #include "src/core/config/CacheCleanupManager.h"
@@ -61,6 +65,12 @@
 #include "src/engagement/ProgressUpdateAnalytics.h"
 #include "src/engagement/SharingManager.h"
 #include "src/engagement/newsletter/NewsletterController.h"
+#include "src/engagement/rateus/RateUsManager.h"
+#include "src/engagement/support/SupportEmailSender.h"
+#include "src/core/config/records/RateUsConfig.h"
+#include "src/core/storage/LocalStorage.h"
+#include "platform/device/DeviceFolders.h"
+#include "platform/net/HttpClient.h"
 #include "src/reader/ReadingProgressEventDispatcher.h"
 #include "src/reader/TextHeightCalculator.h"
 #include "src/reader/autounlock/ReadPageAutoUnlockControllerFactory.h"
@@ -176,23 +186,20 @@ void InstallRegularPhase(Container& managers)
 {
     managers.Bind<RegularScreensTeardown>();
     managers.Bind<ScreenFactoryRegularInitialization>();
-    // The support mail is not built yet.
     managers.Bind<Analytics::AppsFlyerAnalyticsLink>()
         .As<Analytics::IAppsFlyerAnalytics, Analytics::IEpisodeCompletedAttribution>()
         .FromFactory([](Container& c) {
             return std::make_unique<Analytics::AppsFlyerAnalyticsLink>(
                 dynamic_cast<Analytics::AnalyticsController&>(c.Resolve<Analytics::IAnalyticsController>()));
         });
-    managers.Bind<NoSupportEmailSender>().As<Analytics::ISupportEmailSender>();
     // The series page's similar titles are not built yet.
     managers.Bind<NoYouMayAlsoLike>().As<Discovery::IYouMayAlsoLike>();
     // The marked classes in definition order. Those of subsystems still to come are left
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,
     // AudioPlayer (AutoUnlockService);
-    // FakeUsersManager (HintService); RateUsManager (ReadingProgressEventDispatcher);
-    // PremiumSubscriptionManager, SubscriptionManager, SupportEmailSender (ToonsAccessManager);
-    // ChatHistoryDownloader, WebViewIntentProcessor, VideoScreenManager (WebViewService,
-    // before SlowUpdateDispatcher);
+    // FakeUsersManager (HintService);
+    // PremiumSubscriptionManager, SubscriptionManager (ToonsAccessManager);
+    // VideoScreenManager (WebViewService, before SlowUpdateDispatcher);
     // DaysSinceLaunchNotificationsManager (LanguageNameService); StoreBadgesManager (before
     // LoginFlow).
     // Stand-ins hold the places of AdManager and SubscriptionManager until their steps.
@@ -260,6 +267,15 @@ void InstallRegularPhase(Container& managers)
             return std::make_unique<Analytics::ContentScreenOpenAnalytics>(
                 c.Resolve<Analytics::IAnalyticsController>());
         });
+    managers.Bind<Engagement::RateUsManager>().FromFactory([](Container& c) {
+        auto& balance = c.Resolve<Config::GameBalanceController>();
+        return std::make_unique<Engagement::RateUsManager>(Engagement::RateUsManager::Dependencies{
+            c.Resolve<StorageSystem::LocalStorage>(),
+            [&balance] { return balance.GetConfig<RateUsConfig>(FirebaseNames::RateUsConfig); },
+            c.Resolve<Reader::ReadingProgressEventDispatcher>().OnReadingProgressChanged(),
+            c.Resolve<Login::ILoginController>().OnLoginStatusChanged(), c.Resolve<ITimeManager>(),
+            c.Resolve<Analytics::IAnalyticsController>(), c.Resolve<ScreenManager>()});
+    });
     managers.Bind<Reader::ReadingProgressEventDispatcher>().FromFactory([](Container& c) {
         return std::make_unique<Reader::ReadingProgressEventDispatcher>(c.Resolve<Login::UserProfile>());
     });
@@ -271,6 +287,12 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<Reader::TextHeightCalculator>();
     managers.Bind<NoSubscriptionManager>().As<Commerce::ISubscriptionManager>();
     managers.Bind<NoSubscriptionsReceiver>().As<Commerce::ISubscriptionsReceiver>();
+    managers.Bind<Analytics::SupportEmailSender>().As<Analytics::ISupportEmailSender>().FromFactory([](Container& c) {
+        return std::make_unique<Analytics::SupportEmailSender>(Analytics::SupportEmailSender::Dependencies{
+            c.Resolve<Config::GameBalanceController>(), c.Resolve<Platform::DeviceInfo>(),
+            c.Resolve<Login::UserProfile>(), c.Resolve<Localization::ILocalizationManager>(),
+            c.Resolve<Network::Client>()});
+    });
     managers.Bind<Commerce::ToonsAccessManager>().As<Commerce::IToonsAccessManager>().FromFactory([](Container& c) {
         return std::make_unique<Commerce::ToonsAccessManager>(Commerce::ToonsAccessManager::Dependencies{
             c.Resolve<Commerce::ICountersManager>(), c.Resolve<Network::Client>(), c.Resolve<Login::UserProfile>(),
@@ -292,6 +314,23 @@ void InstallRegularPhase(Container& managers)
             WebViewService::Dependencies{c.Resolve<WebViewTemplate>(), c.Resolve<UILayers>(),
                                          c.Resolve<NativeUiHelper>(), c.Resolve<Analytics::IAnalyticsController>(),
                                          c.Resolve<ScreenManager>(), c.Resolve<UI::KeyboardVisibilityService>()});
+    });
+    managers.Bind<ChatHistoryDownloader>().FromFactory([](Container& c) {
+        auto& tokens = c.Resolve<Ugmc::UgmcAuthService>();
+        auto& endpoints = c.Resolve<ServerEndpointsConfig>();
+        auto& folders = c.Resolve<Platform::DeviceFolders>();
+        return std::make_unique<ChatHistoryDownloader>(ChatHistoryDownloader::Dependencies{
+            [&tokens] { return tokens.GetToken(); }, [&endpoints] { return endpoints.UgmcUrl(); },
+            c.Resolve<Platform::HttpClient>(), [&folders] { return folders.TemporaryCachePath(); }});
+    });
+    managers.Bind<WebViewIntentProcessor>().FromFactory([](Container& c) {
+        return std::make_unique<WebViewIntentProcessor>(WebViewIntentProcessor::Dependencies{
+            c.Resolve<WebViewService>(), c.Resolve<Analytics::ISharingManager>(),
+            c.Resolve<Localization::ILocalizationManager>(), c.Resolve<Ugmc::UgmcSharingConfig>(),
+            c.Resolve<UniversalPopupHelper>(), c.Resolve<Series::ComicPageScreensManager>(),
+            c.Resolve<Protocol::IGameClient>(), c.Resolve<ScreenManager>(), c.Resolve<Ugmc::IUgmcFacade>(),
+            c.Resolve<ChatHistoryDownloader>(), c.Resolve<NativeUiHelper>(),
+            c.Resolve<Analytics::IAnalyticsController>()});
     });
     managers.Bind<SlowUpdateDispatcher>().FromFactory([](Container& c) {
         return std::make_unique<SlowUpdateDispatcher>(c.Resolve<ITimeManager>(), c.ResolveAll<ISlowUpdate>());

@@ -8,7 +8,6 @@
 #include "src/community/IUgmcClient.h"
 #include "src/core/config/records/PlacementsConfig.h"
 #include "src/engagement/IAdManager.h"
-#include "src/engagement/ISupportEmailSender.h"
 #include "src/discovery/IYouMayAlsoLike.h"
 
 #include <functional>
@@ -21,17 +20,12 @@
 
 namespace Orvane::Startup {
 
-// What services of the regular phase need from subsystems still to come (the support mail,
-// subscriptions, rewarded ads and the series page's similar titles): nothing fails,
-// nothing is open, nothing opens.
+// What services of the regular phase need from subsystems still to come (subscriptions,
+// rewarded ads and the series page's similar titles): nothing fails, nothing is open, nothing
+// opens.
 class NoYouMayAlsoLike final : public Discovery::IYouMayAlsoLike {
 public:
     void SetContentType(std::optional<Protocol::ToonTypeSingle>, std::optional<int>) override { }
-};
-
-class NoSupportEmailSender final : public Analytics::ISupportEmailSender {
-public:
-    void Send(Analytics::SupportEmailSource, const std::vector<std::pair<std::string, std::string>>&) override { }
 };
 
 // The back end never reported a subscription, and nothing can be bought.

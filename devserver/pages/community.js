@@ -57,6 +57,20 @@
     });
   }
 
+  // What the community asks of the app: one message per button, marked "ql-intent".
+  var intents = {
+    'intent-open': 'ql-intent?action=open_content&toon_id=1',
+    'intent-close': 'ql-intent?action=close',
+    'intent-close-v1': 'ql-intent?action=close&version=1',
+    'intent-reload': 'ql-intent?action=reload_page_request',
+    'intent-download': 'ql-intent?action=file_download&chat_id=chat-1',
+    'intent-share': 'ql-intent?action=share',
+    'intent-login': 'ql-intent?action=login&callback_url=' + encodeURIComponent('/bots/abc'),
+    'intent-home': 'ql-intent?action=home',
+    'intent-unknown': 'ql-intent?action=dance'
+  };
+  window.communityIntents = intents;
+
   var actions = {
     post: function () { post('tap:hello'); },
     push: function () { history.pushState({ bot: 'abc' }, '', '/bots/abc'); showPath(); },
@@ -64,6 +78,9 @@
     broken: function () { post(brokenText()); },
     camera: askCamera
   };
+  Object.keys(intents).forEach(function (id) {
+    actions[id] = function () { post(intents[id]); };
+  });
   window.communityActions = actions;
 
   document.addEventListener('DOMContentLoaded', function () {

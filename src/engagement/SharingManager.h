@@ -51,7 +51,8 @@ public:
     explicit SharingManager(Dependencies dependencies);
 
     bool IsSharingEnabled() const override;
-    void ShareContent(const SharingOptions& contentSharingOptions, const std::vector<EventParameter>& eventParameters);
+    void ShareContent(const SharingOptions& contentSharingOptions,
+                      const std::vector<EventParameter>& eventParameters) override;
 
     const std::optional<std::string>& UserInviteLink() const { return _userInviteLink; }
 

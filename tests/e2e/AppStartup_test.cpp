@@ -2,6 +2,10 @@
 #include "tests/e2e/BackEnd_testsupport.h"
 
 #include "app/startup/SceneZero.h"
+#include "src/community/intents/ChatHistoryDownloader.h"
+#include "src/community/intents/WebViewIntentProcessor.h"
+#include "src/engagement/rateus/RateUsManager.h"
+#include "src/engagement/support/SupportEmailSender.h"
 #include "src/community/UgmcAuthService.h"
 #include "src/community/UgmcClient.h"
 #include "src/community/UgmcFacade.h"
@@ -399,13 +403,17 @@ std::vector<Expected> RegularPhase()
             Class<Series::LikesManager>(),
             Class<LaunchManager>(),
             Class<NativeUiHelper>(),
+            Class<Engagement::RateUsManager>(),
             Class<Reader::ReadingProgressEventDispatcher>(),
             Class<Reader::ReadPageNovelSettingsController>(),
             Class<Reader::TextHeightCalculator>(),
             Class<Reader::ReadPageScreenManager>(),
+            Class<Analytics::SupportEmailSender>(),
             Class<Commerce::ToonsAccessManager>(),
             Class<Reader::ToonReadingProgressService>(),
             Class<WebViewService>(),
+            Class<ChatHistoryDownloader>(),
+            Class<WebViewIntentProcessor>(),
             Class<SlowUpdateDispatcher>(),
             Class<UI::KeyboardVisibilityService>(),
             Class<SleepTimeoutManager>(),

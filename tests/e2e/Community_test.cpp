@@ -6,6 +6,12 @@
 #include "platform/window/FramePresenter.h"
 #include "platform/window/ReferencePicture_testsupport.h"
 #include "platform/webview/IWebView.h"
+#include "src/series/page/ComicPageBase.h"
+#include "src/screens/IMainScreen.h"
+#include "platform/sdk/LocalShareSheet.h"
+#include "platform/sdk/LocalNativeAlerts.h"
+#include "platform/scene/TemplateRegistry.h"
+#include "platform/webview/FakeWebView.h"
 #include "src/backend/identity/LoginMethod.h"
 #include "src/community/UgmcAuthService.h"
 #include "src/community/UgmcClient.h"
@@ -24,6 +30,8 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -37,6 +45,22 @@ using nlohmann::json;
 using Protocol::Ugmc::GetStoryGroupBots;
 using Protocol::Ugmc::KmoGender;
 using Protocol::Ugmc::QlBotInfo;
+
+// The page's intent buttons (the message each posts): tapped in the page with the browser
+// engine, posted through the stand-in view without it.
+const std::map<std::string, std::string>& PageIntents()
+{
+    static const std::map<std::string, std::string> intents = {
+        {"intent-open", "ql-intent?action=open_content&toon_id=1"},
+        {"intent-close", "ql-intent?action=close"},
+        {"intent-close-v1", "ql-intent?action=close&version=1"},
+        {"intent-download", "ql-intent?action=file_download&chat_id=chat-1"},
+        {"intent-login", "ql-intent?action=login&callback_url=%2Fbots%2Fabc"},
+        {"intent-home", "ql-intent?action=home"},
+        {"intent-unknown", "ql-intent?action=dance"},
+    };
+    return intents;
+}
 
 // The community client, its token, the facade and the profile cache against the development
 // back end's two roots. Page contents need the browser engine (the Xvfb run); without it those
@@ -116,6 +140,17 @@ protected:
         return value;
     }
     std::optional<std::string> SignedInLine() { return Evaluate("document.getElementById('account').textContent"); }
+    // A tap on one of the page's intent buttons.
+    void TapPageIntent(const std::string& id)
+    {
+        if (HasEngine()) {
+            Evaluate("document.getElementById('" + id + "').click(); 'tapped'");
+            return;
+        }
+        auto& views = dynamic_cast<Platform::FakeWebViewFactory&>(run->Project().Resolve<Platform::IWebViewFactory>());
+        // The stand-in stays at the sign-in redirect's address: the message comes from the community.
+        views.Last()->PostMessage(PageIntents().at(id), true, Platform::WebViewOrigin(backEnd.CommunityRoot()));
+    }
     std::vector<FailedRequestPopup*> FailedRequestPopups()
     {
         std::vector<FailedRequestPopup*> popups;
@@ -438,6 +473,104 @@ TEST_F(CommunityTest, OfflineAnOpenShowsTheNoConnectionPopupAndBlocksNothing)
     auto* popup = dynamic_cast<UniversalPopup*>(Screens().GetTopScreen());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->BodyKey(), "no_connection_popup");
+}
+
+TEST_F(CommunityTest, PageIntentsCloseOpenATitleGoHomeSignInAndOnlyReportAnUnknownAction)
+{
+    StartCommunity();
+    auto openHome = [&] {
+        ASSERT_TRUE(Open(Facade().OpenCommunityUrl("home_screen")));
+        ASSERT_TRUE(run->WaitUntil([&] { return WebViews().FakeScreen() != nullptr; }));
+        ASSERT_TRUE(run->WaitUntil([&] { return !run->Get<UiBlocker>().IsBlocked(); }));
+    };
+    auto actions = [&] {
+        std::vector<std::string> names;
+        for (const json& event : EventLines(run->FlushedAnalyticsFile()))
+            if (event["name"] == "webview_action_recieved")
+                names.push_back(event["params"]["webview_action"]);
+        return names;
+    };
+
+    openHome();
+    TapPageIntent("intent-close-v1");
+    ASSERT_TRUE(run->WaitUntil([&] { return !WebViews().IsWebViewOpen(); }));
+    EXPECT_TRUE(actions().empty()) << "a newer page's intent closes without an event";
+
+    openHome();
+    TapPageIntent("intent-unknown");
+    ASSERT_TRUE(run->WaitUntil([&] { return actions().size() == 1; }));
+    EXPECT_EQ(actions(), (std::vector<std::string>{"dance"}));
+    EXPECT_TRUE(WebViews().IsWebViewOpen());
+    const json reported = EventLines(run->FlushedAnalyticsFile()).back();
+    EXPECT_EQ(reported["params"]["webview_url"].get<std::string>().rfind(backEnd.CommunityRoot(), 0), 0u);
+
+    // The title's series page comes above the page, which stays below it.
+    TapPageIntent("intent-open");
+    ASSERT_TRUE(run->WaitUntil([&] { return Screens().HasScreen<Series::ComicPageBase>(); }));
+    EXPECT_EQ(Screens().FindScreen<Series::ComicPageBase>(), Screens().GetTopScreen());
+    EXPECT_TRUE(WebViews().IsWebViewOpen());
+
+    // Home leaves the main screen alone, from the page hidden under the series page.
+    TapPageIntent("intent-home");
+    ASSERT_TRUE(run->WaitUntil([&] { return !WebViews().IsWebViewOpen(); }));
+    ASSERT_TRUE(run->WaitUntil([&] { return dynamic_cast<IMainScreen*>(Screens().GetTopScreen()) != nullptr; }));
+    EXPECT_FALSE(Screens().HasScreen<Series::ComicPageBase>());
+
+    openHome();
+    TapPageIntent("intent-close");
+    ASSERT_TRUE(run->WaitUntil([&] { return !WebViews().IsWebViewOpen(); }));
+
+    openHome();
+    TapPageIntent("intent-login");
+    ASSERT_TRUE(run->WaitUntil([&] { return !WebViews().IsWebViewOpen(); }));
+    run->loop.RunFrames(3);
+    if (Platform::TemplateRegistry::Shared().Contains("Screens/ProfileScreen")) {
+        ASSERT_NE(Screens().GetTopScreen(), nullptr);
+        EXPECT_EQ(Screens().GetTopScreen()->TypeName(), "ProfileScreen");
+    }
+    EXPECT_EQ(actions(), (std::vector<std::string>{"dance", "open_content", "home", "close", "login"}));
+}
+
+TEST_F(CommunityTest, TwoQuickChatDownloadsSendOneRequestTheTranscriptIsSharedAndAFailureShowsTheAlert)
+{
+    StartCommunity();
+    ASSERT_TRUE(Open(Facade().OpenCommunityUrl("home_screen")));
+    ASSERT_TRUE(run->WaitUntil([&] { return WebViews().FakeScreen() != nullptr; }));
+    auto download = [&] { TapPageIntent("intent-download"); };
+    auto& sheet = run->Project().Resolve<Platform::Sdk::LocalShareSheet>();
+    auto shares = [&] {
+        sheet.Flush();
+        std::vector<json> lines;
+        std::ifstream in(sheet.FilePath());
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                lines.push_back(json::parse(line));
+        return lines;
+    };
+    const std::string exportPath = "/api/ql/chat/exportChatToTxt";
+    backEnd.ClearRequests();
+    download();
+    download();
+    ASSERT_TRUE(run->WaitUntil([&] { return shares().size() == 1; }));
+    Secret(KeyStore().Read("UgmcAuthTokenKey").value_or(""));
+    const json exports = backEnd.RequestsTo("GET", exportPath);
+    ASSERT_EQ(exports.size(), 1u) << "the second waited for the first";
+    EXPECT_EQ(exports[0]["query"], "chatId=chat-1");
+    EXPECT_EQ(Header(exports[0], "accessToken"), KeyStore().Read("UgmcAuthTokenKey").value_or("?"));
+    const json share = shares()[0];
+    EXPECT_FALSE(share.contains("text") && !share["text"].get<std::string>().empty()) << "a file alone";
+    ASSERT_EQ(share["attachments"].size(), 1u);
+    EXPECT_EQ(share["attachments"][0]["name"], "chat-1.txt");
+    EXPECT_EQ(share["attachments"][0]["type"], "text/plain");
+
+    backEnd.AddFault({{"root", "community"}, {"path", exportPath}, {"status", 500}, {"times", 1}});
+    auto& alerts = run->Get<Platform::LocalNativeAlerts>();
+    const std::size_t alertsBefore = alerts.Log().size();
+    download();
+    ASSERT_TRUE(run->WaitUntil([&] { return alerts.Log().size() == alertsBefore + 1; }));
+    EXPECT_EQ(log.EntriesWith("Chat history download failed, message = HTTP Error: 500").size(), 1u);
+    download();
+    ASSERT_TRUE(run->WaitUntil([&] { return shares().size() == 2; })) << "the guard was freed";
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/engagement/NoAdsPopup.h"
+#include "src/engagement/rateus/RateUsFeedbackPopup.h"
+#include "src/engagement/rateus/RateUsPopup.h"
 #include "src/community/WebViewFakeScreen.h"
 #include "src/community/WebViewService.h"
 #include "src/community/login/LoginMethodsPopup.h"
@@ -135,6 +137,10 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     unlockAll->Init(toon, {"en"}, access);
     SettleAndUnwind();
     ASSERT_NE(Screens().CreateScreen<Engagement::NoAdsPopup>(), nullptr);
+    SettleAndUnwind();
+    ASSERT_NE(Screens().CreateScreen<Engagement::RateUsPopup>(), nullptr);
+    SettleAndUnwind();
+    ASSERT_NE(Screens().CreateScreen<Engagement::RateUsFeedbackPopup>(), nullptr);
     SettleAndUnwind();
     ASSERT_NE(Screens().CreateScreen<Login::LoginMethodsPopup>(), nullptr);
     SettleAndUnwind();

@@ -61,6 +61,10 @@ protected:
 
     void StartApp()
     {
+        // Reading to the ends of two episodes would bring the rate-us prompt up over the reader.
+        backEnd.SetRemoteConfig(nlohmann::json{
+            {"rate_us_config",
+             nlohmann::json{{"version", {{"major", 99}, {"minor", 0}, {"patch", 0}}}, {"isEnabled", false}}.dump()}});
         StartSignedIn();
         ASSERT_NE(run->Managers(), nullptr);
         events = std::make_unique<Platform::EventSystem>(run->loop);

@@ -259,7 +259,7 @@ TEST_F(WebViewTest, TheHostilePageOfAnotherOriginRaisesNothingAndIsDeniedTheCame
     const std::string hostile = backEnd.Root() + "/pages/hostile.html";
     Platform::Task<> open = OpenPage(hostile);
     ASSERT_TRUE(open.IsCompletedSuccessfully());
-    ASSERT_TRUE(run->WaitUntil([&] { return log.EntriesWith("Unable to accept a page message").size() >= 4; }));
+    ASSERT_TRUE(run->WaitUntil([&] { return log.EntriesWith("Unable to accept a page message").size() >= 10; }));
     // Asked again now that the page is shown: a page in the background cannot ask at all.
     Evaluate("navigator.mediaDevices.getUserMedia({video: true}).then(function () {"
              " document.getElementById('camera-state').textContent = 'camera: granted'; },"
@@ -272,8 +272,13 @@ TEST_F(WebViewTest, TheHostilePageOfAnotherOriginRaisesNothingAndIsDeniedTheCame
         log.EntriesWith("Camera access denied to a page of " + Platform::WebViewOrigin(backEnd.Root())).empty());
     EXPECT_TRUE(intents.empty());
     EXPECT_EQ(Service().Instance()->CurrentUrl(), hostile);
-    for (const json& event : WebViewAnalytics())
+    for (const json& event : WebViewAnalytics()) {
         EXPECT_NE(event["name"], "webview_url_changed");
+        // Its intents (close, home, login, open, download, share) do nothing either.
+        EXPECT_NE(event["name"], "webview_action_recieved");
+    }
+    EXPECT_TRUE(Service().IsWebViewOpen());
+    EXPECT_TRUE(backEnd.RequestsTo("GET", "/api/ql/chat/exportChatToTxt").empty());
     for (const std::string& entry : log.EntriesWith("Unable to accept a page message"))
         EXPECT_EQ(entry.find("tap:hello"), std::string::npos) << entry;
 }

@@ -121,6 +121,7 @@ public:
 class Sharing final : public Analytics::ISharingManager {
 public:
     bool IsSharingEnabled() const override { return enabled; }
+    void ShareContent(const Analytics::SharingOptions&, const std::vector<Analytics::EventParameter>&) override { }
     bool enabled = true;
 };
 
