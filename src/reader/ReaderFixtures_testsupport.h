@@ -64,7 +64,10 @@ public:
 // Records by key in memory; counts the writes of the whole file.
 class MemoryStorage final : public StorageSystem::IStorage {
 public:
-    void DeleteSaveIfContains(std::string_view) override { }
+    void DeleteSaveIfContains(std::string_view text) override
+    {
+        std::erase_if(records, [&](const auto& record) { return record.first.find(text) != std::string::npos; });
+    }
     void Save() override { ++saves; }
     std::map<std::string, std::shared_ptr<void>> records;
     int saves = 0;

@@ -104,8 +104,12 @@ void LoadableImage::OnLoaded(std::shared_ptr<Platform::Texture2D> texture)
     _texture = std::move(texture);
     if (_needToModifyWrapMode)
         _texture->SetWrapMode(_wrapMode);
-    if (!IsActiveAndEnabled() && Budget())
+    if (!IsActiveAndEnabled() && Budget()) {
         Budget()->SetShown(*_texture, false, [this] { GiveUpPicture(); });
+        // Hidden with the budget full: the picture went at once and loads again when shown.
+        if (!_texture)
+            return;
+    }
     if (!_image) {
         _onLoadFinish.Invoke(false);
         return;

@@ -149,6 +149,8 @@ TEST_F(ProfileTest, AGhostSignsInOnTheProfileSeesTheAccountCopiesItsIdAndLogsOut
     backEnd.ClearRequests();
     Platform::Node* google = views.signInButtons->GetNode().Find("Google");
     ASSERT_NE(google, nullptr);
+    // The profile's first answer held back, so that the placeholders are seen.
+    backEnd.AddFault({{"root", "community"}, {"path", "/api/ql/userProfile"}, {"delay_ms", 3000}, {"times", 1}});
     google->GetComponent<Platform::Button>()->onClick.Invoke();
     ASSERT_TRUE(WaitIdle());
     ASSERT_TRUE(Login().IsLoggedIn());
@@ -159,7 +161,6 @@ TEST_F(ProfileTest, AGhostSignsInOnTheProfileSeesTheAccountCopiesItsIdAndLogsOut
     EXPECT_NE(std::find(events.begin(), events.end(), "login_result"), events.end());
 
     // Until the profile answers, the placeholders stand.
-    backEnd.AddFault({{"root", "community"}, {"path", "/api/ql/userProfile"}, {"delay_ms", 3000}, {"times", 1}});
     webViews.CloseWebView();
     run->loop.RunFrames(2);
     ASSERT_EQ(Screens().GetTopScreen(), profile);

@@ -63,6 +63,10 @@ void PaymentValidationService::Initialize()
         _isSilent = true;
         RunValidation();
     }));
+    // A deleted account's record is gone with it; what is still queued for it finishes in a
+    // stand-in record.
+    _subscriptions.push_back(
+        _d.storage.OnUserDataDeleted().Subscribe([this](int userId) { _dataByUser.erase(userId); }));
     LoadAccountData();
     RunValidation();
     _isSilent = true;

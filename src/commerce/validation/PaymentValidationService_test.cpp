@@ -279,6 +279,20 @@ TEST_F(PaymentValidationServiceTest, EachTransactionIsSentWithItsBuyerAcrossACha
     EXPECT_EQ(StoredCount(99), 0u);
 }
 
+TEST_F(PaymentValidationServiceTest, APurchaseOfADeletedAccountFinishesWithoutTheRecordThatWentWithIt)
+{
+    service->ValidateTransactions({Coins("GPA.1")});
+    Answer(0, 200, R"({"paymentStatus": "PAYMENT_PENDING"})");
+    accountStorage.DeleteUserData();
+    user.Switch(99);
+    Advance(4000);
+    ASSERT_EQ(sent.size(), 2u) << "still sent with its buyer";
+    EXPECT_EQ(FormField(1, "userId"), "1234");
+    Answer(1, 200, R"({"paymentStatus": "VALIDATION_SUCCESS"})");
+    EXPECT_EQ(StoredCount(99), 0u);
+    EXPECT_EQ(Stored(99).transactionValidationDates->count("GPA.1"), 0u) << "nothing lands in the new account";
+}
+
 TEST_F(PaymentValidationServiceTest, FinalAnswersEndTheTransactionAndPendingOnesAreRetriedWithOneNotice)
 {
     struct Case {

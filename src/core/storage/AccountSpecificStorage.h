@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/Event.h"
 #include "src/core/storage/ICurrentUserIdProvider.h"
 #include "src/core/storage/IStorage.h"
 
@@ -24,7 +25,14 @@ public:
     }
     void Save() { _storage.Save(); }
     // Every record of the current account, with any postfix; the file is written at once.
-    void DeleteUserData() { _storage.DeleteSaveIfContains(BuildPostfix({})); }
+    void DeleteUserData()
+    {
+        const int userId = _userProfile.GetCurrentUserId();
+        _storage.DeleteSaveIfContains(BuildPostfix({}));
+        _userDataDeleted.Invoke(userId);
+    }
+    // Raised with the account whose records went: pointers to them are no longer valid.
+    Platform::Event<int>& OnUserDataDeleted() { return _userDataDeleted; }
 
     const std::string& BuildPostfix(std::string_view postfix);
 
@@ -32,6 +40,7 @@ private:
     const ICurrentUserIdProvider& _userProfile;
     IStorage& _storage;
     std::string PostfixBuilder;
+    Platform::Event<int> _userDataDeleted;
 };
 
 } // namespace Orvane::StorageSystem
