@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,11 @@ struct ToonResource;
 }
 
 namespace Orvane {
+
+// Places of preview views that the remote configuration may give their own play mode.
+struct VideoPreviewPlacementIds {
+    static constexpr std::string_view ToonsTabVerticalContent = "toons_tab_vertical_content";
+};
 
 // The preview clip over a card's cover, as the cards see it.
 class IVideoPreviewView {
@@ -22,6 +28,8 @@ public:
     virtual void PlayVideo(bool instant) = 0;
     virtual void StopVideo(bool instant) = 0;
     virtual bool IsPlaying() const = 0;
+    // The focus of the screen the view sits in; nothing while that is not known.
+    virtual std::optional<bool> ScreenHasFocus() const = 0;
     // Where the card sits; the remote configuration may give that place its own play mode.
     virtual void SetPlacementId(std::string placementId) = 0;
     // True when the clip became visible, false when it stops.

@@ -12,6 +12,7 @@
 #include "src/backend/resources/TagResourceExtensions.h"
 #include "src/backend/resources/ToonResourceExtensions.h"
 #include "src/discovery/home/HomeCardParts.h"
+#include "src/media/IVideoPreviewView.h"
 #include "src/series/cards/ContentCategoryTag.h"
 #include "src/series/likes/FavoritesManager.h"
 #include "src/series/likes/LikesManager.h"
@@ -82,6 +83,35 @@ bool HomeTabToonsCarouselItem::DebugHasUrl() const
 {
     return _toon &&
            Protocol::ToonResourceExtensions::GetCoverUrl(_toon.get(), Protocol::CoverType::Video, false).has_value();
+}
+
+void HomeTabShowsCarouselItem::SetToon(std::shared_ptr<Protocol::ToonResource> toon)
+{
+    HomeTabToonsCarouselItem::SetToon(std::move(toon));
+    if (_videoPreviewView)
+        _videoPreviewView->Setup(_toon.get());
+}
+
+void HomeTabShowsCarouselItem::SetSelected(float value)
+{
+    HomeTabToonsCarouselItem::SetSelected(value);
+    _selected = value;
+    // The show's mask heights are offsets from the item's own height.
+    const float v = std::clamp(value, 0.0f, 1.0f);
+    if (_parts.maskContainer)
+        _parts.maskContainer->SetSizeWithCurrentAnchors(
+            Platform::RectTransform::Axis::Vertical, GetNode().Transform().GetRect().height + _parts.unfocusedHeight +
+                                                         v * (_parts.focusedHeight - _parts.unfocusedHeight));
+    PlayIfNeeded(false);
+    if (_selected <= PlaySelectionThreshold && _videoPreviewView && _videoPreviewView->IsPlaying())
+        _videoPreviewView->StopVideo(false);
+}
+
+void HomeTabShowsCarouselItem::PlayIfNeeded(bool instant)
+{
+    if (_selected > PlaySelectionThreshold && _videoPreviewView && !_videoPreviewView->IsPlaying() &&
+        _videoPreviewView->ScreenHasFocus().value_or(true))
+        _videoPreviewView->PlayVideo(instant);
 }
 
 void HomeTabToonsCarousel::Start()

@@ -18,6 +18,9 @@ class Container;
 class RectTransform;
 class Text;
 } // namespace Platform
+namespace Orvane {
+class IVideoPreviewView;
+}
 namespace Orvane::Series {
 class ComicPageScreensManager;
 class ContentCategoryTag;
@@ -75,6 +78,25 @@ private:
     Series::FavoritesManager* _favoritesManager = nullptr;
     Series::LikesManager* _likesManager = nullptr;
     Platform::Subscription _clicked;
+};
+
+// A featured show: its preview plays while it is the centred item of the carousel.
+class HomeTabShowsCarouselItem final : public HomeTabToonsCarouselItem {
+public:
+    static constexpr float PlaySelectionThreshold = 0.9f;
+
+    void SetVideoPreviewView(IVideoPreviewView* view) { _videoPreviewView = view; }
+    IVideoPreviewView* VideoPreviewView() const { return _videoPreviewView; }
+
+    void SetSelected(float value) override;
+    void SetToon(std::shared_ptr<Protocol::ToonResource> toon) override;
+    void Update() override { PlayIfNeeded(true); }
+
+private:
+    void PlayIfNeeded(bool instant);
+
+    IVideoPreviewView* _videoPreviewView = nullptr;
+    float _selected = 0;
 };
 
 // The featured titles above a category's blocks: placeholders until the first answer, then

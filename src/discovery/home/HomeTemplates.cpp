@@ -33,6 +33,7 @@
 #include "src/screens/tabs/TabSelectorButtonWithColorTransition.h"
 #include "src/series/cards/CardTemplates.h"
 #include "src/series/cards/ToonCardTemplates.h"
+#include "src/series/cards/VideoPreviewSlot.h"
 #include "src/series/likes/LikesFavoritesCounter.h"
 #include "src/ui/CustomScrollRect.h"
 #include "src/ui/LoadableImage.h"
@@ -268,24 +269,27 @@ void BuildGenreCard(Platform::Node& root)
     root.AddComponent<GenreCard>().SetParts(&button, &image, &name);
 }
 
-void BuildCarouselItem(Platform::Node& root)
+// The shows' item sizes its mask by offsets from its own height; the others by heights.
+template <class TItem>
+TItem& BuildCarouselItem(Platform::Node& root, float focusedHeight, float unfocusedHeight)
 {
+    constexpr float ItemHeight = H::CarouselHeight - 40;
     root.SetName("HomeCarouselItem");
-    root.Transform().SetSizeDelta({560, H::CarouselHeight - 40});
+    root.Transform().SetSizeDelta({560, ItemHeight});
     HomeTabToonsCarouselItem::Parts parts;
     parts.coverType = Protocol::CoverType::Vertical;
-    parts.focusedHeight = H::CarouselHeight - 40;
-    parts.unfocusedHeight = H::CarouselHeight - 140;
+    parts.focusedHeight = focusedHeight;
+    parts.unfocusedHeight = unfocusedHeight;
     Platform::Node& mask = root.CreateChild("Mask");
     Platform::RectTransform& maskRect = mask.Transform();
     maskRect.SetAnchorMin({0, 0.5f});
     maskRect.SetAnchorMax({1, 0.5f});
-    maskRect.SetSizeDelta({0, parts.focusedHeight});
+    maskRect.SetSizeDelta({0, ItemHeight});
     parts.maskContainer = &maskRect;
     parts.cover = &HomeCover(mask);
     parts.button = &root.AddComponent<Platform::Button>();
     root.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
-    Platform::Node& bottom = UI::TopBandNode(mask, "Bottom", 0, 0, parts.focusedHeight - 150, 150);
+    Platform::Node& bottom = UI::TopBandNode(mask, "Bottom", 0, 0, ItemHeight - 150, 150);
     bottom.Transform().SetAnchorMin({0, 0});
     bottom.Transform().SetAnchorMax({1, 0});
     bottom.Transform().SetPivot({0.5f, 0});
@@ -296,7 +300,9 @@ void BuildCarouselItem(Platform::Node& root)
     parts.tag0Text = &UI::MiddleText(UI::TopLeftNode(bottom, "Tag0", 24, 84, 240, 44), 28, HomeBar);
     parts.tag1Text = &UI::MiddleText(UI::TopLeftNode(bottom, "Tag1", 270, 84, 240, 44), 28, HomeBar);
     parts.contentCategoryTag = &Series::CardTemplates::BuildContentCategoryTag(mask, 16, 16);
-    root.AddComponent<HomeTabToonsCarouselItem>().SetParts(parts);
+    auto& item = root.AddComponent<TItem>();
+    item.SetParts(parts);
+    return item;
 }
 
 void BuildNavigationButton(Platform::Node& root)
@@ -320,7 +326,7 @@ void BuildNavigationButton(Platform::Node& root)
 
 // One category feed: the top carousel, the navigation row and the blocks, pulled down to reload.
 HomeTabCategoryTab& BuildCategory(Platform::Node& feeds, const char* name, Protocol::ToonTypeFlags contentType,
-                                  Platform::CanvasGroup*& group)
+                                  Platform::CanvasGroup*& group, std::string_view itemTemplate = H::CarouselItem)
 {
     Platform::Node& panel = Fill(feeds, name);
     group = &panel.AddComponent<Platform::CanvasGroup>();
@@ -357,7 +363,7 @@ HomeTabCategoryTab& BuildCategory(Platform::Node& feeds, const char* name, Proto
     autoScroller.SetCarousel(&carousel);
     autoScroller.SetEnabled(false);
     auto& topCarousel = carouselNode.AddComponent<HomeTabToonsCarousel>();
-    topCarousel.SetParts({std::string(H::CarouselItem), &carousel, 3, &autoScroller});
+    topCarousel.SetParts({std::string(itemTemplate), &carousel, 3, &autoScroller});
 
     Platform::Node& navigation = content.CreateChild("NavigationButtons");
     navigation.AddComponent<Platform::LayoutElement>().SetPreferredHeight(104);
@@ -501,7 +507,7 @@ HomeTab& HomeTemplates::BuildHomePanel(Platform::Node& panel, float top)
     std::vector<Platform::CanvasGroup*> groups(5, nullptr);
     std::array<HomeTabCategoryTab*, 5> tabs{};
     tabs[0] = &BuildCategory(feeds, "AllFeed", Flags::All, groups[0]);
-    tabs[1] = &BuildCategory(feeds, "ShowsFeed", Flags::Show, groups[1]);
+    tabs[1] = &BuildCategory(feeds, "ShowsFeed", Flags::Show, groups[1], H::ShowsCarouselItem);
     tabs[2] = &BuildCategory(feeds, "AudioFeed", Flags::Audio, groups[2]);
     tabs[3] = &BuildCategory(feeds, "ToonsFeed", Flags::Comic, groups[3]);
     tabs[4] = &BuildCategory(feeds, "NovelsFeed", Flags::Novel, groups[4]);
@@ -518,7 +524,15 @@ HomeTab& HomeTemplates::BuildHomePanel(Platform::Node& panel, float top)
 
 void HomeTemplates::Register(Platform::TemplateRegistry& templates)
 {
-    templates.Register(std::string(CarouselItem), BuildCarouselItem);
+    templates.Register(std::string(CarouselItem), [](Platform::Node& root) {
+        BuildCarouselItem<HomeTabToonsCarouselItem>(root, H::CarouselHeight - 40, H::CarouselHeight - 140);
+    });
+    templates.Register(std::string(ShowsCarouselItem), [](Platform::Node& root) {
+        auto& item = BuildCarouselItem<HomeTabShowsCarouselItem>(root, 0, -100);
+        // Under the name and tags, which fade in over the clip.
+        Platform::Node& mask = *root.Find("Mask");
+        item.SetVideoPreviewView(Series::AddVideoPreviewView(*mask.GetChild(0), ""));
+    });
     templates.Register(std::string(NavigationButton), BuildNavigationButton);
     templates.Register(std::string(EditorsChoiceComic), [](Platform::Node& root) {
         BuildListBlock<HomeTabStaffPickedBlock>(root, "EditorsChoiceComicBlock", ComicCard, 640);

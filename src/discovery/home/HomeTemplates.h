@@ -15,6 +15,7 @@ struct HomeTabBlocksSettings;
 // The home panel, its feeds' blocks and cards, the spotlight screen and the recommendations strip.
 struct HomeTemplates {
     static constexpr std::string_view CarouselItem = "Home/CarouselItem";
+    static constexpr std::string_view ShowsCarouselItem = "Home/ShowsCarouselItem";
     static constexpr std::string_view NavigationButton = "Home/NavigationButton";
     static constexpr std::string_view EditorsChoiceComic = "Home/Blocks/EditorsChoiceComic";
     static constexpr std::string_view EditorsChoiceNovel = "Home/Blocks/EditorsChoiceNovel";

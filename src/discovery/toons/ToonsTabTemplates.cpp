@@ -29,9 +29,11 @@
 #include "src/discovery/toons/search/SearchHelper.h"
 #include "src/discovery/toons/search/SearchInputField.h"
 #include "src/discovery/toons/search/SearchScreen.h"
+#include "src/media/IVideoPreviewView.h"
 #include "src/series/cards/CardTemplates.h"
 #include "src/series/cards/ToonCard.h"
 #include "src/series/cards/ToonCardTemplates.h"
+#include "src/series/cards/VideoPreviewSlot.h"
 #include "src/series/labels/CardLabelTemplates.h"
 #include "src/series/labels/ToonResourceLabelsContainer.h"
 #include "src/ui/LoadableImage.h"
@@ -125,6 +127,9 @@ void BuildFullScreenCard(Platform::Node& root)
     parts.button = &root.AddComponent<UI::MultiGraphicsButton>();
     Platform::Node& area = Filled(root, "Cover", 24, 12, 24, 12);
     parts.loadableImage = &Cover(area);
+    // Under the labels and the shade, so the name stays readable over the clip.
+    parts.videoPreviewView =
+        Series::AddTappableVideoPreviewView(area, std::string(VideoPreviewPlacementIds::ToonsTabVerticalContent));
     parts.labelsContainer = &Series::CardLabelTemplates::BuildStrip<Series::ToonResourceLabelsContainer>(area, 16, 16);
     Platform::Node& shade = area.CreateChild("Shade");
     shade.Transform().SetAnchorMin({0, 0});

@@ -2,9 +2,6 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +10,7 @@
 #include "platform/device/TempFolder_testsupport.h"
 #include "platform/di/Container.h"
 #include "platform/media/MpvCore.h"
-#include "platform/media/MpvPreviewPlayer.h"
 #include "platform/net/HttpClient.h"
-#include "platform/render/ImageDecoder.h"
-#include "platform/render/ImageEncoder.h"
-#include "platform/render/RenderTexture.h"
-#include "platform/render/SdlRenderer.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
@@ -26,13 +18,13 @@
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
-#include "platform/window/FramePresenter.h"
 #include "src/backend/records/LibraryToonResource.h"
 #include "src/core/config/ConfigServices_testsupport.h"
 #include "src/core/config/FirebaseNames.h"
 #include "src/backend/resources/ToonResourceExtensions.h"
 #include "src/core/json/JsonMapper.h"
 #include "src/media/IVideoPreviewView.h"
+#include "src/media/preview/PreviewPicture_testsupport.h"
 #include "src/media/preview/VideoPreviewController.h"
 #include "src/media/preview/VideoPreviewTemplates.h"
 #include "src/screens/UILayers.h"
@@ -46,12 +38,6 @@ namespace {
 constexpr int W = 1080;
 constexpr int H = 1920;
 constexpr double Bound = 30000;
-
-std::vector<std::uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // A library card of show 21 from the development back end, with the real preview player: a
 // touch of the card plays its clip over the cover, showing the clip's first frame.
@@ -128,39 +114,11 @@ TEST(LibraryCardPreviewTest, AShowCardPlaysItsClipOverTheCoverFromItsFirstFrame)
     ASSERT_NE(rawImage, nullptr);
     const VideoPreviewSession* session = controller.SessionOf(rawImage);
     ASSERT_NE(session, nullptr);
-    auto& player = static_cast<Platform::MpvPreviewPlayer&>(*session->videoPlayer);
-    player.Pause();
-    player.SetFrame(0);
-    const int shown = player.FramesShown();
-    ASSERT_TRUE(services.loop.RunUntil([&] { return player.FramesShown() > shown && player.Frame() == 0; }, Bound));
-    services.loop.RunFrames(2);
-
-    const Platform::DecodedImage frame0 =
-        Platform::ImageDecoder::Decode(ReadFile(std::string(QUILLORA_VIDEO_FIXTURE_DIR) + "/preview/frame0.png"));
-    ASSERT_TRUE(frame0.Ok());
-    const std::shared_ptr<Platform::RenderTexture>& texture = session->renderTexture;
-    ASSERT_EQ(texture->Width(), frame0.width);
-    ASSERT_EQ(texture->Height(), frame0.height);
-    // ffmpeg's and mpv's colour conversions differ by several steps (their range handling); a
-    // missing picture or one upside down differs by far more.
-    const auto pixels = texture->Pixels();
-    long difference = 0;
-    for (std::size_t i = 0; i < pixels.size(); i += 4)
-        for (std::size_t c = 0; c < 3; ++c)
-            difference += std::abs(static_cast<int>(pixels[i + c]) - static_cast<int>(frame0.rgba[i + c]));
-    const double channels = static_cast<double>(pixels.size()) * 3.0 / 4.0;
-    EXPECT_LT(static_cast<double>(difference) / channels, 16.0);
-
-    auto renderer = Platform::SdlRenderer::Software(W, H);
-    Platform::FramePresenter::Options options;
-    options.followScreen = true;
-    Platform::FramePresenter presenter(services.loop, *renderer, options);
-    services.loop.RunFrames(2);
-    int w = 0, h = 0;
-    const std::vector<std::uint8_t> picture = presenter.Capture(w, h);
-    ASSERT_EQ(w, W);
-    if (const char* folder = std::getenv("QUILLORA_SAVE_PICTURES"))
-        Platform::ImageEncoder::WritePng(std::string(folder) + "/LibraryCardPreview.png", w, h, picture);
+    ASSERT_TRUE(PreviewTesting::HoldOnFirstFrame(services.loop, *session, Bound));
+    const double difference = PreviewTesting::DifferenceFromFrame0(*session);
+    EXPECT_GE(difference, 0) << "not the clip's size";
+    EXPECT_LT(difference, 16.0);
+    EXPECT_EQ(PreviewTesting::DrawPicture(services.loop, W, H, "LibraryCardPreview"), W);
 
     view->StopVideo(true);
     EXPECT_FALSE(rawImage->GetNode().ActiveSelf());

@@ -1,11 +1,4 @@
 #pragma once
 
-#include <string_view>
-
-namespace Orvane {
-
-struct VideoPreviewPlacementIds {
-    static constexpr std::string_view ToonsTabVerticalContent = "toons_tab_vertical_content";
-};
-
-} // namespace Orvane
+// The placement ids sit with the view's interface, where the cards of lower subsystems read them.
+#include "src/media/IVideoPreviewView.h"

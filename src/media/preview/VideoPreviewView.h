@@ -40,6 +40,7 @@ public:
     void PlayVideo(bool instant) override;
     void StopVideo(bool instant) override { VideoPreviewViewBase::StopVideo(instant); }
     bool IsPlaying() const override { return VideoPreviewViewBase::IsPlaying(); }
+    std::optional<bool> ScreenHasFocus() const override { return VideoPreviewViewBase::ScreenHasFocus(); }
     void SetPlacementId(std::string placementId) override { _optionalPlacementId = std::move(placementId); }
     Platform::Event<bool>& OnVideoStateChanged() override { return VideoStateChanged(); }
 

@@ -9,12 +9,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Text.h"
+#include "src/media/IVideoPreviewView.h"
 #include "src/series/cards/CardTemplates.h"
 #include "src/series/cards/ContentCategoryTag.h"
 #include "src/series/cards/ToonCard.h"
 #include "src/series/cards/ToonCardLibraryLastOpened.h"
-#include "src/series/cards/VideoPreviewSlot.h"
 #include "src/series/cards/ToonCardSorted.h"
+#include "src/series/cards/VideoPreviewSlot.h"
 #include "src/series/labels/CardLabelTemplates.h"
 #include "src/series/labels/LibraryToonResourceLabelsContainer.h"
 #include "src/series/labels/ToonResourceLabelsContainer.h"
@@ -118,6 +119,9 @@ void BuildToonCardSorted(Platform::Node& root)
     Platform::Node& coverArea = UI::TopBandNode(root, "CoverArea", 0, 0, 0, 440);
     parts.loadableImage = &Cover(coverArea, 0, 0, 0, 0);
     coverArea.Find("Cover")->Transform().FillParent();
+    // The catalogue's grid is this card's one list.
+    parts.videoPreviewView = AddTappableVideoPreviewView(
+        *coverArea.Find("Cover"), std::string(VideoPreviewPlacementIds::ToonsTabVerticalContent));
     parts.labelsContainer =
         &CardLabelTemplates::BuildStrip<ToonResourceLabelsContainer>(*coverArea.Find("Cover"), 8, 8);
     parts.contentCategoryTag = &CardTemplates::BuildContentCategoryTag(*coverArea.Find("Cover"), 8, 380);

@@ -15,4 +15,8 @@ namespace Orvane::Series {
 // when the app has no preview template.
 IVideoPreviewView* AddVideoPreviewView(Platform::Node& cover, std::string placementId);
 
+// The same, taking the touches on the cover itself: a touch starts the clip, and a tap on a
+// clip already showing goes on to the card (so the card still opens from its cover).
+IVideoPreviewView* AddTappableVideoPreviewView(Platform::Node& cover, std::string placementId);
+
 } // namespace Orvane::Series
