@@ -442,7 +442,9 @@ void AccountRoutes::Register(httplib::Server& server)
         auto email = H::Param(req, "email");
         if (!email || email->find('@') == std::string::npos || email->size() > 254)
             throw ApiError(422, "The email must be a valid email address.");
-        // A new address must be confirmed again.
+        // The account carries the address it subscribed with, as before; a new address must be
+        // confirmed again.
+        _context.store.SetEmail(account.id, *email);
         _context.store.SetSetting(
             MailerKey(account.id),
             json{{"email", *email}, {"subscribedAt", H::NowSeconds()}, {"emailVerified", false}}.dump());

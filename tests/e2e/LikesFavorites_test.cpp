@@ -156,7 +156,16 @@ TEST_F(LikesFavoritesTest, TenTogglesAskingInOneFrameCostOneListRequestAndNothin
     ASSERT_TRUE(KnownFlag(ids.back()));
     Barrier();
 
-    const json lists = backEnd.RequestsTo("GET", "/api/v1/toons/likes");
+    // The feeds behind ask for their own cards' titles; these toggles' titles go in one request.
+    json lists = json::array();
+    for (const json& request : backEnd.RequestsTo("GET", "/api/v1/toons/likes")) {
+        std::stringstream named(MarkQueryValue(request, "filter[toon_id]"));
+        bool ours = false;
+        for (std::string id; std::getline(named, id, ',');)
+            ours = ours || std::find(ids.begin(), ids.end(), std::stoi(id)) != ids.end();
+        if (ours)
+            lists.push_back(request);
+    }
     ASSERT_EQ(lists.size(), 1u) << lists.dump();
     std::vector<int> asked;
     std::stringstream idList(MarkQueryValue(lists[0], "filter[toon_id]"));

@@ -518,7 +518,8 @@ TEST_F(ReaderScreenTest, ASafetyTimeOutReleasesTheBlockerWhenSlicesNeverArrive)
 {
     const auto comic = FirstTitle("comic");
     ASSERT_NE(comic, nullptr);
-    backEnd.AddFault({{"path", "/content/images/*"}, {"method", "GET"}, {"delay_ms", 60000}});
+    // Only the slices are held: the covers on the screens below go on loading.
+    backEnd.AddFault({{"path", "/content/images/slice*"}, {"method", "GET"}, {"delay_ms", 60000}});
     rig->Manager().OpenOrUpdateAsync(comic->id, EpisodeId(*comic, 0), false);
     ASSERT_TRUE(run->WaitUntil([&] { return rig->Screen() && !rig->Manager().IsLoading() && AnySliceLoading(); }));
     run->loop.RunFrames(5);
