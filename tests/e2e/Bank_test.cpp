@@ -178,8 +178,12 @@ TEST_F(BankTest, StartsThroughTheTablesAndBuysPaysLaterCancelsAndDeclinesAtTheSt
     RegainFocus();
     EXPECT_EQ(statuses, (std::vector<Status>{Status::Busy, Status::Ready})) << "around the recovery";
 
-    const json skuRequests = backEnd.RequestsTo("GET", "/api/v1/billing/skus");
-    ASSERT_EQ(skuRequests.size(), 1u);
+    // The newsletter asks for its one reward product on its own.
+    json skuRequests = json::array();
+    for (const json& request : backEnd.RequestsTo("GET", "/api/v1/billing/skus"))
+        if (request["query"].get<std::string>() != "product_id=quillora.newsletter.reward")
+            skuRequests.push_back(request);
+    ASSERT_EQ(skuRequests.size(), 1u) << backEnd.RequestsTo("GET", "/api/v1/billing/skus").dump();
     std::string query = skuRequests[0]["query"].get<std::string>();
     for (std::size_t comma; (comma = query.find("%2C")) != std::string::npos;)
         query.replace(comma, 3, ",");
