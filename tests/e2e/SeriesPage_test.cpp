@@ -11,6 +11,7 @@
 #include "src/community/ILoginController.h"
 #include "src/core/localization/LocalizationManager.h"
 #include "src/core/storage/AccountSpecificStorage.h"
+#include "src/discovery/home/YouMayAlsoLike.h"
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/core/storage/AccountSpecificStorageExtensions.h"
@@ -632,7 +633,15 @@ protected:
             run->loop.Advance(100);
             run->loop.RunFrames(1);
         }
-        // The other formats have been looked up and every shown cover has arrived.
+        // The similar titles have arrived; then the other formats have been looked up and every
+        // shown cover has arrived.
+        ASSERT_TRUE(run->WaitUntil([&] {
+            for (auto* strip : page.GetNode().GetComponentsInChildren<Discovery::YouMayAlsoLike>())
+                if (strip->Request() && !strip->ToonResources())
+                    return false;
+            return true;
+        }));
+        run->loop.RunFrames(2);
         ASSERT_TRUE(run->WaitUntil([&] {
             const Platform::Task<>& lookup = page.ViewsController()->TryOtherFormatsView()->Lookup();
             if (lookup.IsValid() && !lookup.IsCompleted())
