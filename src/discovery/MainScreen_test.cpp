@@ -163,10 +163,10 @@ TEST_F(MainScreenTest, TheScreenOpenNamesTheTabAndSubTabShownAndNothingIsSentBef
     screen.GetMyLibraryTab()->SetSelectedTab(LibraryTab::Favorite);
     screen.SelectTab(Tab::MyLibrary, false);
     screen.SelectTab(Tab::Toons, false);
-    EXPECT_EQ(ScreenOpens(), (std::vector<std::string>{"main_screen/home/all", "main_screen/my_library/recently_viewed",
-                                                       "main_screen/home/all", "main_screen/home/all",
-                                                       "main_screen/my_library/favorites",
-                                                       "main_screen/toons/full_screen_view"}));
+    EXPECT_EQ(ScreenOpens(),
+              (std::vector<std::string>{"main_screen/home/all", "main_screen/my_library/recently_viewed",
+                                        "main_screen/home/all", "main_screen/home/all",
+                                        "main_screen/my_library/favorites", "main_screen/toons/full_screen_view"}));
     EXPECT_EQ(screen.AnalyticsScreenId(), "main_screen/toons/full_screen_view");
 }
 

@@ -82,8 +82,7 @@ TEST_F(AnalyticsTest, AHeadlessFirstStartWritesItsEventsWithTheCommonParametersT
     EXPECT_EQ(raisedBeforeStart,
               (std::vector<std::string>{"screen_open", "screen_open", "ghost_user_created", "screen_open"}))
         << "raised before the start, delivered after it in their order";
-    EXPECT_EQ(screens,
-              (std::vector<std::string>{"app_loading", "gdpr_popup", "main_screen/home/all"}));
+    EXPECT_EQ(screens, (std::vector<std::string>{"app_loading", "gdpr_popup", "main_screen/home/all"}));
 
     const json account = ServerAccount();
     for (const json& event : events) {

@@ -34,7 +34,7 @@ void ComicPageUIControlContainer::SetToon(std::shared_ptr<Protocol::ToonResource
     _toonResource = std::move(toonResource);
     if (_parts.youMayAlsoLike && _toonResource)
         _parts.youMayAlsoLike->SetContentType(Protocol::ToonResourceExtensions::GetToonTypeSingle(*_toonResource),
-                                        _toonResource->id);
+                                              _toonResource->id);
     if (_shareButton)
         _shareButton->Init(_toonResource);
     if (_parts.likesToggle)
