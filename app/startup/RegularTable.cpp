@@ -192,8 +192,6 @@ void InstallRegularPhase(Container& managers)
             return std::make_unique<Analytics::AppsFlyerAnalyticsLink>(
                 dynamic_cast<Analytics::AnalyticsController&>(c.Resolve<Analytics::IAnalyticsController>()));
         });
-    // The series page's similar titles are not built yet.
-    managers.Bind<NoYouMayAlsoLike>().As<Discovery::IYouMayAlsoLike>();
     // The marked classes in definition order. Those of subsystems still to come are left
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,
     // AudioPlayer (AutoUnlockService);

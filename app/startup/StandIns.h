@@ -8,7 +8,6 @@
 #include "src/community/IUgmcClient.h"
 #include "src/core/config/records/PlacementsConfig.h"
 #include "src/engagement/IAdManager.h"
-#include "src/discovery/IYouMayAlsoLike.h"
 
 #include <functional>
 #include <memory>
@@ -20,13 +19,8 @@
 
 namespace Orvane::Startup {
 
-// What services of the regular phase need from subsystems still to come (subscriptions,
-// rewarded ads and the series page's similar titles): nothing fails, nothing is open, nothing
-// opens.
-class NoYouMayAlsoLike final : public Discovery::IYouMayAlsoLike {
-public:
-    void SetContentType(std::optional<Protocol::ToonTypeSingle>, std::optional<int>) override { }
-};
+// What services of the regular phase need from subsystems still to come (subscriptions and
+// rewarded ads): nothing fails, nothing is open, nothing opens.
 
 // The back end never reported a subscription, and nothing can be bought.
 class NoSubscriptionManager final : public Commerce::ISubscriptionManager {

@@ -456,8 +456,8 @@ void BuildMainScreen(Platform::Node& root)
     auto& selector = root.AddComponent<TabSelector>();
     selector.SetButtons(std::move(buttons));
     selector.SetTabs(panels);
-    // The library is where the app opens until the catalogue and the shop are in.
-    selector.SetInitialSelectionIndex(static_cast<int>(MainScreen::Tab::MyLibrary));
+    // The app opens on the home feed.
+    selector.SetInitialSelectionIndex(static_cast<int>(MainScreen::Tab::Home));
     // The shop opens with the store.
     selector.SetTabEnabled(MainScreen::Tab::Shop, false);
     root.AddComponent<MainScreen>().SetParts(&selector, &library, &toons, &home, &shop);

@@ -82,6 +82,17 @@ protected:
         return *screen;
     }
     void Settle(int frames = 2) { stack.loop.RunFrames(frames); }
+    // The app opens on the home feed: the library is a tap on its tab away.
+    MainScreen& OpenLibrary()
+    {
+        MainScreen& screen = Open();
+        Settle();
+        screen.Selector()->Buttons()[static_cast<int>(Tab::MyLibrary)]->OnClick().Invoke(0);
+        stack.loop.Advance(400);
+        Settle();
+        EXPECT_EQ(screen.SelectedTab(), Tab::MyLibrary);
+        return screen;
+    }
     std::vector<std::string> ScreenOpens() const
     {
         std::vector<std::string> opens;
@@ -146,22 +157,22 @@ TEST_F(MainScreenTest, TheScreenOpenNamesTheTabAndSubTabShownAndNothingIsSentBef
     MainScreen& screen = Open();
     EXPECT_TRUE(ScreenOpens().empty()) << "focused, but not started";
     Settle();
-    EXPECT_EQ(ScreenOpens(), std::vector<std::string>{"main_screen/my_library/recently_viewed"});
+    EXPECT_EQ(ScreenOpens(), std::vector<std::string>{"main_screen/home/all"});
+    screen.SelectTab(Tab::MyLibrary, false);
     screen.SelectTab(Tab::Home, false);
     screen.GetMyLibraryTab()->SetSelectedTab(LibraryTab::Favorite);
     screen.SelectTab(Tab::MyLibrary, false);
     screen.SelectTab(Tab::Toons, false);
-    EXPECT_EQ(ScreenOpens(), (std::vector<std::string>{"main_screen/my_library/recently_viewed", "main_screen/home/all",
-                                                       "main_screen/home/all", "main_screen/my_library/favorites",
-                                                       "main_screen/toons/full_screen_view"}));
+    EXPECT_EQ(ScreenOpens(),
+              (std::vector<std::string>{"main_screen/home/all", "main_screen/my_library/recently_viewed",
+                                        "main_screen/home/all", "main_screen/home/all",
+                                        "main_screen/my_library/favorites", "main_screen/toons/full_screen_view"}));
     EXPECT_EQ(screen.AnalyticsScreenId(), "main_screen/toons/full_screen_view");
 }
 
 TEST_F(MainScreenTest, TheBackKeyGoesHomeAnimatedAndOnHomeStaysThere)
 {
-    MainScreen& screen = Open();
-    Settle();
-    ASSERT_EQ(screen.SelectedTab(), Tab::MyLibrary);
+    MainScreen& screen = OpenLibrary();
     screen.OnBackButtonPressed();
     EXPECT_EQ(screen.SelectedTab(), Tab::Home);
     auto* home = screen.GetNode().Find("HomeTab")->GetComponent<Platform::CanvasGroup>();
@@ -177,8 +188,7 @@ TEST_F(MainScreenTest, TheBackKeyGoesHomeAnimatedAndOnHomeStaysThere)
 
 TEST_F(MainScreenTest, TheSelectedTabTappedAgainScrollsItsListToTheTopInATenthOfASecond)
 {
-    MainScreen& screen = Open();
-    Settle();
+    MainScreen& screen = OpenLibrary();
     AnswerLibraryCalls(30);
     Platform::ScrollRect& scroll = *List(LibraryTab::RecentlyViewed).BaseScrollRect();
     scroll.SetVerticalNormalizedPosition(0.0f);
@@ -198,8 +208,7 @@ TEST_F(MainScreenTest, TheSelectedTabTappedAgainScrollsItsListToTheTopInATenthOf
 
 TEST_F(MainScreenTest, TheThreeListsAskTheLibraryWithTheirFilterAndSortAndPremiumStaysDisabled)
 {
-    MainScreen& screen = Open();
-    Settle();
+    MainScreen& screen = OpenLibrary();
     const std::string common = "/v2/library?filter[type]=comic,novel,show,audio&sort=";
     EXPECT_EQ(LibraryCalls(),
               (std::vector<std::string>{common + "-lastOpened&include=tags&filter[viewed]=1&page=1",
@@ -224,8 +233,7 @@ TEST_F(MainScreenTest, TheThreeListsAskTheLibraryWithTheirFilterAndSortAndPremiu
 
 TEST_F(MainScreenTest, AListFocusedAgainReloadsOnlyAfterFiveMinutesOrWhenFlagged)
 {
-    Open();
-    Settle();
+    OpenLibrary();
     AnswerLibraryCalls(2);
     const std::size_t before = LibraryCalls().size();
     MyLibraryCategoryTab& recent = List(LibraryTab::RecentlyViewed);
@@ -259,8 +267,7 @@ TEST_F(MainScreenTest, AListFocusedAgainReloadsOnlyAfterFiveMinutesOrWhenFlagged
 
 TEST_F(MainScreenTest, UnfavouritingReloadsTheFavouritesList)
 {
-    MainScreen& screen = Open();
-    Settle();
+    MainScreen& screen = OpenLibrary();
     AnswerLibraryCalls(2);
     favorites->SetValue(100, true);
     favorites->SetValue(100, false);
@@ -283,8 +290,7 @@ TEST_F(MainScreenTest, AnEmptyListShowsItsEmptyCellAndTheEndCellsStripAsksForEve
             root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(100);
             root.AddComponent<RecordingStrip>();
         });
-    Open();
-    Settle();
+    OpenLibrary();
     AnswerLibraryCalls(0);
     Platform::RecyclingScroller& scroller =
         *List(LibraryTab::RecentlyViewed).GetNode().GetComponentInChildren<Platform::RecyclingScroller>();

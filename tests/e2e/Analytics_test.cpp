@@ -58,7 +58,7 @@ TEST_F(AnalyticsTest, AHeadlessFirstStartWritesItsEventsWithTheCommonParametersT
     ASSERT_TRUE(AnalyticsStart(app).IsCompletedSuccessfully());
     // The attribution report comes when the SDK's conversion data does, before or after the start.
     ASSERT_TRUE(app.WaitUntil([&] { return Contains(AnalyticsEvents(), "appsflyer_att"); }));
-    // The main screen reports its library list once it has started.
+    // The main screen reports its home feed once it has started.
     ASSERT_TRUE(app.WaitUntil([&] {
         const std::vector<std::string> names = AnalyticsEvents();
         return std::count(names.begin(), names.end(), "screen_open") >= 3;
@@ -82,8 +82,7 @@ TEST_F(AnalyticsTest, AHeadlessFirstStartWritesItsEventsWithTheCommonParametersT
     EXPECT_EQ(raisedBeforeStart,
               (std::vector<std::string>{"screen_open", "screen_open", "ghost_user_created", "screen_open"}))
         << "raised before the start, delivered after it in their order";
-    EXPECT_EQ(screens,
-              (std::vector<std::string>{"app_loading", "gdpr_popup", "main_screen/my_library/recently_viewed"}));
+    EXPECT_EQ(screens, (std::vector<std::string>{"app_loading", "gdpr_popup", "main_screen/home/all"}));
 
     const json account = ServerAccount();
     for (const json& event : events) {

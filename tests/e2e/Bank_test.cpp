@@ -15,6 +15,9 @@
 #include "src/community/ILoginController.h"
 #include "src/core/config/GameBalanceController.h"
 #include "src/discovery/IOnboardingManager.h"
+#include "src/discovery/MainScreen.h"
+#include "src/discovery/home/HomeTab.h"
+#include "src/discovery/home/HomeTabCategoryTab.h"
 #include "src/engagement/IAnalyticsController.h"
 #include "src/screens/UniversalPopupHelper.h"
 #include "src/core/startup/ApplicationFocusDispatcher.h"
@@ -23,6 +26,7 @@
 #include "src/screens/ScreenManager.h"
 #include "src/screens/UiBlocker.h"
 #include "src/screens/UniversalPopup.h"
+#include "src/ui/LoadableImage.h"
 #include "tests/doubles/BankDoubles.h"
 
 #include <gtest/gtest.h>
@@ -456,6 +460,17 @@ TEST_F(BankTest, ThePurchaseDialogShowsOverTheApp)
     Platform::FramePresenter::Options options;
     options.followScreen = true;
     Platform::FramePresenter presenter(run->loop, *renderer, options);
+    // The home feed behind the dialog has built and shows its covers.
+    ASSERT_TRUE(run->WaitUntil([&] {
+        auto* main = run->Managers()->Resolve<ScreenManager>().FindScreen<Discovery::MainScreen>();
+        auto* home = main ? dynamic_cast<Discovery::HomeTab*>(main->HomeTab()) : nullptr;
+        if (!home || home->Category(Discovery::HomeTab::Tab::All)->CreatedViews().empty())
+            return false;
+        for (auto* image : main->GetNode().GetComponentsInChildren<UI::LoadableImage>())
+            if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
+                return false;
+        return true;
+    }));
     Bank().PurchaseProduct("quillora.premium.yearly", "");
     // The blocker fades in before the store is asked.
     run->Settle();

@@ -140,8 +140,9 @@ protected:
 
 TEST_F(LikesFavoritesTest, TenTogglesAskingInOneFrameCostOneListRequestAndNothingIsAskedAgainMeanwhile)
 {
-    // Held up, so the toggles ask again while it runs.
-    backEnd.AddFault({{"path", "/api/v1/toons/likes"}, {"method", "GET"}, {"delay_ms", 300}, {"times", 1}});
+    // Held up, so the toggles ask again while it runs (twice: the home feed's cards behind may
+    // ask first).
+    backEnd.AddFault({{"path", "/api/v1/toons/likes"}, {"method", "GET"}, {"delay_ms", 300}, {"times", 2}});
     std::vector<Series::LikesFavoritesToggleBase*> toggles;
     std::vector<int> ids;
     for (std::size_t i = 0; i < 10; ++i) {
@@ -156,15 +157,15 @@ TEST_F(LikesFavoritesTest, TenTogglesAskingInOneFrameCostOneListRequestAndNothin
     ASSERT_TRUE(KnownFlag(ids.back()));
     Barrier();
 
-    // The feeds behind ask for their own cards' titles; these toggles' titles go in one request.
+    // Those about these titles, not about the home feed's.
     json lists = json::array();
     for (const json& request : backEnd.RequestsTo("GET", "/api/v1/toons/likes")) {
-        std::stringstream named(MarkQueryValue(request, "filter[toon_id]"));
-        bool ours = false;
-        for (std::string id; std::getline(named, id, ',');)
-            ours = ours || std::find(ids.begin(), ids.end(), std::stoi(id)) != ids.end();
-        if (ours)
-            lists.push_back(request);
+        std::stringstream asking(MarkQueryValue(request, "filter[toon_id]"));
+        for (std::string id; std::getline(asking, id, ',');)
+            if (std::find(ids.begin(), ids.end(), std::stoi(id)) != ids.end()) {
+                lists.push_back(request);
+                break;
+            }
     }
     ASSERT_EQ(lists.size(), 1u) << lists.dump();
     std::vector<int> asked;

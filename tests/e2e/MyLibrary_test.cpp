@@ -19,6 +19,8 @@
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/screens/ScreenManager.h"
 #include "src/screens/overlay/OverlayDropdown.h"
+#include "src/screens/tabs/TabSelector.h"
+#include "src/screens/tabs/TabSelectorButton.h"
 #include "src/series/cards/ToonCardLibrary.h"
 #include "src/series/formats/TryOtherFormatsController.h"
 #include "src/series/formats/TryOtherFormatsView.h"
@@ -56,6 +58,14 @@ protected:
     ScreenManager& Screens() { return run->Managers()->Resolve<ScreenManager>(); }
     MainScreen* Main() { return dynamic_cast<MainScreen*>(Screens().GetTopScreen()); }
     Discovery::MyLibraryCategoryTab& List(LibraryTab tab) { return *Main()->GetMyLibraryTab()->List(tab); }
+    // The app opens on the home feed: a tap on the library's tab, as the reader would.
+    void ShowLibrary()
+    {
+        Main()->Selector()->Buttons()[static_cast<int>(MainScreen::Tab::MyLibrary)]->OnClick().Invoke(0);
+        run->loop.Advance(400);
+        run->loop.RunFrames(2);
+        ASSERT_EQ(Main()->SelectedTab(), MainScreen::Tab::MyLibrary);
+    }
     int Total(LibraryTab tab)
     {
         auto* controller = List(tab).Controller();
@@ -102,6 +112,7 @@ protected:
 
 TEST_F(MyLibraryTest, ATitleReadWhileTheLibraryIsHiddenAppearsOnceItIsShownAndItsCardOpensItsPage)
 {
+    ShowLibrary();
     ASSERT_TRUE(run->WaitUntil([&] { return Total(LibraryTab::RecentlyViewed) == 0; }));
     for (const char* section : {"filter[viewed]=1", "filter[favorites]=1", "filter[expiring]=1"}) {
         const std::vector<std::string> queries = LibraryQueries(section);
@@ -215,6 +226,7 @@ protected:
 
 TEST_F(MyLibraryPictureTest, AnEmptyLibrary)
 {
+    ShowLibrary();
     ASSERT_TRUE(run->WaitUntil([&] { return Total(LibraryTab::RecentlyViewed) == 0; }));
     ExpectPicture(Main()->GetNode(), "MyLibraryEmptyPicture");
 }
@@ -230,6 +242,7 @@ TEST_F(MyLibraryPictureTest, TheRecentlyViewedAndFavouriteLists)
     }
     for (int id : {1, 14, 5})
         Read(id);
+    ShowLibrary();
     // Titles read in the same second have no order by time: the picture lists them by title.
     List(LibraryTab::RecentlyViewed)
         .GetNode()

@@ -11,6 +11,7 @@
 #include "src/community/ILoginController.h"
 #include "src/core/localization/LocalizationManager.h"
 #include "src/core/storage/AccountSpecificStorage.h"
+#include "src/discovery/home/YouMayAlsoLike.h"
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/core/storage/AccountSpecificStorageExtensions.h"
@@ -625,6 +626,18 @@ protected:
         page->GetNode().Find("Body")->GetComponent<Platform::ScrollRect>()->SetNormalizedPosition({0, 0});
         ExpectSettledFrame(presenter, *page, lower);
     }
+    // The strip at the page's end has its titles and has laid out their cards.
+    bool SimilarTitlesArrived(ComicPageBase& page)
+    {
+        const bool arrived = run->WaitUntil([&] {
+            for (auto* strip : page.GetNode().GetComponentsInChildren<Discovery::YouMayAlsoLike>())
+                if (strip->Request() && !strip->ToonResources())
+                    return false;
+            return true;
+        });
+        run->loop.RunFrames(2);
+        return arrived;
+    }
     void ExpectSettledFrame(Platform::FramePresenter& presenter, ComicPageBase& page, const std::string& label)
     {
         // Covers and fades settle.
@@ -632,7 +645,9 @@ protected:
             run->loop.Advance(100);
             run->loop.RunFrames(1);
         }
-        // The other formats have been looked up and every shown cover has arrived.
+        // The similar titles have arrived; then the other formats have been looked up and every
+        // shown cover has arrived.
+        ASSERT_TRUE(SimilarTitlesArrived(page));
         ASSERT_TRUE(run->WaitUntil([&] {
             const Platform::Task<>& lookup = page.ViewsController()->TryOtherFormatsView()->Lookup();
             if (lookup.IsValid() && !lookup.IsCompleted())
@@ -670,6 +685,14 @@ TEST_F(SeriesPagePictureTest, ThePreviewPopupOverAComic)
     Platform::FramePresenter presenter(run->loop, *renderer, options);
     ComicPageBase* page = OpenAndWait(Titles("comic").at(0));
     ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(SimilarTitlesArrived(*page));
+    // The page's own covers show dimmed behind the popup.
+    ASSERT_TRUE(run->WaitUntil([&] {
+        for (auto* image : page->GetNode().GetComponentsInChildren<UI::LoadableImage>())
+            if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
+                return false;
+        return true;
+    }));
     auto& previews =
         *dynamic_cast<Series::ComicPageScreenViewsController&>(*page->ViewsController()).PreviewEpisodesView();
     Series::ComicEpisodePreviewCellView* second = previews.Cells().at(1);

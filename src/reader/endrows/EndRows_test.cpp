@@ -135,6 +135,16 @@ public:
     std::vector<std::string> calls;
 };
 
+// The discovery module's strip as its template would make it.
+class HostedStrip final : public Platform::Component, public Discovery::IYouMayAlsoLike {
+public:
+    void SetContentType(std::optional<Protocol::ToonTypeSingle>, std::optional<int> excluded) override
+    {
+        excludedIds.push_back(excluded);
+    }
+    std::vector<std::optional<int>> excludedIds;
+};
+
 class VersionedSource final : public IReadPageRequestController {
 public:
     void Initialize(std::shared_ptr<ToonResource>) override { }
@@ -482,6 +492,38 @@ TEST_F(EndRowsTest, TheSimilarTitlesAreSetOncePerTitleWithoutTheTitleBeingRead)
     Open(Testing::MakeToon(9, "novel", 1), 100);
     Open(Testing::MakeToon(11, "podcast", 1), 100);
     EXPECT_THAT(strip.calls, ::testing::ElementsAre("0 without 7", "1 without 9", "none without 11"));
+}
+
+// The row hosts the discovery module's strip by its template, scaled from the strip's own
+// height so that it covers the row exactly.
+TEST_F(EndRowsTest, TheSimilarTitlesRowHostsTheStripScaledToTheRow)
+{
+    Open(Testing::MakeToon(7, "comic", 3), 100);
+    Platform::TemplateRegistry registry;
+    ReadPageEndRowTemplates::Register(registry);
+    registry.Register(std::string(Discovery::IYouMayAlsoLike::TemplatePath), [](Platform::Node& root) {
+        root.Transform().FillParent();
+        root.AddComponent<HostedStrip>();
+    });
+    Platform::Container scope;
+    scope.Bind<ToonResourceWrapper>().FromInstance(wrapper);
+    scope.Build();
+    Platform::Node& list = Inactive("List");
+    list.Transform().SetSizeDelta({1080, 1920});
+    list.SetActive(true);
+    Platform::Node& row = registry.Instantiate(ReadPageEndRowTemplates::YouMayAlsoLike, &list, true, &scope);
+    loop.RunFrames(1);
+    auto* strip = row.GetComponentInChildren<HostedStrip>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_THAT(strip->excludedIds, ::testing::ElementsAre(std::optional<int>(7)));
+    const Platform::Rect cell = row.Transform().GetWorldRect();
+    const Platform::Rect hosted = strip->GetNode().Transform().GetWorldRect();
+    EXPECT_NEAR(hosted.x, cell.x, 0.01f);
+    EXPECT_NEAR(hosted.y, cell.y, 0.01f);
+    EXPECT_NEAR(hosted.width, 1080, 0.01f);
+    EXPECT_NEAR(hosted.height, ReadPageEndRowTemplates::YouMayAlsoLikeHeight, 0.01f);
+    EXPECT_NEAR(strip->GetNode().Transform().GetRect().height, Discovery::IYouMayAlsoLike::TemplateHeight, 0.01f)
+        << "laid out at its own height";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "src/core/localization/TextLocalizer.h"
+#include "src/discovery/IYouMayAlsoLike.h"
 #include "src/reader/cells/ReadPageCellView.h"
 #include "src/reader/endrows/ReadPageEndMessageView.h"
 #include "src/reader/endrows/ReadPageNextEpisodeView.h"
@@ -112,10 +113,27 @@ void BuildFooterButtons(Platform::Node& root, Platform::TemplateRegistry& templa
     ReadPageUserActionsPanel::Build(root, templates);
 }
 
-void BuildYouMayAlsoLike(Platform::Node& root)
+// The discovery module's strip (it sits above this module), laid out at its own height and
+// scaled down to the row.
+void BuildYouMayAlsoLike(Platform::Node& root, Platform::TemplateRegistry& templates)
 {
     Row(root, "YouMayAlsoLike", ReadPageEndRowTemplates::YouMayAlsoLikeHeight);
-    root.AddComponent<ReadPageYouMayAlsoLikeView>();
+    auto& view = root.AddComponent<ReadPageYouMayAlsoLikeView>();
+    if (!templates.Contains(Discovery::IYouMayAlsoLike::TemplatePath))
+        return;
+    const float scale = ReadPageEndRowTemplates::YouMayAlsoLikeHeight / Discovery::IYouMayAlsoLike::TemplateHeight;
+    Platform::Node& slot = root.CreateChild("Strip");
+    Platform::RectTransform& rect = slot.Transform();
+    // The parent's rect grown by 1 / scale from its top left, so that the scale brings it back.
+    rect.SetAnchorMin({0, 1 - 1 / scale});
+    rect.SetAnchorMax({1 / scale, 1});
+    rect.SetPivot({0, 1});
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({0, 0});
+    rect.SetLocalScale({scale, scale, 1});
+    Platform::Node& strip = templates.Instantiate(Discovery::IYouMayAlsoLike::TemplatePath, &slot);
+    strip.Transform().FillParent();
+    view.SetYouMayAlsoLike(strip.GetComponent<Discovery::IYouMayAlsoLike>());
 }
 
 } // namespace
@@ -128,7 +146,8 @@ void ReadPageEndRowTemplates::Register(Platform::TemplateRegistry& templates)
     // The toggles are stored templates of their own, taken from the same registry.
     templates.Register(std::string(FooterButtons),
                        [&templates](Platform::Node& root) { BuildFooterButtons(root, templates); });
-    templates.Register(std::string(YouMayAlsoLike), BuildYouMayAlsoLike);
+    templates.Register(std::string(YouMayAlsoLike),
+                       [&templates](Platform::Node& root) { BuildYouMayAlsoLike(root, templates); });
 }
 
 std::vector<ReadPageCellViewFactory::Item> ReadPageEndRowTemplates::Items()

@@ -25,6 +25,7 @@
 #include "src/series/page/ComicPageScreenViewsController.h"
 #include "src/series/page/ComicPageScreens.h"
 #include "src/community/IBotPanelView.h"
+#include "src/discovery/IYouMayAlsoLike.h"
 #include "src/engagement/IShareButton.h"
 #include "src/series/page/ComicPageUIControlContainer.h"
 #include "src/series/page/ComicPageViewsController.h"
@@ -157,6 +158,14 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
         bots.AddComponent<Platform::LayoutElement>().SetPreferredHeight(BotPanelHeight);
         viewParts.botPanelView = bots.GetComponent<Community::IBotPanelView>();
     }
+    // Similar titles close the page.
+    Discovery::IYouMayAlsoLike* youMayAlsoLike = nullptr;
+    if (Platform::TemplateRegistry::Shared().Contains(Discovery::IYouMayAlsoLike::TemplatePath)) {
+        Platform::Node& strip =
+            Platform::TemplateRegistry::Shared().Instantiate(Discovery::IYouMayAlsoLike::TemplatePath, &content);
+        strip.AddComponent<Platform::LayoutElement>().SetPreferredHeight(Discovery::IYouMayAlsoLike::TemplateHeight);
+        youMayAlsoLike = strip.GetComponent<Discovery::IYouMayAlsoLike>();
+    }
     viewParts.episodesListView = &listView;
     views.SetParts(viewParts);
 
@@ -214,6 +223,7 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
     controlParts.likesToggle = likes;
     controlParts.favoritesToggle = favorites;
     controlParts.shareButton = shareButton;
+    controlParts.youMayAlsoLike = youMayAlsoLike;
     controls.SetParts(controlParts);
 
     ComicPageBase::Parts pageParts;

@@ -18,7 +18,6 @@ namespace Orvane::Series {
 void ComicPageUIControlContainer::Inject(Platform::Container& container)
 {
     _shareButton = _parts.shareButton ? _parts.shareButton : container.TryResolve<Analytics::IShareButton>();
-    _youMayAlsoLike = container.TryResolve<Discovery::IYouMayAlsoLike>();
 }
 
 void ComicPageUIControlContainer::Init(std::function<void()> onBackButtonClicked,
@@ -33,9 +32,9 @@ void ComicPageUIControlContainer::Init(std::function<void()> onBackButtonClicked
 void ComicPageUIControlContainer::SetToon(std::shared_ptr<Protocol::ToonResource> toonResource)
 {
     _toonResource = std::move(toonResource);
-    if (_youMayAlsoLike && _toonResource)
-        _youMayAlsoLike->SetContentType(Protocol::ToonResourceExtensions::GetToonTypeSingle(*_toonResource),
-                                        _toonResource->id);
+    if (_parts.youMayAlsoLike && _toonResource)
+        _parts.youMayAlsoLike->SetContentType(Protocol::ToonResourceExtensions::GetToonTypeSingle(*_toonResource),
+                                              _toonResource->id);
     if (_shareButton)
         _shareButton->Init(_toonResource);
     if (_parts.likesToggle)

@@ -37,6 +37,8 @@ public:
         LikesFavoritesToggleBase* favoritesToggle = nullptr;
         // The template's own button; without one a bound service stands in.
         Analytics::IShareButton* shareButton = nullptr;
+        // Absent when the app has no recommendations strip.
+        Discovery::IYouMayAlsoLike* youMayAlsoLike = nullptr;
     };
     void SetParts(const Parts& parts) { _parts = parts; }
 
@@ -55,7 +57,6 @@ public:
 private:
     Parts _parts;
     Analytics::IShareButton* _shareButton = nullptr;
-    Discovery::IYouMayAlsoLike* _youMayAlsoLike = nullptr;
     std::shared_ptr<Protocol::ToonResource> _toonResource;
     Platform::Subscription _backClicked;
     Platform::Subscription _unlockAllClicked;
