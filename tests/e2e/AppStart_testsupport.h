@@ -5,6 +5,8 @@
 #include "platform/runtime/Loop.h"
 #include "platform/runtime/Task.h"
 #include "platform/scene/Scene.h"
+#include "src/ui/carousel/InfiniteCarousel.h"
+#include "src/ui/carousel/InfiniteCarouselAutoScroller.h"
 #include "src/reader/navigation/BreathAnimation.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 
@@ -88,6 +90,18 @@ public:
     // Breathing buttons loop from whenever they appeared, so they are put at rest.
     void Settle()
     {
+        // Auto-scrolled carousels stop on their first panel: how far they went depends on how
+        // many frames the answers took.
+        for (const auto& root : scene.Roots())
+            for (UI::InfiniteCarouselAutoScroller* scroller :
+                 root->GetComponentsInChildren<UI::InfiniteCarouselAutoScroller>()) {
+                scroller->SetEnabled(false);
+                if (auto* carousel = scroller->GetNode().GetComponent<UI::InfiniteCarousel>();
+                    carousel != nullptr && carousel->PanelsCount() > 0) {
+                    carousel->SetSelectedPanelIndex(0);
+                    carousel->CompleteAnimationInstantly();
+                }
+            }
         for (int step = 0; step < 5; ++step)
             loop.Advance(1000);
         for (const auto& root : scene.Roots())
