@@ -1,5 +1,7 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "src/ui/LoadableImage.h"
+
 #include "platform/device/ProtectedKeyStore.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Screen.h"
@@ -354,6 +356,7 @@ TEST_F(CommunityTest, ALaunchDeepLinkToACommunityPageOpensIt)
         const json redirects = backEnd.RequestsTo("GET", "/ugmc/redirect");
         ASSERT_EQ(redirects.size(), 1u);
         EXPECT_NE(redirects[0]["query"].get<std::string>().find("redirect_uri=%2Fbots%2Fabc"), std::string::npos);
+        ASSERT_TRUE(run->WaitUntil([&] { return SignedInLine().has_value(); }));
         EXPECT_EQ(SignedInLine(), "Signed in as account " + std::to_string(run->Profile().Id()));
     }
     ASSERT_TRUE(run->WaitUntil([&] { return !run->Get<UiBlocker>().IsBlocked(); }));
@@ -446,8 +449,19 @@ TEST_F(CommunityTest, TheFailedRequestPopupAfterAPageAnswered503)
     ASSERT_TRUE(Open(Facade().OpenUrl("/broken", "home_screen", "deep_link")));
     ASSERT_TRUE(run->WaitUntil([&] { return !WebViews().IsWebViewOpen() && FailedRequestPopups().size() == 1; }));
     ASSERT_TRUE(run->WaitUntil([&] { return !run->Get<UiBlocker>().IsBlocked(); }));
+    // The home feed's covers behind it, drawn.
+    const auto coversLoaded = [&] {
+        for (const auto& root : run->scene.Roots())
+            for (auto* image : root->GetComponentsInChildren<UI::LoadableImage>())
+                if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
+                    return false;
+        return true;
+    };
+    ASSERT_TRUE(run->WaitUntil(coversLoaded));
     // The popup may start its fade-in late, and its button leaves the disabled tint after it.
     run->Settle();
+    ASSERT_TRUE(run->WaitUntil(coversLoaded));
+    run->loop.RunFrames(2);
     int w = 0;
     int h = 0;
     const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
