@@ -238,8 +238,7 @@ TEST_F(BankTest, StartsThroughTheTablesAndBuysPaysLaterCancelsAndDeclinesAtTheSt
     EXPECT_EQ(Finishes(bought.id), 0u) << "not finished before validation has stored it";
     validation.stored.insert(bought.id);
     RegainFocus();
-    Barrier();
-    EXPECT_EQ(Finishes(bought.id), 1u);
+    ASSERT_TRUE(run->WaitUntil([&] { return Finishes(bought.id) == 1u; }));
     RegainFocus();
     Barrier();
     EXPECT_EQ(Finishes(bought.id), 1u) << "the store forgot it";

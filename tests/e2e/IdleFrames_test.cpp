@@ -4,6 +4,8 @@
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Screen.h"
 #include "platform/window/FramePresenter.h"
+#include "src/discovery/MainScreen.h"
+#include "src/screens/ScreenManager.h"
 #include "src/screens/UniversalPopup.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,11 @@ TEST_F(IdleFramesTest, TheMainScreenIsDrawnOnce)
     AttachPresenter();
     ASSERT_TRUE(run->FinishStart());
     ASSERT_TRUE(run->WaitUntil([&] { return Startup::IsFirstScreenShown(&run->Early()); }));
+    // The home feed's top carousel turns by itself; the library tab stands still.
+    auto* main = dynamic_cast<Discovery::MainScreen*>(run->Managers()->Resolve<ScreenManager>().Screens().front());
+    ASSERT_NE(main, nullptr);
+    main->SelectTab(Discovery::MainScreen::Tab::MyLibrary, false);
+    run->Settle();
     EXPECT_LE(DrawsWhileIdle(), 1u);
 }
 

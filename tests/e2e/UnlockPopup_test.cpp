@@ -465,6 +465,14 @@ TEST_F(UnlockPopupTest, TheGlobalCounterShowsTheNewBalanceAboveThePopup)
     Commerce::UnlockStripPopup* popup = TapNextEpisode();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(run->WaitUntil([&] { return popup->GetView().cover->IsLoaded(); }));
+    // The reader's own unlock label behind the popup, once its access is known.
+    ASSERT_TRUE(run->WaitUntil([&] {
+        for (const auto& root : run->scene.Roots())
+            for (Platform::Text* text : root->GetComponentsInChildren<Platform::Text>())
+                if (text->GetNode().ActiveInHierarchy() && text->GetText().find("Unlock for") != std::string::npos)
+                    return true;
+        return false;
+    }));
     run->loop.Advance(500);
 
     Tap(popup->GetView().coinsButton);
