@@ -7,6 +7,7 @@
 #include "src/discovery/MainScreen.h"
 #include "src/screens/ScreenManager.h"
 #include "src/screens/UniversalPopup.h"
+#include "src/ui/LoadableImage.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,14 @@ TEST_F(IdleFramesTest, TheMainScreenIsDrawnOnce)
     auto* main = dynamic_cast<Discovery::MainScreen*>(run->Managers()->Resolve<ScreenManager>().Screens().front());
     ASSERT_NE(main, nullptr);
     main->SelectTab(Discovery::MainScreen::Tab::MyLibrary, false);
+    // Its lists' covers come in first: a picture arriving is a frame to draw.
+    ASSERT_TRUE(run->WaitUntil([&] {
+        for (const auto& root : run->scene.Roots())
+            for (auto* image : root->GetComponentsInChildren<UI::LoadableImage>())
+                if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
+                    return false;
+        return true;
+    }));
     run->Settle();
     EXPECT_LE(DrawsWhileIdle(), 1u);
 }

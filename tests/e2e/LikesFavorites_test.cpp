@@ -313,12 +313,19 @@ TEST_F(LikesFavoritesTest, AnUnreadableLikesListShowsTheRetryPopupAndLeavesTheFl
     EXPECT_FALSE(Likes().GetValue(id).has_value());
     EXPECT_FALSE(IsOn(toggle));
     run->loop.RunFrames(3);
-    EXPECT_EQ(Calls("GET", "/api/v1/toons/likes"), 1u) << "in flight until the retry";
+    // The home feed's cards behind ask about their own titles.
+    const auto aboutThis = [&] {
+        std::size_t n = 0;
+        for (const json& request : backEnd.RequestsTo("GET", "/api/v1/toons/likes"))
+            n += MarkQueryValue(request, "filter[toon_id]") == std::to_string(id);
+        return n;
+    };
+    EXPECT_EQ(aboutThis(), 1u) << "in flight until the retry";
 
     Popup()->PressButton(0);
     ASSERT_TRUE(KnownFlag(id));
     EXPECT_EQ(Likes().GetValue(id), false);
-    EXPECT_EQ(Calls("GET", "/api/v1/toons/likes"), 2u);
+    EXPECT_EQ(aboutThis(), 2u);
 }
 
 // At an episode's end the user taps the toggles where they are drawn: the taps go through the

@@ -61,7 +61,12 @@ protected:
     // The app opens on the home feed: a tap on the library's tab, as the reader would.
     void ShowLibrary()
     {
-        Main()->Selector()->Buttons()[static_cast<int>(MainScreen::Tab::MyLibrary)]->OnClick().Invoke(0);
+        // Tapped again until it takes: a busy start may still be putting the first tab up.
+        ASSERT_TRUE(run->WaitUntil([&] {
+            if (Main()->SelectedTab() != MainScreen::Tab::MyLibrary)
+                Main()->Selector()->Buttons()[static_cast<int>(MainScreen::Tab::MyLibrary)]->OnClick().Invoke(0);
+            return Main()->SelectedTab() == MainScreen::Tab::MyLibrary;
+        }));
         run->loop.Advance(400);
         run->loop.RunFrames(2);
         ASSERT_EQ(Main()->SelectedTab(), MainScreen::Tab::MyLibrary);
