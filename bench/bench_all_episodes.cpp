@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRig.h"
 #include "bench/FrameTiming.h"
 
 #include <algorithm>
@@ -40,9 +41,6 @@
 namespace {
 
 using namespace Orvane;
-using BenchFrames::Clock;
-using BenchFrames::Ms;
-using BenchFrames::ThreadCpuMs;
 
 constexpr int W = 1080;
 constexpr int H = 1920;
@@ -50,17 +48,15 @@ constexpr int EpisodeCount = 20;
 
 // The content client: 20 episodes of one comic, each with a horizontal cover on the development
 // back end; everything else answered empty.
-class LocalContent final : public Protocol::IGameClient {
+class LocalContent final : public BenchRig::AnsweringClient {
 public:
     explicit LocalContent(std::string imagesRoot) : _imagesRoot(std::move(imagesRoot)) { }
-    Platform::Event<>& OnReloadFailedRequests() override { return _reload; }
-    Platform::Task<Protocol::NetworkResponse> SendRequest(Network::HttpMethod, std::string url,
-                                                          Protocol::RequestHeaders, bool, Platform::CancellationToken,
-                                                          std::optional<std::string>,
-                                                          std::optional<std::string>) override
+
+private:
+    std::string Answer(const std::string& url) const override
     {
         if (url.find("/episodes") == std::string::npos)
-            return Platform::Task<Protocol::NetworkResponse>::FromResult({200, "{}"});
+            return "{}";
         std::string data;
         for (int n = 1; n <= EpisodeCount; ++n) {
             const std::string cover = _imagesRoot + "/content/images/bench-episode" + std::to_string(n);
@@ -71,28 +67,12 @@ public:
                     cover + R"(_539_303.webp", "1078w": ")" + cover + R"(_1078_606.webp"}}]})";
         }
         const std::string n = std::to_string(EpisodeCount);
-        return Platform::Task<Protocol::NetworkResponse>::FromResult(
-            {200, R"({"data": [)" + data + R"(], "links": {}, "meta": {"current_page": 1, "from": 1, "to": )" + n +
-                      R"(, "per_page": 50, "total": )" + n + R"(, "last_page": 1}})"});
+        return R"({"data": [)" + data + R"(], "links": {}, "meta": {"current_page": 1, "from": 1, "to": )" + n +
+               R"(, "per_page": 50, "total": )" + n + R"(, "last_page": 1}})";
     }
 
-protected:
-    Utils::GenericListeners& GlobalRequestListeners() override { return _listeners; }
-    Utils::GenericListeners& GlobalResponseListeners() override { return _listeners; }
-
-private:
     std::string _imagesRoot;
-    Platform::Event<> _reload;
-    Utils::GenericListeners _listeners;
 };
-
-bool AnyCoverLoading(const Platform::Node& screen)
-{
-    for (auto* image : screen.GetComponentsInChildren<UI::LoadableImage>())
-        if (image->GetNode().ActiveInHierarchy() && !image->IsLoaded())
-            return true;
-    return false;
-}
 
 struct ScreenSize {
     ScreenSize() { Platform::Screen::SetSize(W, H); }
@@ -159,7 +139,7 @@ void BM_AllEpisodesFlingTwentyEpisodes(benchmark::State& state)
     }
     const double copyMs = BenchFrames::FullScreenCopyMs(W, H);
 
-    std::vector<double> frames;
+    BenchFrames::FrameSamples frames;
     // Frames in which the list moved: once a glide ends, nothing is drawn again.
     std::vector<double> movingFrames;
     double longestWhileDecoding = 0.0;
@@ -172,12 +152,9 @@ void BM_AllEpisodesFlingTwentyEpisodes(benchmark::State& state)
         const Platform::Vector2 to{W / 2.0f, down ? H * 0.8f : H * 0.2f};
         input.Fling(from, to, 3);
         for (int f = 0; f < 90; ++f) {
-            const bool decoding = AnyCoverLoading(screen.GetNode());
+            const bool decoding = BenchRig::AnyImageLoading(screen.GetNode());
             const float before = screen.Scroller()->ScrollPosition();
-            const auto start = Clock::now();
-            loop.RunFrames(1);
-            const double ms = Ms(Clock::now() - start);
-            frames.push_back(ms);
+            const double ms = frames.Run(loop);
             if (screen.Scroller()->ScrollPosition() != before)
                 movingFrames.push_back(ms);
             if (decoding) {
@@ -191,28 +168,20 @@ void BM_AllEpisodesFlingTwentyEpisodes(benchmark::State& state)
         else if (position < 0.05f)
             down = true;
     }
-    std::sort(frames.begin(), frames.end());
     std::sort(movingFrames.begin(), movingFrames.end());
     if (movingFrames.empty()) {
         state.SkipWithError("the drags did not move the list");
         return;
     }
-    const double movingP50 = movingFrames[movingFrames.size() / 2];
-    const double movingP99 = movingFrames[std::min(movingFrames.size() - 1, movingFrames.size() * 99 / 100)];
+    const double movingP50 = BenchFrames::Percentile(movingFrames, 50);
+    const double movingP99 = BenchFrames::Percentile(movingFrames, 99);
     state.counters["moving_frames"] = static_cast<double>(movingFrames.size());
     state.counters["moving_p50_ms"] = movingP50;
     state.counters["moving_p99_ms"] = movingP99;
     state.counters["moving_p50_over_copy"] = movingP50 / copyMs;
     state.counters["moving_p99_over_copy"] = movingP99 / copyMs;
-    const double p50 = frames[frames.size() / 2];
-    const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-    state.counters["frame_p50_ms"] = p50;
-    state.counters["frame_p99_ms"] = p99;
-    state.counters["full_screen_copy_ms"] = copyMs;
-    state.counters["p50_over_copy"] = p50 / copyMs;
-    state.counters["p99_over_copy"] = p99 / copyMs;
+    frames.Report(state, copyMs);
     state.counters["longest_frame_while_decoding_ms"] = longestWhileDecoding;
-    state.counters["longest_frame_ms"] = frames.back();
     state.counters["decoding_frames"] = static_cast<double>(decodingFrames);
 }
 BENCHMARK(BM_AllEpisodesFlingTwentyEpisodes)->Unit(benchmark::kMillisecond)->Iterations(20);

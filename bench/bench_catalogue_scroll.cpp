@@ -2,48 +2,29 @@
 // end) on a 1080 x 1920 headless screen, flung by injected drags while its second page arrives
 // and parses on a worker: frame time p50 / p99 as a ratio to one bare full-screen 1:1
 // SDL_RenderCopy in the same run, and the longest frame while a page parses.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRig.h"
 #include "bench/FrameTiming.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "devserver/DevServer.h"
-#include "platform/di/Container.h"
-#include "platform/input/EventSystem.h"
-#include "platform/input/TestInputDriver.h"
-#include "platform/net/HttpClient.h"
-#include "platform/render/SdlRenderer.h"
-#include "platform/runtime/Loop.h"
 #include "platform/runtime/TaskCompletionSource.h"
-#include "platform/scene/Canvas.h"
-#include "platform/scene/Node.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Screen.h"
 #include "platform/scene/TemplateRegistry.h"
-#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RecyclingScroller.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/window/FramePresenter.h"
-#include "src/backend/client/IGameClient.h"
 #include "src/discovery/MainScreen.h"
 #include "src/discovery/MainScreenTemplates.h"
 #include "src/discovery/toons/ToonsTab.h"
-#include "src/series/SeriesFixture_testsupport.h"
 #include "src/series/cards/CardTemplates.h"
 #include "src/series/cards/ToonCardTemplates.h"
-#include "src/ui/ContentLoaderPool.h"
-#include "src/ui/LoadableImage.h"
 
 namespace {
 
 using namespace Orvane;
-using BenchFrames::Clock;
-using BenchFrames::Ms;
 
 constexpr int W = 1080;
 constexpr int H = 1920;
@@ -51,10 +32,9 @@ constexpr int Titles = 32;
 constexpr int PerPage = 20;
 
 // The content client: the first page of titles at once, the second held until released.
-class LocalCatalogue final : public Protocol::IGameClient {
+class LocalCatalogue final : public BenchRig::AnsweringClient {
 public:
     explicit LocalCatalogue(std::string imagesRoot) : _imagesRoot(std::move(imagesRoot)) { }
-    Platform::Event<>& OnReloadFailedRequests() override { return _reload; }
     Platform::Task<Protocol::NetworkResponse> SendRequest(Network::HttpMethod, std::string url,
                                                           Protocol::RequestHeaders, bool, Platform::CancellationToken,
                                                           std::optional<std::string>,
@@ -77,16 +57,11 @@ public:
         _heldPages.clear();
     }
 
-protected:
-    Utils::GenericListeners& GlobalRequestListeners() override { return _listeners; }
-    Utils::GenericListeners& GlobalResponseListeners() override { return _listeners; }
-
 private:
-    std::string Cover(int id) const
+    std::string Answer(const std::string& url) const override
     {
-        const std::string name = _imagesRoot + "/content/images/toon" + std::to_string(id) + "-cover_vertical_";
-        return R"([{"uuid": "c)" + std::to_string(id) + R"(", "collection": "cover_vertical", "urls": {"226w": ")" +
-               name + R"(226_339.webp", "452w": ")" + name + R"(452_678.webp"}}])";
+        const std::size_t at = url.find("page=");
+        return Answer(at == std::string::npos ? 1 : std::stoi(url.substr(at + 5)));
     }
     std::string Answer(int page) const
     {
@@ -100,7 +75,7 @@ private:
                 std::string(i > first ? "," : "") + R"({"id": )" + std::to_string(id) + R"(, "type": ")" +
                 types[i % 4] + R"(", "title": "Title )" + std::to_string(id) +
                 R"(", "episodes_count": 12, "views_count": 1000, "tags": [{"id": 1, "name": "Drama", "type": "genre", "color": "#FF8800"}], "media": )" +
-                Cover(id) + "}";
+                BenchRig::VerticalCoverMedia(_imagesRoot, id) + "}";
         }
         const std::string from = last > first ? std::to_string(first + 1) : "null";
         const std::string to = last > first ? std::to_string(last) : "null";
@@ -112,53 +87,21 @@ private:
     std::string _imagesRoot;
     std::vector<Platform::TaskCompletionSource<Protocol::NetworkResponse>> _held;
     std::vector<int> _heldPages;
-    Platform::Event<> _reload;
-    Utils::GenericListeners _listeners;
 };
-
-bool CoversShownOf(Platform::Node& root)
-{
-    for (auto* image : root.GetComponentsInChildren<UI::LoadableImage>())
-        if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
-            return false;
-    return true;
-}
 
 void BM_CatalogueGridFlingWhilePageTwoArrives(benchmark::State& state)
 {
     Quillora::DevServer::DevServer server(Quillora::DevServer::DevServerOptions{0, ":memory:", 1});
     const int port = server.Start();
-    Platform::Screen::SetSize(W, H);
-    Platform::Loop loop(Platform::ClockMode::Manual);
-    loop.SetManualFrameStep(1000.0 / 120.0);
-    Platform::HttpClient http(loop);
-    UI::ContentLoaderPool loaders(&http);
     LocalCatalogue client("http://127.0.0.1:" + std::to_string(port));
-    Series::Testing::KeyTexts texts;
-    Series::Testing::ManualClock clock;
-    Platform::Container container;
-    container.Bind<Protocol::IGameClient>().FromInstance(client);
-    container.Bind<Localization::ILocalizationManager>().FromInstance(texts);
-    container.Bind<ITimeManager>().FromInstance(clock);
-    container.Bind<UI::ContentLoaderPool>().FromInstance(loaders);
-    container.Build();
+    BenchRig::MainScreenRig rig(W, H);
     Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
     Discovery::MainScreenTemplates::Register(templates);
     Series::ToonCardTemplates::Register(templates);
     Series::CardTemplates::Register(templates);
-
-    Platform::Scene scene(loop);
-    Platform::Node& canvas = scene.CreateNode("Canvas");
-    canvas.AddComponent<Platform::Canvas>();
-    canvas.AddComponent<Platform::GraphicRaycaster>();
-    Platform::EventSystem events(loop);
-    Platform::TestInputDriver input(loop, events);
-    Platform::Node& main = templates.Instantiate(Discovery::MainScreen::TemplatePath, &canvas, true, &container);
-    auto renderer = Platform::SdlRenderer::Software(W, H);
-    Platform::FramePresenter::Options options;
-    options.followScreen = true;
-    Platform::FramePresenter presenter(loop, *renderer, options);
-    auto* screen = main.GetComponent<Discovery::MainScreen>();
+    Platform::Loop& loop = rig.loop;
+    Discovery::MainScreen* screen = &rig.Open(client);
+    Platform::Node& main = *rig.main;
     // The tab bar picks its first tab when it starts.
     loop.RunFrames(2);
     // Outside a screen stack nothing focuses the screen: the catalogue loads when it is focused.
@@ -171,7 +114,7 @@ void BM_CatalogueGridFlingWhilePageTwoArrives(benchmark::State& state)
     auto* scroller = main.Find("ToonsTab/Views/Grid")->GetComponentInChildren<Platform::RecyclingScroller>();
     const double copyMs = BenchFrames::FullScreenCopyMs(W, H);
 
-    std::vector<double> frames;
+    BenchFrames::FrameSamples frames;
     double longestWhileParsing = 0;
     double longestCpuWhileParsing = 0;
     int pagesReleased = 0;
@@ -183,7 +126,7 @@ void BM_CatalogueGridFlingWhilePageTwoArrives(benchmark::State& state)
             [&] {
                 auto* controller = tab.Controller();
                 return controller && controller->MultipageRequest() &&
-                       controller->MultipageRequest()->Total() == Titles && CoversShownOf(main);
+                       controller->MultipageRequest()->Total() == Titles && !BenchRig::AnyImageLoading(main);
             },
             60000);
         if (!loaded) {
@@ -197,7 +140,7 @@ void BM_CatalogueGridFlingWhilePageTwoArrives(benchmark::State& state)
         bool released = false;
         for (int f = 0; f < 120; ++f) {
             if (f % 30 == 0)
-                input.Fling({W / 2.0f, H * 0.15f}, {W / 2.0f, H * 0.7f}, 3);
+                rig.input.Fling({W / 2.0f, H * 0.15f}, {W / 2.0f, H * 0.7f}, 3);
             if (!released && client.HasHeld()) {
                 client.Release();
                 released = true;
@@ -205,32 +148,20 @@ void BM_CatalogueGridFlingWhilePageTwoArrives(benchmark::State& state)
             }
             // The page is parsing from its release until its titles are in.
             const bool parsing = released && arrived < Titles - PerPage;
-            const auto start = Clock::now();
-            const double cpuStart = BenchFrames::ThreadCpuMs();
-            loop.RunFrames(1);
-            const double ms = Ms(Clock::now() - start);
-            frames.push_back(ms);
+            const double ms = frames.Run(loop);
             if (parsing) {
                 longestWhileParsing = std::max(longestWhileParsing, ms);
-                longestCpuWhileParsing = std::max(longestCpuWhileParsing, BenchFrames::ThreadCpuMs() - cpuStart);
+                longestCpuWhileParsing = std::max(longestCpuWhileParsing, frames.cpu.back());
             }
         }
         endPosition = scroller->NormalizedScrollPosition();
         scroller->GetScrollRect().SetVerticalNormalizedPosition(1);
     }
-    std::sort(frames.begin(), frames.end());
-    const double p50 = frames[frames.size() / 2];
-    const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-    state.counters["frame_p50_ms"] = p50;
-    state.counters["frame_p99_ms"] = p99;
-    state.counters["full_screen_copy_ms"] = copyMs;
-    state.counters["p50_over_copy"] = p50 / copyMs;
-    state.counters["p99_over_copy"] = p99 / copyMs;
+    frames.Report(state, copyMs);
     state.counters["longest_frame_while_parsing_ms"] = longestWhileParsing;
     state.counters["longest_frame_cpu_while_parsing_ms"] = longestCpuWhileParsing;
     state.counters["second_pages_during_fling"] = pagesReleased;
     state.counters["end_position"] = endPosition;
-    Platform::Screen::Reset();
 }
 BENCHMARK(BM_CatalogueGridFlingWhilePageTwoArrives)->Unit(benchmark::kMillisecond)->Iterations(10);
 

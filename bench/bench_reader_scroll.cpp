@@ -7,11 +7,10 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRig.h"
 #include "bench/FrameTiming.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +27,6 @@
 namespace {
 
 using namespace Orvane;
-using BenchFrames::Clock;
-using BenchFrames::Ms;
-using BenchFrames::ThreadCpuMs;
 
 constexpr int W = 1080;
 constexpr int H = 1920;
@@ -39,24 +35,12 @@ const std::vector<int> Episodes{100, 101, 102};
 
 // The content client: the title and its strips answered at once, slice addresses on the
 // development back end.
-class LocalContent final : public Protocol::IGameClient {
+class LocalContent final : public BenchRig::AnsweringClient {
 public:
     explicit LocalContent(std::string imagesRoot) : _imagesRoot(std::move(imagesRoot)) { }
-    Platform::Event<>& OnReloadFailedRequests() override { return _reload; }
-    Platform::Task<Protocol::NetworkResponse> SendRequest(Network::HttpMethod, std::string url,
-                                                          Protocol::RequestHeaders, bool, Platform::CancellationToken,
-                                                          std::optional<std::string>,
-                                                          std::optional<std::string>) override
-    {
-        return Platform::Task<Protocol::NetworkResponse>::FromResult({200, Answer(url)});
-    }
-
-protected:
-    Utils::GenericListeners& GlobalRequestListeners() override { return _listeners; }
-    Utils::GenericListeners& GlobalResponseListeners() override { return _listeners; }
 
 private:
-    std::string Answer(const std::string& url) const
+    std::string Answer(const std::string& url) const override
     {
         for (const int episode : Episodes)
             if (url.find("/episodes/" + std::to_string(episode) + "/strip") != std::string::npos) {
@@ -75,8 +59,6 @@ private:
     }
 
     std::string _imagesRoot;
-    Platform::Event<> _reload;
-    Utils::GenericListeners _listeners;
 };
 
 class NoEvents final : public Analytics::IAnalyticsController {
@@ -141,8 +123,7 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
     const double copyMs = BenchFrames::FullScreenCopyMs(W, H, SDL_BLENDMODE_BLEND);
     const double opaqueCopyMs = BenchFrames::FullScreenCopyMs(W, H, SDL_BLENDMODE_NONE);
 
-    std::vector<double> frames;
-    std::vector<double> cpuFrames;
+    BenchFrames::FrameSamples frames;
     double longestWhileDecoding = 0.0;
     int decodingFrames = 0;
     bool down = true;
@@ -154,12 +135,7 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
         rig.input.Fling(from, to, 3);
         for (int f = 0; f < 90; ++f) {
             const bool decoding = AnySliceLoading(*rig.Screen());
-            const auto start = Clock::now();
-            const double cpuStart = ThreadCpuMs();
-            loop.RunFrames(1);
-            const double ms = Ms(Clock::now() - start);
-            frames.push_back(ms);
-            cpuFrames.push_back(ThreadCpuMs() - cpuStart);
+            const double ms = frames.Run(loop);
             if (decoding) {
                 longestWhileDecoding = std::max(longestWhileDecoding, ms);
                 ++decodingFrames;
@@ -171,23 +147,9 @@ void BM_ReaderScrollThreeComicEpisodes(benchmark::State& state)
         else if (position < 0.05f)
             down = true;
     }
-    std::sort(frames.begin(), frames.end());
-    std::sort(cpuFrames.begin(), cpuFrames.end());
-    state.counters["frame_cpu_p50_ms"] = cpuFrames[cpuFrames.size() / 2];
-    state.counters["frame_cpu_p99_ms"] = cpuFrames[std::min(cpuFrames.size() - 1, cpuFrames.size() * 99 / 100)];
-    const double p50 = frames[frames.size() / 2];
-    const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    frames.Report(state, copyMs, opaqueCopyMs);
     const auto& budget = loaders.Budget();
-    state.counters["frame_p50_ms"] = p50;
-    state.counters["frame_p99_ms"] = p99;
-    state.counters["full_screen_copy_ms"] = copyMs;
-    state.counters["p50_over_copy"] = p50 / copyMs;
-    state.counters["p99_over_copy"] = p99 / copyMs;
-    state.counters["full_screen_opaque_copy_ms"] = opaqueCopyMs;
-    state.counters["p50_over_opaque_copy"] = p50 / opaqueCopyMs;
-    state.counters["p99_over_opaque_copy"] = p99 / opaqueCopyMs;
     state.counters["longest_frame_while_decoding_ms"] = longestWhileDecoding;
-    state.counters["longest_frame_ms"] = frames.back();
     state.counters["decoding_frames"] = static_cast<double>(decodingFrames);
     state.counters["decoded_peak_MB"] = static_cast<double>(budget.PeakBytes()) / (1024.0 * 1024.0);
     state.counters["budget_MB"] = static_cast<double>(budget.BudgetBytes()) / (1024.0 * 1024.0);

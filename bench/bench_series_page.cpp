@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRig.h"
 #include "bench/FrameTiming.h"
 
 #include <algorithm>
@@ -34,22 +35,11 @@
 namespace {
 
 using namespace Orvane;
-using BenchFrames::Clock;
-using BenchFrames::Ms;
-using BenchFrames::ThreadCpuMs;
 
 constexpr int W = 1080;
 constexpr int H = 1920;
 // The catalogue's first comics: ids 1 to 12.
 constexpr int DecodingTitles = 6;
-
-bool AnyCoverLoading(Series::ComicPageBase& page)
-{
-    for (auto* image : page.GetNode().GetComponentsInChildren<UI::LoadableImage>())
-        if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
-            return true;
-    return false;
-}
 
 std::shared_ptr<Protocol::ToonResource> Comic(int id)
 {
@@ -85,8 +75,7 @@ void BM_SeriesPageFlingComic(benchmark::State& state)
         return found == map.end() ? nullptr : found->second.instance;
     };
     bool down = true;
-    std::vector<double> cpuFrames;
-    auto fling = [&](std::vector<double>& frames, double* longestWhileDecoding, int* decodingFrames) {
+    auto fling = [&](BenchFrames::FrameSamples& frames, double* longestWhileDecoding, int* decodingFrames) {
         // Pointer positions count from the bottom: moving up reads on.
         const Platform::Vector2 from{W / 2.0f, down ? H * 0.2f : H * 0.75f};
         const Platform::Vector2 to{W / 2.0f, down ? H * 0.75f : H * 0.2f};
@@ -94,14 +83,8 @@ void BM_SeriesPageFlingComic(benchmark::State& state)
         input.Fling(from, to, 3);
         for (int f = 0; f < 90; ++f) {
             Series::ComicPageBase* shown = page();
-            const bool decoding = shown && AnyCoverLoading(*shown);
-            const auto start = Clock::now();
-            const double cpuStart = ThreadCpuMs();
-            app.loop.RunFrames(1);
-            const double ms = Ms(Clock::now() - start);
-            frames.push_back(ms);
-            if (!longestWhileDecoding)
-                cpuFrames.push_back(ThreadCpuMs() - cpuStart);
+            const bool decoding = shown && BenchRig::AnyImageLoading(shown->GetNode());
+            const double ms = frames.Run(app.loop);
             if (decoding && longestWhileDecoding) {
                 *longestWhileDecoding = std::max(*longestWhileDecoding, ms);
                 ++*decodingFrames;
@@ -110,7 +93,7 @@ void BM_SeriesPageFlingComic(benchmark::State& state)
     };
 
     // New titles, flung while their covers arrive.
-    std::vector<double> openingFrames;
+    BenchFrames::FrameSamples openingFrames;
     double longestWhileDecoding = 0.0;
     int decodingFrames = 0;
     for (int id = 1; id <= DecodingTitles; ++id) {
@@ -121,31 +104,17 @@ void BM_SeriesPageFlingComic(benchmark::State& state)
         }
         fling(openingFrames, &longestWhileDecoding, &decodingFrames);
     }
-    if (!app.WaitUntil([&] { return !AnyCoverLoading(*page()); }, 60000)) {
+    if (!app.WaitUntil([&] { return !BenchRig::AnyImageLoading(page()->GetNode()); }, 60000)) {
         state.SkipWithError("the covers did not arrive");
         return;
     }
     const double copyMs = BenchFrames::FullScreenCopyMs(W, H, SDL_BLENDMODE_BLEND);
     const double opaqueCopyMs = BenchFrames::FullScreenCopyMs(W, H, SDL_BLENDMODE_NONE);
 
-    std::vector<double> frames;
+    BenchFrames::FrameSamples frames;
     for (auto _ : state)
         fling(frames, nullptr, nullptr);
-    std::sort(frames.begin(), frames.end());
-    std::sort(cpuFrames.begin(), cpuFrames.end());
-    state.counters["frame_cpu_p50_ms"] = cpuFrames[cpuFrames.size() / 2];
-    state.counters["frame_cpu_p99_ms"] = cpuFrames[std::min(cpuFrames.size() - 1, cpuFrames.size() * 99 / 100)];
-    const double p50 = frames[frames.size() / 2];
-    const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-    state.counters["frame_p50_ms"] = p50;
-    state.counters["frame_p99_ms"] = p99;
-    state.counters["full_screen_copy_ms"] = copyMs;
-    state.counters["p50_over_copy"] = p50 / copyMs;
-    state.counters["p99_over_copy"] = p99 / copyMs;
-    state.counters["full_screen_opaque_copy_ms"] = opaqueCopyMs;
-    state.counters["p50_over_opaque_copy"] = p50 / opaqueCopyMs;
-    state.counters["p99_over_opaque_copy"] = p99 / opaqueCopyMs;
-    state.counters["longest_frame_ms"] = frames.back();
+    frames.Report(state, copyMs, opaqueCopyMs);
     state.counters["longest_frame_while_decoding_ms"] = longestWhileDecoding;
     state.counters["decoding_frames"] = static_cast<double>(decodingFrames);
     Platform::Screen::Reset();
