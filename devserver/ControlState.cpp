@@ -3,6 +3,7 @@
 #include "devserver/ApiError.h"
 #include "devserver/HttpHelpers.h"
 
+#include <chrono>
 #include <limits>
 
 namespace Quillora::DevServer {
@@ -51,6 +52,7 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
         rule.minAppVersion = json.value("min_app_version", std::string());
         rule.times =
             IntMember(json, "times", 1, std::numeric_limits<int>::max(), "A fault's \"times\" must be at least 1.");
+        rule.hold = json.value("hold", false);
     } catch (const nlohmann::json::exception& e) {
         throw ApiError(400, std::string("Invalid fault: ") + e.what());
     }
@@ -65,6 +67,8 @@ nlohmann::json FaultRule::ToJson() const
 {
     nlohmann::json json{
         {"root", root}, {"path", pathPattern}, {"delay_ms", delayMs}, {"drop", drop}, {"malformed", malformed}};
+    if (hold)
+        json["hold"] = true;
     if (!method.empty())
         json["method"] = method;
     if (status)
@@ -86,8 +90,29 @@ void ControlState::AddFault(FaultRule rule)
 
 void ControlState::ClearFaults()
 {
-    std::lock_guard lock(_mutex);
-    _faults.clear();
+    {
+        std::lock_guard lock(_mutex);
+        _faults.clear();
+        ++_releases;
+    }
+    _released.notify_all();
+}
+
+void ControlState::ReleaseHeld()
+{
+    {
+        std::lock_guard lock(_mutex);
+        ++_releases;
+    }
+    _released.notify_all();
+}
+
+void ControlState::WaitUntilReleased(const FaultRule& taken, const std::atomic<bool>& stopping)
+{
+    std::unique_lock lock(_mutex);
+    // Stopping is a flag of the server's own: look at it now and then.
+    while (_releases == taken.releasesWhenTaken && !stopping)
+        _released.wait_for(lock, std::chrono::milliseconds(10));
 }
 
 std::vector<FaultRule> ControlState::Faults() const
@@ -106,6 +131,7 @@ std::optional<FaultRule> ControlState::TakeFault(const std::string& root, const 
         if (!HttpHelpers::GlobMatch(it->pathPattern, path))
             continue;
         FaultRule taken = *it;
+        taken.releasesWhenTaken = _releases;
         if (it->times && --*it->times == 0)
             _faults.erase(it);
         return taken;
@@ -136,6 +162,7 @@ void ControlState::ClearRequests()
 
 void ControlState::Reset()
 {
+    ReleaseHeld();
     std::lock_guard lock(_mutex);
     _faults.clear();
     _requests.clear();

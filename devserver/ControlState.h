@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -29,6 +31,8 @@ struct FaultRule {
     std::optional<int> truncate; // the real answer with its body cut to this many bytes
     std::string minAppVersion; // add "x-min-app-version" to the answer
     std::optional<int> times; // how many requests it applies to; none: until cleared
+    bool hold = false; // keep the request waiting until the held requests are released
+    uint64_t releasesWhenTaken = 0; // the release count when a request took the rule
 
     static FaultRule FromJson(const nlohmann::json& json); // throws ApiError on bad input
     nlohmann::json ToJson() const;
@@ -53,6 +57,10 @@ public:
     std::vector<FaultRule> Faults() const;
     // The first rule matching the request, consuming one of its uses.
     std::optional<FaultRule> TakeFault(const std::string& root, const std::string& method, const std::string& path);
+    // Lets every request a "hold" rule keeps waiting go on; clearing the faults does too.
+    void ReleaseHeld();
+    // Waits until the held requests are released after `taken` was taken, or until `stopping`.
+    void WaitUntilReleased(const FaultRule& taken, const std::atomic<bool>& stopping);
 
     void Log(LoggedRequest entry);
     std::vector<LoggedRequest> Requests() const;
@@ -79,6 +87,8 @@ private:
     std::deque<LoggedRequest> _requests;
     std::optional<nlohmann::json> _blocksData;
     int64_t _sequence = 0;
+    uint64_t _releases = 0;
+    std::condition_variable _released;
     int _defaultPerPage = StandardPerPage;
     std::map<int, nlohmann::json> _toonFields;
 };

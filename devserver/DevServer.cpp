@@ -167,6 +167,8 @@ void DevServer::Guard(GuardedServer& server, const char* root)
             return httplib::Server::HandlerResponse::Unhandled;
         for (int waited = 0; waited < fault->delayMs && !_stopping; waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10, fault->delayMs - waited)));
+        if (fault->hold)
+            _control->WaitUntilReleased(*fault, _stopping);
         if (!fault->minAppVersion.empty())
             res.set_header("x-min-app-version", fault->minAppVersion);
         if (fault->drop) {
@@ -392,6 +394,11 @@ void DevServer::RegisterControl()
                         _control->AddFault(std::move(rule));
                     }
                     H::SendJson(res, json{{"data", added}}, 201);
+                }));
+    server.Post("/_control/faults/release",
+                ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
+                    _control->ReleaseHeld();
+                    H::SendJson(res, json::object());
                 }));
     server.Get("/_control/faults", ServerContext::Handle([this](const httplib::Request&, httplib::Response& res) {
                    json list = json::array();

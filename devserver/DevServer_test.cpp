@@ -1,5 +1,7 @@
 #include <chrono>
+#include <future>
 #include <map>
+#include <thread>
 
 #include <zlib.h>
 
@@ -173,6 +175,26 @@ TEST_F(DevServerTest, MalformedDroppedDelayedAndVersionFaults)
     EXPECT_EQ(delayed->get_header_value("x-min-app-version"), "99.0.0");
     EXPECT_GT(json::parse(delayed->body)["timestamp"].get<int64_t>(), 0);
     EXPECT_FALSE(Get("/api/v2/toons/toons")->has_header("x-min-app-version"));
+}
+
+TEST_F(DevServerTest, AHeldRequestWaitsUntilReleasedOrTheRulesAreCleared)
+{
+    for (const bool byClearing : {false, true}) {
+        AddFault({{"path", "/api/v1/system/ping"}, {"hold", true}, {"times", 1}});
+        auto answer = std::async(std::launch::async, [this] { return Client().Get("/api/v1/system/ping"); });
+        // Once the request took the rule, it is the one held.
+        while (!json::parse(Get("/_control/faults")->body)["data"].empty())
+            std::this_thread::yield();
+        EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+        if (byClearing) {
+            ASSERT_EQ(Client().Delete("/_control/faults")->status, 200);
+        } else {
+            ASSERT_EQ(Client().Post("/_control/faults/release")->status, 200);
+        }
+        auto result = answer.get();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+    }
 }
 
 TEST_F(DevServerTest, ResponsesCarryTheAnalyticsHeaders)

@@ -104,6 +104,11 @@ void BackEnd::ClearFaults() const
     Call("DELETE", "/_control/faults", {});
 }
 
+void BackEnd::ReleaseHeld() const
+{
+    Call("POST", "/_control/faults/release", {});
+}
+
 void BackEnd::SetLocalization(const nlohmann::json& document) const
 {
     Call("PUT", "/_control/localization", document.dump());

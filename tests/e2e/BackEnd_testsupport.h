@@ -31,6 +31,8 @@ public:
 
     void AddFault(const nlohmann::json& rule) const;
     void ClearFaults() const;
+    // Lets the requests a "hold" fault keeps waiting go on.
+    void ReleaseHeld() const;
     void SetLocalization(const nlohmann::json& document) const;
     // The remote-configuration values served from now on: key -> record as JSON text.
     void SetRemoteConfig(const nlohmann::json& values) const;

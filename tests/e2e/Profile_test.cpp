@@ -150,7 +150,7 @@ TEST_F(ProfileTest, AGhostSignsInOnTheProfileSeesTheAccountCopiesItsIdAndLogsOut
     Platform::Node* google = views.signInButtons->GetNode().Find("Google");
     ASSERT_NE(google, nullptr);
     // The profile's first answer held back, so that the placeholders are seen.
-    backEnd.AddFault({{"root", "community"}, {"path", "/api/ql/userProfile"}, {"delay_ms", 3000}, {"times", 1}});
+    backEnd.AddFault({{"root", "community"}, {"path", "/api/ql/userProfile"}, {"hold", true}, {"times", 1}});
     google->GetComponent<Platform::Button>()->onClick.Invoke();
     ASSERT_TRUE(WaitIdle());
     ASSERT_TRUE(Login().IsLoggedIn());
@@ -167,6 +167,7 @@ TEST_F(ProfileTest, AGhostSignsInOnTheProfileSeesTheAccountCopiesItsIdAndLogsOut
     EXPECT_TRUE(views.ugmcLoadingItems.front()->ActiveSelf());
     EXPECT_EQ(TextOf(views.followersCountField), "");
     auto& profiles = run->Managers()->Resolve<Ugmc::UgmcProfileService>();
+    backEnd.ReleaseHeld();
     ASSERT_TRUE(run->WaitUntil([&] { return !views.ugmcLoadingItems.front()->ActiveSelf(); }));
     RegisterTokens();
     ASSERT_NE(profiles.Profile(), nullptr);
