@@ -16,6 +16,7 @@ UgmcProfileService::UgmcProfileService(IUgmcClient& client, Login::UserProfile& 
 void UgmcProfileService::Initialize()
 {
     _closedSubscription = _webViewService.OnWebViewClosed().Subscribe([this](std::optional<int>) { Invalidate(); });
+    _userSubscription = _userProfile.OnUserChanged().Subscribe([this] { OnUserChanged(); });
 }
 
 bool UgmcProfileService::HasActualInfo() const
@@ -39,11 +40,23 @@ Platform::Task<std::shared_ptr<Protocol::Ugmc::QlUserProfileInfo>> UgmcProfileSe
 {
     auto request = std::make_shared<Protocol::Ugmc::GetQlUserProfileRequest>();
     Platform::Task<std::shared_ptr<Protocol::Ugmc::QlUserProfileInfo>> sending = request->SendAsync(_client);
+    const int generation = _userGeneration;
     std::shared_ptr<Protocol::Ugmc::QlUserProfileInfo> profile = co_await sending;
+    // Another account signed in meanwhile: this answer is not theirs.
+    if (generation != _userGeneration)
+        co_return nullptr;
     _profile = profile;
     _cacheExpiresAt = _timeManager.UtcNow() + CacheLifetime;
     _onUserProfileLoaded.Invoke();
     co_return profile;
+}
+
+void UgmcProfileService::OnUserChanged()
+{
+    ++_userGeneration;
+    _profile.reset();
+    _currentRequest.reset();
+    Invalidate();
 }
 
 void UgmcProfileService::Invalidate()

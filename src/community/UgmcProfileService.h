@@ -25,7 +25,7 @@ namespace Orvane::Ugmc {
 class IUgmcClient;
 
 // A short-lived copy of the signed-in user's community profile. Any web view close makes it
-// stale, since the pages may have changed it.
+// stale, since the pages may have changed it; another account drops it at once.
 class UgmcProfileService final : public Platform::IInitializable {
 public:
     static constexpr std::string_view LogChannel = "UgmcProfileService";
@@ -37,7 +37,8 @@ public:
     void Initialize() override;
 
     // Null for a ghost account (nothing sent); the cached profile while it is current; else
-    // the load in flight, shared by every caller. Fails with the transport's exception.
+    // the load in flight, shared by every caller, null when the account changed before it
+    // answered. Fails with the transport's exception.
     Platform::Task<std::shared_ptr<Protocol::Ugmc::QlUserProfileInfo>> RequestUserProfileAsync();
 
     const std::shared_ptr<Protocol::Ugmc::QlUserProfileInfo>& Profile() const { return _profile; }
@@ -49,6 +50,7 @@ public:
 private:
     Platform::Task<std::shared_ptr<Protocol::Ugmc::QlUserProfileInfo>> Load();
     void Invalidate();
+    void OnUserChanged();
 
     IUgmcClient& _client;
     Login::UserProfile& _userProfile;
@@ -59,7 +61,10 @@ private:
     std::optional<Platform::Task<std::shared_ptr<Protocol::Ugmc::QlUserProfileInfo>>> _currentRequest;
     Platform::Event<> _onUserProfileLoaded;
     Platform::Event<> _onUserProfileInvalidated;
+    // Counts account changes, so that a load for the former account does not fill the cache.
+    int _userGeneration = 0;
     Platform::Subscription _closedSubscription;
+    Platform::Subscription _userSubscription;
 };
 
 } // namespace Orvane::Ugmc

@@ -509,6 +509,8 @@ TEST_F(LoginTest, TheProfileButtonShowsTheCommunityAvatarOrItsPlaceholderAndTheL
     ASSERT_TRUE(WaitIdle());
     EXPECT_FALSE(avatars->ActiveSelf());
     EXPECT_FALSE(labelRoot->ActiveSelf());
+    EXPECT_EQ(profiles.Profile(), nullptr) << "the signed-out account's profile went with it";
+    EXPECT_FALSE(profiles.HasActualInfo());
     LogInWith(LoginMethod::Facebook);
     // Closing the profile page makes the cached profile stale, so the new account's is loaded.
     run->Managers()->Resolve<WebViewService>().CloseWebView();
