@@ -14,7 +14,9 @@
 #include "platform/sdk/LocalConsentManagement.h"
 #include "platform/sdk/LocalFacebookLogin.h"
 #include "platform/sdk/LocalGoogleSignIn.h"
+#include "platform/input/EventSystem.h"
 #include "platform/sdk/LocalNativeAlerts.h"
+#include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/LocalStoreBilling.h"
 #include "src/backend/client/AppSettings.h"
 #include "src/backend/client/ServerEndpointsConfig.h"
@@ -25,6 +27,7 @@
 #include "src/core/storage/AppFilesUtility.h"
 #include "src/core/storage/AppPreferences.h"
 #include "src/core/util/RoutineHost.h"
+#include "src/engagement/notifications/DeviceNotificationsController.h"
 #include "src/community/login/FacebookController.h"
 #include "src/community/login/GoogleLoginService.h"
 #include "src/screens/version/UpdateGame.h"
@@ -139,6 +142,23 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
             return std::make_unique<Platform::Sdk::LocalFacebookLogin>(
                 c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk",
                 &c.Resolve<Platform::INativeAlerts>(), facebookLogin);
+        });
+    Platform::Sdk::LocalNotificationsOptions notifications = environment.notifications;
+    notifications.askInDialog = notifications.askInDialog || withWindow;
+    const DeviceClock* deviceClock = environment.deviceClock ? environment.deviceClock : &DeviceClock::System();
+    project.Bind<Platform::Sdk::LocalNotifications>().As<Platform::Sdk::ILocalNotifications>().FromFactory(
+        [notifications, deviceClock](Platform::Container& c) {
+            return std::make_unique<Platform::Sdk::LocalNotifications>(
+                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk",
+                &c.Resolve<Platform::INativeAlerts>(), notifications,
+                [deviceClock] {
+                    return MobileNotifications::DeviceNotificationsController::FormatLocalTime(
+                        deviceClock->ToLocal(deviceClock->UtcNow()));
+                },
+                [] {
+                    const Platform::EventSystem* events = Platform::EventSystem::Current();
+                    return events == nullptr || events->HasFocus();
+                });
         });
     // The Google sign-in is set up once per process, whatever the scene reloads.
     project.Bind<Login::GoogleLoginService::ProcessState>();
