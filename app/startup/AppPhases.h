@@ -3,6 +3,7 @@
 #include "app/AppOptions.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/di/Container.h"
+#include "platform/sdk/LocalAdMediation.h"
 #include "platform/sdk/LocalConsentManagement.h"
 #include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/LocalShareSheet.h"
@@ -47,6 +48,8 @@ struct AppEnvironment {
     // How the Google and Facebook sign-ins answer; with a window they always ask in their dialog.
     Platform::Sdk::LocalSignInOptions googleSignIn;
     Platform::Sdk::LocalSignInOptions facebookLogin;
+    // The ad network's fill; its reward callback is always the back end's.
+    Platform::Sdk::LocalAdMediationOptions adMediation;
     // The notification permission's answer; with a window it always asks in its dialog.
     Platform::Sdk::LocalNotificationsOptions notifications;
 };

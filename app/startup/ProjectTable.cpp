@@ -93,12 +93,13 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
                                                                            consentSdk);
         });
     project.Bind<Platform::Sdk::LocalAdvertisingId>().As<Platform::Sdk::IAdvertisingIdSource>();
+    Platform::Sdk::LocalAdMediationOptions adMediation = environment.adMediation;
+    // The ad network's server reports rewards to the back end's stand-in of its callback.
+    adMediation.rewardCallbackUrl = apiRoot + "/ad-network/rewards";
     project.Bind<Platform::Sdk::LocalAdMediation>().As<Platform::Sdk::IAdMediation>().FromFactory(
-        [apiRoot](Platform::Container& c) {
-            // The ad network's server reports rewards to the back end's stand-in of its callback.
+        [adMediation](Platform::Container& c) {
             return std::make_unique<Platform::Sdk::LocalAdMediation>(
-                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "ads.jsonl",
-                Platform::Sdk::LocalAdMediationOptions{apiRoot + "/ad-network/rewards", 0},
+                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "ads.jsonl", adMediation,
                 &c.Resolve<Platform::HttpClient>(), Platform::Scene::Current());
         });
     project.Bind<Platform::LocalNativeAlerts>().As<Platform::INativeAlerts>().FromFactory([](Platform::Container&) {
