@@ -211,8 +211,7 @@ void InstallRegularPhase(Container& managers)
         return std::make_unique<Engagement::AdManager>(Engagement::AdManager::Dependencies{
             c.Resolve<Analytics::IAdProvider>(), c.Resolve<Analytics::IAnalyticsController>(),
             [&products = c.Resolve<Commerce::ProductLoader>()] { return products.LoadProductsAsync(); },
-            c.Resolve<Config::GameBalanceController>(),
-            c.Resolve<ITimeManager>(), c.Resolve<UiBlocker>(),
+            c.Resolve<Config::GameBalanceController>(), c.Resolve<ITimeManager>(), c.Resolve<UiBlocker>(),
             c.Resolve<InternetConnectionCheckManager>().OnInternetConnectionStatusChanged(),
             c.Resolve<Commerce::ICashierService>(), c.Resolve<StorageSystem::AccountSpecificStorage>(),
             c.Resolve<Login::ILoginController>(), [&auth] { return auth.Id().value_or(""); }});

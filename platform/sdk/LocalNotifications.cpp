@@ -79,8 +79,8 @@ void LocalNotifications::Load()
         aside += ".damaged";
         std::error_code error;
         std::filesystem::rename(_schedulePath, aside, error);
-        EngineLog::LogError("LocalNotifications: the damaged schedule " + _schedulePath.string() + " was set aside as " +
-                            aside.filename().string() + ": " + exception.what());
+        EngineLog::LogError("LocalNotifications: the damaged schedule " + _schedulePath.string() +
+                            " was set aside as " + aside.filename().string() + ": " + exception.what());
         _scheduled.clear();
     }
 }

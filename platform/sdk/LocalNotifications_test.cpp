@@ -100,7 +100,8 @@ TEST(LocalNotifications, ADueEntryIsShownOnlyWhileTheAppIsAwayAndWithoutADesktop
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     std::string now = "2026-03-06T09:59:59";
     bool focused = true;
-    LocalNotifications device(folder.Path(), nullptr, {}, [&] { return now; }, [&] { return focused; });
+    LocalNotifications device(
+        folder.Path(), nullptr, {}, [&] { return now; }, [&] { return focused; });
     device.Initialize({"default", "Notifications", "Main notifications"});
     device.Schedule({1000, "Come back", "New episodes", "2026-03-06T10:00:00", "default"});
     device.Schedule({1001, "Later", "More", "2026-03-08T10:00:00", "default"});

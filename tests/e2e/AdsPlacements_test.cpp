@@ -21,6 +21,8 @@
 #include "src/engagement/IAnalyticsController.h"
 #include "src/engagement/ads/AdManager.h"
 #include "src/screens/UiBlocker.h"
+#include "src/core/storage/IStorage.h"
+#include "tests/doubles/LoginControllerDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +64,8 @@ protected:
 
     void SetPlacements(const json& placements)
     {
-        backEnd.SetRemoteConfig(json{{"placements_config", json{{"version", Version}, {"placements", placements}}.dump()}});
+        backEnd.SetRemoteConfig(
+            json{{"placements_config", json{{"version", Version}, {"placements", placements}}.dump()}});
     }
     void WaitForLoadedAds()
     {
@@ -223,9 +226,10 @@ TEST_F(AdsPlacementsTest, ARewardedAdPassViewIsCountedAndSavedBeforeTheCashierCo
     AnsweringProvider answering(Provider());
     AdManager& other = Watched(answering);
     ASSERT_TRUE(run->WaitUntil([&] { return other.Status() == Status::Ok; }));
-    const std::vector<Analytics::AdDisplayResult> answers = {
-        {AdResult::Success, std::nullopt}, Analytics::AdDisplayResult::Failure(),
-        Analytics::AdDisplayResult::NotAvailable(), Analytics::AdDisplayResult::AlreadyShowing()};
+    const std::vector<Analytics::AdDisplayResult> answers = {{AdResult::Success, std::nullopt},
+                                                             Analytics::AdDisplayResult::Failure(),
+                                                             Analytics::AdDisplayResult::NotAvailable(),
+                                                             Analytics::AdDisplayResult::AlreadyShowing()};
     for (const Analytics::AdDisplayResult& answer : answers) {
         results.clear();
         answering.answer = answer;
@@ -242,10 +246,10 @@ TEST_F(AdsPlacementsTest, ARewardedAdPassViewIsCountedAndSavedBeforeTheCashierCo
 
 TEST_F(AdsPlacementsTest, AnUnloadableCatalogueFailsAfterItsTriesAndARestoredConnectionTriesAgain)
 {
-    SetPlacements(json::array({{{"id", "AdPass1"}, {"sku", "quillora.ads.ad_pass"}, {"dailyViewLimit", 3},
-                                {"cooldown", "00:30:00"}},
-                               {{"id", "AdPass1"}, {"sku", "quillora.ads.other"}, {"dailyViewLimit", 1}},
-                               {{"id", "FreeCoins1"}, {"sku", "quillora.ads.free_coins"}, {"dailyViewLimit", 0}}}));
+    SetPlacements(json::array(
+        {{{"id", "AdPass1"}, {"sku", "quillora.ads.ad_pass"}, {"dailyViewLimit", 3}, {"cooldown", "00:30:00"}},
+         {{"id", "AdPass1"}, {"sku", "quillora.ads.other"}, {"dailyViewLimit", 1}},
+         {{"id", "FreeCoins1"}, {"sku", "quillora.ads.free_coins"}, {"dailyViewLimit", 0}}}));
     StartSignedIn();
     WaitForLoadedAds();
     const Engagement::Placement* adPass = Ads().GetPlacement("AdPass1");
@@ -303,6 +307,58 @@ TEST_F(AdsPlacementsTest, AnUnloadableCatalogueFailsAfterItsTriesAndARestoredCon
     ASSERT_TRUE(run->WaitUntil([&] { return watched->Status() == Status::Ok; }));
     EXPECT_EQ(std::vector<Status>(statuses.begin() + 6, statuses.end()),
               (std::vector<Status>{Status::InProgress, Status::Ok}));
+}
+
+TEST_F(AdsPlacementsTest, ALoginChangeToAnotherAccountSwitchesCountsAndCooldownsAtOnce)
+{
+    StartSignedIn();
+    WaitForLoadedAds();
+    struct Account final : StorageSystem::ICurrentUserIdProvider {
+        int GetCurrentUserId() const override { return id; }
+        int id = 7001;
+    } account;
+    struct Cashier final : Commerce::ICashierService {
+        void ProcessBankTransaction(Commerce::TransactionData) override { }
+        Platform::Task<> ProcessAdRewards(std::string, std::string auctionId) override
+        {
+            credited.push_back(std::move(auctionId));
+            return Platform::Task<>::CompletedTask();
+        }
+        std::vector<std::string> credited;
+    } cashier;
+    StorageSystem::AccountSpecificStorage perAccount(account, run->Get<StorageSystem::IStorage>());
+    Login::Testing::LoginControllerDouble login;
+    AnsweringProvider answering(Provider());
+    answering.answer = Analytics::AdDisplayResult::Success("guid-7001");
+    Platform::Container& c = *run->Managers();
+    AdManager ads(AdManager::Dependencies{
+        answering, c.Resolve<Analytics::IAnalyticsController>(),
+        [&products = c.Resolve<Commerce::ProductLoader>()] { return products.LoadProductsAsync(); },
+        c.Resolve<Config::GameBalanceController>(), c.Resolve<ITimeManager>(), Blocker(),
+        Connection().OnInternetConnectionStatusChanged(), cashier, perAccount, login,
+        [] { return std::string("7001"); }});
+    ads.Initialize();
+    ASSERT_TRUE(run->WaitUntil([&] { return ads.Status() == Status::Ok; }));
+    const Engagement::Placement& freeCoins = *ads.GetPlacement("FreeCoins1");
+    Show(ads, "FreeCoins1");
+    ASSERT_TRUE(run->WaitUntil([&] { return !results.empty(); }));
+    EXPECT_EQ(cashier.credited, std::vector<std::string>{"guid-7001"});
+    EXPECT_EQ(freeCoins.ViewsCount(), 1);
+    EXPECT_FALSE(freeCoins.IsReady());
+
+    struct Step {
+        int account;
+        int views;
+        bool ready;
+    };
+    for (const Step step : {Step{7002, 0, true}, Step{7001, 1, false}}) {
+        SCOPED_TRACE(step.account);
+        account.id = step.account;
+        login.AcceptLogIn();
+        EXPECT_EQ(freeCoins.ViewsCount(), step.views);
+        EXPECT_EQ(freeCoins.IsReady(), step.ready);
+    }
+    ads.Dispose();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "src/core/startup/ApplicationFocusDispatcher.h"
 #include "src/core/time/ITimeManager.h"
 #include "src/engagement/ads/AdManager.h"
+#include "src/ui/LoadableImage.h"
 #include "src/engagement/notifications/DeviceNotificationsController.h"
 #include "src/engagement/notifications/MobileNotificationsManager.h"
 
@@ -33,10 +34,7 @@ class NotificationsTest : public E2eTest {
 protected:
     std::filesystem::path SdkFolder() { return Platform::DeviceFolders(dataDir.Path()).PersistentDataPath() / "sdk"; }
     MobileNotificationsManager& Manager() { return run->Get<MobileNotificationsManager>(); }
-    Platform::Sdk::LocalNotifications& Device()
-    {
-        return run->Project().Resolve<Platform::Sdk::LocalNotifications>();
-    }
+    Platform::Sdk::LocalNotifications& Device() { return run->Project().Resolve<Platform::Sdk::LocalNotifications>(); }
     void Focus(bool hasFocus)
     {
         run->Project().Resolve<ApplicationFocusDispatcher>().OnApplicationFocus(hasFocus);
@@ -97,25 +95,26 @@ TEST_F(NotificationsTest, TheDialogAsksForThePermissionAndBadInputIsSetAsideOrSk
     for (const char* key : {"notification_day1", "", "notification_day7"}) {
         json keysOf = json::array();
         if (*key != '\0')
-            keysOf.push_back({{"nameKey", std::string(key) + "_title"}, {"descriptionKey", std::string(key) + "_description"}});
+            keysOf.push_back(
+                {{"nameKey", std::string(key) + "_title"}, {"descriptionKey", std::string(key) + "_description"}});
         notifications.push_back({{"localizationKeys", keysOf}, {"delayDays", 1}});
     }
-    backEnd.SetRemoteConfig(json{{"mobile_notifications_days_since_launch_notifications_config",
-                                  json{{"version", Version},
-                                       {"notifications", notifications},
-                                       {"allowedHoursStart", 0},
-                                       {"allowedHoursEnd", 0},
-                                       {"minHoursBetweenNotifications", 4}}
-                                      .dump()},
-                                 {"placements_config",
-                                  json{{"version", Version},
-                                       {"placements", json::array({{{"id", "AdPass1"},
-                                                                    {"sku", "quillora.ads.ad_pass"},
-                                                                    {"dailyViewLimit", 1},
-                                                                    {"cooldown", "half an hour"}}})}}
-                                      .dump()}});
+    backEnd.SetRemoteConfig(
+        json{{"mobile_notifications_days_since_launch_notifications_config", json{{"version", Version},
+                                                                                  {"notifications", notifications},
+                                                                                  {"allowedHoursStart", 0},
+                                                                                  {"allowedHoursEnd", 0},
+                                                                                  {"minHoursBetweenNotifications", 4}}
+                                                                                 .dump()},
+             {"placements_config", json{{"version", Version},
+                                        {"placements", json::array({{{"id", "AdPass1"},
+                                                                     {"sku", "quillora.ads.ad_pass"},
+                                                                     {"dailyViewLimit", 1},
+                                                                     {"cooldown", "half an hour"}}})}}
+                                       .dump()}});
     Platform::Screen::SetSize(360, 640);
-    Startup::AppEnvironment environment = AppStart::Environment(dataDir.Path(), backEnd.Root(), backEnd.CommunityRoot());
+    Startup::AppEnvironment environment =
+        AppStart::Environment(dataDir.Path(), backEnd.Root(), backEnd.CommunityRoot());
     environment.notifications.askInDialog = true;
     Start(std::move(environment));
     ASSERT_TRUE(run->FinishStart());
@@ -129,6 +128,15 @@ TEST_F(NotificationsTest, TheDialogAsksForThePermissionAndBadInputIsSetAsideOrSk
         Platform::FramePresenter::Options options;
         options.followScreen = true;
         Platform::FramePresenter presenter(run->loop, *renderer, options);
+        // The home feed behind the dialog shows its covers, however long they took.
+        run->Settle();
+        ASSERT_TRUE(run->WaitUntil([&] {
+            for (const auto& root : run->scene.Roots())
+                for (auto* image : root->GetComponentsInChildren<UI::LoadableImage>())
+                    if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
+                        return false;
+            return true;
+        }));
         run->Settle();
         int w = 0;
         int h = 0;

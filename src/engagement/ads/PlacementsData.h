@@ -33,10 +33,7 @@ struct PlacementsData {
     // Appends a fresh entry when there is none; earlier pointers into the list may move then.
     PlacementData& GetOrNew(std::string_view placementId);
 
-    static constexpr auto JsonFields()
-    {
-        return Json::Fields(Json::Field(&PlacementsData::placements, "placements"));
-    }
+    static constexpr auto JsonFields() { return Json::Fields(Json::Field(&PlacementsData::placements, "placements")); }
 };
 
 } // namespace Orvane::Engagement

@@ -66,8 +66,8 @@ void DaysSinceLaunchNotificationsManager::AddNotifications()
         const NotificationLocalizationKeys& keys = entry.localizationKeys[pick(_random)];
         DateTime time = _d.timeManager.Now() + Hours(static_cast<double>(entry.delayDays) * 24.0);
         time = ToAllowedHours(time, previous);
-        _d.controller.ScheduleNotification(MobileNotification(id, _d.localize(keys.nameKey), _d.localize(keys.descriptionKey)),
-                                           time);
+        _d.controller.ScheduleNotification(
+            MobileNotification(id, _d.localize(keys.nameKey), _d.localize(keys.descriptionKey)), time);
         previous = time;
     }
 }

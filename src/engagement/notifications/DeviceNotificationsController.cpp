@@ -91,14 +91,15 @@ void DeviceNotificationsController::ScheduleNotification(const MobileNotificatio
 
 void DeviceNotificationsController::ScheduleAndroidNotificationWithAttachments(
     const MobileNotification& mobileNotification, DateTime time, const std::string& channelId,
-    const std::string& channelName, int importancePriority, const std::string& channelDescription,
-    bool enableVibration, const std::string& smallIconId, const std::string& largeIconId)
+    const std::string& channelName, int importancePriority, const std::string& channelDescription, bool enableVibration,
+    const std::string& smallIconId, const std::string& largeIconId)
 {
-    const std::string what = "Android mobile notification " + mobileNotification.ToString() + " with attachments by time " +
-                             FormatLocalTime(time);
+    const std::string what = "Android mobile notification " + mobileNotification.ToString() +
+                             " with attachments by time " + FormatLocalTime(time);
     if (!_isInitialized) {
-        Vessik::LogError("Unable to schedule Android mobile notification with attachments until manager is initialized!",
-                         LogChannel);
+        Vessik::LogError(
+            "Unable to schedule Android mobile notification with attachments until manager is initialized!",
+            LogChannel);
         return;
     }
     if (!_isPermissionGranted) {
@@ -110,7 +111,8 @@ void DeviceNotificationsController::ScheduleAndroidNotificationWithAttachments(
         return;
     }
     if (IsBlank(smallIconId) && IsBlank(largeIconId)) {
-        Vessik::LogError("Trying to schedule " + what + " but smallIconId & largeIconId is null or empty or white space.",
+        Vessik::LogError("Trying to schedule " + what +
+                             " but smallIconId & largeIconId is null or empty or white space.",
                          LogChannel);
         return;
     }

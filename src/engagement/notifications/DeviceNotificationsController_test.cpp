@@ -26,7 +26,9 @@ TEST(DeviceNotificationsController, BeforeInitialisationEachOperationLogsWhyAndT
     };
     const std::vector<Case> cases = {
         {"Unable to schedule notification until manager is initialized!",
-         [](DeviceNotificationsController& c) { c.ScheduleNotification({1000, "t", "b"}, Fire); }},
+         [](DeviceNotificationsController& c) {
+             c.ScheduleNotification({1000, "t", "b"}, Fire);
+         }},
         {"Unable to request permissions until manager is initialized!",
          [](DeviceNotificationsController& c) { c.RequestPermissionAsync().Forget(); }},
         {"Unable to open mobile notification settings until manager is initialized!",
@@ -111,9 +113,9 @@ TEST(DeviceNotificationsController, AttachmentsNeedAChannelAndAnIconAndRegisterE
     const std::string what = "Android mobile notification [id: 7, title: t, body: b] with attachments by time "
                              "2026-03-06T10:00:00";
     EXPECT_EQ(errors.On(std::string(DeviceNotificationsController::LogChannel)),
-              (std::vector<std::string>{"Trying to schedule " + what + " but channelId is null or empty or white space.",
-                                        "Trying to schedule " + what +
-                                            " but smallIconId & largeIconId is null or empty or white space."}));
+              (std::vector<std::string>{
+                  "Trying to schedule " + what + " but channelId is null or empty or white space.",
+                  "Trying to schedule " + what + " but smallIconId & largeIconId is null or empty or white space."}));
 }
 
 } // namespace
