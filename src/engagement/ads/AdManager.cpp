@@ -24,6 +24,16 @@ namespace Orvane::Engagement {
 using Platform::CancellationToken;
 using Platform::Task;
 
+namespace {
+
+// The provider's one answer completes the display's task.
+std::function<void(AdDisplayResult)> Completing(Platform::TaskCompletionSource<AdDisplayResult> source)
+{
+    return [source](AdDisplayResult result) mutable { source.TrySetResult(std::move(result)); };
+}
+
+} // namespace
+
 AdManager::AdManager(Dependencies dependencies) : _d(std::move(dependencies)) { }
 
 AdManager::~AdManager() = default;
@@ -252,10 +262,9 @@ Task<> AdManager::Show(AdManager* self, Ads::Placement* placement, std::function
     co_await blocking;
     if (token.IsCancellationRequested())
         co_return;
-    auto shown = std::make_shared<Platform::TaskCompletionSource<AdDisplayResult>>();
-    auto report = [shown](AdDisplayResult result) { shown->TrySetResult(std::move(result)); };
-    self->_d.adProvider.ShowRewardedVideo(placement->Id(), report);
-    Task<AdDisplayResult> showing = shown->GetTask();
+    Platform::TaskCompletionSource<AdDisplayResult> shown;
+    self->_d.adProvider.ShowRewardedVideo(placement->Id(), Completing(shown));
+    Task<AdDisplayResult> showing = shown.GetTask();
     AdDisplayResult result = co_await showing;
     if (token.IsCancellationRequested())
         co_return;
