@@ -17,8 +17,8 @@
 
 namespace Orvane::Startup {
 
-// What services of the regular phase need from subsystems still to come (subscriptions): nothing fails, nothing is
-// open, nothing opens.
+// What services of the regular phase need from subsystems still to come (subscriptions):
+// nothing fails, nothing is open, nothing opens.
 
 // The back end never reported a subscription, and nothing can be bought.
 class NoSubscriptionManager final : public Commerce::ISubscriptionManager {

@@ -31,7 +31,7 @@ TEST(LocalNotifications, TheScheduleIsKeptOnDiskAcrossRunsAndCancelAllEmptiesIt)
     Loop loop(ClockMode::Manual);
     {
         LocalNotifications device(folder.Path(), nullptr, {}, nullptr, nullptr);
-        device.Initialize({"default", "Notifications", "Main notifications"});
+        device.Initialize({"default", "Notifications", "Main notifications", 3, true});
         device.Schedule({1000, "Come back", "New episodes", "2026-03-06T10:00:00", "default"});
         device.Schedule({1001, "Still here", "More", "2026-03-08T10:00:00", ""});
         device.Schedule({1000, "Come back!", "New episodes", "2026-03-06T11:00:00", "default"});
@@ -102,7 +102,7 @@ TEST(LocalNotifications, ADueEntryIsShownOnlyWhileTheAppIsAwayAndWithoutADesktop
     bool focused = true;
     LocalNotifications device(
         folder.Path(), nullptr, {}, [&] { return now; }, [&] { return focused; });
-    device.Initialize({"default", "Notifications", "Main notifications"});
+    device.Initialize({"default", "Notifications", "Main notifications", 3, true});
     device.Schedule({1000, "Come back", "New episodes", "2026-03-06T10:00:00", "default"});
     device.Schedule({1001, "Later", "More", "2026-03-08T10:00:00", "default"});
     loop.Advance(1000);

@@ -358,6 +358,10 @@ TEST_F(AdsPlacementsTest, ALoginChangeToAnotherAccountSwitchesCountsAndCooldowns
         EXPECT_EQ(freeCoins.ViewsCount(), step.views);
         EXPECT_EQ(freeCoins.IsReady(), step.ready);
     }
+    // The account's records go with a deletion; the placements then count into fresh ones.
+    perAccount.DeleteUserData();
+    EXPECT_EQ(freeCoins.ViewsCount(), 0);
+    EXPECT_TRUE(freeCoins.IsReady());
     ads.Dispose();
 }
 
