@@ -309,7 +309,7 @@ TEST_F(AdsPlacementsTest, AnUnloadableCatalogueFailsAfterItsTriesAndARestoredCon
               (std::vector<Status>{Status::InProgress, Status::Ok}));
 }
 
-TEST_F(AdsPlacementsTest, ALoginChangeToAnotherAccountSwitchesCountsAndCooldownsAtOnce)
+TEST_F(AdsPlacementsTest, ALoginChangeSwitchesCountsAtOnceAndTheLimitReachedAt2350EndsAtMidnight)
 {
     StartSignedIn();
     WaitForLoadedAds();
@@ -326,6 +326,11 @@ TEST_F(AdsPlacementsTest, ALoginChangeToAnotherAccountSwitchesCountsAndCooldowns
         }
         std::vector<std::string> credited;
     } cashier;
+    struct Clock final : ITimeManager {
+        DateTime UtcNow() const override { return now; }
+        DateTime Now() const override { return now; }
+        DateTime now{2026, 3, 5, 23, 30, 0, 0, DateTimeKind::Utc};
+    } clock;
     StorageSystem::AccountSpecificStorage perAccount(account, run->Get<StorageSystem::IStorage>());
     Login::Testing::LoginControllerDouble login;
     AnsweringProvider answering(Provider());
@@ -334,14 +339,18 @@ TEST_F(AdsPlacementsTest, ALoginChangeToAnotherAccountSwitchesCountsAndCooldowns
     AdManager ads(AdManager::Dependencies{
         answering, c.Resolve<Analytics::IAnalyticsController>(),
         [&products = c.Resolve<Commerce::ProductLoader>()] { return products.LoadProductsAsync(); },
-        c.Resolve<Config::GameBalanceController>(), c.Resolve<ITimeManager>(), Blocker(),
-        Connection().OnInternetConnectionStatusChanged(), cashier, perAccount, login,
-        [] { return std::string("7001"); }});
+        c.Resolve<Config::GameBalanceController>(), clock, Blocker(), Connection().OnInternetConnectionStatusChanged(),
+        cashier, perAccount, login, [] { return std::string("7001"); }});
     ads.Initialize();
     ASSERT_TRUE(run->WaitUntil([&] { return ads.Status() == Status::Ok; }));
+    // The shipped free-coins placement: 3 a day, 10 minutes apart.
     const Engagement::Placement& freeCoins = *ads.GetPlacement("FreeCoins1");
-    Show(ads, "FreeCoins1");
-    ASSERT_TRUE(run->WaitUntil([&] { return !results.empty(); }));
+    const auto view = [&] {
+        results.clear();
+        Show(ads, "FreeCoins1");
+        return run->WaitUntil([&] { return !results.empty(); });
+    };
+    ASSERT_TRUE(view());
     EXPECT_EQ(cashier.credited, std::vector<std::string>{"guid-7001"});
     EXPECT_EQ(freeCoins.ViewsCount(), 1);
     EXPECT_FALSE(freeCoins.IsReady());
@@ -358,7 +367,25 @@ TEST_F(AdsPlacementsTest, ALoginChangeToAnotherAccountSwitchesCountsAndCooldowns
         EXPECT_EQ(freeCoins.ViewsCount(), step.views);
         EXPECT_EQ(freeCoins.IsReady(), step.ready);
     }
+
+    for (const int minute : {40, 50}) {
+        clock.now = DateTime(2026, 3, 5, 23, minute, 0, 0, DateTimeKind::Utc);
+        ASSERT_TRUE(freeCoins.IsReady()) << minute;
+        ASSERT_TRUE(view());
+    }
+    EXPECT_EQ(freeCoins.ViewsCount(), 3);
+    EXPECT_EQ(freeCoins.GetCooldownRemainingTime(), TimeSpan::FromMinutes(10));
+    clock.now = DateTime(2026, 3, 5, 23, 59, 59, 0, DateTimeKind::Utc);
+    ads.SlowUpdate();
+    EXPECT_FALSE(freeCoins.IsReady());
+    EXPECT_EQ(freeCoins.ViewsCount(), 3);
+    clock.now = DateTime(2026, 3, 6, 0, 0, 0, 0, DateTimeKind::Utc);
+    EXPECT_TRUE(freeCoins.IsReady());
+    ads.SlowUpdate();
+    EXPECT_EQ(freeCoins.ViewsCount(), 0);
+
     // The account's records go with a deletion; the placements then count into fresh ones.
+    ASSERT_TRUE(view());
     perAccount.DeleteUserData();
     EXPECT_EQ(freeCoins.ViewsCount(), 0);
     EXPECT_TRUE(freeCoins.IsReady());
