@@ -48,10 +48,29 @@ bool ShowOnDesktop(const ScheduledNotification& notification)
 LocalNotifications::LocalNotifications(std::filesystem::path folder, INativeAlerts* alerts,
                                        LocalNotificationsOptions options, std::function<std::string()> localNow,
                                        std::function<bool()> isFocused)
-    : _schedulePath(folder / "notifications.json"), _shownPath(folder / "notifications-shown.jsonl"), _alerts(alerts),
-      _options(options), _localNow(std::move(localNow)), _isFocused(std::move(isFocused))
+    : _schedulePath(folder / "notifications.json"), _shownPath(folder / "notifications-shown.jsonl"),
+      _permissionPath(folder / "notifications-permission.json"), _alerts(alerts), _options(options),
+      _localNow(std::move(localNow)), _isFocused(std::move(isFocused))
 {
     Load();
+    // Headless, the configured answer always applies.
+    if (_options.askInDialog)
+        LoadPermission();
+}
+
+void LocalNotifications::LoadPermission()
+{
+    const std::optional<std::string> text = ReadWholeFile(_permissionPath);
+    if (!text)
+        return;
+    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+    if (!document.is_object() || !document.contains("granted") || !document["granted"].is_boolean()) {
+        EngineLog::LogError("LocalNotifications: ignoring the unreadable " + _permissionPath.string() +
+                            "; the permission will be asked again");
+        return;
+    }
+    _answered = true;
+    _granted = document["granted"].get<bool>();
 }
 
 LocalNotifications::~LocalNotifications()
@@ -142,7 +161,7 @@ void LocalNotifications::RequestPermission()
     buttons.push_back({DenyLabel, false, [this] { Answer(false); }});
     buttons.push_back({AllowLabel, false, [this] { Answer(true); }});
     _alerts->ShowAlert("Allow Quillora to send you notifications?",
-                       "Reminders of new episodes arrive while the app is closed.", std::move(buttons));
+                       "Reminders of new episodes arrive while you are away.", std::move(buttons));
 }
 
 void LocalNotifications::Answer(bool granted)
@@ -150,6 +169,11 @@ void LocalNotifications::Answer(bool granted)
     _answered = true;
     _granted = granted;
     _status = granted ? NotificationPermissionStatus::Granted : NotificationPermissionStatus::Denied;
+    if (!_options.askInDialog)
+        return;
+    std::string error;
+    if (!WriteFileAtomically(_permissionPath, nlohmann::json{{"granted", granted}}.dump() + "\n", 0644, &error))
+        EngineLog::LogError("LocalNotifications: unable to write " + _permissionPath.string() + ": " + error);
 }
 
 void LocalNotifications::Schedule(const ScheduledNotification& notification)

@@ -24,7 +24,8 @@ struct LocalNotificationsOptions {
 };
 
 // Local notifications on the desktop. The schedule is the folder's notifications.json, written
-// whole on every change; an entry falls due only while this process runs and is shown through
+// whole on every change; the answer given in the dialog is kept in notifications-permission.json,
+// as a phone remembers it; an entry falls due only while this process runs and is shown through
 // the desktop's notification service when a session bus is there, else recorded in
 // notifications-shown.jsonl. Nothing fires once the app has quit: the desktop has no scheduler
 // that would wake it.
@@ -62,6 +63,7 @@ public:
 
 private:
     void Load();
+    void LoadPermission();
     void ArmPoll();
     void Write();
     void Answer(bool granted);
@@ -69,6 +71,7 @@ private:
 
     std::filesystem::path _schedulePath;
     std::filesystem::path _shownPath;
+    std::filesystem::path _permissionPath;
     INativeAlerts* _alerts;
     LocalNotificationsOptions _options;
     std::function<std::string()> _localNow;

@@ -89,6 +89,18 @@ TEST(LocalNotifications, ThePermissionStaysInProgressForAFrameOrUntilTheDialogIs
     loop.RunFrames(2);
     EXPECT_EQ(alerts.Log().size(), 1u);
     EXPECT_EQ(asking.PermissionStatus(), NotificationPermissionStatus::Denied);
+    // So does the next start, as a phone keeps the answer.
+    LocalNotifications nextStart(folder.Path(), &alerts, {true, true}, nullptr, nullptr);
+    nextStart.RequestPermission();
+    loop.RunFrames(2);
+    EXPECT_EQ(alerts.Log().size(), 1u);
+    EXPECT_EQ(nextStart.PermissionStatus(), NotificationPermissionStatus::Denied);
+    // An unreadable answer is asked for again.
+    std::ofstream(folder.Path() / "notifications-permission.json") << "{\"granted\": ";
+    LocalNotifications damaged(folder.Path(), &alerts, {true, true}, nullptr, nullptr);
+    damaged.RequestPermission();
+    loop.RunFrames(2);
+    EXPECT_EQ(alerts.Log().size(), 2u);
 }
 
 TEST(LocalNotifications, ADueEntryIsShownOnlyWhileTheAppIsAwayAndWithoutADesktopIsRecorded)
