@@ -3,7 +3,9 @@
 #include "app/AppOptions.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/di/Container.h"
+#include "platform/sdk/LocalAdMediation.h"
 #include "platform/sdk/LocalConsentManagement.h"
+#include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/LocalShareSheet.h"
 #include "platform/sdk/LocalSignInPrompt.h"
 #include "platform/sdk/LocalStoreBilling.h"
@@ -46,6 +48,10 @@ struct AppEnvironment {
     // How the Google and Facebook sign-ins answer; with a window they always ask in their dialog.
     Platform::Sdk::LocalSignInOptions googleSignIn;
     Platform::Sdk::LocalSignInOptions facebookLogin;
+    // The ad network's fill; its reward callback is always the back end's.
+    Platform::Sdk::LocalAdMediationOptions adMediation;
+    // The notification permission's answer; with a window it always asks in its dialog.
+    Platform::Sdk::LocalNotificationsOptions notifications;
 };
 
 // The three phases, each the classes of its container in binding order.

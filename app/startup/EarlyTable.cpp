@@ -59,7 +59,8 @@
 #include "src/engagement/AttController.h"
 #include "src/engagement/CmpManager.h"
 #include "src/engagement/GdprController.h"
-#include "src/engagement/MobileNotificationsManager.h"
+#include "src/engagement/notifications/MobileNotificationsManager.h"
+#include "platform/sdk/ILocalNotifications.h"
 #include "src/screens/launch/DeepLinkToonLoader.h"
 #include "src/screens/launch/DesktopDeepLinksSource.h"
 #include "src/screens/launch/PlayerDeepLinksSource.h"
@@ -253,10 +254,14 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     early.Bind<StorageSystem::LocalStorage>().As<StorageSystem::IStorage>().FromFactory([](Container& c) {
         return std::make_unique<StorageSystem::LocalStorage>(c.Resolve<Platform::DeviceFolders>());
     });
-    early.Bind<Analytics::MobileNotificationsManager>().As<IAsyncInitializationService>().FromFactory([](Container& c) {
-        return std::make_unique<Analytics::MobileNotificationsManager>(c.Resolve<Analytics::CmpManager>(),
-                                                                       c.Resolve<Analytics::AppLovinManager>());
-    });
+    early.Bind<MobileNotifications::MobileNotificationsManager>().As<IAsyncInitializationService>().FromFactory(
+        [](Container& c) {
+            return std::make_unique<MobileNotifications::MobileNotificationsManager>(
+                MobileNotifications::MobileNotificationsManager::Dependencies{
+                    c.Resolve<Analytics::CmpManager>(), c.Resolve<Analytics::AppLovinManager>(),
+                    c.Resolve<Platform::Sdk::ILocalNotifications>(),
+                    c.Resolve<ApplicationFocusDispatcher>().OnAppFocusChanged()});
+        });
     early.Bind<Localization::LocalizationManager>().As<Localization::ILocalizationManager>().FromFactory(
         [](Container& c) {
             return std::make_unique<Localization::LocalizationManager>(

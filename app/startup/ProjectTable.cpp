@@ -14,7 +14,9 @@
 #include "platform/sdk/LocalConsentManagement.h"
 #include "platform/sdk/LocalFacebookLogin.h"
 #include "platform/sdk/LocalGoogleSignIn.h"
+#include "platform/input/EventSystem.h"
 #include "platform/sdk/LocalNativeAlerts.h"
+#include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/LocalStoreBilling.h"
 #include "src/backend/client/AppSettings.h"
 #include "src/backend/client/ServerEndpointsConfig.h"
@@ -25,6 +27,7 @@
 #include "src/core/storage/AppFilesUtility.h"
 #include "src/core/storage/AppPreferences.h"
 #include "src/core/util/RoutineHost.h"
+#include "src/engagement/notifications/DeviceNotificationsController.h"
 #include "src/community/login/FacebookController.h"
 #include "src/community/login/GoogleLoginService.h"
 #include "src/screens/version/UpdateGame.h"
@@ -90,12 +93,13 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
                                                                            consentSdk);
         });
     project.Bind<Platform::Sdk::LocalAdvertisingId>().As<Platform::Sdk::IAdvertisingIdSource>();
+    Platform::Sdk::LocalAdMediationOptions adMediation = environment.adMediation;
+    // The ad network's server reports rewards to the back end's stand-in of its callback.
+    adMediation.rewardCallbackUrl = apiRoot + "/ad-network/rewards";
     project.Bind<Platform::Sdk::LocalAdMediation>().As<Platform::Sdk::IAdMediation>().FromFactory(
-        [apiRoot](Platform::Container& c) {
-            // The ad network's server reports rewards to the back end's stand-in of its callback.
+        [adMediation](Platform::Container& c) {
             return std::make_unique<Platform::Sdk::LocalAdMediation>(
-                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "ads.jsonl",
-                Platform::Sdk::LocalAdMediationOptions{apiRoot + "/ad-network/rewards", 0},
+                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk" / "ads.jsonl", adMediation,
                 &c.Resolve<Platform::HttpClient>(), Platform::Scene::Current());
         });
     project.Bind<Platform::LocalNativeAlerts>().As<Platform::INativeAlerts>().FromFactory([](Platform::Container&) {
@@ -139,6 +143,23 @@ void InstallProjectPhase(Platform::Container& project, const AppEnvironment& env
             return std::make_unique<Platform::Sdk::LocalFacebookLogin>(
                 c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk",
                 &c.Resolve<Platform::INativeAlerts>(), facebookLogin);
+        });
+    Platform::Sdk::LocalNotificationsOptions notifications = environment.notifications;
+    notifications.askInDialog = notifications.askInDialog || withWindow;
+    const DeviceClock* deviceClock = environment.deviceClock ? environment.deviceClock : &DeviceClock::System();
+    project.Bind<Platform::Sdk::LocalNotifications>().As<Platform::Sdk::ILocalNotifications>().FromFactory(
+        [notifications, deviceClock](Platform::Container& c) {
+            return std::make_unique<Platform::Sdk::LocalNotifications>(
+                c.Resolve<Platform::DeviceFolders>().PersistentDataPath() / "sdk",
+                &c.Resolve<Platform::INativeAlerts>(), notifications,
+                [deviceClock] {
+                    return MobileNotifications::DeviceNotificationsController::FormatLocalTime(
+                        deviceClock->ToLocal(deviceClock->UtcNow()));
+                },
+                [] {
+                    const Platform::EventSystem* events = Platform::EventSystem::Current();
+                    return events == nullptr || events->HasFocus();
+                });
         });
     // The Google sign-in is set up once per process, whatever the scene reloads.
     project.Bind<Login::GoogleLoginService::ProcessState>();

@@ -50,10 +50,15 @@
 #include "src/core/config/GameBalanceController.h"
 #include "src/core/localization/ILocalizationManager.h"
 #include "src/core/localization/LanguageNameService.h"
+#include "src/core/localization/LocalizationExtension.h"
 #include "src/core/storage/AccountSpecificStorage.h"
 #include "src/core/time/ITimeManager.h"
 #include "src/core/time/SleepTimeoutManager.h"
 #include "src/core/time/SlowUpdateDispatcher.h"
+#include "src/engagement/IAdProvider.h"
+#include "src/engagement/ads/AdManager.h"
+#include "src/engagement/notifications/DaysSinceLaunchNotificationsManager.h"
+#include "src/engagement/notifications/MobileNotificationsManager.h"
 #include "src/engagement/AnalyticsController.h"
 #include "src/engagement/AppsFlyerAnalytics.h"
 #include "src/engagement/AppsFlyerManager.h"
@@ -193,18 +198,23 @@ void InstallRegularPhase(Container& managers)
                 dynamic_cast<Analytics::AnalyticsController&>(c.Resolve<Analytics::IAnalyticsController>()));
         });
     // The marked classes in definition order. Those of subsystems still to come are left
-    // out, each group before the bound class named with it: AdManager, AudioClipLoader,
+    // out, each group before the bound class named with it: AudioClipLoader,
     // AudioPlayer (AutoUnlockService);
     // FakeUsersManager (HintService);
     // PremiumSubscriptionManager, SubscriptionManager (ToonsAccessManager);
     // VideoScreenManager (WebViewService, before SlowUpdateDispatcher);
-    // DaysSinceLaunchNotificationsManager (LanguageNameService); StoreBadgesManager (before
+    // StoreBadgesManager (before
     // LoginFlow).
-    // Stand-ins hold the places of AdManager and SubscriptionManager until their steps.
-    managers.Bind<NoVideoAdManager>().As<Engagement::IAdManager>().FromFactory([](Container& c) {
-        return std::make_unique<NoVideoAdManager>(c.Resolve<Config::GameBalanceController>()
-                                                      .GetConfig<PlacementsConfig>(FirebaseNames::PlacementsConfig)
-                                                      .get());
+    // A stand-in holds the place of SubscriptionManager until its step.
+    managers.Bind<Engagement::AdManager>().As<Engagement::IAdManager, ISlowUpdate>().FromFactory([](Container& c) {
+        auto& auth = c.Resolve<Login::AuthService>();
+        return std::make_unique<Engagement::AdManager>(Engagement::AdManager::Dependencies{
+            c.Resolve<Analytics::IAdProvider>(), c.Resolve<Analytics::IAnalyticsController>(),
+            [&products = c.Resolve<Commerce::ProductLoader>()] { return products.LoadProductsAsync(); },
+            c.Resolve<Config::GameBalanceController>(), c.Resolve<ITimeManager>(), c.Resolve<UiBlocker>(),
+            c.Resolve<InternetConnectionCheckManager>().OnInternetConnectionStatusChanged(),
+            c.Resolve<Commerce::ICashierService>(), c.Resolve<StorageSystem::AccountSpecificStorage>(),
+            c.Resolve<Login::ILoginController>(), [&auth] { return auth.Id().value_or(""); }});
     });
     managers.Bind<Analytics::ContentParametersCollector>().As<Analytics::IContentParametersCollector>();
     managers.Bind<Commerce::AutoUnlockService>().As<Commerce::IAutoUnlockService>().FromFactory([](Container& c) {
@@ -364,6 +374,14 @@ void InstallRegularPhase(Container& managers)
         [](Container& c) { return MakePaymentValidationService(c); });
     managers.Bind<Commerce::PassManager>().As<Commerce::IPassManager>().FromFactory(
         [](Container& c) { return std::make_unique<Commerce::PassManager>(c.Resolve<ScreenManager>()); });
+    managers.Bind<MobileNotifications::DaysSinceLaunchNotificationsManager>().FromFactory([](Container& c) {
+        return std::make_unique<MobileNotifications::DaysSinceLaunchNotificationsManager>(
+            MobileNotifications::DaysSinceLaunchNotificationsManager::Dependencies{
+                c.Resolve<Config::GameBalanceController>(),
+                c.Resolve<MobileNotifications::MobileNotificationsManager>().Controller(), c.Resolve<ITimeManager>(),
+                c.Resolve<ApplicationFocusDispatcher>().OnAppFocusChanged(),
+                [](const std::string& key) { return Localization::LocalizationExtension::Localize(key); }});
+    });
     managers.Bind<Localization::LanguageNameService>();
     managers.Bind<Engagement::NewsletterController>().FromFactory([](Container& c) {
         return std::make_unique<Engagement::NewsletterController>(c.Resolve<Login::ILoginController>(),

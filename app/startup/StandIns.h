@@ -6,8 +6,6 @@
 #include "src/commerce/ISubscriptionsReceiver.h"
 #include "src/commerce/ISubscriptionManager.h"
 #include "src/community/IUgmcClient.h"
-#include "src/core/config/records/PlacementsConfig.h"
-#include "src/engagement/IAdManager.h"
 
 #include <functional>
 #include <memory>
@@ -19,8 +17,8 @@
 
 namespace Orvane::Startup {
 
-// What services of the regular phase need from subsystems still to come (subscriptions and
-// rewarded ads): nothing fails, nothing is open, nothing opens.
+// What services of the regular phase need from subsystems still to come (subscriptions):
+// nothing fails, nothing is open, nothing opens.
 
 // The back end never reported a subscription, and nothing can be bought.
 class NoSubscriptionManager final : public Commerce::ISubscriptionManager {
@@ -40,52 +38,6 @@ private:
     Platform::Event<> _subscriptionsChanged;
     std::shared_ptr<const std::vector<std::shared_ptr<Protocol::SubscriptionResource>>> _none =
         std::make_shared<const std::vector<std::shared_ptr<Protocol::SubscriptionResource>>>();
-};
-
-// The configured placements without an ad network: an enabled placement is ready, but no video
-// ever loads, so a show fails at once.
-class NoVideoAdManager final : public Engagement::IAdManager {
-public:
-    explicit NoVideoAdManager(const PlacementsConfig* config)
-    {
-        if (config != nullptr)
-            for (const PlacementConfig& placement : config->placements)
-                _placements.emplace_back(placement);
-    }
-
-    const Engagement::Placement* GetPlacement(std::string_view placementId) const override
-    {
-        for (const ConfiguredPlacement& placement : _placements)
-            if (placement.Config().id == placementId)
-                return &placement;
-        return nullptr;
-    }
-    const Engagement::Placement* GetPlacementBySku(std::string_view sku) const override
-    {
-        for (const ConfiguredPlacement& placement : _placements)
-            if (placement.Config().sku == sku)
-                return &placement;
-        return nullptr;
-    }
-    bool IsRewardedVideoAvailable(std::string_view) const override { return false; }
-    void ShowRewardedVideo(const Engagement::Placement&, std::function<void(Engagement::AdResult)> callback) override
-    {
-        if (callback)
-            callback(Engagement::AdResult::Fail);
-    }
-
-private:
-    class ConfiguredPlacement final : public Engagement::Placement {
-    public:
-        explicit ConfiguredPlacement(PlacementConfig config) : _config(std::move(config)) { }
-        const PlacementConfig& Config() const override { return _config; }
-        bool IsReady() const override { return IsEnabled(); }
-
-    private:
-        PlacementConfig _config;
-    };
-
-    std::vector<ConfiguredPlacement> _placements;
 };
 
 // Nothing keeps the subscriptions a purchase confirmation carried yet.

@@ -2,13 +2,12 @@
 
 #include "platform/runtime/Event.h"
 #include "src/engagement/AdImpressionData.h"
+#include "src/engagement/ads/AdDisplayResult.h"
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace Orvane::Config {
 class GameBalanceController;
@@ -16,27 +15,8 @@ class GameBalanceController;
 
 namespace Orvane::Analytics {
 
-// The outcome of one ad display.
-enum class AdResult : int {
-    None = 0,
-    NotAvailable = 1,
-    Success = 2,
-    Failure = 3,
-    Canceled = 4,
-    AlreadyShowing = 5,
-};
-
-struct AdDisplayResult {
-    AdResult Result = AdResult::None;
-    // Set only for a rewarded view: the id the back end confirms the reward by.
-    std::optional<std::string> AuctionId;
-
-    static AdDisplayResult Success(std::string auctionId) { return {AdResult::Success, std::move(auctionId)}; }
-    static AdDisplayResult NotAvailable() { return {AdResult::NotAvailable, std::nullopt}; }
-    static AdDisplayResult Failure() { return {AdResult::Failure, std::nullopt}; }
-    static AdDisplayResult AlreadyShowing() { return {AdResult::AlreadyShowing, std::nullopt}; }
-    static AdDisplayResult Cancelled() { return {AdResult::Canceled, std::nullopt}; }
-};
+using Engagement::AdDisplayResult;
+using Engagement::AdResult;
 
 // The rewarded-ad provider over the ad SDK. Main thread only.
 class IAdProvider {

@@ -1,4 +1,5 @@
-#include "src/engagement/MobileNotificationsManager.h"
+#include "src/engagement/notifications/LocalNotificationsDouble_testsupport.h"
+#include "src/engagement/notifications/MobileNotificationsManager.h"
 
 #include "platform/runtime/Loop.h"
 
@@ -8,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Orvane::Analytics {
+namespace Orvane::MobileNotifications {
 namespace {
 
 // A start service the stand-in waits for, completed by the test.
@@ -17,7 +18,9 @@ class StartStep : public AsyncInitializationServiceBase { };
 struct Waiting {
     StartStep cmp;
     StartStep appLovin;
-    MobileNotificationsManager notifications{cmp, appLovin};
+    Testing::LocalNotificationsDouble device;
+    Platform::Event<bool> focus;
+    MobileNotificationsManager notifications{{cmp, appLovin, device, focus}};
     Platform::Task<> notificationsStart = notifications.StartInitializationAsync({});
 };
 
@@ -55,4 +58,4 @@ TEST(StartServiceStandIns, AFailedDependencyFailsTheNotificationsWithItsExceptio
 }
 
 } // namespace
-} // namespace Orvane::Analytics
+} // namespace Orvane::MobileNotifications

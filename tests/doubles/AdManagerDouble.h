@@ -59,6 +59,11 @@ public:
             pending = std::move(callback);
     }
 
+    StatusType Status() const override { return status; }
+    Platform::Event<StatusType>& OnStatusChanged() override { return statusChanged; }
+
+    StatusType status = StatusType::Ok;
+    Platform::Event<StatusType> statusChanged;
     std::map<std::string, PlacementDouble> placements;
     std::map<std::string, bool> loaded;
     std::vector<std::string> shown;

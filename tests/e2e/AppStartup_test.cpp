@@ -86,7 +86,9 @@
 #include "src/engagement/AppsFlyerManager.h"
 #include "src/engagement/AttController.h"
 #include "src/engagement/CmpManager.h"
-#include "src/engagement/MobileNotificationsManager.h"
+#include "src/engagement/notifications/DaysSinceLaunchNotificationsManager.h"
+#include "src/engagement/notifications/MobileNotificationsManager.h"
+#include "src/engagement/ads/AdManager.h"
 #include "src/reader/ReadPageNovelSettingsController.h"
 #include "src/reader/ReadPageTheme.h"
 #include "src/reader/ReadingProgressEventDispatcher.h"
@@ -371,7 +373,7 @@ std::vector<Expected> EarlyPhase()
             Class<Ugmc::UgmcClient>(),
             Class<StorageSystem::AccountSpecificStorage>(),
             Class<StorageSystem::LocalStorage>(),
-            Class<Analytics::MobileNotificationsManager>(),
+            Class<MobileNotifications::MobileNotificationsManager>(),
             Class<Localization::LocalizationManager>(),
             Class<EarlyScreensRegistry>(),
             Class<EarlyScreenManager>(),
@@ -391,6 +393,7 @@ std::vector<Expected> EarlyPhase()
 std::vector<Expected> RegularPhase()
 {
     return {Class<ScreenFactoryRegularInitialization>(),
+            Class<Engagement::AdManager>(),
             Class<Commerce::AutoUnlockService>(),
             Class<Config::CacheCleanupManager>(),
             Class<Series::ComicPageScreensManager>(),
@@ -423,6 +426,7 @@ std::vector<Expected> RegularPhase()
             Class<Analytics::SharingManager>(),
             Class<Commerce::PaymentValidationService>(),
             Class<Commerce::PassManager>(),
+            Class<MobileNotifications::DaysSinceLaunchNotificationsManager>(),
             Class<Localization::LanguageNameService>(),
             Class<Engagement::NewsletterController>(),
             Class<UniversalPopupHelper>(),

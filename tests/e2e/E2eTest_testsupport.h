@@ -45,7 +45,11 @@ protected:
     // A start run to the first screen, the terms accepted; ends with a ghost account in place.
     AppStart& StartSignedIn()
     {
-        AppStart& app = Start();
+        return StartSignedIn(AppStart::Environment(dataDir.Path(), backEnd.Root(), backEnd.CommunityRoot()));
+    }
+    AppStart& StartSignedIn(Startup::AppEnvironment environment)
+    {
+        AppStart& app = Start(std::move(environment));
         EXPECT_TRUE(app.FinishStart());
         EXPECT_NE(app.Managers(), nullptr);
         EXPECT_TRUE(app.StartTaskOf<Login::AuthService>().IsCompletedSuccessfully());

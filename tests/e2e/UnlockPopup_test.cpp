@@ -12,6 +12,7 @@
 #include "platform/window/FramePresenter.h"
 #include "platform/window/ReferencePicture_testsupport.h"
 #include "platform/scene/Screen.h"
+#include "platform/sdk/LocalAdMediation.h"
 #include "src/commerce/CountersManager.h"
 #include "src/commerce/CurrenciesManager.h"
 #include "src/commerce/CurrencyCounter.h"
@@ -20,6 +21,7 @@
 #include "src/commerce/ToonsAccessManager.h"
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/core/localization/TextLocalizer.h"
+#include "src/engagement/IAdManager.h"
 #include "src/engagement/NoAdsPopup.h"
 #include "src/reader/ToonResourceWrapper.h"
 #include "src/reader/navigation/ReadPageEpisodeRowButtonView.h"
@@ -60,13 +62,18 @@ protected:
         Platform::Screen::Reset();
     }
 
-    void StartApp()
+    // `adsFill`: whether the ad network has ads to show.
+    void StartApp(bool adsFill = true)
     {
         // Reading to the ends of two episodes would bring the rate-us prompt up over the reader.
         backEnd.SetRemoteConfig(nlohmann::json{
             {"rate_us_config",
              nlohmann::json{{"version", {{"major", 99}, {"minor", 0}, {"patch", 0}}}, {"isEnabled", false}}.dump()}});
-        StartSignedIn();
+        Startup::AppEnvironment environment =
+            AppStart::Environment(dataDir.Path(), backEnd.Root(), backEnd.CommunityRoot());
+        if (!adsFill)
+            environment.adMediation.failLoads = 1'000'000;
+        StartSignedIn(std::move(environment));
         ASSERT_NE(run->Managers(), nullptr);
         events = std::make_unique<Platform::EventSystem>(run->loop);
         input = std::make_unique<Platform::TestInputDriver>(run->loop, *events);
@@ -343,7 +350,7 @@ TEST_F(UnlockPopupTest, TheAdPassSpendsOneOfThreeTokensAndKeepsTheCoins)
 
 TEST_F(UnlockPopupTest, WithoutAdPassTokensTheAdPassButtonOpensTheNoAdsPopup)
 {
-    StartApp();
+    StartApp(false);
     const Comic comic =
         FindComic([](const json& access) { return Flag(access, "ad_pass") && !Flag(access, "daily_pass"); });
     ASSERT_NE(comic.id, 0);
@@ -484,6 +491,56 @@ TEST_F(UnlockPopupTest, TheGlobalCounterShowsTheNewBalanceAboveThePopup)
     Platform::Testing::ExpectFrameMatchesReference(
         frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/UnlockPopupCounterPicture_reference.png",
         "UnlockPopupCounterPicture");
+}
+
+// Without tokens the ad-pass button shows the ad network's ad over the popup; its reward comes
+// back as a token that unlocks the episode.
+TEST_F(UnlockPopupTest, WithoutAdPassTokensTheAdPassButtonShowsAnAdWhoseRewardUnlocksTheEpisode)
+{
+    Platform::Screen::SetSize(360, 640);
+    StartApp();
+    auto renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
+    Platform::FramePresenter::Options options;
+    options.followScreen = true;
+    Platform::FramePresenter presenter(run->loop, *renderer, options);
+    const Comic comic =
+        FindComic([](const json& access) { return Flag(access, "ad_pass") && !Flag(access, "daily_pass"); });
+    ASSERT_NE(comic.id, 0);
+    backEnd.AddBalances(AccountId(), 0, -3);
+    ASSERT_TRUE(Refresh());
+    auto& ads = run->Managers()->Resolve<Engagement::IAdManager>();
+    run->loop.Advance(Platform::Sdk::LocalAdMediation::LoadMs);
+    ASSERT_TRUE(run->WaitUntil([&] { return ads.IsRewardedVideoAvailable("AdPass1"); }));
+    ASSERT_TRUE(OpenEpisode(comic, 2));
+    Commerce::UnlockStripPopup* popup = TapNextEpisode();
+    ASSERT_NE(popup, nullptr);
+    auto& sdk = run->Project().Resolve<Platform::Sdk::LocalAdMediation>();
+
+    Tap(popup->GetView().adPassButton);
+    ASSERT_TRUE(run->WaitUntil([&] { return sdk.Overlay() != nullptr; }));
+    EXPECT_FALSE(Screens().HasScreen<Engagement::NoAdsPopup>());
+    for (int second = 0; second < 5 && sdk.SecondsLeft() > 3; ++second) {
+        run->loop.Advance(1000);
+        run->loop.RunFrames(1);
+    }
+    ASSERT_EQ(sdk.SecondsLeft(), 3);
+    run->loop.RunFrames(2);
+    int w = 0;
+    int h = 0;
+    const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
+    Platform::Testing::ExpectFrameMatchesReference(
+        frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/AdOverUnlockPopupPicture_reference.png",
+        "AdOverUnlockPopupPicture");
+
+    for (int second = 0; second < 3; ++second) {
+        run->loop.Advance(1000);
+        run->loop.RunFrames(1);
+    }
+    ASSERT_TRUE(run->WaitUntil([&] { return !sdk.LinesNamed("reward_callback").empty(); }));
+    ASSERT_TRUE(sdk.Close());
+    ASSERT_TRUE(run->WaitUntil([&] { return !UnlockPosts(comic, comic.episodes[3], "ad_pass").empty(); }));
+    EXPECT_EQ(ads.GetPlacement("AdPass1")->ViewsCount(), 1);
+    ASSERT_TRUE(run->WaitUntil([&] { return ReaderOn(comic, comic.episodes[3]); }));
 }
 
 } // namespace
