@@ -9,7 +9,7 @@
 namespace Orvane::Media::Testing {
 
 // The video screen's surface, recording every call in order ("Init 21/7", "SelectNext",
-// "Close"). Closing on a node destroys it as the stack would, so waiting for the close ends;
+// "Close"). Closing on a node destroys it at once, as the stack would, so waiting for the close ends;
 // off a node the close is only recorded. Tests derive from it to answer what they exercise.
 class VideoScreenDouble : public IVideoScreen {
 public:
@@ -30,12 +30,13 @@ public:
     ::Orvane::UiBlocker& UiBlocker() const override { return *blocker; }
     bool IsPauseForced() const override { return isPauseForced; }
 
-    void CloseScreen(bool closeInstantly) override
+    void CloseScreen(bool) override
     {
         calls.emplace_back("Close");
         ++closes;
+        // Without the stack's set-up there is nothing to fade out.
         if (HasNode())
-            ClosedByScreenManager(closeInstantly);
+            ClosedByScreenManager(true);
     }
 
     std::shared_ptr<Protocol::ToonResource> toon;
