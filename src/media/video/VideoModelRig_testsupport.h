@@ -140,8 +140,15 @@ class VideoModelRig {
 public:
     static constexpr int ToonId = 21;
 
-    explicit VideoModelRig(Platform::SystemLanguage language = Platform::SystemLanguage::English)
-        : localization(texts.MakeManager(language))
+    static std::string DefaultTexts()
+    {
+        return R"({"timestamp": 1, "localizationDictionary": {"en": {"toggle_off": "Off", "language_en": "English",)"
+               R"( "language_ru": "Russian", "watch_menu_quality_auto": "Auto"}, "ru": {"toggle_off": "Off"}}})";
+    }
+
+    explicit VideoModelRig(Platform::SystemLanguage language = Platform::SystemLanguage::English,
+                           const std::string& builtInTexts = DefaultTexts())
+        : texts(builtInTexts), localization(texts.MakeManager(language))
     {
         progress.client = &client;
         if (!config.Start())
@@ -252,9 +259,7 @@ public:
     Platform::Loop& loop() { return config.loop; }
 
     Config::Testing::ConfigServices config{MakeDefaults()};
-    Localization::Testing::LocalizationHarness texts{std::string(
-        R"({"timestamp": 1, "localizationDictionary": {"en": {"toggle_off": "Off", "language_en": "English",)"
-        R"( "language_ru": "Russian", "watch_menu_quality_auto": "Auto"}, "ru": {"toggle_off": "Off"}}})")};
+    Localization::Testing::LocalizationHarness texts;
     std::unique_ptr<Localization::LocalizationManager> localization;
     Reader::Testing::FakeUserProfile user;
     Reader::Testing::MemoryStorage storage;
