@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "src/commerce/IAutoUnlockService.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
 #include "src/media/video/VideoModelRig_testsupport.h"

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
 #include "src/core/storage/AccountSpecificStorageExtensions.h"
 #include "src/media/video/VideoModelRig_testsupport.h"
