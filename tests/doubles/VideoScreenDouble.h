@@ -9,8 +9,9 @@
 namespace Orvane::Media::Testing {
 
 // The video screen's surface, recording every call in order ("Init 21/7", "SelectNext",
-// "Close"). Closing on a node destroys it at once, as the stack would, so waiting for the close ends;
-// off a node the close is only recorded. Tests derive from it to answer what they exercise.
+// "Close"). A close goes through the screen's stack; without one, a screen on a node is
+// destroyed at once, as the stack would, and one off a node only records it. Tests derive from
+// it to answer what they exercise.
 class VideoScreenDouble : public IVideoScreen {
 public:
     void Init(int toonId, int currentEpisodeId) override
@@ -30,11 +31,15 @@ public:
     ::Orvane::UiBlocker& UiBlocker() const override { return *blocker; }
     bool IsPauseForced() const override { return isPauseForced; }
 
-    void CloseScreen(bool) override
+    void CloseScreen(bool closeInstantly) override
     {
         calls.emplace_back("Close");
         ++closes;
-        // Without the stack's set-up there is nothing to fade out.
+        if (ScreenManager()) {
+            BaseScreen::CloseScreen(closeInstantly);
+            return;
+        }
+        // Off a stack there is nothing to fade out.
         if (HasNode())
             ClosedByScreenManager(true);
     }

@@ -23,8 +23,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int W = 360;
-constexpr int H = 640;
+constexpr int PictureWidth = 360;
+constexpr int PictureHeight = 640;
 
 struct DropdownSection {
     std::vector<Reader::ReadPageSettingOption> options;
@@ -72,7 +72,7 @@ TEST(VideoOptionsPicture, TheQualityAndSubtitlesDropDownsOverAFrameOfTheShow)
     const std::shared_ptr<Platform::Texture2D> frame = FixtureFrame();
     ASSERT_NE(frame, nullptr);
 
-    Platform::Screen::SetSize(W, H);
+    Platform::Screen::SetSize(PictureWidth, PictureHeight);
     struct ScreenReset {
         ~ScreenReset() { Platform::Screen::Reset(); }
     } screenReset;
@@ -82,7 +82,7 @@ TEST(VideoOptionsPicture, TheQualityAndSubtitlesDropDownsOverAFrameOfTheShow)
     picture.Transform().SetOffsetMin({0, 120});
     picture.Transform().SetOffsetMax({0, -200});
     picture.AddComponent<Platform::RawImage>().SetTexture(frame);
-    auto renderer = Platform::SdlRenderer::Software(W, H);
+    auto renderer = Platform::SdlRenderer::Software(PictureWidth, PictureHeight);
     Platform::FramePresenter::Options options;
     options.followScreen = true;
     Platform::FramePresenter presenter(f.loop, *renderer, options);
@@ -98,11 +98,11 @@ TEST(VideoOptionsPicture, TheQualityAndSubtitlesDropDownsOverAFrameOfTheShow)
     f.loop.RunFrames(2);
     int w = 0, h = 0;
     const std::vector<std::uint8_t> captured = presenter.Capture(w, h);
-    ASSERT_EQ(w, W);
-    ASSERT_EQ(h, H);
+    ASSERT_EQ(w, PictureWidth);
+    ASSERT_EQ(h, PictureHeight);
     Platform::Testing::ExpectFrameMatchesReference(
-        captured, W, H, std::string(QUILLORA_SOURCE_DIR) + "/src/media/video/VideoOptionsPicture_reference.png",
-        "VideoOptionsPicture");
+        captured, PictureWidth, PictureHeight,
+        std::string(QUILLORA_SOURCE_DIR) + "/src/media/video/VideoOptionsPicture_reference.png", "VideoOptionsPicture");
 }
 
 } // namespace

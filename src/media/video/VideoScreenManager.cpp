@@ -44,19 +44,19 @@ namespace {
 
 using Logging::Vessik;
 
-constexpr std::string_view ProgressParameter = "progress";
-constexpr std::string_view ReadingTimeParameter = "reading_time_sec";
-constexpr std::string_view CompleteDateParameter = "complete_date";
+constexpr std::string_view VideoProgressParameter = "progress";
+constexpr std::string_view VideoReadingTimeParameter = "reading_time_sec";
+constexpr std::string_view VideoCompleteDateParameter = "complete_date";
 // The show with its media, its episodes and the next show with its media.
-constexpr auto ToonWithEpisodesIncludeFlags = static_cast<Protocol::ToonIncludeFlags>(201);
-constexpr int PaymentRequiredStatus = 402;
+constexpr auto VideoToonIncludeFlags = static_cast<Protocol::ToonIncludeFlags>(201);
+constexpr int VideoPaymentRequiredStatus = 402;
 
-bool IsBlank(const std::optional<std::string>& text)
+bool IsBlankText(const std::optional<std::string>& text)
 {
     return StringExtensions::IsNullOrEmptyOrWhiteSpace(text);
 }
 
-void LogError(const std::string& message)
+void LogModelError(const std::string& message)
 {
     Vessik::LogError(message, VideoScreenManager::LogChannel);
 }
@@ -192,7 +192,7 @@ VideoScreenManager::GetToonById(int toonId, Platform::CancellationToken token)
 {
     auto request = std::make_shared<Protocol::GetToonByIdRequest>(toonId);
     request->showPopupOnFailure = true;
-    request->includeFlags = ToonWithEpisodesIncludeFlags;
+    request->includeFlags = VideoToonIncludeFlags;
     try {
         Platform::Task<std::shared_ptr<Protocol::GetToonByIdResponse>> sending = request->SendAsync(_client, token);
         std::shared_ptr<Protocol::GetToonByIdResponse> response = co_await sending;
@@ -202,8 +202,8 @@ VideoScreenManager::GetToonById(int toonId, Platform::CancellationToken token)
     } catch (const Platform::OperationCanceledException&) {
         throw;
     } catch (const std::exception& exception) {
-        LogError(FormatIndexed("Unable to get toonResource by id{0} Reason: <{1}>",
-                               {std::to_string(toonId), exception.what()}));
+        LogModelError(FormatIndexed("Unable to get toonResource by id{0} Reason: <{1}>",
+                                    {std::to_string(toonId), exception.what()}));
         throw;
     }
 }
@@ -247,13 +247,13 @@ Platform::Task<bool> VideoScreenManager::CacheToonVideos(std::shared_ptr<Protoco
     } catch (const std::exception& exception) {
         if (lifetime.IsCancellationRequested())
             co_return false;
-        LogError(FormatIndexed("Get video toons request is failed! Reason: {0}", {exception.what()}));
+        LogModelError(FormatIndexed("Get video toons request is failed! Reason: {0}", {exception.what()}));
         co_return false;
     }
     if (lifetime.IsCancellationRequested() || token.IsCancellationRequested())
         co_return false;
     if (episodes.empty()) {
-        LogError(FormatIndexed("Toon {0} doesn't have any video episode", {std::to_string(toonId)}));
+        LogModelError(FormatIndexed("Toon {0} doesn't have any video episode", {std::to_string(toonId)}));
         co_return false;
     }
 
@@ -323,8 +323,8 @@ VideoScreenManager::LoadVideoResource(int toon, int episode, Platform::Cancellat
     try {
         std::rethrow_exception(failure);
     } catch (const Network::NetworkException& exception) {
-        if (exception.statusCode != PaymentRequiredStatus) {
-            LogError(FormatIndexed("Get video resource request is failed! Reason: {0}", {exception.what()}));
+        if (exception.statusCode != VideoPaymentRequiredStatus) {
+            LogModelError(FormatIndexed("Get video resource request is failed! Reason: {0}", {exception.what()}));
             throw;
         }
         paymentRequired = true;
@@ -332,7 +332,7 @@ VideoScreenManager::LoadVideoResource(int toon, int episode, Platform::Cancellat
         if (!token.IsCancellationRequested())
             throw;
     } catch (const std::exception& exception) {
-        LogError(FormatIndexed("Get video resource request is failed! Reason: {0}", {exception.what()}));
+        LogModelError(FormatIndexed("Get video resource request is failed! Reason: {0}", {exception.what()}));
         throw;
     }
     if (paymentRequired) {
@@ -374,7 +374,7 @@ Platform::Task<bool> VideoScreenManager::LoadVideoResource(int playlistIndex)
         element->videoResource = std::move(video);
         co_return true;
     } catch (const std::exception& exception) {
-        LogError(FormatIndexed("Load video resource by playlistIndex failed! Reason: {0}", {exception.what()}));
+        LogModelError(FormatIndexed("Load video resource by playlistIndex failed! Reason: {0}", {exception.what()}));
         throw;
     }
 }
@@ -384,8 +384,8 @@ VideoScreenManager::GetOrLoadVideoResourceForEpisode(std::shared_ptr<Protocol::E
 {
     int index = 0;
     if (!episode || !FindPlaylistIndexForEpisode(*episode, index)) {
-        LogError(FormatIndexed("Unable to find playlist element for episode, episode id = {0}",
-                               {std::to_string(episode ? episode->id : 0)}));
+        LogModelError(FormatIndexed("Unable to find playlist element for episode, episode id = {0}",
+                                    {std::to_string(episode ? episode->id : 0)}));
         co_return nullptr;
     }
     const std::shared_ptr<PlaylistElement> element = (*_toonPlaylist)[static_cast<std::size_t>(index)];
@@ -440,7 +440,7 @@ void VideoScreenManager::SetCurrentVideoProgress(int progress, float timeSinceSt
     if (progress == 0)
         return;
     if (!_currentPlaylistElement) {
-        LogError("Saving current video progress error video resource is null ");
+        LogModelError("Saving current video progress error video resource is null ");
         return;
     }
     // Without a known timeline the position goes as given.
@@ -464,13 +464,13 @@ Platform::Task<> VideoScreenManager::SendProgressAsync(VideoScreenManager* self,
         Platform::Task<std::shared_ptr<Protocol::EmptyResponse>> sending = request->SendAsync(self->_client, lifetime);
         co_await sending;
     } catch (const Network::NetworkException& exception) {
-        if (exception.statusCode != PaymentRequiredStatus)
-            LogError(std::string("Update progress exception, message = ") + exception.what());
+        if (exception.statusCode != VideoPaymentRequiredStatus)
+            LogModelError(std::string("Update progress exception, message = ") + exception.what());
         co_return;
     } catch (const Platform::OperationCanceledException&) {
         co_return;
     } catch (const std::exception& exception) {
-        LogError(std::string("Update progress exception, message = ") + exception.what());
+        LogModelError(std::string("Update progress exception, message = ") + exception.what());
         co_return;
     }
     if (lifetime.IsCancellationRequested())
@@ -496,8 +496,8 @@ void VideoScreenManager::SendProgressUpdateEvent(const Protocol::EpisodeResource
     }
     std::vector<Analytics::EventParameter> parameters;
     parameters.reserve(3);
-    parameters.emplace_back(ProgressParameter, fraction);
-    parameters.emplace_back(ReadingTimeParameter, timeSinceStartReadingSeconds);
+    parameters.emplace_back(VideoProgressParameter, fraction);
+    parameters.emplace_back(VideoReadingTimeParameter, timeSinceStartReadingSeconds);
     if (IsViewingOpen() && fraction >= CompleteProgressThreshold && !_completeDateSent) {
         const Reader::ToonReadingProgressService::EpisodeProgressList uncached;
         if (_readingProgressService.GetEpisodeProgressDataItems(_currentToonId, &uncached) == &uncached) {
@@ -507,7 +507,7 @@ void VideoScreenManager::SendProgressUpdateEvent(const Protocol::EpisodeResource
             const Protocol::EpisodeProgressData* stored =
                 _readingProgressService.GetEpisodeReadingData(_currentToonId, CurrentEpisode());
             if (stored && !stored->isFinished) {
-                parameters.emplace_back(CompleteDateParameter,
+                parameters.emplace_back(VideoCompleteDateParameter,
                                         TimeFormatExtensions::FormatForAnalytics(_timeManager.UtcNow()));
                 _completeDateSent = true;
             }
@@ -670,9 +670,9 @@ void VideoScreenManager::ApplyUserSubtitlesLanguageOrDefaultToCurrentPlayer()
     if (!video || video->localeBreakdown->subtitles.empty())
         return;
     VideoPlayerUserSettingsData& settings = UserSettings();
-    if (IsBlank(settings.textTrackLanguage))
+    if (IsBlankText(settings.textTrackLanguage))
         settings.textTrackLanguage = _localizationManager.CurrentLanguageCode();
-    const std::string wanted = IsBlank(settings.userSelectedTextTrackLanguage)
+    const std::string wanted = IsBlankText(settings.userSelectedTextTrackLanguage)
                                    ? settings.textTrackLanguage.value_or("")
                                    : *settings.userSelectedTextTrackLanguage;
     if (wanted == SubtitlesOffKey) {
@@ -698,7 +698,7 @@ void VideoScreenManager::ApplyUserAudioLanguageOrDefaultToCurrentPlayer()
     const std::map<std::string, std::string>& audio = video->localeBreakdown->audio;
     const std::optional<std::string> language = UserSettings().audioTrackLanguage;
     if (!language || language->empty()) {
-        LogError("Audio set error, language code is empty");
+        LogModelError("Audio set error, language code is empty");
         return;
     }
     auto wanted = audio.find(VideoTrackLanguages::Lower(*language));
@@ -707,12 +707,12 @@ void VideoScreenManager::ApplyUserAudioLanguageOrDefaultToCurrentPlayer()
     if (wanted == audio.end()) {
         const std::string& firstKey = audio.begin()->first;
         if (StringExtensions::IsNullOrEmptyOrWhiteSpace(firstKey)) {
-            LogError("Unable to find first available audio language!");
+            LogModelError("Unable to find first available audio language!");
             return;
         }
         wanted = audio.find(VideoTrackLanguages::Lower(firstKey));
         if (wanted == audio.end()) {
-            LogError("First available audio language: '" + firstKey + "' is not supported in this track!");
+            LogModelError("First available audio language: '" + firstKey + "' is not supported in this track!");
             return;
         }
     }
@@ -730,11 +730,11 @@ void VideoScreenManager::OnLanguageChanged(const std::string& newLanguageCode)
     if (StringExtensions::IsNullOrEmptyOrWhiteSpace(newLanguageCode))
         return;
     VideoPlayerUserSettingsData& settings = UserSettings();
-    if (IsBlank(settings.userSelectedAudioLanguageSelected)) {
+    if (IsBlankText(settings.userSelectedAudioLanguageSelected)) {
         settings.audioTrackLanguage = VideoTrackLanguages::Lower(newLanguageCode);
         ApplyUserAudioLanguageOrDefaultToCurrentPlayer();
     }
-    if (IsBlank(settings.textTrackLanguage) || *settings.textTrackLanguage != newLanguageCode)
+    if (IsBlankText(settings.textTrackLanguage) || *settings.textTrackLanguage != newLanguageCode)
         settings.textTrackLanguage = VideoTrackLanguages::Lower(newLanguageCode);
     ApplyUserSubtitlesLanguageOrDefaultToCurrentPlayer();
 }
@@ -742,7 +742,7 @@ void VideoScreenManager::OnLanguageChanged(const std::string& newLanguageCode)
 std::string VideoScreenManager::GetToonTitle() const
 {
     if (!_currentToon) {
-        LogError("Something went wrong, requested toon name, but toon resource is missing");
+        LogModelError("Something went wrong, requested toon name, but toon resource is missing");
         return {};
     }
     return _currentToon->title;
@@ -752,7 +752,7 @@ std::string VideoScreenManager::GetEpisodeTitle() const
 {
     const std::shared_ptr<Protocol::EpisodeResource> episode = CurrentEpisode();
     if (!episode) {
-        LogError("Something went wrong, requested episode title, but episode missing");
+        LogModelError("Something went wrong, requested episode title, but episode missing");
         return {};
     }
     return episode->title;
@@ -762,7 +762,7 @@ int VideoScreenManager::GetEpisodeNumber() const
 {
     const std::shared_ptr<Protocol::EpisodeResource> episode = CurrentEpisode();
     if (!episode) {
-        LogError("Something went wrong, requested episode number, but episode missing");
+        LogModelError("Something went wrong, requested episode number, but episode missing");
         return 0;
     }
     return episode->number;

@@ -259,10 +259,11 @@ TEST_F(VideoScreenManagerTest, UploadFailuresAreNotRetriedAndOnlyOthersThanPayme
         rig.loop().RunFrames(5);
         EXPECT_EQ(rig.Pending("current_position"), -1) << "no retry";
         EXPECT_EQ(SavedEpisode(21), 0);
-        if (status == 402)
+        if (status == 402) {
             EXPECT_TRUE(ModelErrors(errors).empty());
-        else
+        } else {
             EXPECT_THAT(ModelErrors(errors), ElementsAre("Update progress exception, message = refused"));
+        }
     }
     errors.Clear();
     rig.manager->OnVideoScreenClosed();
@@ -401,10 +402,11 @@ TEST_F(VideoTracksTest, TheAudioLanguageFallsBackToEnglishThenToTheFirstKey)
         Show(rig, c.audio);
         rig.manager->ApplyAllUserSettingsToCurrentPlayer();
         EXPECT_EQ(ActiveAudio(rig), c.expected);
-        if (c.message.empty())
+        if (c.message.empty()) {
             EXPECT_TRUE(ModelErrors(errors).empty());
-        else
+        } else {
             EXPECT_THAT(ModelErrors(errors), ElementsAre(c.message));
+        }
     }
 }
 
