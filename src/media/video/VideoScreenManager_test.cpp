@@ -437,6 +437,21 @@ TEST_F(VideoTracksTest, SubtitlesFollowTheChoiceOrTheAppLanguageWithTheExactCase
     }
 }
 
+TEST_F(VideoTracksTest, SubtitlesSwitchedOffStayOffWhateverTheAppLanguage)
+{
+    for (const Platform::SystemLanguage language :
+         {Platform::SystemLanguage::English, Platform::SystemLanguage::Russian}) {
+        Rig rig(language);
+        Show(rig, json{{"en", "English"}});
+        rig.player.SetActiveTextTrack(0);
+        rig.manager->SetUserSelectedTextTrackLanguage("toggle_off");
+        rig.manager->ApplyAllUserSettingsToCurrentPlayer();
+        EXPECT_EQ(ActiveText(rig), std::nullopt);
+        rig.localization->OnLanguageChanged().Invoke("ru");
+        EXPECT_EQ(ActiveText(rig), std::nullopt);
+    }
+}
+
 TEST_F(VideoTracksTest, NothingChangesForAVideoWithoutLanguagesOrAPlayerNotLoaded)
 {
     Rig rig;
