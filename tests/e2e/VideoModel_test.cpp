@@ -11,6 +11,8 @@
 #include "platform/media/MpvCore.h"
 #include "platform/media/MpvMediaPlayer.h"
 #include "platform/net/HttpClient.h"
+#include "src/core/storage/AccountSpecificStorage.h"
+#include "src/core/storage/AccountSpecificStorageExtensions.h"
 #include "src/media/video/VideoScreenManager.h"
 
 namespace Orvane::E2e {
@@ -156,6 +158,13 @@ TEST_F(VideoModelTest, APositionGoesWithItsEventAndThePlayersTracksFollowTheChoi
     EXPECT_NEAR(events[0]["progress"].get<double>(), 0.7, 0.02);
     EXPECT_DOUBLE_EQ(events[0]["reading_time_sec"].get<double>(), 3.5);
     EXPECT_EQ(events[0]["episode_id"], std::to_string(episodeIds[0]));
+    auto& storage = run->Managers()->Resolve<StorageSystem::AccountSpecificStorage>();
+    int lastWatched = 0;
+    EXPECT_TRUE(run->WaitUntil([&] {
+        return StorageSystem::AccountSpecificStorageExtensions::TryGetCurrentReadEpisodeId(storage, ShowId,
+                                                                                           lastWatched) &&
+               lastWatched == episodeIds[0];
+    }));
 
     // Past the stream's end the position goes as its length.
     model->SetCurrentVideoProgress(25, 1.0f);
