@@ -81,6 +81,7 @@
 #include "src/reader/autounlock/ReadPageAutoUnlockControllerFactory.h"
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
+#include "src/media/video/VideoScreenManager.h"
 #include "src/screens/BackButtonHandler.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 #include "src/screens/EarlyScreenManager.h"
@@ -202,7 +203,6 @@ void InstallRegularPhase(Container& managers)
     // AudioPlayer (AutoUnlockService);
     // FakeUsersManager (HintService);
     // PremiumSubscriptionManager, SubscriptionManager (ToonsAccessManager);
-    // VideoScreenManager (WebViewService, before SlowUpdateDispatcher);
     // StoreBadgesManager (before
     // LoginFlow).
     // A stand-in holds the place of SubscriptionManager until its step.
@@ -339,6 +339,14 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Protocol::IGameClient>(), c.Resolve<ScreenManager>(), c.Resolve<Ugmc::IUgmcFacade>(),
             c.Resolve<ChatHistoryDownloader>(), c.Resolve<NativeUiHelper>(),
             c.Resolve<Analytics::IAnalyticsController>()});
+    });
+    managers.Bind<Media::VideoScreenManager>().FromFactory([](Container& c) {
+        return std::make_unique<Media::VideoScreenManager>(Media::VideoScreenManager::Dependencies{
+            c.Resolve<ScreenManager>(), c.Resolve<Protocol::IGameClient>(), c.Resolve<ITimeManager>(),
+            &c.Resolve<Analytics::IProgressUpdateAnalytics>(), &c.Resolve<Analytics::IEpisodeCompletedAttribution>(),
+            c.Resolve<Reader::ToonReadingProgressService>(), c.Resolve<StorageSystem::AccountSpecificStorage>(),
+            c.Resolve<Config::GameBalanceController>(), c.Resolve<Commerce::IToonsAccessManager>(),
+            c.Resolve<Localization::ILocalizationManager>(), c.Resolve<Commerce::ISubscriptionManager>()});
     });
     managers.Bind<SlowUpdateDispatcher>().FromFactory([](Container& c) {
         return std::make_unique<SlowUpdateDispatcher>(c.Resolve<ITimeManager>(), c.ResolveAll<ISlowUpdate>());

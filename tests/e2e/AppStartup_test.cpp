@@ -96,6 +96,7 @@
 #include "src/reader/TextSettings.h"
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
+#include "src/media/video/VideoScreenManager.h"
 #include "src/screens/BackButtonHandler.h"
 #include "src/screens/NativeUiHelper.h"
 #include "src/screens/ScreenFactory.h"
@@ -417,6 +418,7 @@ std::vector<Expected> RegularPhase()
             Class<WebViewService>(),
             Class<ChatHistoryDownloader>(),
             Class<WebViewIntentProcessor>(),
+            Class<Media::VideoScreenManager>(),
             Class<SlowUpdateDispatcher>(),
             Class<UI::KeyboardVisibilityService>(),
             Class<SleepTimeoutManager>(),

@@ -6,6 +6,7 @@
 #include "src/commerce/IUnlockStripPopup.h"
 #include "src/media/IAudioPlayerScreen.h"
 #include "src/media/IVideoScreen.h"
+#include "tests/doubles/VideoScreenDouble.h"
 #include "src/series/IAllEpisodesAudioBottomDrawerScreen.h"
 
 #include <gmock/gmock.h>
@@ -21,7 +22,7 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-class VideoScreenDouble final : public Media::IVideoScreen {
+class VideoScreenDouble final : public Media::Testing::VideoScreenDouble {
 public:
     explicit VideoScreenDouble(Journal& journal, int toonId = 0) : _journal(journal)
     {

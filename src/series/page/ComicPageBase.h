@@ -14,6 +14,7 @@
 #include "src/backend/records/ToonResource.h"
 #include "src/backend/requests/MultipageRequest.h"
 #include "src/screens/BaseScreen.h"
+#include "src/series/IToonReadingProgressHandler.h"
 
 namespace Platform {
 class ScrollRect;
@@ -40,7 +41,7 @@ class ComicPageViewsController;
 
 // The series page of one content type, reused for every title of that type: Init loads a
 // title, Deinit and ResetView clear the page for the next one.
-class ComicPageBase : public BaseScreen {
+class ComicPageBase : public BaseScreen, public IToonReadingProgressHandler {
 public:
     using EpisodesLoader =
         Protocol::MultipageRequest<Protocol::ListPublishedEpisodesResponse, Protocol::EpisodeResource>;
@@ -71,7 +72,7 @@ public:
     void OnBackButtonPressed() override;
     void OnScreenFocusEnter() override;
     void OnScreenFocusLeave() override;
-    void RequestRefreshReadingProgress();
+    void RequestRefreshReadingProgress() override;
 
     void RefreshViews();
     void RefreshEpisodesListView();
