@@ -55,6 +55,10 @@
 #include "src/core/time/SleepTimeoutManager.h"
 #include "src/core/time/SlowUpdateDispatcher.h"
 #include "src/engagement/AnalyticsController.h"
+#include "src/media/audio/AudioClipLoader.h"
+#include "src/media/audio/AudioPlayer.h"
+#include "platform/media/audio/IAudioEngine.h"
+#include "src/ui/ContentLoaderPool.h"
 #include "src/engagement/AppsFlyerAnalytics.h"
 #include "src/engagement/AppsFlyerManager.h"
 #include "src/engagement/ContentParametersCollector.h"
@@ -193,8 +197,7 @@ void InstallRegularPhase(Container& managers)
                 dynamic_cast<Analytics::AnalyticsController&>(c.Resolve<Analytics::IAnalyticsController>()));
         });
     // The marked classes in definition order. Those of subsystems still to come are left
-    // out, each group before the bound class named with it: AdManager, AudioClipLoader,
-    // AudioPlayer (AutoUnlockService);
+    // out, each group before the bound class named with it: AdManager (AudioClipLoader);
     // FakeUsersManager (HintService);
     // PremiumSubscriptionManager, SubscriptionManager (ToonsAccessManager);
     // VideoScreenManager (WebViewService, before SlowUpdateDispatcher);
@@ -207,6 +210,15 @@ void InstallRegularPhase(Container& managers)
                                                       .get());
     });
     managers.Bind<Analytics::ContentParametersCollector>().As<Analytics::IContentParametersCollector>();
+    managers.Bind<Media::AudioClipLoader>().FromFactory([](Container& c) {
+        return std::make_unique<Media::AudioClipLoader>(
+            c.Resolve<ScreenManager>(), c.Resolve<Network::NetworkErrorsScreenManager>(),
+            c.Resolve<Platform::IAudioEngine>(), c.Resolve<UI::ContentLoaderPool>().RefererHeaderValue());
+    });
+    managers.Bind<Media::AudioPlayer>().FromFactory([](Container& c) {
+        return std::make_unique<Media::AudioPlayer>(c.Resolve<SleepTimeoutManager>(), c.Resolve<Platform::IAudioEngine>(),
+                                                    *Platform::Scene::Current());
+    });
     managers.Bind<Commerce::AutoUnlockService>().As<Commerce::IAutoUnlockService>().FromFactory([](Container& c) {
         return std::make_unique<Commerce::AutoUnlockService>(c.Resolve<Analytics::IAnalyticsController>(),
                                                              c.Resolve<Analytics::IContentParametersCollector>(),
