@@ -9,9 +9,10 @@ namespace Orvane::Media {
 
 void AudioPlaybackSpeedScrollerBar::SetSelectedValue(float value)
 {
+    const float t = std::clamp(value, 0.0f, 1.0f);
+    _selected = t;
     if (_image == nullptr)
         return;
-    const float t = std::clamp(value, 0.0f, 1.0f);
     _image->SetColor(Platform::Color::Lerp(_look.deselectedColor, _look.selectedColor, t));
     const float width = _look.deselectedWidth + t * (_look.selectedWidth - _look.deselectedWidth);
     _image->GetNode().Transform().SetSizeWithCurrentAnchors(Platform::RectTransform::Axis::Horizontal, width);

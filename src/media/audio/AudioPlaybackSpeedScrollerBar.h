@@ -29,6 +29,7 @@ public:
 
     // 0: fully deselected, 1: fully selected.
     void SetSelectedValue(float value);
+    float SelectedValue() const { return _selected; }
 
     // The speed this bar stands for.
     float targetValue = 0.0f;
@@ -36,6 +37,7 @@ public:
 private:
     Platform::Image* _image = nullptr;
     Look _look;
+    float _selected = 0.0f;
 };
 
 } // namespace Orvane::Media
