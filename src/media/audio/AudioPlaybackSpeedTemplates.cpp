@@ -1,5 +1,6 @@
 #include "src/media/audio/AudioPlaybackSpeedTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -57,9 +58,11 @@ constexpr float SpeedMin = 0.5f;
 constexpr float SpeedMax = 2.0f;
 constexpr float SnapSeconds = 0.2f;
 constexpr float Presets[] = {0.75f, 1.0f, 1.25f, 1.5f, 2.0f};
-// The bar sprite: a disc whose halves are the rounded ends.
-constexpr int BarSpritePixels = 64;
-constexpr float BarCornerRadius = BarSpritePixels / 2.0f;
+// The bar sprite: a square with fully rounded corners, a solid band between them so the
+// stretched middle of a sliced image has pixels to take.
+constexpr float BarCornerRadius = 32;
+constexpr int BarSpriteMiddle = 4;
+constexpr int BarSpritePixels = 2 * static_cast<int>(BarCornerRadius) + BarSpriteMiddle;
 
 std::shared_ptr<Platform::Sprite> RoundedBarSprite()
 {
@@ -71,15 +74,17 @@ std::shared_ptr<Platform::Sprite> RoundedBarSprite()
     const float centre = BarSpritePixels / 2.0f;
     for (int y = 0; y < BarSpritePixels; ++y)
         for (int x = 0; x < BarSpritePixels; ++x) {
-            const float distance = std::hypot(x + 0.5f - centre, y + 0.5f - centre);
-            const float coverage = std::clamp(centre - distance + 0.5f, 0.0f, 1.0f);
+            const float dx = std::max(0.0f, std::fabs(x + 0.5f - centre) - BarSpriteMiddle / 2.0f);
+            const float dy = std::max(0.0f, std::fabs(y + 0.5f - centre) - BarSpriteMiddle / 2.0f);
+            const float coverage = std::clamp(BarCornerRadius - std::hypot(dx, dy) + 0.5f, 0.0f, 1.0f);
             std::uint8_t* pixel = pixels.data() + (static_cast<std::size_t>(y) * BarSpritePixels + x) * 4;
             pixel[0] = pixel[1] = pixel[2] = 255;
             pixel[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
         }
     texture->Apply();
+    // Sliced across the ends only: the bars stand upright, their ends are the rounded parts.
     auto sprite = Platform::Sprite::Create(texture, Platform::Rect(0, 0, BarSpritePixels, BarSpritePixels), {0.5f, 0.5f},
-                                           100.0f, {BarCornerRadius, BarCornerRadius, BarCornerRadius, BarCornerRadius});
+                                           100.0f, {0, BarCornerRadius, 0, BarCornerRadius});
     shared = sprite;
     return sprite;
 }
@@ -161,11 +166,7 @@ AudioPlaybackSpeedScroller& Ruler(Platform::Node& panel)
 void Preset(Platform::Node& row, float left, float value, AudioPlaybackSpeedScroller& scroller)
 {
     Platform::Node& node = UI::TopLeftNode(row, "Preset", left, 0, PresetWidth, PresetHeight);
-    auto& fill = node.AddComponent<Platform::Image>();
-    fill.SetSprite(RoundedBarSprite());
-    fill.SetType(Platform::Image::Type::Sliced);
-    fill.SetPixelsPerUnitMultiplier(BarCornerRadius / 36.0f);
-    fill.SetColor(PresetFill);
+    node.AddComponent<Platform::Image>().SetColor(PresetFill);
     auto& button = node.AddComponent<Platform::Button>();
     Platform::Node& label = node.CreateChild("Text");
     label.Transform().FillParent();
