@@ -129,7 +129,8 @@ void HttpHelpers::EncodeBody(const httplib::Request& req, httplib::Response& res
     const std::size_t pace = TakePace(res);
     // A body of known length from a provider is sent as it is.
     res.set_content_provider(body->size(), type, [body, pace](size_t offset, size_t length, httplib::DataSink& sink) {
-        return pace > 0 ? WritePaced(sink, body->data() + offset, length, pace) : sink.write(body->data() + offset, length);
+        return pace > 0 ? WritePaced(sink, body->data() + offset, length, pace)
+                        : sink.write(body->data() + offset, length);
     });
 }
 

@@ -216,8 +216,8 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Platform::IAudioEngine>(), c.Resolve<UI::ContentLoaderPool>().RefererHeaderValue());
     });
     managers.Bind<Media::AudioPlayer>().FromFactory([](Container& c) {
-        return std::make_unique<Media::AudioPlayer>(c.Resolve<SleepTimeoutManager>(), c.Resolve<Platform::IAudioEngine>(),
-                                                    *Platform::Scene::Current());
+        return std::make_unique<Media::AudioPlayer>(c.Resolve<SleepTimeoutManager>(),
+                                                    c.Resolve<Platform::IAudioEngine>(), *Platform::Scene::Current());
     });
     managers.Bind<Commerce::AutoUnlockService>().As<Commerce::IAutoUnlockService>().FromFactory([](Container& c) {
         return std::make_unique<Commerce::AutoUnlockService>(c.Resolve<Analytics::IAnalyticsController>(),

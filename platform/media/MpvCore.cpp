@@ -39,9 +39,16 @@ MpvCore::MpvCore(const Options& extraOptions, bool video) : _video(video)
         EngineLog::LogError("Unable to create a media player core");
         return;
     }
-    Options options = {
-        {"vo", video ? "libmpv" : "null"}, {"config", "no"},   {"load-scripts", "no"},           {"ytdl", "no"}, {"demuxer", "lavf"},
-        {"keep-open", "yes"}, {"terminal", "no"}, {"input-default-bindings", "no"}, {"osc", "no"},  {"idle", "yes"}};
+    Options options = {{"vo", video ? "libmpv" : "null"},
+                       {"config", "no"},
+                       {"load-scripts", "no"},
+                       {"ytdl", "no"},
+                       {"demuxer", "lavf"},
+                       {"keep-open", "yes"},
+                       {"terminal", "no"},
+                       {"input-default-bindings", "no"},
+                       {"osc", "no"},
+                       {"idle", "yes"}};
     if (!AudioOutput().empty())
         options.emplace_back("ao", AudioOutput());
     options.insert(options.end(), extraOptions.begin(), extraOptions.end());

@@ -303,8 +303,8 @@ struct HttpClient::Impl {
             curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
             if (announced > 0 && !transfer.Downloads() && IsSuccess(transfer.easy) &&
                 static_cast<std::uint64_t>(announced) > transfer.maxAnswerBytes)
-                return transfer.Stop(HttpResult::TooLarge, "the answer is larger than " +
-                                                               std::to_string(transfer.maxAnswerBytes) + " bytes");
+                return transfer.Stop(HttpResult::TooLarge,
+                                     "the answer is larger than " + std::to_string(transfer.maxAnswerBytes) + " bytes");
             if (transfer.progress && announced > 0)
                 transfer.progress->expected = static_cast<std::uint64_t>(announced);
             if (transfer.Downloads() && IsSuccess(transfer.easy) && !OpenFile(transfer))

@@ -26,10 +26,7 @@ public:
         _state->disposed = true;
     }
 
-    void SetRequestHeader(const std::string& name, const std::string& value) override
-    {
-        _state->headers[name] = value;
-    }
+    void SetRequestHeader(const std::string& name, const std::string& value) override { _state->headers[name] = value; }
     void Send() override { _state->sent = true; }
     void Abort() override
     {
@@ -138,8 +135,7 @@ std::unique_ptr<IAudioSource> FakeAudioEngine::CreateSource()
 {
     // The engine learns of the source's end through the holder it shares with it.
     struct Tracked final : IAudioSource {
-        Tracked(const IClock& clock, std::shared_ptr<FakeAudioSource*> holder)
-            : source(clock), self(std::move(holder))
+        Tracked(const IClock& clock, std::shared_ptr<FakeAudioSource*> holder) : source(clock), self(std::move(holder))
         {
             *self = &source;
         }

@@ -102,8 +102,8 @@ void MpvAudioClipRequest::Judge(HttpResponse response)
         return;
     }
     if (!response.HasResponse()) {
-        Finish(AudioRequestResult::ConnectionError, response.error.empty() ? "Cannot connect to destination host"
-                                                                           : response.error);
+        Finish(AudioRequestResult::ConnectionError,
+               response.error.empty() ? "Cannot connect to destination host" : response.error);
         return;
     }
     if (!response.IsSuccessStatus()) {

@@ -46,9 +46,10 @@ public:
                                                                    ProgressCallback progress = nullptr);
     // As LoadAsync, but a failed connection opens the failed-request popup and the download starts
     // again on its retry, for as long as the user retries; null when cancelled.
-    Platform::Task<std::shared_ptr<Platform::AudioClip>>
-    LoadWithErrorScreenAsync(std::string url, Platform::CancellationToken token, Platform::AudioType audioType,
-                             ProgressCallback progress = nullptr);
+    Platform::Task<std::shared_ptr<Platform::AudioClip>> LoadWithErrorScreenAsync(std::string url,
+                                                                                  Platform::CancellationToken token,
+                                                                                  Platform::AudioType audioType,
+                                                                                  ProgressCallback progress = nullptr);
 
     const std::string& RefererHeaderValue() const { return _refererHeaderValue; }
 

@@ -200,11 +200,11 @@ TEST_F(AudioClipLoaderTest, AnErrorStatusUndecodableDataOrATooLargeFileFailWitho
         std::uint64_t maxBytes;
         std::string error;
     };
-    for (const Case& c : {Case{"unknown file", "/content/audio/999999_en.wav", Platform::MpvAudioEngine::DefaultMaxClipBytes,
-                               "HTTP/1.1 404 Not Found"},
-                          Case{"text", "/api/v1/tags", Platform::MpvAudioEngine::DefaultMaxClipBytes,
-                               "unrecognized file format"},
-                          Case{"too large", "", 1024, "The audio file is larger than 1024 bytes"}}) {
+    for (const Case& c :
+         {Case{"unknown file", "/content/audio/999999_en.wav", Platform::MpvAudioEngine::DefaultMaxClipBytes,
+               "HTTP/1.1 404 Not Found"},
+          Case{"text", "/api/v1/tags", Platform::MpvAudioEngine::DefaultMaxClipBytes, "unrecognized file format"},
+          Case{"too large", "", 1024, "The audio file is larger than 1024 bytes"}}) {
         SCOPED_TRACE(c.name);
         engine.SetMaxClipBytes(c.maxBytes);
         Task<std::shared_ptr<AudioClip>> loading =

@@ -17,8 +17,8 @@ void AudioPlaybackSpeedBottomDrawerScreen::Start()
         return;
     const float speed = AudioPlayer::GetSpeed();
     _playbackSpeedScroller->SetSteppedValue(speed, SetValueType::Instant);
-    _steppedValueChanged =
-        _playbackSpeedScroller->OnSteppedValueChanged().Subscribe([this](float value) { OnSteppedValueChanged(value); });
+    _steppedValueChanged = _playbackSpeedScroller->OnSteppedValueChanged().Subscribe(
+        [this](float value) { OnSteppedValueChanged(value); });
     OnSteppedValueChanged(speed);
 }
 

@@ -49,7 +49,8 @@ void AudioPlaybackSpeedScroller::Start()
     }
     SetBarValues();
     if (_parts.scrollRect != nullptr)
-        _scrolled = _parts.scrollRect->onValueChanged.Subscribe([this](Platform::Vector2) { OnScrollPositionChanged(); });
+        _scrolled =
+            _parts.scrollRect->onValueChanged.Subscribe([this](Platform::Vector2) { OnScrollPositionChanged(); });
 }
 
 void AudioPlaybackSpeedScroller::OnDestroy()

@@ -83,8 +83,8 @@ std::shared_ptr<Platform::Sprite> RoundedBarSprite()
         }
     texture->Apply();
     // Sliced across the ends only: the bars stand upright, their ends are the rounded parts.
-    auto sprite = Platform::Sprite::Create(texture, Platform::Rect(0, 0, BarSpritePixels, BarSpritePixels), {0.5f, 0.5f},
-                                           100.0f, {0, BarCornerRadius, 0, BarCornerRadius});
+    auto sprite = Platform::Sprite::Create(texture, Platform::Rect(0, 0, BarSpritePixels, BarSpritePixels),
+                                           {0.5f, 0.5f}, 100.0f, {0, BarCornerRadius, 0, BarCornerRadius});
     shared = sprite;
     return sprite;
 }
@@ -143,7 +143,9 @@ AudioPlaybackSpeedScroller& Ruler(Platform::Node& panel)
     parts.scrollRect = &scroll;
     parts.contentLayoutGroup = &row;
     parts.tallBar = [](Platform::Node& parent) -> AudioPlaybackSpeedScrollerBar& { return Bar(parent, TallBarHeight); };
-    parts.shortBar = [](Platform::Node& parent) -> AudioPlaybackSpeedScrollerBar& { return Bar(parent, ShortBarHeight); };
+    parts.shortBar = [](Platform::Node& parent) -> AudioPlaybackSpeedScrollerBar& {
+        return Bar(parent, ShortBarHeight);
+    };
     parts.min = SpeedMin;
     parts.max = SpeedMax;
     parts.animationTime = SnapSeconds;

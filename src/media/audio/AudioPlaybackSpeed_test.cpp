@@ -48,8 +48,7 @@ protected:
     }
     AudioPlaybackSpeedPresetButton& Preset(float value) const
     {
-        for (auto* preset :
-             scroller->GetNode().Parent()->GetComponentsInChildren<AudioPlaybackSpeedPresetButton>())
+        for (auto* preset : scroller->GetNode().Parent()->GetComponentsInChildren<AudioPlaybackSpeedPresetButton>())
             if (preset->TargetValue() == value)
                 return *preset;
         throw std::runtime_error("no preset of " + std::to_string(value));
@@ -65,8 +64,7 @@ protected:
     float PresetLight(float value) const
     {
         // The preset's text runs from the muted ink to the accent's blue channel.
-        const Platform::Color& color =
-            Preset(value).GetNode().GetComponentInChildren<Platform::Text>()->GetColor();
+        const Platform::Color& color = Preset(value).GetNode().GetComponentInChildren<Platform::Text>()->GetColor();
         return (color.b - 0.48f) / (0.93f - 0.48f);
     }
     // The ruler let go at `raw` after a drag.
@@ -165,7 +163,8 @@ TEST_F(AudioPlaybackSpeedTest, APresetLightsByItsDistanceFromTheRuler)
 TEST_F(AudioPlaybackSpeedTest, AValueOutsideTheRangeSelectsItsEnd)
 {
     Open();
-    for (const auto& [value, stepped] : std::vector<std::pair<float, float>>{{3.0f, 2.0f}, {0.1f, 0.5f}, {-4.0f, 0.5f}}) {
+    for (const auto& [value, stepped] :
+         std::vector<std::pair<float, float>>{{3.0f, 2.0f}, {0.1f, 0.5f}, {-4.0f, 0.5f}}) {
         SCOPED_TRACE(value);
         scroller->SetSteppedValue(value, SetValueType::Instant);
         EXPECT_EQ(scroller->SteppedValue(), stepped);

@@ -53,8 +53,7 @@ std::unique_ptr<Platform::AudioMixerGroup> LoadMixerGroup()
                          AudioPlayer::LogChannel);
         return nullptr;
     }
-    return std::make_unique<Platform::AudioMixerGroup>(std::string(AudioPlayer::MixerGroupName),
-                                                       std::move(parameters));
+    return std::make_unique<Platform::AudioMixerGroup>(std::string(AudioPlayer::MixerGroupName), std::move(parameters));
 }
 
 } // namespace

@@ -128,8 +128,9 @@ TEST_F(AudioPlayerTest, WithoutAClipPlayAndNormalizedSeeksOnlyLog)
     EXPECT_EQ(player->PlaybackPosition(), 0.0f);
     const std::vector<std::string> errors = log.Errors();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("[AudioPlayer] You're trying to play the clip but clip is null. This call will be ignored."),
-              std::string::npos);
+    EXPECT_NE(
+        errors[0].find("[AudioPlayer] You're trying to play the clip but clip is null. This call will be ignored."),
+        std::string::npos);
     EXPECT_NE(errors[1].find("[AudioPlayer] You're trying to set normalized playback position but clip is null. "
                              "This call will be ignored."),
               std::string::npos);
@@ -155,9 +156,9 @@ TEST_F(AudioPlayerTest, ASpeedGoesToTheRateAndTheShifterOnceAndOnlyAPositiveOne)
         float value;
         const char* text;
     };
-    for (const Refused& r : {Refused{0.0f, "0"}, Refused{-1.0f, "-1"},
-                             Refused{std::numeric_limits<float>::quiet_NaN(), "NaN"},
-                             Refused{std::numeric_limits<float>::infinity(), "Infinity"}}) {
+    for (const Refused& r :
+         {Refused{0.0f, "0"}, Refused{-1.0f, "-1"}, Refused{std::numeric_limits<float>::quiet_NaN(), "NaN"},
+          Refused{std::numeric_limits<float>::infinity(), "Infinity"}}) {
         SCOPED_TRACE(r.text);
         Platform::Testing::LogCapture log;
         AudioPlayer::SetSpeed(r.value);
