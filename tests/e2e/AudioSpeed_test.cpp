@@ -108,7 +108,7 @@ TEST_F(AudioSpeedTest, AnEpisodeDownloadsWithItsRefererPlaysAndTheDrawersPresetS
         loader.LoadWithErrorScreenAsync(url, {}, Platform::AudioType::Unknown, report);
     ASSERT_TRUE(run->WaitFor(loading));
     ASSERT_TRUE(loading.IsCompletedSuccessfully());
-    const std::shared_ptr<Platform::AudioClip> clip = loading.GetResult();
+    const std::shared_ptr<Platform::AudioClip>& clip = loading.GetResult();
     ASSERT_NE(clip, nullptr);
     const json requests = backEnd.RequestsTo("GET", path);
     ASSERT_EQ(requests.size(), 1u);

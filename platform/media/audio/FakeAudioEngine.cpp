@@ -162,6 +162,7 @@ std::unique_ptr<IAudioSource> FakeAudioEngine::CreateSource()
 std::vector<FakeAudioSource*> FakeAudioEngine::Sources() const
 {
     std::vector<FakeAudioSource*> sources;
+    sources.reserve(_sources.size());
     for (const auto& holder : _sources)
         sources.push_back(*holder);
     return sources;
