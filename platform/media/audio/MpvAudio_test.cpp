@@ -132,8 +132,9 @@ TEST_F(MpvAudioTest, FailuresEndInTheirOwnKinds)
         EXPECT_EQ(request->ResponseCode(), c.code);
         EXPECT_EQ(request->Clip(), nullptr);
         EXPECT_FALSE(request->Error().empty());
-        if (!c.error.empty())
+        if (!c.error.empty()) {
             EXPECT_EQ(request->Error(), c.error);
+        }
     }
 }
 
