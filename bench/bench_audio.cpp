@@ -78,7 +78,8 @@ void BM_SpeedDrawerDrag(benchmark::State& state)
     // Each frame timed from its input to its end.
     std::vector<double> frames;
     Clock::time_point start;
-    const Platform::Subscription begins = loop.AddPhaseHandler(Platform::FramePhase::Input, [&] { start = Clock::now(); });
+    const Platform::Subscription begins =
+        loop.AddPhaseHandler(Platform::FramePhase::Input, [&] { start = Clock::now(); });
     const Platform::Subscription ends =
         loop.AddPhaseHandler(Platform::FramePhase::EndOfFrame, [&] { frames.push_back(Ms(Clock::now() - start)); });
     const Platform::Rect ruler = drawer.Scroller()->GetNode().Transform().GetWorldRect();
@@ -112,7 +113,8 @@ void BM_DownloadEndToFirstAudio(benchmark::State& state)
     // 655 s of the 8 kHz 16-bit tone: 10.48 MB.
     const std::string wav = Quillora::DevServer::ToneWav(655, 440);
     httplib::Server server;
-    server.Get("/tone.wav", [&wav](const httplib::Request&, httplib::Response& res) { res.set_content(wav, "audio/wav"); });
+    server.Get("/tone.wav",
+               [&wav](const httplib::Request&, httplib::Response& res) { res.set_content(wav, "audio/wav"); });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&server] { server.listen_after_bind(); });
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/tone.wav";
