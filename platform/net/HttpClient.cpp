@@ -301,7 +301,9 @@ struct HttpClient::Impl {
             transfer.sinkChosen = true;
             curl_off_t announced = -1;
             curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            // An encoded length says little of the decoded one: only a plain one is judged early.
             if (announced > 0 && !transfer.Downloads() && IsSuccess(transfer.easy) &&
+                !transfer.response.headers.Has("Content-Encoding") &&
                 static_cast<std::uint64_t>(announced) > transfer.maxAnswerBytes)
                 return transfer.Stop(HttpResult::TooLarge,
                                      "the answer is larger than " + std::to_string(transfer.maxAnswerBytes) + " bytes");
