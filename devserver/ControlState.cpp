@@ -49,6 +49,8 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
         rule.malformed = json.value("malformed", false);
         rule.truncate = IntMember(json, "truncate", 0, std::numeric_limits<int>::max(),
                                   "A fault's \"truncate\" must be 0 or more bytes.");
+        rule.bytesPerSecond = IntMember(json, "bytes_per_second", 100, std::numeric_limits<int>::max(),
+                                        "A fault's \"bytes_per_second\" must be at least 100.");
         rule.minAppVersion = json.value("min_app_version", std::string());
         rule.times =
             IntMember(json, "times", 1, std::numeric_limits<int>::max(), "A fault's \"times\" must be at least 1.");
@@ -75,6 +77,8 @@ nlohmann::json FaultRule::ToJson() const
         json["status"] = *status;
     if (truncate)
         json["truncate"] = *truncate;
+    if (bytesPerSecond)
+        json["bytes_per_second"] = *bytesPerSecond;
     if (!minAppVersion.empty())
         json["min_app_version"] = minAppVersion;
     if (times)

@@ -29,6 +29,7 @@ struct FaultRule {
     bool drop = false; // close the connection without a complete response
     bool malformed = false; // answer 200 with a body that is not JSON
     std::optional<int> truncate; // the real answer with its body cut to this many bytes
+    std::optional<int> bytesPerSecond; // the answer's body goes out at this pace
     std::string minAppVersion; // add "x-min-app-version" to the answer
     std::optional<int> times; // how many requests it applies to; none: until cleared
     bool hold = false; // keep the request waiting until the held requests are released

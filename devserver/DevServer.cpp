@@ -1,5 +1,6 @@
 #include "devserver/DevServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "devserver/Mailer.h"
 #include "devserver/ServerContext.h"
 #include "devserver/Store.h"
+#include "devserver/ToneWav.h"
 
 namespace Quillora::DevServer {
 
@@ -171,6 +173,8 @@ void DevServer::Guard(GuardedServer& server, const char* root)
             _control->WaitUntilReleased(*fault, _stopping);
         if (!fault->minAppVersion.empty())
             res.set_header("x-min-app-version", fault->minAppVersion);
+        if (fault->bytesPerSecond)
+            res.set_header(H::PaceHeader, std::to_string(*fault->bytesPerSecond));
         if (fault->drop) {
             // The status line goes out, then the connection closes before any body.
             res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink&) { return false; });
@@ -309,30 +313,14 @@ void DevServer::RegisterFiles()
                    res.set_content(*bytes, "image/webp");
                }));
     server.Get(R"(/content/audio/(\d+)_([a-z-]+)\.wav)",
-               ServerContext::Handle([](const httplib::Request&, httplib::Response& res) {
-                   // One second of silence, 8 kHz mono 8-bit.
-                   std::string wav = "RIFF";
-                   auto put32 = [&](uint32_t v) {
-                       for (int i = 0; i < 4; ++i)
-                           wav += static_cast<char>((v >> (8 * i)) & 0xff);
-                   };
-                   auto put16 = [&](uint16_t v) {
-                       wav += static_cast<char>(v & 0xff);
-                       wav += static_cast<char>(v >> 8);
-                   };
-                   put32(36 + 8000);
-                   wav += "WAVEfmt ";
-                   put32(16);
-                   put16(1);
-                   put16(1);
-                   put32(8000);
-                   put32(8000);
-                   put16(1);
-                   put16(8);
-                   wav += "data";
-                   put32(8000);
-                   wav.append(8000, static_cast<char>(128));
-                   res.set_content(wav, "audio/wav");
+               ServerContext::Handle([this](const httplib::Request& req, httplib::Response& res) {
+                   const CatalogueEpisode* episode = _catalogue->FindEpisode(std::stoi(req.matches[1].str()));
+                   const CatalogueToon* toon = episode ? _catalogue->FindToon(episode->toonId) : nullptr;
+                   const std::string locale = req.matches[2].str();
+                   if (!toon || toon->type != "audio" ||
+                       std::find(episode->locales.begin(), episode->locales.end(), locale) == episode->locales.end())
+                       throw ApiError(404, "Unknown audio.");
+                   res.set_content(ToneWav(episode->maxPosition, locale == "es" ? 660 : 440), "audio/wav");
                }));
     // Every show episode plays the one HLS fixture the build made; every show's preview is its clip.
     server.Get(R"(/content/video/(\d+)/([A-Za-z0-9_]+/)?([A-Za-z0-9_]+\.(m3u8|ts|vtt)))",

@@ -372,3 +372,53 @@ TEST_F(DevServerTest, StopIsImmediateAndThePortIsFreedForAnotherServer)
 
 } // namespace
 } // namespace Quillora::DevServer
+
+namespace Quillora::DevServer {
+namespace {
+
+// Upward zero crossings per second of a WAV body written as 16-bit mono at 8 kHz.
+double ToneFrequency(const std::string& wav)
+{
+    int crossings = 0;
+    const std::size_t samples = (wav.size() - 44) / 2;
+    std::int16_t previous = 0;
+    for (std::size_t i = 0; i < samples; ++i) {
+        const auto low = static_cast<unsigned char>(wav[44 + 2 * i]);
+        const auto high = static_cast<unsigned char>(wav[45 + 2 * i]);
+        const auto sample = static_cast<std::int16_t>(low | (high << 8));
+        crossings += previous < 0 && sample >= 0 ? 1 : 0;
+        previous = sample;
+    }
+    return samples == 0 ? 0.0 : crossings * 8000.0 / static_cast<double>(samples);
+}
+
+TEST_F(DevServerTest, AnAudioEpisodesFileIsAToneOfItsLengthWhoseBodyMayBePaced)
+{
+    // Title 27 is in English, Spanish and Russian.
+    const json episode = GetJson("/api/v2/toons/27/episodes?fields=metadata")["data"][0];
+    const int seconds = episode["metadata"]["audioDurations"][0]["max_position"].get<int>();
+    const std::string file = "/content/audio/" + std::to_string(episode["id"].get<int>());
+    AddFault({{"path", "/content/audio/*"}, {"bytes_per_second", 20000000}, {"times", 1}});
+    struct Case {
+        std::string language;
+        double frequency;
+    };
+    for (const Case& c : {Case{"en", 440.0}, Case{"es", 660.0}}) {
+        SCOPED_TRACE(c.language);
+        auto wav = Get(file + "_" + c.language + ".wav");
+        ASSERT_TRUE(wav);
+        EXPECT_EQ(wav->status, 200);
+        EXPECT_EQ(wav->get_header_value("Content-Type"), "audio/wav");
+        ASSERT_EQ(wav->body.size(), 44u + 16000u * static_cast<std::size_t>(seconds));
+        EXPECT_EQ(wav->body.substr(0, 4), "RIFF");
+        EXPECT_EQ(wav->body.substr(36, 4), "data");
+        EXPECT_NEAR(ToneFrequency(wav->body), c.frequency, 2.0);
+    }
+    EXPECT_EQ(Get(file + "_ru-x.wav")->status, 404);
+    const json comic = GetJson("/api/v2/toons/1/episodes")["data"][0];
+    EXPECT_EQ(Get("/content/audio/" + std::to_string(comic["id"].get<int>()) + "_en.wav")->status, 404);
+    PostJson("/_control/faults", {}, 400, json{{"path", "/x"}, {"bytes_per_second", 10}}.dump());
+}
+
+} // namespace
+} // namespace Quillora::DevServer

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include <zlib.h>
 
@@ -125,9 +126,11 @@ void HttpHelpers::EncodeBody(const httplib::Request& req, httplib::Response& res
         }
     }
     res.headers.erase("Content-Type");
+    const std::size_t pace = TakePace(res);
     // A body of known length from a provider is sent as it is.
-    res.set_content_provider(body->size(), type, [body](size_t offset, size_t length, httplib::DataSink& sink) {
-        return sink.write(body->data() + offset, length);
+    res.set_content_provider(body->size(), type, [body, pace](size_t offset, size_t length, httplib::DataSink& sink) {
+        return pace > 0 ? WritePaced(sink, body->data() + offset, length, pace)
+                        : sink.write(body->data() + offset, length);
     });
 }
 
@@ -349,6 +352,24 @@ JsonText PageWindow::Render(size_t total, const std::function<nlohmann::json(siz
 {
     return Write(
         total, [&](JsonWriter& out, size_t i) { out.Json(item(i)); }, baseUrl, req);
+}
+
+std::size_t HttpHelpers::TakePace(httplib::Response& res)
+{
+    if (!res.has_header(PaceHeader))
+        return 0;
+    const std::size_t bytesPerSecond = std::stoul(res.get_header_value(PaceHeader));
+    res.headers.erase(PaceHeader);
+    return bytesPerSecond;
+}
+
+bool HttpHelpers::WritePaced(httplib::DataSink& sink, const char* data, std::size_t length, std::size_t bytesPerSecond)
+{
+    // A hundredth of a second's worth at a time; httplib asks again for the rest.
+    constexpr auto Slice = std::chrono::milliseconds(10);
+    const std::size_t chunk = std::max<std::size_t>(1, bytesPerSecond / 100);
+    std::this_thread::sleep_for(Slice);
+    return sink.write(data, std::min(length, chunk));
 }
 
 void HttpHelpers::CutIfAsked(httplib::Response& res)

@@ -35,7 +35,13 @@ public:
     static constexpr const char* TruncateHeader = "X-Devserver-Truncate";
     // Cuts the answer's body as a `truncate` fault asked; before EncodeBody.
     static void CutIfAsked(httplib::Response& res);
+    // The pace a `bytes_per_second` fault asked for (0: none), taken off the answer's headers.
+    static std::size_t TakePace(httplib::Response& res);
+    // Writes a part of what is asked, as much as the pace allows in one slice of time.
+    static bool WritePaced(httplib::DataSink& sink, const char* data, std::size_t length, std::size_t bytesPerSecond);
     static bool AcceptsGzip(const httplib::Request& req);
+    // Carries a `bytes_per_second` fault from before routing to the sending of the body.
+    static constexpr const char* PaceHeader = "X-Devserver-Pace";
 
     // A query parameter; absent and empty values both count as absent.
     static std::optional<std::string> Param(const httplib::Request& req, const std::string& name);

@@ -21,6 +21,7 @@
 #include "src/screens/language/LanguageSelectorScreen.h"
 #include "src/screens/network/FailedRequestPopup.h"
 #include "src/media/preview/VideoPreviewTemplates.h"
+#include "src/media/audio/AudioPlaybackSpeedTemplates.h"
 #include "src/series/likes/LikesFavoritesTemplates.h"
 #include "src/series/cards/CardTemplates.h"
 #include "src/series/cards/ToonCardTemplates.h"
@@ -60,6 +61,7 @@ void RegisterAppTemplates()
     Login::LoginTemplates::Register(templates);
     ProfileTemplates::Register(templates);
     Engagement::NewsletterScreen::RegisterTemplate(templates);
+    Media::AudioPlaybackSpeedTemplates::Register(templates);
 }
 
 } // namespace Orvane::Startup

@@ -4,6 +4,7 @@
 #include "app/startup/StartFailurePopups.h"
 #include "platform/device/DeviceFolders.h"
 #include "platform/media/MpvPreviewPlayer.h"
+#include "platform/media/audio/MpvAudioEngine.h"
 #include "platform/device/PreferenceStore.h"
 #include "platform/device/ProtectedKeyStore.h"
 #include "platform/net/HttpClient.h"
@@ -99,6 +100,8 @@ void InstallEarlyPhase(Container& early, const AppEnvironment& environment)
     early.Bind<ScreenFactoryEarlyInitialization>();
     early.Bind<UiBlocker>().FromInstance(zero.Blocker());
     early.Bind<Platform::MpvPreviewPlayerFactory>().As<Platform::IPreviewPlayerFactory>();
+    early.Bind<Platform::MpvAudioEngine>().As<Platform::IAudioEngine>().FromFactory(
+        [](Container& c) { return std::make_unique<Platform::MpvAudioEngine>(c.Resolve<Platform::HttpClient>()); });
     early.Bind<VideoPreviewController>().FromInstance(VideoPreviewController::CreateUnder(zero.Root(), early));
     early.Bind<WebViewTemplate>();
 

@@ -60,6 +60,10 @@
 #include "src/engagement/notifications/DaysSinceLaunchNotificationsManager.h"
 #include "src/engagement/notifications/MobileNotificationsManager.h"
 #include "src/engagement/AnalyticsController.h"
+#include "src/media/audio/AudioClipLoader.h"
+#include "src/media/audio/AudioPlayer.h"
+#include "platform/media/audio/IAudioEngine.h"
+#include "src/ui/ContentLoaderPool.h"
 #include "src/engagement/AppsFlyerAnalytics.h"
 #include "src/engagement/AppsFlyerManager.h"
 #include "src/engagement/ContentParametersCollector.h"
@@ -199,8 +203,7 @@ void InstallRegularPhase(Container& managers)
                 dynamic_cast<Analytics::AnalyticsController&>(c.Resolve<Analytics::IAnalyticsController>()));
         });
     // The marked classes in definition order. Those of subsystems still to come are left
-    // out, each group before the bound class named with it: AudioClipLoader,
-    // AudioPlayer (AutoUnlockService);
+    // out, each group before the bound class named with it:
     // FakeUsersManager (HintService);
     // PremiumSubscriptionManager, SubscriptionManager (ToonsAccessManager);
     // StoreBadgesManager (before
@@ -217,6 +220,15 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Login::ILoginController>(), [&auth] { return auth.Id().value_or(""); }});
     });
     managers.Bind<Analytics::ContentParametersCollector>().As<Analytics::IContentParametersCollector>();
+    managers.Bind<Media::AudioClipLoader>().FromFactory([](Container& c) {
+        return std::make_unique<Media::AudioClipLoader>(
+            c.Resolve<ScreenManager>(), c.Resolve<Network::NetworkErrorsScreenManager>(),
+            c.Resolve<Platform::IAudioEngine>(), c.Resolve<UI::ContentLoaderPool>().RefererHeaderValue());
+    });
+    managers.Bind<Media::AudioPlayer>().FromFactory([](Container& c) {
+        return std::make_unique<Media::AudioPlayer>(c.Resolve<SleepTimeoutManager>(),
+                                                    c.Resolve<Platform::IAudioEngine>(), *Platform::Scene::Current());
+    });
     managers.Bind<Commerce::AutoUnlockService>().As<Commerce::IAutoUnlockService>().FromFactory([](Container& c) {
         return std::make_unique<Commerce::AutoUnlockService>(c.Resolve<Analytics::IAnalyticsController>(),
                                                              c.Resolve<Analytics::IContentParametersCollector>(),

@@ -32,16 +32,23 @@ const std::string& MpvCore::AudioOutput()
     return AudioOutputSetting();
 }
 
-MpvCore::MpvCore(const Options& extraOptions)
+MpvCore::MpvCore(const Options& extraOptions, bool video) : _video(video)
 {
     _handle = mpv_create();
     if (_handle == nullptr) {
         EngineLog::LogError("Unable to create a media player core");
         return;
     }
-    Options options = {
-        {"vo", "libmpv"},     {"config", "no"},   {"load-scripts", "no"},           {"ytdl", "no"}, {"demuxer", "lavf"},
-        {"keep-open", "yes"}, {"terminal", "no"}, {"input-default-bindings", "no"}, {"osc", "no"},  {"idle", "yes"}};
+    Options options = {{"vo", video ? "libmpv" : "null"},
+                       {"config", "no"},
+                       {"load-scripts", "no"},
+                       {"ytdl", "no"},
+                       {"demuxer", "lavf"},
+                       {"keep-open", "yes"},
+                       {"terminal", "no"},
+                       {"input-default-bindings", "no"},
+                       {"osc", "no"},
+                       {"idle", "yes"}};
     if (!AudioOutput().empty())
         options.emplace_back("ao", AudioOutput());
     options.insert(options.end(), extraOptions.begin(), extraOptions.end());
@@ -54,6 +61,8 @@ MpvCore::MpvCore(const Options& extraOptions)
         _handle = nullptr;
         return;
     }
+    if (!video)
+        return;
     // The render context is made, used and freed on the render thread alone.
     std::promise<bool> created;
     std::future<bool> ready = created.get_future();

@@ -29,12 +29,13 @@ public:
     static void SetAudioOutput(std::string output);
     static const std::string& AudioOutput();
 
-    explicit MpvCore(const Options& extraOptions);
+    // Without video the core makes no render context and no render thread (audio alone).
+    explicit MpvCore(const Options& extraOptions, bool video = true);
     ~MpvCore();
     MpvCore(const MpvCore&) = delete;
     MpvCore& operator=(const MpvCore&) = delete;
 
-    bool IsValid() const { return _handle != nullptr && _renderReady; }
+    bool IsValid() const { return _handle != nullptr && (_renderReady || !_video); }
     mpv_handle* Handle() const { return _handle; }
 
     // The size frames are rendered at (the video's display size); 0 until known.
@@ -57,6 +58,7 @@ private:
     std::thread _thread;
     std::mutex _mutex;
     std::condition_variable _wake;
+    bool _video = true;
     bool _renderReady = false;
     bool _updatePending = false;
     bool _resized = false;

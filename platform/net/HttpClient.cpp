@@ -148,6 +148,7 @@ struct HttpClient::Impl {
         std::FILE* file = nullptr;
         std::uint64_t written = 0;
         bool sinkChosen = false;
+        std::shared_ptr<HttpTransferProgress> progress;
         // Set by a callback that stopped the transfer.
         std::optional<HttpResult> failure;
         std::string failureText;
@@ -298,6 +299,16 @@ struct HttpClient::Impl {
         const size_t length = size * count;
         if (!transfer.sinkChosen) {
             transfer.sinkChosen = true;
+            curl_off_t announced = -1;
+            curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            // An encoded length says little of the decoded one: only a plain one is judged early.
+            if (announced > 0 && !transfer.Downloads() && IsSuccess(transfer.easy) &&
+                !transfer.response.headers.Has("Content-Encoding") &&
+                static_cast<std::uint64_t>(announced) > transfer.maxAnswerBytes)
+                return transfer.Stop(HttpResult::TooLarge,
+                                     "the answer is larger than " + std::to_string(transfer.maxAnswerBytes) + " bytes");
+            if (transfer.progress && announced > 0)
+                transfer.progress->expected = static_cast<std::uint64_t>(announced);
             if (transfer.Downloads() && IsSuccess(transfer.easy) && !OpenFile(transfer))
                 return transfer.Stop(HttpResult::FileError, "unable to write " + transfer.partFile.string());
         }
@@ -308,6 +319,8 @@ struct HttpClient::Impl {
             if (std::fwrite(data, 1, length, transfer.file) != length)
                 return transfer.Stop(HttpResult::FileError, "unable to write " + transfer.partFile.string());
             transfer.written += length;
+            if (transfer.progress)
+                transfer.progress->received += length;
             return length;
         }
         auto& body = transfer.response.body;
@@ -315,6 +328,8 @@ struct HttpClient::Impl {
             return transfer.Stop(HttpResult::TooLarge,
                                  "the answer is larger than " + std::to_string(transfer.maxAnswerBytes) + " bytes");
         body.insert(body.end(), data, data + length);
+        if (transfer.progress)
+            transfer.progress->received += length;
         return length;
     }
 
@@ -497,6 +512,7 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
     transfer->method = request.method;
     transfer->url = request.url;
     transfer->store = useCache;
+    transfer->progress = std::move(request.progress);
     if (!request.downloadFile.empty()) {
         transfer->downloadFile = request.downloadFile;
         transfer->partFile = request.downloadFile;
@@ -531,7 +547,7 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(total.count()));
         if (!settings.userAgent.empty())
             curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str()); // curl copies it
-        transfer->maxAnswerBytes = settings.maxAnswerBytes;
+        transfer->maxAnswerBytes = request.maxAnswerBytes.value_or(settings.maxAnswerBytes);
         transfer->maxDownloadBytes = settings.maxDownloadBytes;
     }
     // gzip inflates at memory speed; brotli saves little on our answers and costs a server far

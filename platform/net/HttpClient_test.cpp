@@ -627,6 +627,32 @@ TEST_F(HttpClientTest, AnAnswerDecodingPastTheLimitFailsWithALogLine)
     EXPECT_EQ(client.ActiveRequestCount(), 0u);
 }
 
+TEST_F(HttpClientTest, ARequestMayFollowItsBodyArrivingAndKeepALimitOfItsOwn)
+{
+    const std::string file(300000, '\x7f');
+    server.Routes().Get("/file", [&file](const httplib::Request&, httplib::Response& res) {
+        res.set_content(file, "application/octet-stream");
+    });
+    server.Start();
+    auto progress = std::make_shared<HttpTransferProgress>();
+    HttpRequest followed = HttpRequest::Get(server.Url("/file"));
+    followed.progress = progress;
+    EXPECT_EQ(Fetch(followed).body.size(), file.size());
+    EXPECT_EQ(progress->received, file.size());
+    EXPECT_EQ(progress->expected, file.size());
+
+    // An announced length over the limit is refused before its body is read.
+    HttpRequest limited = HttpRequest::Get(server.Url("/file"));
+    limited.maxAnswerBytes = 100000;
+    limited.progress = std::make_shared<HttpTransferProgress>();
+    const HttpResponse refused = Fetch(limited);
+    EXPECT_EQ(refused.result, HttpResult::TooLarge);
+    EXPECT_EQ(limited.progress->received, 0u);
+    EXPECT_NE(refused.error.find("100000"), std::string::npos) << refused.error;
+    // The client's own limit stays as it was.
+    EXPECT_EQ(Fetch(HttpRequest::Get(server.Url("/file"))).body.size(), file.size());
+}
+
 TEST_F(HttpClientTest, DownloadsStreamToTheirFileUnderTheirOwnLimit)
 {
     server.Routes().Get("/clip", [](const httplib::Request&, httplib::Response& res) {

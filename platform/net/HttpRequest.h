@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,13 @@ struct HttpFormPart {
     static HttpFormPart Field(std::string name, std::string_view value);
     static HttpFormPart File(std::string name, std::string fileName, std::vector<std::uint8_t> data,
                              std::string contentType = "application/octet-stream");
+};
+
+// How far the body of an answer has arrived, updated on the main thread as it comes in.
+struct HttpTransferProgress {
+    std::uint64_t received = 0;
+    // The length the answer announced; 0 while unknown or when it named none.
+    std::uint64_t expected = 0;
 };
 
 enum class HttpCachePolicy {
@@ -49,6 +57,11 @@ struct HttpRequest {
     // that replaces it only when the whole body arrived) instead of into the response; other
     // answers keep their body in the response. Never cached.
     std::filesystem::path downloadFile;
+    // When set, follows the arrival of the body.
+    std::shared_ptr<HttpTransferProgress> progress;
+    // Per-request override of the client's largest answer kept in memory; an answer that
+    // announces more is refused before its body is read.
+    std::optional<std::uint64_t> maxAnswerBytes;
 
     void SetBodyText(std::string_view text) { body.assign(text.begin(), text.end()); }
 

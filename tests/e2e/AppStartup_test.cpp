@@ -107,6 +107,9 @@
 #include "src/screens/UiBlocker.h"
 #include "src/media/preview/VideoPreviewController.h"
 #include "platform/media/MpvPreviewPlayer.h"
+#include "platform/media/audio/MpvAudioEngine.h"
+#include "src/media/audio/AudioClipLoader.h"
+#include "src/media/audio/AudioPlayer.h"
 #include "src/screens/UniversalPopupHelper.h"
 #include "src/screens/hints/HintService.h"
 #include "src/screens/launch/DeepLinkToonLoader.h"
@@ -348,6 +351,7 @@ std::vector<Expected> EarlyPhase()
             Class<ScreenFactoryEarlyInitialization>(),
             Class<UiBlocker>(),
             Class<Platform::MpvPreviewPlayerFactory>(),
+            Class<Platform::MpvAudioEngine>(),
             Class<VideoPreviewController>(),
             Class<WebViewTemplate>(),
             Class<Analytics::AdvertisingIdController>(),
@@ -395,6 +399,8 @@ std::vector<Expected> RegularPhase()
 {
     return {Class<ScreenFactoryRegularInitialization>(),
             Class<Engagement::AdManager>(),
+            Class<Media::AudioClipLoader>(),
+            Class<Media::AudioPlayer>(),
             Class<Commerce::AutoUnlockService>(),
             Class<Config::CacheCleanupManager>(),
             Class<Series::ComicPageScreensManager>(),

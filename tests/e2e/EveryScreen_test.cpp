@@ -15,6 +15,7 @@
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/engagement/NoAdsPopup.h"
+#include "src/media/audio/AudioPlaybackSpeedBottomDrawerScreen.h"
 #include "src/engagement/rateus/RateUsFeedbackPopup.h"
 #include "src/engagement/rateus/RateUsPopup.h"
 #include "src/community/WebViewFakeScreen.h"
@@ -150,6 +151,9 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
         EXPECT_NE(Screens().CreateScreen(type), nullptr) << type;
         SettleAndUnwind();
     }
+    // The audio player's speed drawer.
+    ASSERT_NE(Screens().CreateScreen<Media::AudioPlaybackSpeedBottomDrawerScreen>(), nullptr);
+    SettleAndUnwind();
     auto* filters = Screens().CreateScreen<Discovery::TagFiltersPopup>();
     ASSERT_NE(filters, nullptr);
     filters->Init(nullptr, nullptr);
