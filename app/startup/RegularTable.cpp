@@ -22,6 +22,9 @@
 #include "src/commerce/ToonsAccessManager.h"
 #include "src/commerce/bank/BankController.h"
 #include "src/commerce/cashier/CashierService.h"
+#include "src/commerce/subscriptions/AccountRestoreFromSubscriptionManager.h"
+#include "src/commerce/subscriptions/SubscriptionManager.h"
+#include "src/backend/client/AppSettings.h"
 #include "src/commerce/notifier/BankNotifier.h"
 #include "src/commerce/validation/PaymentValidationService.h"
 #include "src/core/config/records/CashierServiceConfig.h"
@@ -137,6 +140,17 @@ private:
     Platform::CancellationRegistration _registration;
 };
 
+Platform::Task<std::pair<Commerce::AccountRestoreFromSubscriptionManager::TokenResult, std::optional<std::string>>>
+FetchRestoreToken(Commerce::PaymentValidationService* validation, Commerce::TransactionData transaction,
+                  Platform::CancellationToken token)
+{
+    using Result = Commerce::AccountRestoreFromSubscriptionManager::TokenResult;
+    auto fetching = validation->TryFetchJwtTokenForTransaction(std::move(transaction), std::move(token));
+    auto fetched = co_await fetching;
+    co_return std::pair<Result, std::optional<std::string>>{static_cast<Result>(fetched.first),
+                                                            std::move(fetched.second)};
+}
+
 std::unique_ptr<Commerce::PaymentValidationService> MakePaymentValidationService(Container& c)
 {
     auto& connection = c.Resolve<InternetConnectionCheckManager>();
@@ -171,6 +185,52 @@ std::unique_ptr<Commerce::PaymentValidationService> MakePaymentValidationService
         [&http](Platform::HttpRequest request, Platform::CancellationToken token) {
             return http.Send(std::move(request), std::move(token));
         }});
+}
+
+// The store's web address is the origin of the app's own store link.
+std::string StoreWebAddress(const std::string& storeLink)
+{
+    const std::size_t scheme = storeLink.find("://");
+    const std::size_t path = scheme == std::string::npos ? std::string::npos : storeLink.find('/', scheme + 3);
+    return path == std::string::npos ? storeLink : storeLink.substr(0, path);
+}
+
+std::unique_ptr<Commerce::SubscriptionManager> MakeSubscriptionManager(Container& c)
+{
+    auto& bank = c.Resolve<Commerce::BankController>();
+    auto& device = c.Resolve<Platform::DeviceInfo>();
+    auto& client = c.Resolve<Network::Client>();
+    return std::make_unique<Commerce::SubscriptionManager>(Commerce::SubscriptionManager::Dependencies{
+        c.Resolve<Login::UserProfile>().OnUserChanged(), c.Resolve<Protocol::IGameClient>(),
+        client.OnSubscriptionRequired(), c.Resolve<ITimeManager>(),
+        Commerce::SubscriptionManager::Bank{
+            [&bank] { return bank.Status() == Commerce::BankController::StatusType::Ready; },
+            [&bank](const std::string& sku, const std::string& offer) { bank.PurchaseProduct(sku, offer); },
+            [&bank](const std::string& sku) { return bank.GetBillingProduct(sku); }},
+        [&device](const std::string& url) { device.OpenUrl(url); },
+        StoreWebAddress(c.Resolve<AppSettings>().Data().externalsSettings.AppStoreLink()), device.BundleId()});
+}
+
+std::unique_ptr<Commerce::IAccountRestoreFromSubscriptionManager>
+MakeAccountRestoreFromSubscriptionManager(Container& c)
+{
+    using Restore = Commerce::AccountRestoreFromSubscriptionManager;
+    auto& validation = c.Resolve<Commerce::PaymentValidationService>();
+    auto& client = c.Resolve<Protocol::IGameClient>();
+    auto& auth = c.Resolve<Login::AuthService>();
+    auto& connection = c.Resolve<InternetConnectionCheckManager>();
+    return std::make_unique<Restore>(Restore::Dependencies{
+        [&validation](Commerce::TransactionData transaction, Platform::CancellationToken token) {
+            return FetchRestoreToken(&validation, std::move(transaction), std::move(token));
+        },
+        [&client](std::string token, Platform::CancellationToken cancellation) {
+            return Restore::SendRestoreRequest(&client, std::move(token), std::move(cancellation));
+        },
+        [&auth](const Protocol::LoginResponse& response) { auth.RecoverUser(response); },
+        [&auth] { return auth.IsAccountLinked(); }, c.Resolve<StorageSystem::AccountSpecificStorage>(),
+        [&connection](Platform::CancellationToken token) { return connection.WaitForAnyConnection(std::move(token)); },
+        [&connection] { return connection.CheckInternetConnection(false); },
+        [&connection] { return connection.HasAnyConnection(); }, *Platform::Loop::Current()});
 }
 
 // A test may hand its own validation queue to the bank.
@@ -283,14 +343,15 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Reader::ReadPageThemeRepository>(), c.Resolve<Login::UserProfile>());
     });
     managers.Bind<Reader::TextHeightCalculator>();
-    managers.Bind<NoSubscriptionManager>().As<Commerce::ISubscriptionManager>();
-    managers.Bind<NoSubscriptionsReceiver>().As<Commerce::ISubscriptionsReceiver>();
     managers.Bind<Analytics::SupportEmailSender>().As<Analytics::ISupportEmailSender>().FromFactory([](Container& c) {
         return std::make_unique<Analytics::SupportEmailSender>(Analytics::SupportEmailSender::Dependencies{
             c.Resolve<Config::GameBalanceController>(), c.Resolve<Platform::DeviceInfo>(),
             c.Resolve<Login::UserProfile>(), c.Resolve<Localization::ILocalizationManager>(),
             c.Resolve<Network::Client>()});
     });
+    managers.Bind<Commerce::SubscriptionManager>()
+        .As<Commerce::ISubscriptionManager, Commerce::ISubscriptionsReceiver, ISlowUpdate>()
+        .FromFactory([](Container& c) { return MakeSubscriptionManager(c); });
     managers.Bind<Commerce::ToonsAccessManager>().As<Commerce::IToonsAccessManager>().FromFactory([](Container& c) {
         return std::make_unique<Commerce::ToonsAccessManager>(Commerce::ToonsAccessManager::Dependencies{
             c.Resolve<Commerce::ICountersManager>(), c.Resolve<Network::Client>(), c.Resolve<Login::UserProfile>(),
@@ -395,8 +456,6 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Config::GameBalanceController>(), c.Resolve<Login::LoginFlow>(), c.Resolve<Login::UserProfile>(),
             c.Resolve<Login::AuthService>(), c.Resolve<Ugmc::IUgmcFacade>()});
     });
-    // The bank's own account restore, a stand-in until subscriptions are built.
-    managers.Bind<NoAccountRestoreFromSubscription>().As<Commerce::IAccountRestoreFromSubscriptionManager>();
     managers.Bind<Commerce::CashierService>().As<Commerce::ICashierService>().FromFactory([](Container& c) {
         auto& connection = c.Resolve<InternetConnectionCheckManager>();
         return std::make_unique<Commerce::CashierService>(Commerce::CashierService::Dependencies{
@@ -412,7 +471,7 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Config::GameBalanceController>(), c.Resolve<InternetConnectionCheckManager>(),
             c.Resolve<Commerce::ProductLoader>(), c.Resolve<Analytics::IAnalyticsController>(), c.Resolve<UiBlocker>(),
             c.Resolve<UniversalPopupHelper>(), PaymentValidationFor(c), c.Resolve<ApplicationFocusDispatcher>(),
-            c.Resolve<Login::ILoginController>(), c.Resolve<Commerce::IAccountRestoreFromSubscriptionManager>(),
+            c.Resolve<Login::ILoginController>(), [&c] { return MakeAccountRestoreFromSubscriptionManager(c); },
             c.Resolve<Onboarding::IOnboardingManager>(), c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(),
             c.Resolve<Platform::Sdk::IStoreBilling>()});
     });

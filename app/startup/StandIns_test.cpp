@@ -38,14 +38,5 @@ TEST(NoVideoAdManager, ThePlacementsAreTheConfiguredOnesReadyWhenEnabledWithoutA
     EXPECT_EQ(NoVideoAdManager(nullptr).GetPlacement("AdPass1"), nullptr);
 }
 
-TEST(NoSubscriptionManager, HoldsNoSubscription)
-{
-    NoSubscriptionManager subscriptions;
-    ASSERT_NE(subscriptions.GetActiveSubscriptions(), nullptr);
-    EXPECT_TRUE(subscriptions.GetActiveSubscriptions()->empty());
-    EXPECT_FALSE(subscriptions.HasSubscriptionByType(Commerce::ISubscriptionManager::PremiumType));
-    EXPECT_FALSE(subscriptions.HasSubscriptionBySku("premium.monthly"));
-}
-
 } // namespace
 } // namespace Orvane::Startup

@@ -24,6 +24,7 @@
 #include "src/backend/resources/TagsData.h"
 #include "src/commerce/CurrenciesManager.h"
 #include "src/commerce/ToonsAccessManager.h"
+#include "src/commerce/subscriptions/SubscriptionManager.h"
 #include "src/core/config/FirebaseController.h"
 #include "src/core/startup/AppStatistics.h"
 #include "src/core/startup/InitialLoadscreen.h"
@@ -409,6 +410,7 @@ std::vector<Expected> RegularPhase()
             Class<Reader::TextHeightCalculator>(),
             Class<Reader::ReadPageScreenManager>(),
             Class<Analytics::SupportEmailSender>(),
+            Class<Commerce::SubscriptionManager>(),
             Class<Commerce::ToonsAccessManager>(),
             Class<Reader::ToonReadingProgressService>(),
             Class<WebViewService>(),
