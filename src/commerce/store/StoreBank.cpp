@@ -1,0 +1,27 @@
+#include "src/commerce/store/StoreBank.h"
+
+#include "platform/di/Container.h"
+#include "src/commerce/bank/BankController.h"
+
+namespace Orvane::Commerce {
+
+StoreBank StoreBank::Of(BankController& bank)
+{
+    return StoreBank{
+        [&bank] { return bank.Status() == BankController::StatusType::Ready; },
+        [&bank](Platform::CancellationToken token) { return bank.WaitForStatusReady(std::move(token)); },
+        [&bank](const std::string& sku, std::pair<const Platform::Sdk::BillingProduct*, Reward>& data) {
+            return bank.TryGetProductDataForStore(sku, data);
+        },
+        [&bank](const std::string& sku) { return bank.GetBillingProduct(sku); },
+        [&bank](const std::string& sku) { bank.PurchaseProduct(sku, ""); }};
+}
+
+StoreBank StoreBank::From(Platform::Container& container)
+{
+    if (auto* scripted = container.TryResolve<StoreBank>())
+        return *scripted;
+    return Of(container.Resolve<BankController>());
+}
+
+} // namespace Orvane::Commerce
