@@ -24,6 +24,13 @@
 #include "src/commerce/cashier/CashierService.h"
 #include "src/commerce/subscriptions/AccountRestoreFromSubscriptionManager.h"
 #include "src/commerce/subscriptions/SubscriptionManager.h"
+#include "src/commerce/premium/FakeUsersManager.h"
+#include "src/commerce/premium/PremiumSubscriptionActivatedAnimation.h"
+#include "src/commerce/premium/PremiumSubscriptionManager.h"
+#include "src/commerce/store/StoreBadgesManager.h"
+#include "src/commerce/store/StoreBank.h"
+#include "src/core/config/records/PremiumSubscriptionConfig.h"
+#include "platform/scene/TemplateRegistry.h"
 #include "src/backend/client/AppSettings.h"
 #include "src/commerce/notifier/BankNotifier.h"
 #include "src/commerce/validation/PaymentValidationService.h"
@@ -197,16 +204,18 @@ std::string StoreWebAddress(const std::string& storeLink)
 
 std::unique_ptr<Commerce::SubscriptionManager> MakeSubscriptionManager(Container& c)
 {
-    auto& bank = c.Resolve<Commerce::BankController>();
+    // The bank reaches the subscriptions through the cashier: it is looked up when used.
+    Commerce::StoreBank bank = Commerce::StoreBank::Deferred(c);
     auto& device = c.Resolve<Platform::DeviceInfo>();
     auto& client = c.Resolve<Network::Client>();
     return std::make_unique<Commerce::SubscriptionManager>(Commerce::SubscriptionManager::Dependencies{
         c.Resolve<Login::UserProfile>().OnUserChanged(), c.Resolve<Protocol::IGameClient>(),
         client.OnSubscriptionRequired(), c.Resolve<ITimeManager>(),
-        Commerce::SubscriptionManager::Bank{
-            [&bank] { return bank.Status() == Commerce::BankController::StatusType::Ready; },
-            [&bank](const std::string& sku, const std::string& offer) { bank.PurchaseProduct(sku, offer); },
-            [&bank](const std::string& sku) { return bank.GetBillingProduct(sku); }},
+        Commerce::SubscriptionManager::Bank{bank.isReady,
+                                            [&c](const std::string& sku, const std::string& offer) {
+                                                c.Resolve<Commerce::BankController>().PurchaseProduct(sku, offer);
+                                            },
+                                            bank.getBillingProduct},
         [&device](const std::string& url) { device.OpenUrl(url); },
         StoreWebAddress(c.Resolve<AppSettings>().Data().externalsSettings.AppStoreLink()), device.BundleId()});
 }
@@ -233,6 +242,23 @@ MakeAccountRestoreFromSubscriptionManager(Container& c)
         [&connection] { return connection.HasAnyConnection(); }, *Platform::Loop::Current()});
 }
 
+std::unique_ptr<Commerce::PremiumSubscriptionManager> MakePremiumSubscriptionManager(Container& c)
+{
+    auto& balance = c.Resolve<Config::GameBalanceController>();
+    auto& layers = c.Resolve<UILayers>();
+    return std::make_unique<Commerce::PremiumSubscriptionManager>(Commerce::PremiumSubscriptionManager::Dependencies{
+        c.Resolve<Commerce::ISubscriptionManager>(), c.Resolve<StorageSystem::AccountSpecificStorage>(),
+        [&balance] { return balance.GetConfig<PremiumSubscriptionConfig>(FirebaseNames::PremiumSubscriptionConfig); },
+        Commerce::StoreBank::Deferred(c),
+        [&layers, &c](bool isWeekly) {
+            auto* animation =
+                Platform::TemplateRegistry::Shared().Instantiate<Commerce::PremiumSubscriptionActivatedAnimation>(
+                    Commerce::PremiumSubscriptionActivatedAnimation::TemplatePath, &layers.AnimationLayer(), true, &c);
+            if (animation != nullptr)
+                animation->Init(isWeekly);
+        }});
+}
+
 // A test may hand its own validation queue to the bank.
 Commerce::IPaymentValidationService& PaymentValidationFor(Container& c)
 {
@@ -255,12 +281,9 @@ void InstallRegularPhase(Container& managers)
     // The marked classes in definition order. Those of subsystems still to come are left
     // out, each group before the bound class named with it: AdManager, AudioClipLoader,
     // AudioPlayer (AutoUnlockService);
-    // FakeUsersManager (HintService);
-    // PremiumSubscriptionManager, SubscriptionManager (ToonsAccessManager);
     // VideoScreenManager (WebViewService, before SlowUpdateDispatcher);
-    // DaysSinceLaunchNotificationsManager (LanguageNameService); StoreBadgesManager (before
-    // LoginFlow).
-    // Stand-ins hold the places of AdManager and SubscriptionManager until their steps.
+    // DaysSinceLaunchNotificationsManager (LanguageNameService).
+    // A stand-in holds the place of AdManager until its step.
     managers.Bind<NoVideoAdManager>().As<Engagement::IAdManager>().FromFactory([](Container& c) {
         return std::make_unique<NoVideoAdManager>(c.Resolve<Config::GameBalanceController>()
                                                       .GetConfig<PlacementsConfig>(FirebaseNames::PlacementsConfig)
@@ -293,6 +316,7 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Reader::IReadPageScreenManager>(), &c.Resolve<Ugmc::UgmcFacade>(),
             c.Resolve<ServerEndpointsConfig>().UgmcUrl());
     });
+    managers.Bind<Commerce::FakeUsersManager>();
     managers.Bind<HintService>();
     managers.Bind<Series::FavoritesManager>().FromFactory([](Container& c) {
         return std::make_unique<Series::FavoritesManager>(c.Resolve<Network::Client>(),
@@ -349,6 +373,8 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Login::UserProfile>(), c.Resolve<Localization::ILocalizationManager>(),
             c.Resolve<Network::Client>()});
     });
+    managers.Bind<Commerce::PremiumSubscriptionManager>().As<Discovery::ICarouselBannersVisibilitySetter>().FromFactory(
+        [](Container& c) { return MakePremiumSubscriptionManager(c); });
     managers.Bind<Commerce::SubscriptionManager>()
         .As<Commerce::ISubscriptionManager, Commerce::ISubscriptionsReceiver, ISlowUpdate>()
         .FromFactory([](Container& c) { return MakeSubscriptionManager(c); });
@@ -445,6 +471,9 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<ScreenManagerHelper>().FromFactory(
         [](Container& c) { return std::make_unique<ScreenManagerHelper>(c.Resolve<ScreenManager>()); });
     managers.Bind<ScreensRegistryManager>();
+    managers.Bind<Commerce::StoreBadgesManager>().FromFactory([](Container& c) {
+        return std::make_unique<Commerce::StoreBadgesManager>(c.Resolve<Config::GameBalanceController>(), c);
+    });
     managers.Bind<Login::LoginFlow>().FromFactory([](Container& c) {
         return std::make_unique<Login::LoginFlow>(
             c.Resolve<Login::AuthService>(), c.Resolve<Login::UserProfile>(), c.Resolve<Login::LoginServiceSelector>(),

@@ -10,7 +10,8 @@ PremiumSubscriptionManager::PremiumSubscriptionManager(Dependencies dependencies
 
 void PremiumSubscriptionManager::Initialize()
 {
-    _subscriptionsChanged = _d.subscriptionManager.OnSubscriptionsChanged().Subscribe([this] { OnSubscriptionsChanged(); });
+    _subscriptionsChanged =
+        _d.subscriptionManager.OnSubscriptionsChanged().Subscribe([this] { OnSubscriptionsChanged(); });
     if (_d.config)
         _config = _d.config();
 }
@@ -51,7 +52,8 @@ bool PremiumSubscriptionManager::IsWeekly()
 
 bool PremiumSubscriptionManager::IsBannerHidden(const std::string& bannerId)
 {
-    return bannerId == PremiumBannerId && _d.subscriptionManager.HasSubscriptionByType(ISubscriptionManager::PremiumType);
+    return bannerId == PremiumBannerId &&
+           _d.subscriptionManager.HasSubscriptionByType(ISubscriptionManager::PremiumType);
 }
 
 } // namespace Orvane::Commerce

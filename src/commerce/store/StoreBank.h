@@ -27,6 +27,8 @@ struct StoreBank {
     std::function<void(const std::string& sku)> purchaseProduct;
 
     static StoreBank Of(BankController& bank);
+    // Finds the bank at each call, for services built before the bank.
+    static StoreBank Deferred(Platform::Container& container);
     // The container's own override when a test bound one, else the container's bank.
     static StoreBank From(Platform::Container& container);
 };

@@ -143,10 +143,11 @@ void StoreItem::ButtonClicked()
         return;
     }
     if (_analytics != nullptr)
-        _analytics->SendEvent("purchase_initiated",
-                              {{"sku", _data.sku},
-                               {"screen_id", _analyticsScreenId},
-                               {"revenue_in_usd", _productsConfig ? _productsConfig->GetProductPrice(_data.sku) : 0.0}});
+        _analytics->SendEvent(
+            "purchase_initiated",
+            {{"sku", _data.sku},
+             {"screen_id", _analyticsScreenId},
+             {"revenue_in_usd", _productsConfig ? _productsConfig->GetProductPrice(_data.sku) : 0.0}});
     if (_bank.purchaseProduct)
         _bank.purchaseProduct(_data.sku);
 }
@@ -175,8 +176,8 @@ void StoreItem::BuildView(Platform::Node& root)
     Platform::Node& discountIcon = UI::TopLeftNode(discount, "Icon", 0, 16, 40, 40);
     elements.discountCurrencyIcon = &discountIcon.AddComponent<Platform::Image>();
     elements.discountCurrencyIcon->SetRaycastTarget(false);
-    elements.discountText = &UI::MiddleText(UI::TopLeftNode(discount, "Value", 48, 0, 150, 72), 36,
-                                            Platform::Color(0.55f, 0.53f, 0.6f, 1));
+    elements.discountText =
+        &UI::MiddleText(UI::TopLeftNode(discount, "Value", 48, 0, 150, 72), 36, Platform::Color(0.55f, 0.53f, 0.6f, 1));
     Platform::Node& strike = UI::TopLeftNode(discount, "Strike", 44, 34, 110, 4);
     UI::ColorFill(strike, Platform::Color(0.55f, 0.53f, 0.6f, 1));
     discount.SetActive(false);
@@ -187,7 +188,8 @@ void StoreItem::BuildView(Platform::Node& root)
     elements.buyButton = &buy.AddComponent<Platform::Button>();
     Platform::Node& price = buy.CreateChild("Price");
     price.Transform().FillParent();
-    elements.priceText = &UI::MiddleText(price, 40, Platform::Color::White(), Platform::HorizontalTextAlignment::Center);
+    elements.priceText =
+        &UI::MiddleText(price, 40, Platform::Color::White(), Platform::HorizontalTextAlignment::Center);
 
     Platform::Node& loading = UI::TopLeftNode(root, "Loading", 700, 80, 236, 100);
     UI::ColorFill(loading, Platform::Color(0.85f, 0.84f, 0.88f, 1));

@@ -34,7 +34,8 @@ void BuildBadge(Platform::Node& root, const char* name, float width, float fontS
     image.SetRaycastTarget(false);
     Platform::Node& label = root.CreateChild("Label");
     label.Transform().FillParent();
-    auto& localizer = UI::MiddleLabel(label, fontSize, Platform::Color::White(), Platform::HorizontalTextAlignment::Center);
+    auto& localizer =
+        UI::MiddleLabel(label, fontSize, Platform::Color::White(), Platform::HorizontalTextAlignment::Center);
     root.AddComponent<StoreItemBadge>().SetElements(&image, &localizer, label.GetComponent<Platform::Text>());
 }
 
@@ -44,7 +45,8 @@ void StoreItemBadge::RegisterTemplates(Platform::TemplateRegistry& templates)
 {
     templates.Register(std::string(CommonTemplatePath),
                        [](Platform::Node& root) { BuildBadge(root, "CommonBadge", 220, 34); });
-    templates.Register(std::string(SaleTemplatePath), [](Platform::Node& root) { BuildBadge(root, "SaleBadge", 260, 34); });
+    templates.Register(std::string(SaleTemplatePath),
+                       [](Platform::Node& root) { BuildBadge(root, "SaleBadge", 260, 34); });
     templates.Register(std::string(DiscountTemplatePath),
                        [](Platform::Node& root) { BuildBadge(root, "DiscountBadge", 180, 38); });
 }
