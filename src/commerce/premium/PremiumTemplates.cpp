@@ -81,6 +81,7 @@ PremiumSubscriptionScreenPlanView& PlanRow(Platform::Node& root, const char* nam
     if (isYearly) {
         elements.pricePerYearText = &UI::MiddleLabel(UI::TopLeftNode(ready, "PerYear", 0, 70, 600, 56), 34, Pale);
         elements.pricePerYearText->SetLocalizationKey("price_year");
+        elements.pricePerYearText->SetAutoLocalize(false);
     }
     elements.readyState = &ready;
     Platform::Node& loading = UI::TopLeftNode(row, "Loading", 220, 110, 300, 60);
@@ -107,7 +108,9 @@ void BuildTicker(Platform::Node& parent)
     elements.avatarImage = &avatar.AddComponent<Platform::Image>();
     elements.avatarImage->SetRaycastTarget(false);
     elements.nameText = &UI::MiddleLabel(UI::TopLeftNode(ticker, "Name", 120, 0, 800, 110), 38, Pale);
+    // The ticker localizes each buyer itself; a localization of its own would drop the name.
     elements.nameText->SetLocalizationKey("premium_users_tagline");
+    elements.nameText->SetAutoLocalize(false);
     ticker.AddComponent<PremiumSubscriptionFakePurchases>().SetElements(elements);
 }
 
