@@ -24,6 +24,9 @@ void PremiumSubscriptionPlanView::Inject(Platform::Container& container)
 
 void PremiumSubscriptionPlanView::Start()
 {
+    // A plan its owner set up before it was first shown keeps that plan.
+    if (_initialized)
+        return;
     std::shared_ptr<PremiumSubscriptionConfig> config =
         _gameBalanceController != nullptr
             ? _gameBalanceController->GetConfig<PremiumSubscriptionConfig>(FirebaseNames::PremiumSubscriptionConfig)
@@ -41,6 +44,7 @@ void PremiumSubscriptionPlanView::OnDestroy()
 void PremiumSubscriptionPlanView::Init(const std::string& sku, const std::string& badgeId)
 {
     _sku = sku;
+    _initialized = true;
     _isReady = false;
     if (_elements.loadingState != nullptr)
         _elements.loadingState->SetActive(true);

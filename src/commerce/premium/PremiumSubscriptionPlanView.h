@@ -62,6 +62,7 @@ private:
 
     bool _isYearly = false;
     bool _isReady = false;
+    bool _initialized = false;
     Elements _elements;
     const StoreBadgesTemplatesSettings* _badgeTemplates = &StoreBadgesTemplatesSettings::Default();
     std::string _sku;
