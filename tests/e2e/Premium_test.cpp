@@ -170,6 +170,12 @@ TEST_F(PremiumTest, BuyingPremiumOverALockedEpisodeOpensItWithoutCoins)
     EXPECT_EQ(listed[0]["sku_name"], Yearly);
     EXPECT_TRUE(listed[0]["is_active"].get<bool>());
     EXPECT_GT(listed[0]["expires_at"].get<int64_t>(), int64_t{1'000'000'000'000});
+
+    // Ended at the store: the list says so and the title's episode is locked again.
+    backEnd.SetSubscription(AccountId(), listed[0]["expires_at"].get<int64_t>(), false);
+    EXPECT_FALSE(backEnd.GetJson("/api/v2/account/subscriptions", token)["data"][0]["is_active"].get<bool>());
+    const json record = backEnd.GetJson("/api/v1/toons/" + std::to_string(comic.id) + "/access", token);
+    EXPECT_FALSE(record.at("episodes").at(4).at("access").get<bool>());
 }
 
 TEST_F(PremiumTest, ASecondInstallOfTheStoreUserBecomesTheBuyersAccountOnce)
