@@ -1,6 +1,7 @@
 #include "devserver/AccessBook.h"
 
 #include "devserver/ApiError.h"
+#include "devserver/SubscriptionRecords.h"
 
 namespace Quillora::DevServer {
 
@@ -18,14 +19,23 @@ bool AccessBook::HasAccess(const std::optional<StoredAccount>& account, const Ca
         return true;
     if (!account)
         return false;
+    if (IsOpenBySubscription(account->id, episode.toonId))
+        return true;
     auto unlocks = _store.Unlocks(account->id, episode.toonId);
     auto it = unlocks.find(episode.id);
     return it != unlocks.end() && Open(it->second, now);
 }
 
+bool AccessBook::IsOpenBySubscription(int accountId, int toonId) const
+{
+    const CatalogueToon* toon = _catalogue.FindToon(toonId);
+    return toon != nullptr && toon->subscription && SubscriptionRecords::HasActivePremium(_store, accountId);
+}
+
 json AccessBook::ToonAccess(int accountId, const CatalogueToon& toon, int64_t now) const
 {
     auto unlocks = _store.Unlocks(accountId, toon.id);
+    const bool bySubscription = IsOpenBySubscription(accountId, toon.id);
     auto passText = [&](const char* kind, bool enabled) -> json {
         if (!enabled)
             return nullptr;
@@ -43,7 +53,7 @@ json AccessBook::ToonAccess(int accountId, const CatalogueToon& toon, int64_t no
             unlock = it->second;
         json entry{{"episode_id", id},
                    {"free", episode.free},
-                   {"access", episode.free || Open(unlock, now)},
+                   {"access", episode.free || bySubscription || Open(unlock, now)},
                    {"daily_pass", episode.dailyPass},
                    {"ad_pass", episode.adPass}};
         if (!episode.free && Open(unlock, now) && *unlock)

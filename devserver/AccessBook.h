@@ -35,6 +35,8 @@ public:
 private:
     nlohmann::json UnlockAnswer(int accountId, const CatalogueToon& toon, int64_t now) const;
     static bool Open(const std::optional<std::optional<int64_t>>& unlock, int64_t now);
+    // A "subscription" title is open to an account with active premium.
+    bool IsOpenBySubscription(int accountId, int toonId) const;
 
     const Catalogue& _catalogue;
     Store& _store;

@@ -1,4 +1,5 @@
 #include "devserver/AccountRoutes.h"
+#include "devserver/SubscriptionRecords.h"
 #include "devserver/Mailer.h"
 #include "devserver/StoreProducts.h"
 
@@ -505,8 +506,9 @@ void AccountRoutes::Register(httplib::Server& server)
         H::SendJson(res, json{{"data", list}});
     });
     get("/api/v2/account/subscriptions", [this](const Req& req, Res& res) {
-        _context.RequireAccount(req);
-        H::SendJson(res, json{{"data", json::array()}});
+        const StoredAccount account = _context.RequireAccount(req);
+        auto lock = _context.store.Lock();
+        H::SendJson(res, json{{"data", SubscriptionRecords::ListOf(_context.store, account.id)}});
     });
     post(R"(/api/v2/account/subscriptions/([^/]+)/claim)", [this](const Req& req, Res&) {
         _context.RequireAccount(req);
@@ -535,7 +537,7 @@ void AccountRoutes::Register(httplib::Server& server)
                                 {"balance", updated.coins},
                                 {"ad_pass_balance", updated.adPassTokens},
                                 {"balances", {{"coins", updated.coins}, {"ad_pass_tokens", updated.adPassTokens}}},
-                                {"subscriptions", json::array()}}}});
+                                {"subscriptions", SubscriptionRecords::ListOf(_context.store, account.id)}}}});
     });
     // The ad network's server-to-server reward callback: the reward's custom data and the user id
     // the app gave the ad SDK.
@@ -561,10 +563,19 @@ void AccountRoutes::Register(httplib::Server& server)
                                                          H::NowSeconds());
         H::SendJson(res, json{{"status", "ok"}}, added ? 201 : 200);
     });
-    post("/api/v2/pvs/user/restore", [](const Req& req, Res&) {
+    // The owner of the subscription the validation service made the token for signs in here.
+    post("/api/v2/pvs/user/restore", [this](const Req& req, Res& res) {
         if (req.body.empty())
             throw ApiError(422, "A restore token is required.");
-        throw ApiError(404, "No purchase is known for this restore token.");
+        auto lock = _context.store.Lock();
+        const std::optional<int> owner = SubscriptionRecords::OwnerOfRestoreToken(_context.store, req.body);
+        if (!owner)
+            throw ApiError(404, "No purchase is known for this restore token.");
+        const StoredAccount account = *_context.store.FindAccount(*owner);
+        const std::string token = _context.store.IssueToken(account.id);
+        H::SendJson(res, json{{"user_id", std::to_string(account.id)},
+                              {"token", token},
+                              {"account_info", AccountInfo(account, false)}});
     });
 }
 

@@ -3,6 +3,7 @@
 #include "devserver/ApiError.h"
 #include "devserver/HttpHelpers.h"
 #include "devserver/StoreProducts.h"
+#include "devserver/SubscriptionRecords.h"
 
 #include <charconv>
 
@@ -16,7 +17,6 @@ using Req = httplib::Request;
 using Res = httplib::Response;
 
 constexpr const char* CreditedKey = "pvs.credited.";
-constexpr const char* SubscriptionKey = "pvs.subscription.";
 // A subscription's own transaction id: the order's with its first period.
 constexpr const char* SubscriptionPeriodSuffix = "..0";
 constexpr int64_t WeekSeconds = int64_t{7} * 24 * 3600;
@@ -46,28 +46,6 @@ std::optional<int> BuyerOf(const std::string& tag)
     if (ec != std::errc() || end != tag.data() + 8 || value == 0 || value > 0x7fffffff)
         return std::nullopt;
     return static_cast<int>(value);
-}
-
-json SubscriptionsOf(Store& store, int accountId)
-{
-    json list = json::array();
-    const auto stored = store.Setting(SubscriptionKey + std::to_string(accountId));
-    if (!stored)
-        return list;
-    const json subscription = json::parse(*stored, nullptr, false);
-    if (!subscription.is_object())
-        return list;
-    const bool active = subscription.value("end", int64_t{0}) > H::NowSeconds();
-    list.push_back({{"id", subscription.value("id", 1)},
-                    {"type", "premium"},
-                    {"sku_name", subscription.value("sku", std::string())},
-                    {"platform", "android"},
-                    {"status", active ? "active" : "expired"},
-                    {"expires_at", subscription.value("end", int64_t{0}) * 1000},
-                    {"is_active", active},
-                    {"created_at", subscription.value("start", int64_t{0})},
-                    {"updated_at", subscription.value("start", int64_t{0})}});
-    return list;
 }
 
 } // namespace
@@ -122,9 +100,7 @@ json ValidationRoutes::Validate(const Form& form, Res& res)
     const int64_t end = start + (product->period == "year" ? YearSeconds : WeekSeconds);
     if (!_context.store.Setting(CreditedKey + creditedId)) {
         if (subscription)
-            _context.store.SetSetting(
-                SubscriptionKey + std::to_string(*buyer),
-                json{{"id", product->id}, {"sku", product->sku}, {"start", start}, {"end", end}}.dump());
+            SubscriptionRecords::Set(_context.store, *buyer, product->id, product->sku, order->id, start, end);
         else
             _context.store.Credit(*buyer, product->coins.value_or(0), product->adPassTokens.value_or(0));
         _context.store.SetSetting(CreditedKey + creditedId, json{{"account", *buyer}, {"sku", product->sku}}.dump());
@@ -136,7 +112,7 @@ json ValidationRoutes::Validate(const Form& form, Res& res)
             {"isTrial", false},         {"isActive", active},          {"startAtMilli", start * 1000},
             {"endAtMilli", end * 1000}, {"transactionId", creditedId}, {"originalTransactionId", order->id}};
         if (active)
-            res.set_header("pvs_jwt", "restore-" + order->id);
+            res.set_header("pvs_jwt", SubscriptionRecords::RestoreToken(_context.store, *buyer));
     }
     return answer;
 }
@@ -190,7 +166,7 @@ void ValidationRoutes::Register(httplib::Server& server)
             throw ApiError(404, "Unknown transaction.");
         const StoredAccount updated = *_context.store.FindAccount(account.id);
         const StoreProduct* product = FindStoreProduct(record.value("sku", std::string()));
-        const json subscriptions = SubscriptionsOf(_context.store, account.id);
+        const json subscriptions = SubscriptionRecords::ListOf(_context.store, account.id);
         H::SendJson(res, json{{"data",
                                {{"transaction_id", *transactionId},
                                 {"platform", "android"},
@@ -202,6 +178,7 @@ void ValidationRoutes::Register(httplib::Server& server)
                                 {"balances", {{"coins", updated.coins}, {"ad_pass_tokens", updated.adPassTokens}}},
                                 {"subscriptions", subscriptions}}}});
     });
+    SubscriptionRecords::RegisterControl(server, _context.store);
     // The validation forms so far: [[[name, value], ...], ...].
     get("/_control/pvs", [this](const Req&, Res& res) {
         json forms = json::array();

@@ -4,6 +4,7 @@
 #include "src/commerce/CountersTemplates.h"
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
+#include "src/commerce/premium/PremiumTemplates.h"
 #include "src/engagement/NoAdsPopup.h"
 #include "src/engagement/rateus/RateUsFeedbackPopup.h"
 #include "src/engagement/rateus/RateUsPopup.h"
@@ -45,6 +46,7 @@ void RegisterAppTemplates()
     VideoPreviewTemplates::Register(templates);
     Commerce::UnlockStripPopup::RegisterTemplate(templates);
     Commerce::UnlockAllEpisodesPopup::RegisterTemplate(templates);
+    Commerce::PremiumTemplates::Register(templates);
     Engagement::NoAdsPopup::RegisterTemplate(templates);
     Engagement::RateUsPopup::RegisterTemplate(templates);
     Engagement::RateUsFeedbackPopup::RegisterTemplate(templates);

@@ -1,5 +1,4 @@
 #include "app/startup/AppPhases.h"
-#include "app/startup/StandIns.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/net/HttpResponseCache.h"
 #include "platform/runtime/Cancellation.h"
@@ -22,6 +21,16 @@
 #include "src/commerce/ToonsAccessManager.h"
 #include "src/commerce/bank/BankController.h"
 #include "src/commerce/cashier/CashierService.h"
+#include "src/commerce/subscriptions/AccountRestoreFromSubscriptionManager.h"
+#include "src/commerce/subscriptions/SubscriptionManager.h"
+#include "src/commerce/premium/FakeUsersManager.h"
+#include "src/commerce/premium/PremiumSubscriptionActivatedAnimation.h"
+#include "src/commerce/premium/PremiumSubscriptionManager.h"
+#include "src/commerce/store/StoreBadgesManager.h"
+#include "src/commerce/store/StoreBank.h"
+#include "src/core/config/records/PremiumSubscriptionConfig.h"
+#include "platform/scene/TemplateRegistry.h"
+#include "src/backend/client/AppSettings.h"
 #include "src/commerce/notifier/BankNotifier.h"
 #include "src/commerce/validation/PaymentValidationService.h"
 #include "src/core/config/records/CashierServiceConfig.h"
@@ -147,6 +156,17 @@ private:
     Platform::CancellationRegistration _registration;
 };
 
+Platform::Task<std::pair<Commerce::AccountRestoreFromSubscriptionManager::TokenResult, std::optional<std::string>>>
+FetchRestoreToken(Commerce::PaymentValidationService* validation, Commerce::TransactionData transaction,
+                  Platform::CancellationToken token)
+{
+    using Result = Commerce::AccountRestoreFromSubscriptionManager::TokenResult;
+    auto fetching = validation->TryFetchJwtTokenForTransaction(std::move(transaction), std::move(token));
+    auto fetched = co_await fetching;
+    co_return std::pair<Result, std::optional<std::string>>{static_cast<Result>(fetched.first),
+                                                            std::move(fetched.second)};
+}
+
 std::unique_ptr<Commerce::PaymentValidationService> MakePaymentValidationService(Container& c)
 {
     auto& connection = c.Resolve<InternetConnectionCheckManager>();
@@ -183,6 +203,71 @@ std::unique_ptr<Commerce::PaymentValidationService> MakePaymentValidationService
         }});
 }
 
+// The store's web address is the origin of the app's own store link.
+std::string StoreWebAddress(const std::string& storeLink)
+{
+    const std::size_t scheme = storeLink.find("://");
+    const std::size_t path = scheme == std::string::npos ? std::string::npos : storeLink.find('/', scheme + 3);
+    return path == std::string::npos ? storeLink : storeLink.substr(0, path);
+}
+
+std::unique_ptr<Commerce::SubscriptionManager> MakeSubscriptionManager(Container& c)
+{
+    // The bank reaches the subscriptions through the cashier: it is looked up when used.
+    Commerce::StoreBank bank = Commerce::StoreBank::Deferred(c);
+    auto& device = c.Resolve<Platform::DeviceInfo>();
+    auto& client = c.Resolve<Network::Client>();
+    return std::make_unique<Commerce::SubscriptionManager>(Commerce::SubscriptionManager::Dependencies{
+        c.Resolve<Login::UserProfile>().OnUserChanged(), c.Resolve<Protocol::IGameClient>(),
+        client.OnSubscriptionRequired(), c.Resolve<ITimeManager>(),
+        Commerce::SubscriptionManager::Bank{bank.isReady,
+                                            [&c](const std::string& sku, const std::string& offer) {
+                                                c.Resolve<Commerce::BankController>().PurchaseProduct(sku, offer);
+                                            },
+                                            bank.getBillingProduct},
+        [&device](const std::string& url) { device.OpenUrl(url); },
+        StoreWebAddress(c.Resolve<AppSettings>().Data().externalsSettings.AppStoreLink()), device.BundleId()});
+}
+
+std::unique_ptr<Commerce::IAccountRestoreFromSubscriptionManager>
+MakeAccountRestoreFromSubscriptionManager(Container& c)
+{
+    using Restore = Commerce::AccountRestoreFromSubscriptionManager;
+    auto& validation = c.Resolve<Commerce::PaymentValidationService>();
+    auto& client = c.Resolve<Protocol::IGameClient>();
+    auto& auth = c.Resolve<Login::AuthService>();
+    auto& connection = c.Resolve<InternetConnectionCheckManager>();
+    return std::make_unique<Restore>(Restore::Dependencies{
+        [&validation](Commerce::TransactionData transaction, Platform::CancellationToken token) {
+            return FetchRestoreToken(&validation, std::move(transaction), std::move(token));
+        },
+        [&client](std::string token, Platform::CancellationToken cancellation) {
+            return Restore::SendRestoreRequest(&client, std::move(token), std::move(cancellation));
+        },
+        [&auth](const Protocol::LoginResponse& response) { auth.RecoverUser(response); },
+        [&auth] { return auth.IsAccountLinked(); }, c.Resolve<StorageSystem::AccountSpecificStorage>(),
+        [&connection](Platform::CancellationToken token) { return connection.WaitForAnyConnection(std::move(token)); },
+        [&connection] { return connection.CheckInternetConnection(false); },
+        [&connection] { return connection.HasAnyConnection(); }, *Platform::Loop::Current()});
+}
+
+std::unique_ptr<Commerce::PremiumSubscriptionManager> MakePremiumSubscriptionManager(Container& c)
+{
+    auto& balance = c.Resolve<Config::GameBalanceController>();
+    auto& layers = c.Resolve<UILayers>();
+    return std::make_unique<Commerce::PremiumSubscriptionManager>(Commerce::PremiumSubscriptionManager::Dependencies{
+        c.Resolve<Commerce::ISubscriptionManager>(), c.Resolve<StorageSystem::AccountSpecificStorage>(),
+        [&balance] { return balance.GetConfig<PremiumSubscriptionConfig>(FirebaseNames::PremiumSubscriptionConfig); },
+        Commerce::StoreBank::Deferred(c),
+        [&layers, &c](bool isWeekly) {
+            auto* animation =
+                Platform::TemplateRegistry::Shared().Instantiate<Commerce::PremiumSubscriptionActivatedAnimation>(
+                    Commerce::PremiumSubscriptionActivatedAnimation::TemplatePath, &layers.AnimationLayer(), true, &c);
+            if (animation != nullptr)
+                animation->Init(isWeekly);
+        }});
+}
+
 // A test may hand its own validation queue to the bank.
 Commerce::IPaymentValidationService& PaymentValidationFor(Container& c)
 {
@@ -202,13 +287,7 @@ void InstallRegularPhase(Container& managers)
             return std::make_unique<Analytics::AppsFlyerAnalyticsLink>(
                 dynamic_cast<Analytics::AnalyticsController&>(c.Resolve<Analytics::IAnalyticsController>()));
         });
-    // The marked classes in definition order. Those of subsystems still to come are left
-    // out, each group before the bound class named with it:
-    // FakeUsersManager (HintService);
-    // PremiumSubscriptionManager, SubscriptionManager (ToonsAccessManager);
-    // StoreBadgesManager (before
-    // LoginFlow).
-    // A stand-in holds the place of SubscriptionManager until its step.
+    // The marked classes in definition order.
     managers.Bind<Engagement::AdManager>().As<Engagement::IAdManager, ISlowUpdate>().FromFactory([](Container& c) {
         auto& auth = c.Resolve<Login::AuthService>();
         return std::make_unique<Engagement::AdManager>(Engagement::AdManager::Dependencies{
@@ -255,6 +334,7 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Reader::IReadPageScreenManager>(), &c.Resolve<Ugmc::UgmcFacade>(),
             c.Resolve<ServerEndpointsConfig>().UgmcUrl());
     });
+    managers.Bind<Commerce::FakeUsersManager>();
     managers.Bind<HintService>();
     managers.Bind<Series::FavoritesManager>().FromFactory([](Container& c) {
         return std::make_unique<Series::FavoritesManager>(c.Resolve<Network::Client>(),
@@ -305,14 +385,17 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Reader::ReadPageThemeRepository>(), c.Resolve<Login::UserProfile>());
     });
     managers.Bind<Reader::TextHeightCalculator>();
-    managers.Bind<NoSubscriptionManager>().As<Commerce::ISubscriptionManager>();
-    managers.Bind<NoSubscriptionsReceiver>().As<Commerce::ISubscriptionsReceiver>();
     managers.Bind<Analytics::SupportEmailSender>().As<Analytics::ISupportEmailSender>().FromFactory([](Container& c) {
         return std::make_unique<Analytics::SupportEmailSender>(Analytics::SupportEmailSender::Dependencies{
             c.Resolve<Config::GameBalanceController>(), c.Resolve<Platform::DeviceInfo>(),
             c.Resolve<Login::UserProfile>(), c.Resolve<Localization::ILocalizationManager>(),
             c.Resolve<Network::Client>()});
     });
+    managers.Bind<Commerce::PremiumSubscriptionManager>().As<Discovery::ICarouselBannersVisibilitySetter>().FromFactory(
+        [](Container& c) { return MakePremiumSubscriptionManager(c); });
+    managers.Bind<Commerce::SubscriptionManager>()
+        .As<Commerce::ISubscriptionManager, Commerce::ISubscriptionsReceiver, ISlowUpdate>()
+        .FromFactory([](Container& c) { return MakeSubscriptionManager(c); });
     managers.Bind<Commerce::ToonsAccessManager>().As<Commerce::IToonsAccessManager>().FromFactory([](Container& c) {
         return std::make_unique<Commerce::ToonsAccessManager>(Commerce::ToonsAccessManager::Dependencies{
             c.Resolve<Commerce::ICountersManager>(), c.Resolve<Network::Client>(), c.Resolve<Login::UserProfile>(),
@@ -422,6 +505,9 @@ void InstallRegularPhase(Container& managers)
     managers.Bind<ScreenManagerHelper>().FromFactory(
         [](Container& c) { return std::make_unique<ScreenManagerHelper>(c.Resolve<ScreenManager>()); });
     managers.Bind<ScreensRegistryManager>();
+    managers.Bind<Commerce::StoreBadgesManager>().FromFactory([](Container& c) {
+        return std::make_unique<Commerce::StoreBadgesManager>(c.Resolve<Config::GameBalanceController>(), c);
+    });
     managers.Bind<Login::LoginFlow>().FromFactory([](Container& c) {
         return std::make_unique<Login::LoginFlow>(
             c.Resolve<Login::AuthService>(), c.Resolve<Login::UserProfile>(), c.Resolve<Login::LoginServiceSelector>(),
@@ -433,8 +519,6 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Config::GameBalanceController>(), c.Resolve<Login::LoginFlow>(), c.Resolve<Login::UserProfile>(),
             c.Resolve<Login::AuthService>(), c.Resolve<Ugmc::IUgmcFacade>()});
     });
-    // The bank's own account restore, a stand-in until subscriptions are built.
-    managers.Bind<NoAccountRestoreFromSubscription>().As<Commerce::IAccountRestoreFromSubscriptionManager>();
     managers.Bind<Commerce::CashierService>().As<Commerce::ICashierService>().FromFactory([](Container& c) {
         auto& connection = c.Resolve<InternetConnectionCheckManager>();
         return std::make_unique<Commerce::CashierService>(Commerce::CashierService::Dependencies{
@@ -450,7 +534,7 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Config::GameBalanceController>(), c.Resolve<InternetConnectionCheckManager>(),
             c.Resolve<Commerce::ProductLoader>(), c.Resolve<Analytics::IAnalyticsController>(), c.Resolve<UiBlocker>(),
             c.Resolve<UniversalPopupHelper>(), PaymentValidationFor(c), c.Resolve<ApplicationFocusDispatcher>(),
-            c.Resolve<Login::ILoginController>(), c.Resolve<Commerce::IAccountRestoreFromSubscriptionManager>(),
+            c.Resolve<Login::ILoginController>(), [&c] { return MakeAccountRestoreFromSubscriptionManager(c); },
             c.Resolve<Onboarding::IOnboardingManager>(), c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(),
             c.Resolve<Platform::Sdk::IStoreBilling>()});
     });

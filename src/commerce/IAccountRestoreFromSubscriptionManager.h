@@ -2,7 +2,7 @@
 
 #include "platform/runtime/Cancellation.h"
 #include "platform/runtime/Task.h"
-#include "src/commerce/TransactionData.h"
+#include "platform/sdk/IStoreBilling.h"
 
 namespace Orvane::Commerce {
 
@@ -11,8 +11,9 @@ class IAccountRestoreFromSubscriptionManager {
 public:
     virtual ~IAccountRestoreFromSubscriptionManager() = default;
 
-    // True when the account was replaced.
-    virtual Platform::Task<bool> TryRestoreAccount(TransactionData transaction, Platform::CancellationToken token) = 0;
+    // True when the account was replaced. The product type tells a subscription from a pack.
+    virtual Platform::Task<bool> TryRestoreAccount(Platform::Sdk::BillingTransaction transaction,
+                                                   Platform::CancellationToken token) = 0;
 };
 
 } // namespace Orvane::Commerce

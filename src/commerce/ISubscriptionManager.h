@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/runtime/Event.h"
+#include "platform/runtime/Task.h"
 #include "src/backend/records/SubscriptionResource.h"
 
 namespace Orvane::Commerce {
@@ -29,6 +30,11 @@ public:
     virtual bool HasSubscriptionByType(std::string_view type) = 0;
     // Through the bank, once the bank is ready; otherwise nothing happens.
     virtual void PurchaseProduct(const std::string& sku, const std::optional<std::string>& offer) = 0;
+    // True when a subscription of the type is in force, asking the back end again first when
+    // the only ones left are past their expiry.
+    virtual Platform::Task<bool> EnsureSubscriptionActiveByTypeAsync(std::string type) = 0;
+    // The pending awaited refresh, or a completed task.
+    virtual Platform::Task<> WaitForRefreshInProgressAsync() = 0;
     // The store's own page where the reader manages the subscriptions.
     virtual void OpenNativeSubscriptionScreen() = 0;
 };

@@ -41,13 +41,14 @@ public:
 // Records each asked restore; answers `restores`.
 class AccountRestoreDouble final : public IAccountRestoreFromSubscriptionManager {
 public:
-    Platform::Task<bool> TryRestoreAccount(TransactionData transaction, Platform::CancellationToken) override
+    Platform::Task<bool> TryRestoreAccount(Platform::Sdk::BillingTransaction transaction,
+                                           Platform::CancellationToken) override
     {
         asked.push_back(std::move(transaction));
         return Platform::Task<bool>::FromResult(restores);
     }
 
-    std::vector<TransactionData> asked;
+    std::vector<Platform::Sdk::BillingTransaction> asked;
     bool restores = false;
 };
 

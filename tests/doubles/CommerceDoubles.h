@@ -167,6 +167,11 @@ public:
     {
         purchases.emplace_back(sku, offer);
     }
+    Platform::Task<bool> EnsureSubscriptionActiveByTypeAsync(std::string type) override
+    {
+        return Platform::Task<bool>::FromResult(HasSubscriptionByType(type));
+    }
+    Platform::Task<> WaitForRefreshInProgressAsync() override { return Platform::Task<>::CompletedTask(); }
     void OpenNativeSubscriptionScreen() override { ++nativeScreenOpens; }
     // Replaces the list with one active subscription of the type (none for an empty type) and
     // tells the subscribers.

@@ -24,6 +24,10 @@
 #include "src/backend/resources/TagsData.h"
 #include "src/commerce/CurrenciesManager.h"
 #include "src/commerce/ToonsAccessManager.h"
+#include "src/commerce/subscriptions/SubscriptionManager.h"
+#include "src/commerce/premium/FakeUsersManager.h"
+#include "src/commerce/premium/PremiumSubscriptionManager.h"
+#include "src/commerce/store/StoreBadgesManager.h"
 #include "src/core/config/FirebaseController.h"
 #include "src/core/startup/AppStatistics.h"
 #include "src/core/startup/InitialLoadscreen.h"
@@ -407,6 +411,7 @@ std::vector<Expected> RegularPhase()
             Class<Commerce::CountersManager>(),
             Class<Commerce::CurrenciesManager>(),
             Class<RuntimeDeepLinksManager>(),
+            Class<Commerce::FakeUsersManager>(),
             Class<HintService>(),
             Class<Series::FavoritesManager>(),
             Class<Series::LikesFavoritesCountManager>(),
@@ -419,6 +424,8 @@ std::vector<Expected> RegularPhase()
             Class<Reader::TextHeightCalculator>(),
             Class<Reader::ReadPageScreenManager>(),
             Class<Analytics::SupportEmailSender>(),
+            Class<Commerce::PremiumSubscriptionManager>(),
+            Class<Commerce::SubscriptionManager>(),
             Class<Commerce::ToonsAccessManager>(),
             Class<Reader::ToonReadingProgressService>(),
             Class<WebViewService>(),
@@ -443,6 +450,7 @@ std::vector<Expected> RegularPhase()
             Class<ScreenManager>(),
             Class<ScreenManagerHelper>(),
             Class<ScreensRegistryManager>(),
+            Class<Commerce::StoreBadgesManager>(),
             Class<Login::LoginFlow>(),
             Class<Login::LoginController>(),
             Class<Commerce::CashierService>(),

@@ -120,6 +120,12 @@ void BackEnd::AddBalances(int accountId, int coins, int adPassTokens) const
     Call("POST", "/_control/accounts/" + std::to_string(accountId) + "/balances", body.dump());
 }
 
+void BackEnd::SetSubscription(int accountId, std::int64_t expiresAtMs, bool isActive) const
+{
+    const nlohmann::json body{{"expires_at", expiresAtMs}, {"is_active", isActive}};
+    Call("POST", "/_control/accounts/" + std::to_string(accountId) + "/subscriptions", body.dump());
+}
+
 void BackEnd::VerifyMailerAddress(int accountId) const
 {
     Call("POST", "/_control/accounts/" + std::to_string(accountId) + "/mailer-verified", "");

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <cstdint>
 #include <string>
 
 namespace Orvane::E2e {
@@ -41,6 +42,8 @@ public:
     void AddBalances(int accountId, int coins, int adPassTokens) const;
     // Confirms the address the account subscribed to the newsletter, as its mail's link does.
     void VerifyMailerAddress(int accountId) const;
+    // The account's subscription's expiry (Unix ms) and activity.
+    void SetSubscription(int accountId, std::int64_t expiresAtMs, bool isActive) const;
     // Settles a store order left pending: "purchased" or "failed".
     void SettleStoreOrder(const std::string& orderId, const std::string& state) const;
     // The validation service's next answers: {"paymentStatus", "error", "times"}.

@@ -127,8 +127,9 @@ protected:
             c.Resolve<Commerce::ProductLoader>(), c.Resolve<Analytics::IAnalyticsController>(), c.Resolve<UiBlocker>(),
             c.Resolve<UniversalPopupHelper>(), c.Resolve<Commerce::IPaymentValidationService>(),
             c.Resolve<ApplicationFocusDispatcher>(), c.Resolve<Login::ILoginController>(),
-            c.Resolve<Commerce::IAccountRestoreFromSubscriptionManager>(), c.Resolve<Onboarding::IOnboardingManager>(),
-            c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(), c.Resolve<Platform::Sdk::IStoreBilling>()});
+            [] { return std::make_unique<Commerce::Testing::AccountRestoreDouble>(); },
+            c.Resolve<Onboarding::IOnboardingManager>(), c.Resolve<ScreenManager>(), c.Resolve<Login::UserProfile>(),
+            c.Resolve<Platform::Sdk::IStoreBilling>()});
         WatchStatus(*bank);
         bank->Initialize();
         return bank;

@@ -57,7 +57,9 @@ using nlohmann::json;
 // misses is a class of a built subsystem that its phase table does not bind.
 const std::map<std::string, std::string>& OptionalServices()
 {
-    static const std::map<std::string, std::string> optional = {};
+    static const std::map<std::string, std::string> optional = {
+        {"Orvane::Commerce::StoreBank", "a test's scripted store; the store's views use the bank without one"},
+    };
     return optional;
 }
 
@@ -147,7 +149,7 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     SettleAndUnwind();
     // The profile with its deletion popups, the newsletter and the notifications shell.
     for (std::string_view type : {"ProfileScreen", "AccountDeletionPopup", "AccountDeletionConfirmationPopup",
-                                  "NewsletterScreen", "NotificationsScreen"}) {
+                                  "NewsletterScreen", "NotificationsScreen", "PremiumSubscriptionScreen"}) {
         EXPECT_NE(Screens().CreateScreen(type), nullptr) << type;
         SettleAndUnwind();
     }

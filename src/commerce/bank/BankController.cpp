@@ -77,6 +77,8 @@ BankController::~BankController() = default;
 void BankController::Initialize()
 {
     _initializationCompletionSource.emplace();
+    if (_d.createAccountRestoreFromSubscriptionManager)
+        _accountRestoreFromSubscriptionManager = _d.createAccountRestoreFromSubscriptionManager();
     _subscriptions.push_back(_d.applicationFocusDispatcher.OnAppFocusChanged().Subscribe(
         [this](bool focused) { OnApplicationFocus(focused); }));
 
@@ -365,9 +367,9 @@ Task<> BankController::Recover(BankController* self, bool tryToRestoreAccount, C
             for (const BillingTransaction& transaction : *restored)
                 if (subscription == nullptr && transaction.productType == BillingProductType::Subscription)
                     subscription = &transaction;
-        if (subscription != nullptr) {
+        if (subscription != nullptr && self->_accountRestoreFromSubscriptionManager) {
             Task<bool> restoring =
-                self->_d.accountRestoreFromSubscriptionManager.TryRestoreAccount(DataOf(*subscription), lifetime);
+                self->_accountRestoreFromSubscriptionManager->TryRestoreAccount(*subscription, lifetime);
             accountRestored = co_await restoring;
             if (lifetime.IsCancellationRequested())
                 co_return;

@@ -13,6 +13,7 @@
 #include "src/core/config/records/ProductsConfig.h"
 #include "src/core/time/InternetConnectionState.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,7 +66,9 @@ public:
         IPaymentValidationService& paymentValidationService;
         ApplicationFocusDispatcher& applicationFocusDispatcher;
         Login::ILoginController& loginController;
-        IAccountRestoreFromSubscriptionManager& accountRestoreFromSubscriptionManager;
+        // The bank's own account restore, made when the bank initialises.
+        std::function<std::unique_ptr<IAccountRestoreFromSubscriptionManager>()>
+            createAccountRestoreFromSubscriptionManager;
         Onboarding::IOnboardingManager& onboardingManager;
         IScreenManager& screenManager;
         Login::UserProfile& userProfile;
@@ -142,6 +145,7 @@ private:
     // Without the store's billing nothing is started: the status stays Failed.
     bool _billingAvailable = false;
     std::vector<Platform::Subscription> _subscriptions;
+    std::unique_ptr<IAccountRestoreFromSubscriptionManager> _accountRestoreFromSubscriptionManager;
 };
 
 } // namespace Orvane::Commerce

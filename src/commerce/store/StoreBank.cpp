@@ -1,0 +1,40 @@
+#include "src/commerce/store/StoreBank.h"
+
+#include "platform/di/Container.h"
+#include "src/commerce/bank/BankController.h"
+
+namespace Orvane::Commerce {
+
+StoreBank StoreBank::Of(BankController& bank)
+{
+    return StoreBank{[&bank] { return bank.Status() == BankController::StatusType::Ready; },
+                     [&bank](Platform::CancellationToken token) { return bank.WaitForStatusReady(std::move(token)); },
+                     [&bank](const std::string& sku, std::pair<const Platform::Sdk::BillingProduct*, Reward>& data) {
+                         return bank.TryGetProductDataForStore(sku, data);
+                     },
+                     [&bank](const std::string& sku) { return bank.GetBillingProduct(sku); },
+                     [&bank](const std::string& sku) { bank.PurchaseProduct(sku, ""); }};
+}
+
+StoreBank StoreBank::Deferred(Platform::Container& container)
+{
+    Platform::Container* c = &container;
+    return StoreBank{[c] { return Of(c->Resolve<BankController>()).isReady(); },
+                     [c](Platform::CancellationToken token) {
+                         return c->Resolve<BankController>().WaitForStatusReady(std::move(token));
+                     },
+                     [c](const std::string& sku, std::pair<const Platform::Sdk::BillingProduct*, Reward>& data) {
+                         return c->Resolve<BankController>().TryGetProductDataForStore(sku, data);
+                     },
+                     [c](const std::string& sku) { return c->Resolve<BankController>().GetBillingProduct(sku); },
+                     [c](const std::string& sku) { c->Resolve<BankController>().PurchaseProduct(sku, ""); }};
+}
+
+StoreBank StoreBank::From(Platform::Container& container)
+{
+    if (auto* scripted = container.TryResolve<StoreBank>())
+        return *scripted;
+    return Of(container.Resolve<BankController>());
+}
+
+} // namespace Orvane::Commerce
