@@ -461,16 +461,7 @@ TEST_F(BankTest, ThePurchaseDialogShowsOverTheApp)
     options.followScreen = true;
     Platform::FramePresenter presenter(run->loop, *renderer, options);
     // The home feed behind the dialog has built and shows its covers.
-    ASSERT_TRUE(run->WaitUntil([&] {
-        auto* main = run->Managers()->Resolve<ScreenManager>().FindScreen<Discovery::MainScreen>();
-        auto* home = main ? dynamic_cast<Discovery::HomeTab*>(main->HomeTab()) : nullptr;
-        if (!home || home->Category(Discovery::HomeTab::Tab::All)->CreatedViews().empty())
-            return false;
-        for (auto* image : main->GetNode().GetComponentsInChildren<UI::LoadableImage>())
-            if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
-                return false;
-        return true;
-    }));
+    ASSERT_TRUE(WaitForHomeFeed());
     Bank().PurchaseProduct("quillora.premium.yearly", "");
     // The blocker fades in before the store is asked.
     run->Settle();

@@ -5,7 +5,12 @@
 #include "src/backend/client/Client.h"
 #include "src/backend/identity/AuthService.h"
 #include "src/backend/identity/UserProfile.h"
+#include "src/discovery/MainScreen.h"
+#include "src/discovery/home/HomeTab.h"
+#include "src/discovery/home/HomeTabCategoryTab.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
+#include "src/screens/ScreenManager.h"
+#include "src/ui/LoadableImage.h"
 #include "tests/e2e/AppStart_testsupport.h"
 #include "tests/e2e/BackEnd_testsupport.h"
 #include "tests/e2e/RunLog_testsupport.h"
@@ -73,6 +78,22 @@ protected:
                 return run->WaitUntil([&] { return reader.Screen() && !reader.IsLoading(); });
             }
         return false;
+    }
+
+    // Waits until the main screen's home feed has built and shows its covers, so that a picture
+    // over the main screen does not depend on how fast the feed came.
+    bool WaitForHomeFeed()
+    {
+        return run->WaitUntil([&] {
+            auto* main = run->Managers()->Resolve<ScreenManager>().FindScreen<Discovery::MainScreen>();
+            auto* home = main ? dynamic_cast<Discovery::HomeTab*>(main->HomeTab()) : nullptr;
+            if (!home || home->Category(Discovery::HomeTab::Tab::All)->CreatedViews().empty())
+                return false;
+            for (auto* image : main->GetNode().GetComponentsInChildren<UI::LoadableImage>())
+                if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
+                    return false;
+            return true;
+        });
     }
 
     void Secret(const std::string& text)

@@ -130,13 +130,7 @@ TEST_F(NotificationsTest, TheDialogAsksForThePermissionAndBadInputIsSetAsideOrSk
         Platform::FramePresenter presenter(run->loop, *renderer, options);
         // The home feed behind the dialog shows its covers, however long they took.
         run->Settle();
-        ASSERT_TRUE(run->WaitUntil([&] {
-            for (const auto& root : run->scene.Roots())
-                for (auto* image : root->GetComponentsInChildren<UI::LoadableImage>())
-                    if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
-                        return false;
-            return true;
-        }));
+        ASSERT_TRUE(WaitForHomeFeed());
         run->Settle();
         int w = 0;
         int h = 0;
