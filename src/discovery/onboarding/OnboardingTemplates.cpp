@@ -7,7 +7,6 @@
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -44,8 +43,6 @@ void BuildTagView(Platform::Node& root)
     layout.SetChildControlWidth(true);
     layout.SetChildControlHeight(true);
     layout.SetChildForceExpandWidth(false);
-    root.AddComponent<Platform::ContentSizeFitter>().SetHorizontalFit(
-        Platform::ContentSizeFitter::FitMode::PreferredSize);
     Platform::Text& text = UI::MiddleText(root.CreateChild("Text"), 28, Light);
     root.AddComponent<OnboardingTagView>().SetParts(&text, &layout);
 }
@@ -70,7 +67,8 @@ void BuildToonCard(Platform::Node& root)
     Platform::Node& tags = UI::TopLeftNode(root, "Tags", InfoLeft, 140, T::TagsRowWidth, 56);
     auto& row = tags.AddComponent<Platform::HorizontalLayoutGroup>();
     row.SetSpacing(12);
-    row.SetChildControlWidth(false);
+    // The chips' own layouts give their widths.
+    row.SetChildControlWidth(true);
     row.SetChildControlHeight(true);
     row.SetChildForceExpandWidth(false);
     row.SetChildForceExpandHeight(true);
