@@ -2,6 +2,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/runtime/Loop.h"
+#include "platform/scene/LayoutRebuilder.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "src/backend/client/Client.h"
@@ -39,6 +40,15 @@ double HomeTabContinueReading::Now()
     return loop != nullptr ? loop->RealtimeSinceStartup() : 0.0;
 }
 
+void HomeTabContinueReading::SetShown(bool shown)
+{
+    if (GetNode().ActiveSelf() == shown)
+        return;
+    GetNode().SetActive(shown);
+    // The feed's column does not notice a child going away by itself.
+    Platform::LayoutRebuilder::MarkLayoutForRebuild(GetNode().Transform());
+}
+
 void HomeTabContinueReading::Start()
 {
     _row = std::make_unique<HomeCardsRow<Protocol::LibraryToonResource>>(_parts.listContent, _parts.cardTemplate,
@@ -46,7 +56,7 @@ void HomeTabContinueReading::Start()
     const auto config =
         _gameBalanceController ? _gameBalanceController->GetConfig<HomeTabConfig>(HomeTab::ConfigKey) : nullptr;
     if (!config || config->continueReadingToonsCount <= 0 || !_client) {
-        GetNode().SetActive(false);
+        SetShown(false);
         return;
     }
     _request = std::make_shared<Protocol::GetUsersLibraryRequest>();
@@ -56,6 +66,7 @@ void HomeTabContinueReading::Start()
     _request->include = Protocol::GetUsersLibraryIncludeFlags::Tags;
     _request->typeFilter = _parts.typeFilter;
     _request->libraryFilter = Protocol::LibraryFilter::Viewed;
+    _isLoading = true;
     _requestWrapper = std::make_unique<Protocol::RequestWrapper<Protocol::GetUsersLibraryResponse>>(
         _request, *_client, _localizationManager);
     _response = _requestWrapper->OnResponseOrNull().Subscribe(
@@ -85,7 +96,8 @@ void HomeTabContinueReading::OnDestroy()
 void HomeTabContinueReading::OnResponseOrNull(const std::shared_ptr<Protocol::GetUsersLibraryResponse>& response)
 {
     // A failed call keeps the strip in place: the retry popup may bring its titles.
-    GetNode().SetActive(!response || (response->data && !response->data->empty()));
+    _isLoading = false;
+    SetShown(!response || (response->data && !response->data->empty()));
     _toons = response ? response->data : Protocol::RecordList<Protocol::LibraryToonResource>{};
     if (_row)
         _row->SetData(_toons);
@@ -97,8 +109,11 @@ void HomeTabContinueReading::OnTabFocusEnter()
     if (!_refreshOnFocusEnter && Now() - _lastReloadTime <= ReloadIntervalSeconds)
         return;
     _refreshOnFocusEnter = false;
-    if (_requestWrapper)
+    if (_requestWrapper) {
         _requestWrapper->Refresh();
+        // The refresh reports null first, then sends again.
+        _isLoading = true;
+    }
     _lastReloadTime = Now();
 }
 

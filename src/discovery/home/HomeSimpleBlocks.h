@@ -71,9 +71,12 @@ public:
     const std::shared_ptr<Protocol::GetUsersLibraryRequest>& Request() const { return _request; }
     const HomeCardsRow<Protocol::LibraryToonResource>* Row() const { return _row.get(); }
     bool RefreshOnFocusEnter() const { return _refreshOnFocusEnter; }
+    // A request was sent and its outcome has not come yet.
+    bool IsLoading() const { return _isLoading; }
 
 private:
     static double Now();
+    void SetShown(bool shown);
     void OnResponseOrNull(const std::shared_ptr<Protocol::GetUsersLibraryResponse>& response);
     void OnReadingProgressUpdate(Protocol::UpdateProgressRequestV2&) { _refreshOnFocusEnter = true; }
     void OpenRecentlyViewed();
@@ -92,6 +95,7 @@ private:
     Platform::Handler<Protocol::UpdateProgressRequestV2&> _progressListener;
     bool _listeningToProgress = false;
     bool _refreshOnFocusEnter = false;
+    bool _isLoading = false;
     double _lastReloadTime = 0;
     Platform::Subscription _response;
     Platform::Subscription _loginStatus;
