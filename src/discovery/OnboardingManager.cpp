@@ -135,8 +135,7 @@ Platform::Task<> OnboardingManager::LoadAsync(Platform::CancellationToken token)
                     received += toon->semanticId;
                 }
             Logging::Vessik::LogError("Requested toon with semantic id " + semanticId +
-                                          " is missing from a backend response. Toons in response: [" + received +
-                                          "]",
+                                          " is missing from a backend response. Toons in response: [" + received + "]",
                                       LogChannel);
             co_return;
         }

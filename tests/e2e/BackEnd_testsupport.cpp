@@ -85,9 +85,10 @@ void BackEnd::SetRemoteConfig(const nlohmann::json& values) const
     nlohmann::json served = values;
     // A fresh data folder would open on the onboarding: tests start past it unless they offer it.
     if (!_onboardingOffered && !served.contains(OnboardingConfigKey))
-        served[OnboardingConfigKey] =
-            nlohmann::json{{"version", {{"major", 99}, {"minor", 0}, {"patch", 0}}}, {"isOnboardingEnabled", false}}
-                .dump();
+        served[OnboardingConfigKey] = nlohmann::json{
+            {"version", {{"major", 99}, {"minor", 0}, {"patch", 0}}},
+            {"isOnboardingEnabled",
+             false}}.dump();
     Call("PUT", "/_control/remote-config", served.dump());
 }
 

@@ -62,7 +62,10 @@ protected:
         const auto found = blocks.find(slug);
         return found == blocks.end() ? nullptr : found->second->GetComponent<T>();
     }
-    Discovery::HomeTabContinueReading* Strip() { return SimpleBlock<Discovery::HomeTabContinueReading>("continue_reading"); }
+    Discovery::HomeTabContinueReading* Strip()
+    {
+        return SimpleBlock<Discovery::HomeTabContinueReading>("continue_reading");
+    }
     // The strip's own library requests (the library tab asks for pages).
     std::size_t LibraryRequests() const
     {
@@ -72,7 +75,10 @@ protected:
         return count;
     }
     Reader::ReadPageScreenManager& Reader() { return run->Managers()->Resolve<Reader::ReadPageScreenManager>(); }
-    bool ReaderOnTop() { return Reader().Screen() && !Reader().IsLoading() && Screens().GetTopScreen() == Reader().Screen(); }
+    bool ReaderOnTop()
+    {
+        return Reader().Screen() && !Reader().IsLoading() && Screens().GetTopScreen() == Reader().Screen();
+    }
     // Back out of the top screen and wait until the one below has it.
     void Back(BaseScreen* below)
     {
@@ -97,18 +103,9 @@ protected:
     }
     void Picture(const std::string& label)
     {
-        ASSERT_TRUE(run->WaitUntil([&] {
-            for (const auto& root : run->scene.Roots())
-                for (auto* image : root->GetComponentsInChildren<UI::LoadableImage>())
-                    if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
-                        return false;
-            return true;
-        }));
+        ASSERT_TRUE(run->WaitUntil([&] { return EveryShownPictureLoaded(); }));
         run->Settle();
-        int w = 0, h = 0;
-        const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
-        Platform::Testing::ExpectFrameMatchesReference(
-            frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/" + label + "_reference.png", label);
+        ExpectFrameMatches(*presenter, label);
     }
 
     Testing::ErrorLines errors;
@@ -143,10 +140,12 @@ TEST_F(DiscoveryEndToEndTest, ANewReaderPicksReadsBrowsesTheFeedAndContinuesATit
     Platform::RecyclingScroller& strip = *Reader().Screen()->Scroller();
     strip.SetScrollPosition(strip.ScrollSize() * 0.3f);
     run->loop.RunFrames(2);
-    ASSERT_TRUE(run->WaitUntil([&] { return !backEnd.RequestsTo("POST", "/api/v2/toons/" + std::to_string(comicId) +
-                                                                             "/episodes/" +
-                                                                             std::to_string(firstEpisodeId) + "/progress")
-                                                 .empty(); }));
+    ASSERT_TRUE(run->WaitUntil([&] {
+        return !backEnd
+                    .RequestsTo("POST", "/api/v2/toons/" + std::to_string(comicId) + "/episodes/" +
+                                            std::to_string(firstEpisodeId) + "/progress")
+                    .empty();
+    }));
     EXPECT_TRUE(Strip()->RefreshOnFocusEnter());
     EXPECT_EQ(LibraryRequests(), beforeReading);
 

@@ -93,10 +93,7 @@ protected:
                 carousel->CompleteAnimationInstantly();
             }
         run->Settle();
-        int w = 0, h = 0;
-        const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
-        Platform::Testing::ExpectFrameMatchesReference(
-            frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/" + label + "_reference.png", label);
+        ExpectFrameMatches(*presenter, label);
     }
 
     std::unique_ptr<Platform::SdlRenderer> renderer;

@@ -65,10 +65,7 @@ protected:
     void ExpectPicture(const std::string& label)
     {
         run->Settle();
-        int w = 0, h = 0;
-        const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
-        Platform::Testing::ExpectFrameMatchesReference(
-            frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/" + label + "_reference.png", label);
+        ExpectFrameMatches(*presenter, label);
     }
 
     std::unique_ptr<Platform::SdlRenderer> renderer;
@@ -97,8 +94,8 @@ TEST_F(OnboardingTest, AFirstStartOffersTheChoiceAndAPickStartsTheReaderOnce)
     std::vector<std::string> order;
     for (const auto* card : Onboarding()->Cards())
         order.push_back(card->Toon() ? card->Toon()->semanticId : "");
-    EXPECT_EQ(order, (std::vector<std::string>{"wild-storm", "ashen-orchard-novel", "paper-oath-show",
-                                               "golden-diner-audio"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"wild-storm", "ashen-orchard-novel", "paper-oath-show", "golden-diner-audio"}));
 
     renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
     Platform::FramePresenter::Options options;
@@ -156,13 +153,7 @@ TEST_F(OnboardingTest, WithoutItsTitlesTheStartOpensTheMainScreenAndRecordsTheEn
               "Requested toon with semantic id no-such-title is missing from a backend response. Toons in "
               "response: [wild-storm]",
               1},
-             {"the titles request fails",
-              true,
-              {"wild-storm"},
-              true,
-              OnboardingResultType::Error,
-              nullptr,
-              1},
+             {"the titles request fails", true, {"wild-storm"}, true, OnboardingResultType::Error, nullptr, 1},
          }) {
         SCOPED_TRACE(c.name);
         // Every case is a first start.

@@ -79,7 +79,8 @@ void HomeTabContinueReading::Start()
     _client->AddGlobalRequestListener<Protocol::UpdateProgressRequestV2>(_progressListener);
     _listeningToProgress = true;
     if (_loginController)
-        _loginStatus = _loginController->OnLoginStatusChanged().Subscribe([this](bool) { _refreshOnFocusEnter = true; });
+        _loginStatus =
+            _loginController->OnLoginStatusChanged().Subscribe([this](bool) { _refreshOnFocusEnter = true; });
 }
 
 void HomeTabContinueReading::OnDestroy()

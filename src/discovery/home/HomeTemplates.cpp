@@ -20,6 +20,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "src/core/localization/TextLocalizer.h"
+#include "src/discovery/DiscoveryTemplateNodes.h"
+#include "src/discovery/IYouMayAlsoLike.h"
 #include "src/discovery/MainScreenTemplates.h"
 #include "src/discovery/home/BannersCarousel.h"
 #include "src/discovery/home/HomeSimpleBlocks.h"
@@ -69,18 +71,10 @@ constexpr float BlockHeaderHeight = 88;
 
 Platform::Node& Fill(Platform::Node& parent, const char* name)
 {
-    Platform::Node& node = parent.CreateChild(name);
-    node.Transform().FillParent();
-    return node;
+    return UI::InsetNode(parent, name, 0, 0, 0, 0);
 }
 
-Localization::TextLocalizer& HomeCaption(Platform::Node& node, const char* key, float size, Platform::Color color,
-                                         Platform::HorizontalTextAlignment align)
-{
-    Localization::TextLocalizer& localizer = UI::MiddleLabel(node, size, color, align);
-    localizer.SetLocalizationKey(key);
-    return localizer;
-}
+constexpr auto& HomeCaption = UI::KeyLabel;
 
 // A masked picture area whose picture fades in once loaded.
 UI::LoadableImage& HomeCover(Platform::Node& area)
@@ -577,22 +571,7 @@ HomeTab& HomeTemplates::BuildHomePanel(Platform::Node& panel, float top)
         node.Transform().SetAnchorMax({width * static_cast<float>(i + 1), 1});
         node.Transform().SetOffsetMin({0, 0});
         node.Transform().SetOffsetMax({0, 0});
-        node.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
-        auto& button = node.AddComponent<TabSelectorButtonWithColorTransition>();
-        button.SetButton(&node.AddComponent<Platform::Button>());
-        Platform::Node& label = Fill(node, "Label");
-        label.Transform().SetOffsetMin({0, 8});
-        HomeCaption(label, keys[i], 32, HomeMuted, Platform::HorizontalTextAlignment::Center);
-        Platform::Node& underline = node.CreateChild("Underline");
-        underline.Transform().SetAnchorMin({0.2f, 0});
-        underline.Transform().SetAnchorMax({0.8f, 0});
-        underline.Transform().SetPivot({0.5f, 0});
-        underline.Transform().SetOffsetMin({0, 0});
-        underline.Transform().SetOffsetMax({0, 6});
-        auto& underlineImage = underline.AddComponent<Platform::Image>();
-        button.SetColors(HomeAccent, HomeMuted);
-        button.SetColorChangingElements({label.GetComponent<Platform::Text>()});
-        button.SetIcons(&underlineImage, nullptr);
+        auto& button = UnderlinedTabButton(node, keys[i], 32, HomeAccent, HomeMuted);
         buttons.push_back(&button);
     }
     Platform::Node& feeds = Fill(panel, "Feeds");
@@ -654,7 +633,7 @@ void HomeTemplates::Register(Platform::TemplateRegistry& templates)
     templates.Register(std::string(RankingCard), BuildRankingCard);
     templates.Register(std::string(GenreCard), BuildGenreCard);
     templates.Register(std::string(SpotlightScreen::TemplatePath), BuildSpotlightScreen);
-    templates.Register(std::string(YouMayAlsoLike), BuildYouMayAlsoLike);
+    templates.Register(std::string(IYouMayAlsoLike::TemplatePath), BuildYouMayAlsoLike);
     templates.Register(std::string(ContinueReadingCard), BuildContinueReadingCard);
     templates.Register(std::string(ContinueReading), BuildContinueReading);
     templates.Register(std::string(GoWeb), [](Platform::Node& root) {

@@ -30,7 +30,6 @@ struct HomeTemplates {
     static constexpr std::string_view RankingCard = "Home/Cards/Ranking";
     static constexpr std::string_view TitleCard = "Home/Cards/Title";
     static constexpr std::string_view GenreCard = "Home/Cards/Genre";
-    static constexpr std::string_view YouMayAlsoLike = "Discovery/YouMayAlsoLike";
     // The simple blocks, by the template id the configuration gives their slugs.
     static constexpr std::string_view ContinueReading = "Home/Simple/ContinueReading";
     static constexpr std::string_view GoWeb = "Home/Simple/GoWeb";
@@ -44,8 +43,6 @@ struct HomeTemplates {
     // Canvas units.
     static constexpr float CategoryStripHeight = 110;
     static constexpr float CarouselHeight = 640;
-    // The recommendations strip: its header and its row of title cards.
-    static constexpr float StripHeight = 600;
 
     static void Register(Platform::TemplateRegistry& templates);
     // The server block templates by template id.

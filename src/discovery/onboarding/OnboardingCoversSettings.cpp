@@ -44,8 +44,7 @@ std::shared_ptr<Platform::Sprite> OnboardingCoversSettings::LoadSprite(std::stri
         return nullptr;
     }
     return Platform::Sprite::Create(
-        texture,
-        Platform::Rect(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())),
+        texture, Platform::Rect(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())),
         {0.5f, 0.5f});
 }
 

@@ -48,9 +48,9 @@ void OnboardingScreen::Setup(const std::vector<std::shared_ptr<const Protocol::T
         _cards.push_back(card);
     }
     if (_analyticsController)
-        _analyticsController->SendEvent(StartedEvent,
-                                        {Analytics::EventParameter(std::string(ScreenIdParameter), std::string(ScreenId)),
-                                         Analytics::EventParameter(std::string(ToonsListParameter), toonsList)});
+        _analyticsController->SendEvent(
+            StartedEvent, {Analytics::EventParameter(std::string(ScreenIdParameter), std::string(ScreenId)),
+                           Analytics::EventParameter(std::string(ToonsListParameter), toonsList)});
 }
 
 } // namespace Orvane::Onboarding

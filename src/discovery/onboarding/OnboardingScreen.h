@@ -38,8 +38,7 @@ public:
     void Inject(Platform::Container& container) override;
     std::string AnalyticsScreenId() const override { return std::string(ScreenId); }
 
-    void Setup(const std::vector<std::shared_ptr<const Protocol::ToonResource>>& toons,
-               const OnboardingConfig& config);
+    void Setup(const std::vector<std::shared_ptr<const Protocol::ToonResource>>& toons, const OnboardingConfig& config);
 
     const std::vector<OnboardingToonCard*>& Cards() const { return _cards; }
 

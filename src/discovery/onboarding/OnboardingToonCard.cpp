@@ -66,7 +66,8 @@ void OnboardingToonCard::Setup(const OnboardingToonSelectionConfig& config,
     if (_parts.genreLocalizer)
         _parts.genreLocalizer->SetLocalizationKey(config.genreNameKey);
     if (_parts.genreText)
-        _parts.genreText->SetColor(CommonExtensions::ParseHtmlColor(config.genreTextHexColor, _parts.genreText->GetColor()));
+        _parts.genreText->SetColor(
+            CommonExtensions::ParseHtmlColor(config.genreTextHexColor, _parts.genreText->GetColor()));
     SetTags();
 }
 
@@ -76,16 +77,16 @@ void OnboardingToonCard::SetTags()
         return;
     const float available = _parts.tagsContainer->GetRect().width;
     const float spacing = _parts.tagsContainerLayoutGroup ? _parts.tagsContainerLayoutGroup->Spacing() : 0.0f;
-    float used = (_parts.tagsContainerLayoutGroup ? _parts.tagsContainerLayoutGroup->Padding().Horizontal() : 0.0f) -
-                 spacing;
+    float used =
+        (_parts.tagsContainerLayoutGroup ? _parts.tagsContainerLayoutGroup->Padding().Horizontal() : 0.0f) - spacing;
     Platform::Node& container = _parts.tagsContainer->GetNode();
     int chips = 0;
     for (const auto& tag : Protocol::ToonResourceExtensions::GetTags(_toonResource.get(), Protocol::TagType::Generic)) {
         if (!tag)
             continue;
         // Measured on a chip made from the template, kept only when it is shown.
-        auto* chip = Platform::TemplateRegistry::Shared().Instantiate<OnboardingTagView>(_parts.tagViewTemplate,
-                                                                                        &container, false, _instantiator);
+        auto* chip = Platform::TemplateRegistry::Shared().Instantiate<OnboardingTagView>(
+            _parts.tagViewTemplate, &container, false, _instantiator);
         if (!chip)
             return;
         used += chip->GetWidth(*tag) + spacing;
@@ -111,8 +112,7 @@ void OnboardingToonCard::Select()
         _analyticsController->SendEvent(ToonSelectedEvent, parameters);
     }
     if (_onboardingManager)
-        _onboardingManager->Complete(std::string(OnboardingScreen::ScreenId),
-                                     OnboardingResultType::Completed);
+        _onboardingManager->Complete(std::string(OnboardingScreen::ScreenId), OnboardingResultType::Completed);
     if (!_screenManager)
         return;
     // The card goes with the onboarding screen below: everything it needs is held here.
