@@ -174,10 +174,12 @@ TEST_F(OnboardingTest, WithoutItsTitlesTheStartOpensTheMainScreenAndRecordsTheEn
         EXPECT_EQ(Onboarding(), nullptr);
         EXPECT_EQ(StoredResult(), c.stored);
         EXPECT_EQ(TitleRequests().size(), c.requests);
-        if (c.errorLine)
+        if (c.errorLine) {
             EXPECT_EQ(log.EntriesWith(c.errorLine).size(), 1u);
-        if (c.failRequest)
+        }
+        if (c.failRequest) {
             EXPECT_TRUE(Manager().InitializationTask().IsFaulted());
+        }
     }
 }
 

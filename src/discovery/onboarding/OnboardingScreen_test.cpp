@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
