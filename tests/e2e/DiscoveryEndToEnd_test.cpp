@@ -274,5 +274,20 @@ TEST_F(DiscoveryEndToEndTest, ANewReaderPicksReadsBrowsesTheFeedAndContinuesATit
     EXPECT_EQ(Screens().FindScreen<Onboarding::OnboardingScreen>(), nullptr);
 }
 
+// An answer that is no library leaves the strip up without titles, as a failed call does.
+TEST_F(DiscoveryEndToEndTest, AMalformedLibraryAnswerLeavesTheStripEmptyAndLogs)
+{
+    backEnd.AddFault({{"path", "/api/v2/library"}, {"malformed", true}});
+    StartSignedIn();
+    ASSERT_TRUE(run->WaitUntil([&] { return Main() != nullptr && Strip() != nullptr && LibraryRequests() > 0; }));
+    ASSERT_TRUE(run->WaitUntil([&] { return !Strip()->IsLoading(); }));
+    EXPECT_TRUE(Strip()->GetNode().ActiveSelf());
+    EXPECT_TRUE(Strip()->Row()->Items().empty());
+    bool named = false;
+    for (const std::string& line : errors.On("ClientRequest"))
+        named = named || line.find("GetUsersLibraryResponse") != std::string::npos;
+    EXPECT_TRUE(named) << testing::PrintToString(errors.Lines());
+}
+
 } // namespace
 } // namespace Orvane::E2e
