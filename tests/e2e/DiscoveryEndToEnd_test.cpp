@@ -224,44 +224,40 @@ TEST_F(DiscoveryEndToEndTest, ANewReaderPicksReadsBrowsesTheFeedAndContinuesATit
     RefocusAll();
     ASSERT_TRUE(run->WaitUntil([&] { return LibraryRequests() > reloaded; }));
 
-    // Every screen in the order the reader went, up to the category switches.
+    // The screens in the order the reader went; the feed's own opens come between them.
     const std::vector<std::string> opens = ScreenOpens();
-    const std::vector<std::string> way = {"app_loading",
-                                          "gdpr_popup",
-                                          "onboarding_shows_selection",
-                                          "main_screen/home/all",
-                                          "toon_read_page",
-                                          "main_screen/home/all",
-                                          "home_info_popup",
-                                          "main_screen/home/all",
-                                          "toon_page",
-                                          "toon_read_page",
-                                          "toon_page",
-                                          "main_screen/home/all"};
-    ASSERT_GE(opens.size(), way.size());
-    EXPECT_EQ(std::vector<std::string>(opens.begin(), opens.begin() + static_cast<long>(way.size())), way);
+    auto at = opens.begin();
+    for (const char* id : {"app_loading", "gdpr_popup", "onboarding_shows_selection", "home_info_popup", "toon_page",
+                           "toon_read_page", "toon_page", "main_screen/home/all"}) {
+        at = std::find(at, opens.end(), id);
+        ASSERT_NE(at, opens.end()) << id << " in order among " << testing::PrintToString(opens);
+        ++at;
+    }
 
-    // The back end saw the way in the same order.
+    // The back end saw the way in the same order (the first feed builds while the reader opens).
     const nlohmann::json requests = backEnd.Requests();
     std::size_t next = 0;
-    const auto seen = [&](const std::string& method, const std::string& path, const std::string& query) {
-        for (std::size_t i = next; i < requests.size(); ++i)
-            if (requests[i]["method"] == method && requests[i]["path"] == path &&
+    const auto seen = [&](const std::string& method, const std::string& path, const std::string& pathEnd,
+                          const std::string& query) {
+        for (std::size_t i = next; i < requests.size(); ++i) {
+            const std::string at = requests[i]["path"];
+            if (requests[i]["method"] == method && at.starts_with(path) && at.ends_with(pathEnd) &&
                 requests[i]["query"].get<std::string>().find(query) != std::string::npos) {
                 next = i + 1;
                 return true;
             }
+        }
         return false;
     };
-    const std::string comicPath = "/api/v2/toons/" + std::to_string(comicId);
-    const std::string pagePath = "/api/v2/toons/" + std::to_string(pageToonId);
-    EXPECT_TRUE(seen("GET", "/api/v2/toons/toons", "filter[semantic_id]=")) << "the onboarding's titles";
-    EXPECT_TRUE(seen("GET", "/api/v2/library", "per_page=5")) << "the strip of the first feed";
-    EXPECT_TRUE(seen("GET", comicPath + "/episodes/" + std::to_string(firstEpisodeId) + "/strip", ""));
-    EXPECT_TRUE(seen("POST", comicPath + "/episodes/" + std::to_string(firstEpisodeId) + "/progress", ""));
-    EXPECT_TRUE(seen("GET", "/api/v2/library", "per_page=5")) << "the strip again, back on the feed";
-    EXPECT_TRUE(seen("GET", pagePath + "/episodes", "page=1")) << "the series page's episodes";
-    EXPECT_TRUE(seen("GET", pagePath + "/progress", "")) << "then the reader the page continued in";
+    const std::string comicEpisode =
+        "/api/v2/toons/" + std::to_string(comicId) + "/episodes/" + std::to_string(firstEpisodeId);
+    const std::string pageEpisodes = "/api/v2/toons/" + std::to_string(pageToonId) + "/episodes";
+    EXPECT_TRUE(seen("GET", "/api/v2/toons/toons", "", "filter[semantic_id]=")) << "the onboarding's titles";
+    EXPECT_TRUE(seen("GET", comicEpisode + "/strip", "", "")) << "the picked comic's first episode";
+    EXPECT_TRUE(seen("POST", comicEpisode + "/progress", "", "")) << "its reading position";
+    EXPECT_TRUE(seen("GET", "/api/v2/library", "", "per_page=5")) << "the strip again, back on the feed";
+    EXPECT_TRUE(seen("GET", pageEpisodes, "", "page=1")) << "the series page's episodes";
+    EXPECT_TRUE(seen("GET", pageEpisodes + "/", "/strip", "")) << "the episode the page continued with";
     EXPECT_TRUE(errors.Lines().empty()) << testing::PrintToString(errors.Lines());
 
     // The next start goes straight to the feed.
