@@ -36,6 +36,9 @@
 #include "src/core/storage/AccountSpecificStorageExtensions.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 #include "src/core/startup/ManagersFacade.h"
+#include "src/discovery/IOnboardingManager.h"
+#include "src/discovery/onboarding/OnboardingScreen.h"
+#include "src/discovery/onboarding/OnboardingToonCard.h"
 #include "src/engagement/GdprController.h"
 #include "src/reader/cells/ReadPageSlice.h"
 #include "src/reader/screen/ReadPageScreen.h"
@@ -96,7 +99,16 @@ const fs::path& ReturningUserData()
                     context.Scene()->Resolve<Orvane::EarlyScreenManager>().GetTopScreen());
                 if (top && top->HeaderKey() == Orvane::Analytics::GdprController::TitleKey)
                     top->PressButton(0);
-                return Orvane::Startup::IsFirstScreenShown(context.Scene());
+                // The first start offers the onboarding: this user picked its first title.
+                auto* driver = context.Scene()->TryResolve<Orvane::ManagersContainerCreator>();
+                if (Orvane::ManagersFacade* managers = driver ? driver->Managers() : nullptr) {
+                    auto* screens = managers->Container().TryResolve<Orvane::ScreenManager>();
+                    auto* onboarding = screens ? screens->FindScreen<Orvane::Onboarding::OnboardingScreen>() : nullptr;
+                    if (onboarding && !onboarding->Cards().empty())
+                        onboarding->Cards().front()->Select();
+                }
+                return Orvane::Startup::IsFirstScreenShown(context.Scene()) ||
+                       context.Scene()->Resolve<Orvane::Onboarding::IOnboardingManager>().IsOnboardingCompleted();
             },
             30000);
         return data;

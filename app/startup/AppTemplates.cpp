@@ -1,6 +1,7 @@
 #include "app/startup/AppPhases.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "src/discovery/home/HomeTemplates.h"
+#include "src/discovery/onboarding/OnboardingTemplates.h"
 #include "src/commerce/CountersTemplates.h"
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
@@ -39,6 +40,7 @@ void RegisterAppTemplates()
     FailedRequestPopup::RegisterTemplate(templates);
     Discovery::MainScreenTemplates::Register(templates);
     Discovery::HomeTemplates::Register(templates);
+    Onboarding::OnboardingTemplates::Register(templates);
     LanguageSelectorScreen::RegisterTemplate(templates);
     Reader::ReadPageScreenTemplate::Register(templates);
     Commerce::CountersTemplates::Register(templates);

@@ -14,6 +14,11 @@ namespace Orvane::Commerce::Testing {
 // version and the access type as analytics does.
 class EpisodeParametersDouble final : public Analytics::IContentParametersCollector {
 public:
+    void CollectContentParameters(const Protocol::ToonResource& toon,
+                                  std::vector<Analytics::EventParameter>& parameters) const override
+    {
+        parameters.emplace_back("toon_id", toon.id);
+    }
     void CollectContentParameters(const Protocol::EpisodeResource& episode,
                                   std::vector<Analytics::EventParameter>& parameters) const override
     {

@@ -24,6 +24,8 @@
 #include "src/discovery/MyLibraryCategoryTab.h"
 #include "src/discovery/MyLibraryTab.h"
 #include "src/discovery/home/HomeTab.h"
+#include "src/discovery/DiscoveryTemplateNodes.h"
+#include "src/discovery/IYouMayAlsoLike.h"
 #include "src/discovery/home/HomeTemplates.h"
 #include "src/discovery/toons/FiltersButton.h"
 #include "src/discovery/toons/MultipageScrollerContainer.h"
@@ -56,26 +58,9 @@ const Platform::Color Divider{0.88f, 0.88f, 0.91f, 1};
 // The profile button, registered with the sign-in views.
 constexpr std::string_view ProfileButtonTemplate = "Login/ProfileMenuButton";
 
-// A child between insets from the parent's edges: left, top, right, bottom.
-Platform::Node& Inset(Platform::Node& parent, const char* name, float left, float top, float right, float bottom)
-{
-    Platform::Node& node = parent.CreateChild(name);
-    node.Transform().FillParent();
-    node.Transform().SetOffsetMin({left, bottom});
-    node.Transform().SetOffsetMax({-right, -top});
-    return node;
-}
+constexpr auto& Inset = UI::InsetNode;
 
-Localization::TextLocalizer& Caption(Platform::Node& node, const char* key, float size, Platform::Color color,
-                                     Platform::HorizontalTextAlignment align)
-{
-    Platform::Text& text = UI::MiddleText(node, size, color, align);
-    auto& localizer = node.AddComponent<Localization::TextLocalizer>();
-    localizer.SetTextComponent(&text);
-    localizer.SetLocalizationKey(key);
-    localizer.SetAutoLocalize(true);
-    return localizer;
-}
+constexpr auto& Caption = UI::KeyLabel;
 
 // The i-th of `count` equal slots across the parent. The strips place their buttons by
 // fractions: a layout group would count a disabled tab's button or not depending on whether it
@@ -262,22 +247,8 @@ std::vector<TabSelectorButton*> SubTabStrip(Platform::Node& panel, const std::ve
     std::vector<TabSelectorButton*> buttons;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         Platform::Node& node = Slot(stripButtons, names[i], std::min(static_cast<int>(i), slots - 1), slots);
-        node.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
-        auto& button = node.AddComponent<TabSelectorButtonWithColorTransition>();
-        button.SetButton(&node.AddComponent<Platform::Button>());
-        Platform::Node& label = Inset(node, "Label", 0, 0, 0, 8);
-        Caption(label, keys[i], 34, Muted, Platform::HorizontalTextAlignment::Center);
-        Platform::Node& underline = node.CreateChild("Underline");
-        underline.Transform().SetAnchorMin({0.2f, 0});
-        underline.Transform().SetAnchorMax({0.8f, 0});
-        underline.Transform().SetPivot({0.5f, 0});
-        underline.Transform().SetOffsetMin({0, 0});
-        underline.Transform().SetOffsetMax({0, 6});
-        auto& underlineImage = underline.AddComponent<Platform::Image>();
         // The caption turns from grey to the accent with the selection, and the underline shows.
-        button.SetColors(Accent, Muted);
-        button.SetColorChangingElements({label.GetComponent<Platform::Text>()});
-        button.SetIcons(&underlineImage, nullptr);
+        auto& button = UnderlinedTabButton(node, keys[i], 34, Accent, Muted);
         buttons.push_back(&button);
     }
     return buttons;
@@ -532,11 +503,12 @@ void MainScreenTemplates::Register(Platform::TemplateRegistry& templates)
         root.AddComponent<Platform::RecyclingScrollerCellView>();
         // The recommendations strip closes every list, when the app has it.
         Platform::TemplateRegistry& shared = Platform::TemplateRegistry::Shared();
-        const bool strip = shared.Contains(std::string(HomeTemplates::YouMayAlsoLike));
-        root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(strip ? 48 + HomeTemplates::StripHeight : 48);
+        const bool strip = shared.Contains(std::string(IYouMayAlsoLike::TemplatePath));
+        root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(strip ? 48 + IYouMayAlsoLike::TemplateHeight
+                                                                              : 48);
         if (strip) {
-            Platform::Node& slot = UI::TopBandNode(root, "YouMayAlsoLike", 0, 0, 48, HomeTemplates::StripHeight);
-            shared.Instantiate(std::string(HomeTemplates::YouMayAlsoLike), &slot).Transform().FillParent();
+            Platform::Node& slot = UI::TopBandNode(root, "YouMayAlsoLike", 0, 0, 48, IYouMayAlsoLike::TemplateHeight);
+            shared.Instantiate(std::string(IYouMayAlsoLike::TemplatePath), &slot).Transform().FillParent();
         }
     });
     templates.Register(std::string(SortOptions), BuildSortOptions);

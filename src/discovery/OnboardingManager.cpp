@@ -8,6 +8,7 @@
 #include "src/core/time/ITimeManager.h"
 #include "src/core/util/DateExtensions.h"
 #include "src/discovery/OnboardingSaveData.h"
+#include "src/discovery/onboarding/OnboardingScreen.h"
 #include "src/engagement/IAnalyticsController.h"
 
 #include <algorithm>
@@ -103,7 +104,7 @@ Platform::Task<> OnboardingManager::LoadAsync(Platform::CancellationToken token)
     auto request = std::make_shared<Protocol::ListPublishedToonsRequest>();
     request->semanticIdFilter = semanticIds;
     request->typeFilter = Protocol::ToonTypeFlags::All;
-    request->includeFlags = Protocol::ToonIncludeFlags::Media | Protocol::ToonIncludeFlags::Tags;
+    request->includeFlags = IncludeFlags;
     request->perPage = static_cast<std::int32_t>(std::max<std::size_t>(semanticIds.size(), 1));
     request->showPopupOnFailure = false;
     Platform::Task<std::shared_ptr<Protocol::ListPublishedToonsResponse>> send = request->SendAsync(_client, token);
@@ -124,7 +125,18 @@ Platform::Task<> OnboardingManager::LoadAsync(Platform::CancellationToken token)
                 }
         }
         if (!found) {
-            Logging::Vessik::LogError("Unable to find the onboarding title " + semanticId, LogChannel);
+            std::string received;
+            if (response && response->data)
+                for (const std::shared_ptr<Protocol::ToonResource>& toon : *response->data) {
+                    if (!toon)
+                        continue;
+                    if (!received.empty())
+                        received += ", ";
+                    received += toon->semanticId;
+                }
+            Logging::Vessik::LogError("Requested toon with semantic id " + semanticId +
+                                          " is missing from a backend response. Toons in response: [" + received + "]",
+                                      LogChannel);
             co_return;
         }
         toons.push_back(std::move(found));
@@ -174,10 +186,14 @@ void OnboardingManager::Complete(const std::string& analyticsScreenId, Onboardin
              Analytics::EventParameter(OnboardingResultParameter, std::string(ResultName(result)))});
 }
 
-void OnboardingManager::StartOnboarding(BaseScreen&)
+void OnboardingManager::StartOnboarding(BaseScreen& onboardingScreen)
 {
-    // The onboarding screens come with the catalogue; until then no onboarding screen exists
-    // for the launch routing to hand over.
+    auto* screen = dynamic_cast<OnboardingScreen*>(&onboardingScreen);
+    if (!screen || !_config) {
+        Logging::Vessik::LogError("Unable to start the onboarding: no onboarding screen or configuration", LogChannel);
+        return;
+    }
+    screen->Setup(_toons, *_config);
 }
 
 } // namespace Orvane::Onboarding

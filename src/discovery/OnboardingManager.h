@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/core/startup/AsyncInitializationServiceBase.h"
+#include "src/backend/records/ToonIncludeFlags.h"
 #include "src/discovery/IOnboardingManager.h"
 
 #include <memory>
@@ -39,6 +40,9 @@ class OnboardingManager final : public AsyncInitializationServiceBase, public IO
 public:
     static constexpr std::string_view LogChannel = "OnboardingManager";
     static constexpr std::string_view ConfigKey = "onboarding_config_v3";
+    // The cards open the first episode, so the episodes come with the titles.
+    static constexpr Protocol::ToonIncludeFlags IncludeFlags =
+        Protocol::ToonIncludeFlags::Media | Protocol::ToonIncludeFlags::Episodes | Protocol::ToonIncludeFlags::Tags;
 
     OnboardingManager(Config::GameBalanceController& gameBalanceController, Protocol::IGameClient& client,
                       StorageSystem::IStorage& localStorage, ITimeManager& timeManager,

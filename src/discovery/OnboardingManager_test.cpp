@@ -5,6 +5,7 @@
 #include "src/backend/requests/FakeGameClient_testsupport.h"
 #include "src/core/config/ConfigServices_testsupport.h"
 #include "src/core/config/records/OnboardingConfig.h"
+#include "src/core/logging/ErrorLines_testsupport.h"
 #include "src/core/storage/LocalStorage.h"
 #include "src/core/time/ITimeManager.h"
 #include "src/core/util/DateExtensions.h"
@@ -89,6 +90,8 @@ TEST_F(OnboardingManagerTest, LoadsTheConfiguredTitlesInOneRequest)
     Build(true, {"wild-storm", "paper-oath-show"});
     ASSERT_EQ(client.calls.size(), 1u);
     EXPECT_NE(client.calls[0].url.find("semantic_id"), std::string::npos) << client.calls[0].url;
+    // The cards start the first episode: the episodes come with the titles.
+    EXPECT_NE(client.calls[0].url.find("include=media,episodes,tags&"), std::string::npos) << client.calls[0].url;
     EXPECT_FALSE(start.IsCompleted());
     // The back end answers in its own order; the configuration's order is kept.
     client.Answer(0, 200, Titles({"paper-oath-show", "wild-storm"}));
@@ -99,6 +102,19 @@ TEST_F(OnboardingManagerTest, LoadsTheConfiguredTitlesInOneRequest)
     EXPECT_TRUE(manager->ShouldLaunchOnboarding());
     ASSERT_EQ(manager->Toons().size(), 2u);
     EXPECT_EQ(manager->Toons()[0]->semanticId, "wild-storm");
+}
+
+TEST_F(OnboardingManagerTest, AMissingTitleIsNamedWithTheTitlesThatCameBack)
+{
+    Testing::ErrorLines errors;
+    Build(true, {"wild-storm", "paper-oath-show", "golden-diner-audio"});
+    ASSERT_EQ(client.calls.size(), 1u);
+    client.Answer(0, 200, Titles({"golden-diner-audio", "wild-storm"}));
+    services->loop.RunFrames(2);
+    EXPECT_FALSE(manager->IsLoaded());
+    EXPECT_EQ(errors.On(std::string(OnboardingManager::LogChannel)),
+              std::vector<std::string>{"Requested toon with semantic id paper-oath-show is missing from a backend "
+                                       "response. Toons in response: [golden-diner-audio, wild-storm]"});
 }
 
 TEST_F(OnboardingManagerTest, AMissingTitleOrAFailedRequestNeverFailsTheStart)

@@ -4,6 +4,12 @@
 
 namespace Orvane::Analytics {
 
+void ContentParametersCollector::CollectContentParameters(const Protocol::ToonResource& toon,
+                                                          std::vector<EventParameter>& parameters) const
+{
+    ContentEpisodeParameters::CollectContentParameters(toon, parameters);
+}
+
 void ContentParametersCollector::CollectContentParameters(const Protocol::EpisodeResource& episode,
                                                           std::vector<EventParameter>& parameters) const
 {

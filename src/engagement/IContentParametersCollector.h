@@ -7,6 +7,7 @@
 namespace Orvane::Protocol {
 struct EpisodeResource;
 struct EpisodeAccessData;
+struct ToonResource;
 } // namespace Orvane::Protocol
 
 namespace Orvane::Analytics {
@@ -16,6 +17,9 @@ namespace Orvane::Analytics {
 class IContentParametersCollector {
 public:
     virtual ~IContentParametersCollector() = default;
+    // The title's own parameters, as a title pick reports them.
+    virtual void CollectContentParameters(const Protocol::ToonResource& toon,
+                                          std::vector<EventParameter>& parameters) const = 0;
     // The title's parameters with the episode's semantic id and release time, then
     // "episode_id" and "episode_number".
     virtual void CollectContentParameters(const Protocol::EpisodeResource& episode,

@@ -6,9 +6,14 @@
 
 namespace Orvane::E2e {
 
+namespace {
+constexpr const char* OnboardingConfigKey = "onboarding_config_v3";
+} // namespace
+
 BackEnd::BackEnd() : _server(std::make_unique<Quillora::DevServer::DevServer>(Quillora::DevServer::DevServerOptions{}))
 {
     _server->Start();
+    SetRemoteConfig(nlohmann::json::object());
 }
 
 BackEnd::~BackEnd()
@@ -76,7 +81,21 @@ void BackEnd::SettleStoreOrder(const std::string& orderId, const std::string& st
 
 void BackEnd::SetRemoteConfig(const nlohmann::json& values) const
 {
-    Call("PUT", "/_control/remote-config", values.dump());
+    _remoteConfig = values;
+    nlohmann::json served = values;
+    // A fresh data folder would open on the onboarding: tests start past it unless they offer it.
+    if (!_onboardingOffered && !served.contains(OnboardingConfigKey))
+        served[OnboardingConfigKey] = nlohmann::json{
+            {"version", {{"major", 99}, {"minor", 0}, {"patch", 0}}},
+            {"isOnboardingEnabled",
+             false}}.dump();
+    Call("PUT", "/_control/remote-config", served.dump());
+}
+
+void BackEnd::OfferOnboarding()
+{
+    _onboardingOffered = true;
+    SetRemoteConfig(_remoteConfig);
 }
 
 void BackEnd::SetEpisodesPageSize(int perPage) const

@@ -35,8 +35,11 @@ public:
     // Lets the requests a "hold" fault keeps waiting go on.
     void ReleaseHeld() const;
     void SetLocalization(const nlohmann::json& document) const;
-    // The remote-configuration values served from now on: key -> record as JSON text.
+    // The remote-configuration values served from now on: key -> record as JSON text. Unless
+    // the values or OfferOnboarding say otherwise, they turn the first-run onboarding off.
     void SetRemoteConfig(const nlohmann::json& values) const;
+    // From now on the app's own onboarding configuration holds, as on a real first start.
+    void OfferOnboarding();
     // The conversion data the attribution stand-in fetches from now on.
     void SetAttributionConversion(const nlohmann::json& data) const;
     void AddBalances(int accountId, int coins, int adPassTokens) const;
@@ -67,6 +70,8 @@ private:
                      const std::string& bearerToken = {}, int expectedStatus = 0) const;
 
     std::unique_ptr<Quillora::DevServer::DevServer> _server;
+    mutable nlohmann::json _remoteConfig = nlohmann::json::object();
+    bool _onboardingOffered = false;
 };
 
 } // namespace Orvane::E2e

@@ -2,6 +2,8 @@
 
 #include "platform/device/TempFolder_testsupport.h"
 #include "platform/net/HttpClient.h"
+#include "platform/window/FramePresenter.h"
+#include "platform/window/ReferencePicture_testsupport.h"
 #include "src/backend/client/Client.h"
 #include "src/backend/identity/AuthService.h"
 #include "src/backend/identity/UserProfile.h"
@@ -87,12 +89,8 @@ protected:
         return run->WaitUntil([&] {
             auto* main = run->Managers()->Resolve<ScreenManager>().FindScreen<Discovery::MainScreen>();
             auto* home = main ? dynamic_cast<Discovery::HomeTab*>(main->HomeTab()) : nullptr;
-            if (!home || home->Category(Discovery::HomeTab::Tab::All)->CreatedViews().empty())
-                return false;
-            for (auto* image : main->GetNode().GetComponentsInChildren<UI::LoadableImage>())
-                if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
-                    return false;
-            return true;
+            return home && !home->Category(Discovery::HomeTab::Tab::All)->CreatedViews().empty() &&
+                   EveryShownPictureLoaded();
         });
     }
 
@@ -132,6 +130,25 @@ protected:
         ASSERT_GE(backEnd.RequestsTo("GET", BarrierPath).size(), before + 1);
     }
     static constexpr const char* BarrierPath = "/api/v1/system/ping";
+
+    // Every shown picture with an address has arrived.
+    bool EveryShownPictureLoaded() const
+    {
+        for (const auto& root : run->scene.Roots())
+            for (auto* image : root->GetComponentsInChildren<UI::LoadableImage>())
+                if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
+                    return false;
+        return true;
+    }
+
+    // The presenter's next frame against the reference picture of the label beside the tests.
+    static void ExpectFrameMatches(Platform::FramePresenter& presenter, const std::string& label)
+    {
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
+        Platform::Testing::ExpectFrameMatchesReference(
+            frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/" + label + "_reference.png", label);
+    }
 
     // The "event" lines of a JSON-lines file an SDK stand-in writes.
     static std::vector<nlohmann::json> EventLines(const std::filesystem::path& file)

@@ -8,6 +8,7 @@
 #include "src/discovery/home/HomeTab.h"
 #include "src/discovery/home/HomeTabCategoryTab.h"
 #include "src/discovery/home/SpotlightScreen.h"
+#include "src/discovery/onboarding/OnboardingScreen.h"
 #include "src/commerce/PassManager.h"
 #include "src/community/AllBotsScreen.h"
 #include "src/community/ILoginController.h"
@@ -240,6 +241,12 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     auto* spotlightScreen = Screens().CreateScreen<Discovery::SpotlightScreen>();
     ASSERT_NE(spotlightScreen, nullptr);
     spotlightScreen->SetBlockData(spotlight);
+    SettleAndUnwind();
+    auto* onboardingScreen = Screens().CreateScreen<Onboarding::OnboardingScreen>();
+    ASSERT_NE(onboardingScreen, nullptr);
+    Onboarding::OnboardingConfig onboarding;
+    onboarding.toonSelectionConfigs = {{toon->semanticId, "genre_action", "#FF6B4A"}};
+    onboardingScreen->Setup({toon}, onboarding);
     SettleAndUnwind();
     main->SelectTab(Discovery::MainScreen::Tab::MyLibrary, false);
 

@@ -6,6 +6,7 @@
 #include "platform/window/FramePresenter.h"
 #include "platform/window/ReferencePicture_testsupport.h"
 #include "src/discovery/MainScreen.h"
+#include "src/discovery/home/HomeSimpleBlocks.h"
 #include "src/discovery/home/HomeTab.h"
 #include "src/discovery/home/HomeTabBlocks.h"
 #include "src/discovery/home/HomeTabCards.h"
@@ -77,6 +78,10 @@ protected:
             for (auto* image : screen.GetComponentsInChildren<UI::LoadableImage>())
                 if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
                     return false;
+            // The reading strip shows or hides with its answer.
+            for (auto* strip : screen.GetComponentsInChildren<Discovery::HomeTabContinueReading>(true))
+                if (strip->IsLoading())
+                    return false;
             return true;
         }));
         // The top carousels turn on their own: at rest on their first title for the picture.
@@ -88,10 +93,7 @@ protected:
                 carousel->CompleteAnimationInstantly();
             }
         run->Settle();
-        int w = 0, h = 0;
-        const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
-        Platform::Testing::ExpectFrameMatchesReference(
-            frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/" + label + "_reference.png", label);
+        ExpectFrameMatches(*presenter, label);
     }
 
     std::unique_ptr<Platform::SdlRenderer> renderer;
@@ -112,8 +114,9 @@ TEST_F(HomeFeedTest, TheFeedsTheirCardsAndTheSpotlightScreen)
     std::vector<std::string> shown;
     for (const auto& [slug, view] : Feed(HomeTab::Tab::All).CreatedViews())
         shown.push_back(slug);
-    EXPECT_EQ(shown, (std::vector<std::string>{"editors_choice_comics", "editors_choice_novels",
-                                               "editors_choice_v2_shows", "ranking_top", "genres"}))
+    EXPECT_EQ(shown, (std::vector<std::string>{"continue_reading", "editors_choice_comics", "banners_carousel",
+                                               "editors_choice_novels", "editors_choice_v2_shows", "ranking_top",
+                                               "genres", "info_banner", "go_web"}))
         << "the carousel is on top, offers have no view";
     ExpectPicture(Main()->GetNode(), "HomeAllFeedPicture");
 
@@ -159,7 +162,11 @@ TEST_F(HomeFeedTest, AnEmptyAnswerLeavesAnEmptyFeed)
     Open();
     auto* carousel = Feed(HomeTab::Tab::All).GetParts().carousel;
     ASSERT_TRUE(run->WaitUntil([&] { return carousel->Items().empty(); }));
-    EXPECT_TRUE(Feed(HomeTab::Tab::All).CreatedViews().empty());
+    // Only the simple blocks, which need no server block.
+    std::vector<std::string> shown;
+    for (const auto& [slug, view] : Feed(HomeTab::Tab::All).CreatedViews())
+        shown.push_back(slug);
+    EXPECT_EQ(shown, (std::vector<std::string>{"continue_reading", "banners_carousel", "info_banner", "go_web"}));
     ExpectPicture(Main()->GetNode(), "HomeEmptyFeedPicture");
 }
 

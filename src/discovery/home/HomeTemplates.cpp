@@ -20,7 +20,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "src/core/localization/TextLocalizer.h"
+#include "src/discovery/DiscoveryTemplateNodes.h"
+#include "src/discovery/IYouMayAlsoLike.h"
 #include "src/discovery/MainScreenTemplates.h"
+#include "src/discovery/home/BannersCarousel.h"
+#include "src/discovery/home/HomeSimpleBlocks.h"
 #include "src/discovery/home/HomeTab.h"
 #include "src/discovery/home/HomeTabBlocks.h"
 #include "src/discovery/home/HomeTabCards.h"
@@ -32,6 +36,7 @@
 #include "src/screens/tabs/TabSelector.h"
 #include "src/screens/tabs/TabSelectorButtonWithColorTransition.h"
 #include "src/series/cards/CardTemplates.h"
+#include "src/series/cards/ToonCard.h"
 #include "src/series/cards/ToonCardTemplates.h"
 #include "src/series/cards/VideoPreviewSlot.h"
 #include "src/series/likes/LikesFavoritesCounter.h"
@@ -42,9 +47,11 @@
 #include "src/ui/buttons/MultiGraphicsButton.h"
 #include "src/ui/carousel/InfiniteCarousel.h"
 #include "src/ui/carousel/InfiniteCarouselAutoScroller.h"
+#include "src/ui/carousel/InfiniteCarouselPanel.h"
 #include "src/ui/helpers/AppIcons.h"
 #include "src/ui/helpers/IconsSettings.h"
 #include "src/ui/helpers/TemplateNodes.h"
+#include "src/ui/helpers/UrlButton.h"
 
 namespace Orvane::Discovery {
 
@@ -64,18 +71,10 @@ constexpr float BlockHeaderHeight = 88;
 
 Platform::Node& Fill(Platform::Node& parent, const char* name)
 {
-    Platform::Node& node = parent.CreateChild(name);
-    node.Transform().FillParent();
-    return node;
+    return UI::InsetNode(parent, name, 0, 0, 0, 0);
 }
 
-Localization::TextLocalizer& HomeCaption(Platform::Node& node, const char* key, float size, Platform::Color color,
-                                         Platform::HorizontalTextAlignment align)
-{
-    Localization::TextLocalizer& localizer = UI::MiddleLabel(node, size, color, align);
-    localizer.SetLocalizationKey(key);
-    return localizer;
-}
+constexpr auto& HomeCaption = UI::KeyLabel;
 
 // A masked picture area whose picture fades in once loaded.
 UI::LoadableImage& HomeCover(Platform::Node& area)
@@ -447,6 +446,89 @@ void BuildYouMayAlsoLike(Platform::Node& root)
     root.AddComponent<YouMayAlsoLike>().SetParts(&content, std::string(H::TitleCard));
 }
 
+void BuildContinueReadingCard(Platform::Node& root)
+{
+    CardRoot(root, "ContinueReadingCard", 300, 520);
+    Series::ToonCard<Protocol::LibraryToonResource>::Parts parts;
+    parts.coverType = Protocol::CoverType::Vertical;
+    parts.loadableImage = &HomeCover(UI::TopLeftNode(root, "Cover", 0, 0, 300, 420));
+    parts.button = &root.AddComponent<UI::MultiGraphicsButton>();
+    parts.name = &UI::MiddleText(UI::TopBandNode(root, "Name", 12, 12, 428, 48), 32, HomeInk);
+    parts.tag0 = &UI::MiddleText(UI::TopLeftNode(root, "Tag0", 12, 476, 280, 36), 26, HomeMuted);
+    root.AddComponent<Series::ToonCard<Protocol::LibraryToonResource>>().SetParts(parts);
+}
+
+void BuildContinueReading(Platform::Node& root)
+{
+    constexpr float ListHeight = 520;
+    root.SetName("ContinueReadingBlock");
+    root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(BlockHeaderHeight + ListHeight + 24);
+    HomeCaption(UI::TopBandNode(root, "Header", HomeMargin, 240, 0, BlockHeaderHeight), "home_continue_reading", 44,
+                HomeInk, Platform::HorizontalTextAlignment::Left);
+    Platform::Node& seeAll = UI::TopLeftNode(root, "SeeAll", 1080 - 220, 12, 200, 64);
+    seeAll.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
+    HomeCaption(seeAll, "home_see_all", 32, HomeAccent, Platform::HorizontalTextAlignment::Right);
+    HomeTabContinueReading::Parts parts;
+    parts.seeAllButton = &seeAll.AddComponent<Platform::Button>();
+    parts.listContent = &HorizontalList(root, BlockHeaderHeight, ListHeight, 24);
+    parts.cardTemplate = std::string(H::ContinueReadingCard);
+    root.AddComponent<HomeTabContinueReading>().SetParts(std::move(parts));
+}
+
+// A wide accent button that opens the web version; hidden while it has no address.
+void BuildGoWeb(Platform::Node& root, float height)
+{
+    root.SetName("GoWebBlock");
+    Platform::Node& face = UI::TopBandNode(root, "Button", HomeMargin, HomeMargin, 16, height - 32);
+    face.AddComponent<Platform::Image>().SetColor(HomeAccent);
+    HomeCaption(face, "home_web_version", 38, HomeBar, Platform::HorizontalTextAlignment::Center);
+    auto& url = root.AddComponent<UI::UrlButton>();
+    url.SetButton(&face.AddComponent<Platform::Button>());
+    root.AddComponent<HomeTabGoWebBlockComponent>().SetUrlButton(&url);
+}
+
+void BuildInfoBanner(Platform::Node& root, float height)
+{
+    root.SetName("InfoBannerBlock");
+    Platform::Node& face = UI::TopBandNode(root, "Banner", HomeMargin, HomeMargin, 12, height - 24);
+    face.AddComponent<Platform::Image>().SetColor(Platform::Color(0.9f, 0.88f, 1, 1));
+    UI::AppIcons::AddIcon(face, UI::AppIcons::Logo, HomeAccent, 96, {0, 0.5f}, {80, 0});
+    Platform::Node& text = UI::TopBandNode(face, "Text", 160, 24, 0, height - 24);
+    HomeCaption(text, "home_info_banner", 38, HomeInk, Platform::HorizontalTextAlignment::Left);
+    HomeTabInfoBanner::Parts parts;
+    parts.button = &face.AddComponent<Platform::Button>();
+    parts.infoHeaderKey = "home_info_header";
+    parts.infoDescriptionKey = "home_info_description";
+    parts.analyticsScreenId = std::string(H::InfoPopupScreenId);
+    root.AddComponent<HomeTabInfoBanner>().SetParts(std::move(parts));
+}
+
+// A banner panel of the carousel around one of the simple views.
+template <class TBuild>
+void BuildBannerPanel(Platform::Node& root, TBuild build)
+{
+    constexpr float PanelHeight = 220;
+    root.Transform().SetSizeDelta({1080, PanelHeight});
+    build(root, PanelHeight);
+    root.AddComponent<UI::InfiniteCarouselPanel>();
+}
+
+void BuildBannersCarousel(Platform::Node& root)
+{
+    root.SetName("BannersCarouselBlock");
+    root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(220);
+    Platform::Node& strip = Fill(root, "Carousel");
+    strip.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0));
+    auto& carousel = strip.AddComponent<UI::InfiniteCarousel>();
+    carousel.SetPanelWidth(1080);
+    carousel.SetHorizontalSpacing(0);
+    BannersCarousel::Parts parts;
+    parts.carousel = &carousel;
+    parts.settings.templatesData = {{"info", std::string(H::InfoBannerPanel)},
+                                    {"web_version", std::string(H::GoWebBannerPanel)}};
+    root.AddComponent<BannersCarousel>().SetParts(std::move(parts));
+}
+
 } // namespace
 
 HomeTabBlocksSettings HomeTemplates::BlocksSettings()
@@ -464,6 +546,12 @@ HomeTabBlocksSettings HomeTemplates::BlocksSettings()
         {"spotlight", std::string(Spotlight)},
         {"ranking", std::string(Ranking)},
         {"genres", std::string(Genres)},
+    };
+    settings.simpleTemplatesData = {
+        {"continue_reading", std::string(ContinueReading)},
+        {"go_web", std::string(GoWeb)},
+        {"info_banner", std::string(InfoBanner)},
+        {"banners_carousel", std::string(BannersCarousel)},
     };
     return settings;
 }
@@ -483,22 +571,7 @@ HomeTab& HomeTemplates::BuildHomePanel(Platform::Node& panel, float top)
         node.Transform().SetAnchorMax({width * static_cast<float>(i + 1), 1});
         node.Transform().SetOffsetMin({0, 0});
         node.Transform().SetOffsetMax({0, 0});
-        node.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
-        auto& button = node.AddComponent<TabSelectorButtonWithColorTransition>();
-        button.SetButton(&node.AddComponent<Platform::Button>());
-        Platform::Node& label = Fill(node, "Label");
-        label.Transform().SetOffsetMin({0, 8});
-        HomeCaption(label, keys[i], 32, HomeMuted, Platform::HorizontalTextAlignment::Center);
-        Platform::Node& underline = node.CreateChild("Underline");
-        underline.Transform().SetAnchorMin({0.2f, 0});
-        underline.Transform().SetAnchorMax({0.8f, 0});
-        underline.Transform().SetPivot({0.5f, 0});
-        underline.Transform().SetOffsetMin({0, 0});
-        underline.Transform().SetOffsetMax({0, 6});
-        auto& underlineImage = underline.AddComponent<Platform::Image>();
-        button.SetColors(HomeAccent, HomeMuted);
-        button.SetColorChangingElements({label.GetComponent<Platform::Text>()});
-        button.SetIcons(&underlineImage, nullptr);
+        auto& button = UnderlinedTabButton(node, keys[i], 32, HomeAccent, HomeMuted);
         buttons.push_back(&button);
     }
     Platform::Node& feeds = Fill(panel, "Feeds");
@@ -560,7 +633,21 @@ void HomeTemplates::Register(Platform::TemplateRegistry& templates)
     templates.Register(std::string(RankingCard), BuildRankingCard);
     templates.Register(std::string(GenreCard), BuildGenreCard);
     templates.Register(std::string(SpotlightScreen::TemplatePath), BuildSpotlightScreen);
-    templates.Register(std::string(YouMayAlsoLike), BuildYouMayAlsoLike);
+    templates.Register(std::string(IYouMayAlsoLike::TemplatePath), BuildYouMayAlsoLike);
+    templates.Register(std::string(ContinueReadingCard), BuildContinueReadingCard);
+    templates.Register(std::string(ContinueReading), BuildContinueReading);
+    templates.Register(std::string(GoWeb), [](Platform::Node& root) {
+        root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(140);
+        BuildGoWeb(root, 140);
+    });
+    templates.Register(std::string(InfoBanner), [](Platform::Node& root) {
+        root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(200);
+        BuildInfoBanner(root, 200);
+    });
+    templates.Register(std::string(BannersCarousel), BuildBannersCarousel);
+    templates.Register(std::string(InfoBannerPanel),
+                       [](Platform::Node& root) { BuildBannerPanel(root, BuildInfoBanner); });
+    templates.Register(std::string(GoWebBannerPanel), [](Platform::Node& root) { BuildBannerPanel(root, BuildGoWeb); });
 }
 
 } // namespace Orvane::Discovery

@@ -30,13 +30,19 @@ struct HomeTemplates {
     static constexpr std::string_view RankingCard = "Home/Cards/Ranking";
     static constexpr std::string_view TitleCard = "Home/Cards/Title";
     static constexpr std::string_view GenreCard = "Home/Cards/Genre";
-    static constexpr std::string_view YouMayAlsoLike = "Discovery/YouMayAlsoLike";
+    // The simple blocks, by the template id the configuration gives their slugs.
+    static constexpr std::string_view ContinueReading = "Home/Simple/ContinueReading";
+    static constexpr std::string_view GoWeb = "Home/Simple/GoWeb";
+    static constexpr std::string_view InfoBanner = "Home/Simple/InfoBanner";
+    static constexpr std::string_view BannersCarousel = "Home/Simple/BannersCarousel";
+    static constexpr std::string_view ContinueReadingCard = "Home/Cards/ContinueReading";
+    static constexpr std::string_view InfoBannerPanel = "Home/Banners/Info";
+    static constexpr std::string_view GoWebBannerPanel = "Home/Banners/GoWeb";
+    static constexpr std::string_view InfoPopupScreenId = "home_info_popup";
 
     // Canvas units.
     static constexpr float CategoryStripHeight = 110;
     static constexpr float CarouselHeight = 640;
-    // The recommendations strip: its header and its row of title cards.
-    static constexpr float StripHeight = 600;
 
     static void Register(Platform::TemplateRegistry& templates);
     // The server block templates by template id.

@@ -59,22 +59,12 @@ const Platform::Color CoverFill{0.86f, 0.87f, 0.9f, 1};
 const Platform::Color Shade{0, 0, 0, 0.55f};
 const Platform::Color Clear{1, 1, 1, 0};
 
-Platform::Node& Filled(Platform::Node& parent, const char* name, float left, float top, float right, float bottom)
-{
-    Platform::Node& node = parent.CreateChild(name);
-    node.Transform().FillParent();
-    node.Transform().SetOffsetMin({left, bottom});
-    node.Transform().SetOffsetMax({-right, -top});
-    return node;
-}
+constexpr auto& Filled = UI::InsetNode;
 
 Localization::TextLocalizer& Label(Platform::Node& node, const char* key, float size, Platform::Color color,
                                    Platform::HorizontalTextAlignment align = Platform::HorizontalTextAlignment::Left)
 {
-    Localization::TextLocalizer& localizer = UI::MiddleLabel(node, size, color, align);
-    localizer.SetLocalizationKey(key);
-    localizer.SetAutoLocalize(true);
-    return localizer;
+    return UI::KeyLabel(node, key, size, color, align);
 }
 
 // A vertical scroll view over a top-anchored content.

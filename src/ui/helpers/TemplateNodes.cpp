@@ -21,6 +21,15 @@ Platform::Node& TopLeftNode(Platform::Node& parent, const char* name, float left
     return node;
 }
 
+Platform::Node& InsetNode(Platform::Node& parent, const char* name, float left, float top, float right, float bottom)
+{
+    Platform::Node& node = parent.CreateChild(name);
+    node.Transform().FillParent();
+    node.Transform().SetOffsetMin({left, bottom});
+    node.Transform().SetOffsetMax({-right, -top});
+    return node;
+}
+
 Platform::Node& TopBandNode(Platform::Node& parent, const char* name, float left, float right, float top, float height)
 {
     Platform::Node& node = parent.CreateChild(name);
@@ -85,6 +94,14 @@ Localization::TextLocalizer& MiddleLabel(Platform::Node& node, float size, Platf
 {
     auto& localizer = node.AddComponent<Localization::TextLocalizer>();
     localizer.SetTextComponent(&MiddleText(node, size, color, align));
+    return localizer;
+}
+
+Localization::TextLocalizer& KeyLabel(Platform::Node& node, const char* key, float size, Platform::Color color,
+                                      Platform::HorizontalTextAlignment align)
+{
+    Localization::TextLocalizer& localizer = MiddleLabel(node, size, color, align);
+    localizer.SetLocalizationKey(key);
     return localizer;
 }
 

@@ -24,6 +24,9 @@ Platform::Node& TopLeftNode(Platform::Node& parent, const char* name, float left
 // A child spanning the parent's width between insets, `top` down from its top edge.
 Platform::Node& TopBandNode(Platform::Node& parent, const char* name, float left, float right, float top, float height);
 
+// A child between insets from the parent's edges: left, top, right, bottom.
+Platform::Node& InsetNode(Platform::Node& parent, const char* name, float left, float top, float right, float bottom);
+
 // A plain colour that lets taps through.
 Platform::Image& ColorFill(Platform::Node& node, Platform::Color color);
 
@@ -43,5 +46,10 @@ Platform::Text& MiddleText(Platform::Node& node, float size, Platform::Color col
 Localization::TextLocalizer&
 MiddleLabel(Platform::Node& node, float size, Platform::Color color,
             Platform::HorizontalTextAlignment align = Platform::HorizontalTextAlignment::Left);
+
+// `MiddleLabel` showing the text of a localization key.
+Localization::TextLocalizer&
+KeyLabel(Platform::Node& node, const char* key, float size, Platform::Color color,
+         Platform::HorizontalTextAlignment align = Platform::HorizontalTextAlignment::Left);
 
 } // namespace Orvane::UI
