@@ -542,13 +542,15 @@ void AudioPlayerScreen::SendProgressUpdateEvent(int episodeId, float seconds)
             episode = candidate;
     if (!episode)
         return;
-    episode->toon = _toonResource;
+    // A copy carries the title: the title's own record pointing back to it would never be freed.
+    Protocol::EpisodeResource withToon = *episode;
+    withToon.toon = _toonResource;
     const auto length = static_cast<float>(_audioClip->Length());
     const float progress = length > 0 ? std::clamp(seconds / length, 0.0f, 1.0f) : 0.0f;
     std::vector<Analytics::EventParameter> parameters;
     parameters.emplace_back(ProgressParameter, progress);
     parameters.emplace_back(ReadingTimeParameter, _timeSinceStartForAnalytics);
-    _progressAnalytics->SendProgressUpdateEvent(*episode, parameters);
+    _progressAnalytics->SendProgressUpdateEvent(withToon, parameters);
 }
 
 void AudioPlayerScreen::OnBotOpened()
