@@ -14,6 +14,8 @@
 #include "src/media/audio/AudioPlaybackSlider.h"
 #include "src/media/audio/AudioPlaybackSpeedTemplates.h"
 #include "src/media/audio/AudioPlayerScreen.h"
+#include "src/ui/BlurredFromLoadableImage.h"
+#include "src/ui/BlurredSpritesManager.h"
 #include "src/ui/LoadableImage.h"
 #include "src/ui/helpers/AppIcons.h"
 #include "src/ui/helpers/TemplateNodes.h"
@@ -28,6 +30,7 @@ const Platform::Color Muted{0.72f, 0.72f, 0.78f, 1.0f};
 const Platform::Color Track{1.0f, 1.0f, 1.0f, 0.25f};
 const Platform::Color Accent{0.42f, 0.27f, 0.93f, 1.0f};
 const Platform::Color Loading{1.0f, 1.0f, 1.0f, 0.45f};
+const Platform::Color Dim{0.0f, 0.0f, 0.0f, 0.45f};
 const Platform::Color Clear{0.0f, 0.0f, 0.0f, 0.0f};
 
 constexpr float CanvasWidth = 1080;
@@ -76,8 +79,17 @@ void Build(Platform::Node& root)
     Platform::Node& blurred = root.CreateChild("BlurredCover");
     blurred.Transform().FillParent();
     auto& blurredImage = blurred.AddComponent<Platform::Image>();
-    blurredImage.SetColor(Platform::Color(1, 1, 1, 0.25f));
     blurredImage.SetRaycastTarget(false);
+    auto& blurredGroup = blurred.AddComponent<Platform::CanvasGroup>();
+    blurredGroup.SetAlpha(0);
+    blurredGroup.SetBlocksRaycasts(false);
+    auto& blur = blurred.AddComponent<UI::BlurredFromLoadableImage>();
+    blur.SetImage(&blurredImage);
+    blur.SetCanvasGroup(&blurredGroup, 0.3f);
+    blur.SetBlurByConfig(std::string(UI::BlurConfigIds::AudioPlayer));
+    Platform::Node& dim = root.CreateChild("Dim");
+    dim.Transform().FillParent();
+    UI::ColorFill(dim, Dim);
 
     Platform::Node& header = UI::TopBandNode(root, "Header", 0, 0, 40, 140);
     parts.closeButton = &IconButton(header, "CloseButton", 24, 10, 120, UI::AppIcons::Close);
@@ -94,7 +106,9 @@ void Build(Platform::Node& root)
     loadable.SetImage(&coverImage);
     loadable.SetChangeAlphaAfterLoad(true);
     loadable.SetFade(1.0f, 0.2f);
+    loadable.SetIsSetNativeSize(false);
     parts.cover = &loadable;
+    blur.Follow(loadable);
 
     Platform::Node& badge = UI::TopLeftNode(cover, "PassBadge", 24, 24, 300, 80);
     UI::ColorFill(badge, Accent);
