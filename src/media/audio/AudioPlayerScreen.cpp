@@ -18,13 +18,18 @@
 #include "platform/ui/Text.h"
 #include "src/backend/records/ToonFieldsFlags.h"
 #include "src/backend/records/ToonIncludeFlags.h"
+#include "src/backend/records/EpisodeIncludeFlags.h"
 #include "src/backend/resources/CoverType.h"
+#include "src/backend/resources/EpisodeResourceExtensions.h"
 #include "src/backend/resources/MediaResourceExtensions.h"
 #include "src/backend/resources/ToonResourceExtensions.h"
 #include "src/backend/requests/catalogue/GetAudioRequest.h"
+#include "src/backend/requests/catalogue/GetEpisodeByIdRequest.h"
 #include "src/backend/requests/catalogue/GetToonByIdRequest.h"
 #include "src/backend/requests/catalogue/UpdateProgressRequestV2.h"
+#include "src/commerce/IAutoUnlockService.h"
 #include "src/commerce/IToonsAccessManager.h"
+#include "src/commerce/IUnlockStripPopup.h"
 #include "src/community/IBotPanelView.h"
 #include "src/core/logging/Vessik.h"
 #include "src/core/startup/ApplicationFocusDispatcher.h"
@@ -39,6 +44,7 @@
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/screens/IScreenManager.h"
 #include "src/screens/network/NetworkErrorsScreenManager.h"
+#include "src/series/labels/TimeLeftLabel.h"
 #include "src/ui/LoadableImage.h"
 
 namespace Orvane::Media {
@@ -79,6 +85,7 @@ void AudioPlayerScreen::Inject(Platform::Container& container)
     _localizationManager = container.TryResolve<Localization::ILocalizationManager>();
     _accountSpecificStorage = container.TryResolve<StorageSystem::AccountSpecificStorage>();
     _toonsAccessManager = container.TryResolve<Commerce::IToonsAccessManager>();
+    _autoUnlockService = container.TryResolve<Commerce::IAutoUnlockService>();
     _networkErrorsScreenManager = container.TryResolve<Network::NetworkErrorsScreenManager>();
     _readingProgressService = container.TryResolve<Reader::ToonReadingProgressService>();
     _readPageScreenManager = container.TryResolve<Reader::IReadPageScreenManager>();
@@ -203,6 +210,7 @@ void AudioPlayerScreen::SetEpisode(int toonId, int episodeId)
     _audioAnswers = _audioRequestWrapper->OnResponseOrNull().Subscribe(
         [this](const std::shared_ptr<Protocol::GetAudioResponse>& r) { OnAudioUpdated(r); });
 
+    UpdatePassBadge();
     _completeDateSent = false;
     _timeSinceStartForAnalytics = 0;
 }
@@ -407,7 +415,7 @@ Platform::Task<> AudioPlayerScreen::OnPreviousTrackClick()
         co_return;
     }
     co_await OpenOrTryToUnlock(this, _lifetime.Token(), _toonId,
-                               (*_toonResource->episodes)[static_cast<std::size_t>(index - 1)]->id);
+                               (*_toonResource->episodes)[static_cast<std::size_t>(index) - 1]->id);
 }
 
 Platform::Task<> AudioPlayerScreen::OnNextTrackClick()
@@ -423,7 +431,7 @@ Platform::Task<> AudioPlayerScreen::OnNextTrackClick()
         co_return;
     }
     co_await OpenOrTryToUnlock(this, _lifetime.Token(), _toonId,
-                               (*_toonResource->episodes)[static_cast<std::size_t>(index + 1)]->id);
+                               (*_toonResource->episodes)[static_cast<std::size_t>(index) + 1]->id);
 }
 
 Platform::Task<> AudioPlayerScreen::OnPlaybackEnded()
@@ -437,7 +445,7 @@ Platform::Task<> AudioPlayerScreen::OnPlaybackEnded()
         co_return;
     _nextNormalizedPlaybackPosition = 0.0f;
     co_await OpenOrTryToUnlock(this, _lifetime.Token(), _toonId,
-                               (*_toonResource->episodes)[static_cast<std::size_t>(index + 1)]->id);
+                               (*_toonResource->episodes)[static_cast<std::size_t>(index) + 1]->id);
 }
 
 void AudioPlayerScreen::SetInteractable(bool value)
@@ -450,31 +458,37 @@ Platform::Task<> AudioPlayerScreen::OpenOrTryToUnlock(AudioPlayerScreen* self, P
                                                       int toonId, int episodeId)
 {
     self->SetInteractable(false);
+    try {
+        co_await MoveToEpisode(self, lifetime, toonId, episodeId);
+    } catch (const std::exception& exception) {
+        if (!lifetime.IsCancellationRequested())
+            Vessik::LogError(std::string("Unable to move to the episode: ") + exception.what(), LogChannel);
+    }
+    if (!lifetime.IsCancellationRequested())
+        self->SetInteractable(true);
+}
+
+Platform::Task<> AudioPlayerScreen::MoveToEpisode(AudioPlayerScreen* self, Platform::CancellationToken lifetime,
+                                                  int toonId, int episodeId)
+{
     if (self->_audioPlayer->IsPlaying() && self->OwnsPlayerClip())
         self->_audioPlayer->Pause();
+    if (self->_toonsAccessManager == nullptr)
+        co_return;
     std::shared_ptr<Protocol::ToonAccessData> access;
-    if (self->_toonsAccessManager != nullptr) {
-        try {
-            access = co_await self->_toonsAccessManager->GetToonAccess(toonId, true, lifetime);
-        } catch (const std::exception&) {
-            access = nullptr;
-        }
+    try {
+        access = co_await self->_toonsAccessManager->GetToonAccess(toonId, true, lifetime);
+    } catch (const Platform::OperationCanceledException&) {
+        co_return;
+    } catch (const std::exception&) {
+        access = nullptr;
     }
     if (lifetime.IsCancellationRequested())
         co_return;
-    self->SetInteractable(true);
     if (!access) {
-        if (self->_networkErrorsScreenManager == nullptr)
+        if (!co_await self->WaitForRetryAfterMissingAccess(lifetime))
             co_return;
-        self->_networkErrorsScreenManager->ShowRequestErrorPopup(MissingAccessStatus);
-        Platform::Subscription retry;
-        bool retried = false;
-        retry = self->_networkErrorsScreenManager->ReloadFailedRequests().Subscribe([&retried] { retried = true; });
-        while (!retried && !lifetime.IsCancellationRequested())
-            co_await Platform::NextFrame();
-        retry.Reset();
-        if (!lifetime.IsCancellationRequested())
-            co_await OpenOrTryToUnlock(self, lifetime, toonId, episodeId);
+        co_await MoveToEpisode(self, lifetime, toonId, episodeId);
         co_return;
     }
     if (self->_toonsAccessManager->HasEpisodeAccess(access.get(), episodeId)) {
@@ -484,7 +498,112 @@ Platform::Task<> AudioPlayerScreen::OpenOrTryToUnlock(AudioPlayerScreen* self, P
                 toonId, episodeId, Protocol::ToonTypeSingle::Audio, *screens, *self->_readPageScreenManager, false);
         co_return;
     }
-    // Locked: left to the unlock flows.
+    if (self->_autoUnlockService != nullptr && self->_autoUnlockService->IsAutoUnlockEnabled(toonId)) {
+        bool unlocked = false;
+        if (co_await self->_toonsAccessManager->IsUnlockAvailable(toonId, episodeId, Commerce::AccessType::Coins))
+            unlocked = co_await self->_toonsAccessManager->UnlockEpisodeSilently(toonId, episodeId,
+                                                                                 Commerce::AccessType::Coins);
+        if (lifetime.IsCancellationRequested())
+            co_return;
+        if (unlocked) {
+            self->SetEpisode(toonId, episodeId);
+            const std::shared_ptr<Protocol::EpisodeResource> episode =
+                co_await GetEpisodeResource(self, lifetime, toonId, episodeId);
+            if (lifetime.IsCancellationRequested() || !episode)
+                co_return;
+            while (!lifetime.IsCancellationRequested() && self->_episodeId == episodeId && !self->_audioResource)
+                co_await Platform::NextFrame();
+            if (lifetime.IsCancellationRequested() || self->_episodeId != episodeId)
+                co_return;
+            self->_autoUnlockService->SendAutoUnlockEpisodeEvent(
+                *episode, self->_toonsAccessManager->GetEpisodeAccessData(*access, episodeId),
+                self->_audioResource->version);
+            co_return;
+        }
+    }
+    const std::shared_ptr<Protocol::EpisodeResource> episode =
+        co_await GetEpisodeResource(self, lifetime, toonId, episodeId);
+    if (lifetime.IsCancellationRequested() || !episode)
+        co_return;
+    std::optional<std::string> coverOverride;
+    if (!Protocol::EpisodeResourceExtensions::HasCoverUrl(*episode, Protocol::CoverType::Horizontal)) {
+        const Protocol::ValueList<Protocol::MediaResource> none;
+        const auto& media = episode->toon ? episode->toon->media : none;
+        coverOverride =
+            Protocol::MediaResourceExtensions::GetCoverUrl(media, Protocol::CoverType::Horizontal, true).value_or("");
+    }
+    if (IScreenManager* screens = self->ScreenManager())
+        if (auto* popup = screens->CreateScreen<Commerce::IUnlockStripPopup>())
+            popup->Init(episode, access, false, coverOverride);
+}
+
+Platform::Task<bool> AudioPlayerScreen::WaitForRetryAfterMissingAccess(Platform::CancellationToken lifetime)
+{
+    if (_networkErrorsScreenManager == nullptr)
+        co_return false;
+    _networkErrorsScreenManager->ShowRequestErrorPopup(MissingAccessStatus);
+    bool retried = false;
+    Platform::Subscription retry =
+        _networkErrorsScreenManager->ReloadFailedRequests().Subscribe([&retried] { retried = true; });
+    while (!retried && !lifetime.IsCancellationRequested())
+        co_await Platform::NextFrame();
+    co_return !lifetime.IsCancellationRequested();
+}
+
+Platform::Task<std::shared_ptr<Protocol::EpisodeResource>>
+AudioPlayerScreen::GetEpisodeResource(AudioPlayerScreen* self, Platform::CancellationToken lifetime, int toonId,
+                                      int episodeId)
+{
+    if (self->_toonResource && self->_toonResource->id == toonId && self->_toonResource->episodes)
+        for (const auto& episode : *self->_toonResource->episodes)
+            if (episode && episode->id == episodeId) {
+                auto withToon = std::make_shared<Protocol::EpisodeResource>(*episode);
+                withToon->toon = self->_toonResource;
+                co_return withToon;
+            }
+    try {
+        auto request = std::make_shared<Protocol::GetEpisodeByIdRequest>(toonId, episodeId);
+        request->includeFlags =
+            static_cast<Protocol::EpisodeIncludeFlags>(static_cast<int>(Protocol::EpisodeIncludeFlags::Media) |
+                                                       static_cast<int>(Protocol::EpisodeIncludeFlags::Toon));
+        const std::shared_ptr<Protocol::GetEpisodeByIdResponse> response =
+            co_await request->SendAsync(*self->_client, lifetime);
+        co_return response ? response->data : nullptr;
+    } catch (const std::exception&) {
+        co_return nullptr;
+    }
+}
+
+void AudioPlayerScreen::UpdatePassBadge()
+{
+    if (_toonsAccessManager == nullptr || _parts.passBadge == nullptr)
+        return;
+    UpdatePassBadgeAsync(this, _lifetime.Token()).Forget();
+}
+
+Platform::Task<> AudioPlayerScreen::UpdatePassBadgeAsync(AudioPlayerScreen* self, Platform::CancellationToken lifetime)
+{
+    std::shared_ptr<Protocol::ToonAccessData> access;
+    try {
+        access = co_await self->_toonsAccessManager->GetToonAccess(self->_toonId, true, lifetime);
+    } catch (const std::exception&) {
+        access = nullptr;
+    }
+    if (lifetime.IsCancellationRequested())
+        co_return;
+    if (!access) {
+        if (co_await self->WaitForRetryAfterMissingAccess(lifetime))
+            co_await UpdatePassBadgeAsync(self, lifetime);
+        co_return;
+    }
+    const Protocol::EpisodeAccessData* entry =
+        self->_toonsAccessManager->GetEpisodeAccessData(*access, self->_episodeId);
+    const bool shown = entry != nullptr && !entry->accessExpiresAt.empty();
+    self->_parts.passBadge->SetActive(shown);
+    if (self->_parts.passBadgeText != nullptr) {
+        const std::optional<DateTime> end = self->_toonsAccessManager->GetAccessExpiresAt(*access, self->_episodeId);
+        self->_parts.passBadgeText->SetEndTime(end.value_or(DateTime()));
+    }
 }
 
 void AudioPlayerScreen::Update()

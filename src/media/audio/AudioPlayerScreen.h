@@ -28,8 +28,9 @@ namespace Analytics {
 class IProgressUpdateAnalytics;
 }
 namespace Commerce {
+class IAutoUnlockService;
 class IToonsAccessManager;
-}
+} // namespace Commerce
 namespace Community {
 class IBotPanelView;
 }
@@ -40,6 +41,9 @@ namespace Reader {
 class IReadPageScreenManager;
 class ToonReadingProgressService;
 } // namespace Reader
+namespace Series {
+class TimeLeftLabel;
+}
 namespace StorageSystem {
 class AccountSpecificStorage;
 }
@@ -75,6 +79,7 @@ public:
         Platform::Text* episodeNameText = nullptr;
         Platform::Text* episodeNumberText = nullptr;
         Platform::Node* passBadge = nullptr;
+        Series::TimeLeftLabel* passBadgeText = nullptr;
         Platform::Node* coverSideButtonsPanel = nullptr;
         Platform::Button* episodesButton = nullptr;
         Platform::Image* loadingIndicatorMask = nullptr;
@@ -144,6 +149,14 @@ private:
     Platform::Task<> OnPlaybackEnded();
     static Platform::Task<> OpenOrTryToUnlock(AudioPlayerScreen* self, Platform::CancellationToken lifetime, int toonId,
                                               int episodeId);
+    static Platform::Task<> MoveToEpisode(AudioPlayerScreen* self, Platform::CancellationToken lifetime, int toonId,
+                                          int episodeId);
+    // The failed-request popup for missing access data; true once the user retried.
+    Platform::Task<bool> WaitForRetryAfterMissingAccess(Platform::CancellationToken lifetime);
+    static Platform::Task<std::shared_ptr<Protocol::EpisodeResource>>
+    GetEpisodeResource(AudioPlayerScreen* self, Platform::CancellationToken lifetime, int toonId, int episodeId);
+    void UpdatePassBadge();
+    static Platform::Task<> UpdatePassBadgeAsync(AudioPlayerScreen* self, Platform::CancellationToken lifetime);
     void UpdateButtonsInteractable();
     void SendCurrentProgress();
     static Platform::Task<> SendProgress(AudioPlayerScreen* self, Platform::CancellationToken lifetime, int toonId,
@@ -161,6 +174,7 @@ private:
     AudioPlayer* _audioPlayer = nullptr;
     StorageSystem::AccountSpecificStorage* _accountSpecificStorage = nullptr;
     Commerce::IToonsAccessManager* _toonsAccessManager = nullptr;
+    Commerce::IAutoUnlockService* _autoUnlockService = nullptr;
     Network::NetworkErrorsScreenManager* _networkErrorsScreenManager = nullptr;
     Reader::ToonReadingProgressService* _readingProgressService = nullptr;
     Reader::IReadPageScreenManager* _readPageScreenManager = nullptr;

@@ -14,6 +14,7 @@
 #include "src/media/audio/AudioPlaybackSlider.h"
 #include "src/media/audio/AudioPlaybackSpeedTemplates.h"
 #include "src/media/audio/AudioPlayerScreen.h"
+#include "src/series/labels/TimeLeftLabel.h"
 #include "src/ui/BlurredFromLoadableImage.h"
 #include "src/ui/BlurredSpritesManager.h"
 #include "src/ui/LoadableImage.h"
@@ -27,7 +28,6 @@ namespace {
 const Platform::Color Backdrop{0.07f, 0.06f, 0.11f, 1.0f};
 const Platform::Color Ink{1.0f, 1.0f, 1.0f, 1.0f};
 const Platform::Color Muted{0.72f, 0.72f, 0.78f, 1.0f};
-const Platform::Color Track{1.0f, 1.0f, 1.0f, 0.25f};
 const Platform::Color Accent{0.42f, 0.27f, 0.93f, 1.0f};
 const Platform::Color Loading{1.0f, 1.0f, 1.0f, 0.45f};
 const Platform::Color Dim{0.0f, 0.0f, 0.0f, 0.45f};
@@ -112,6 +112,11 @@ void Build(Platform::Node& root)
 
     Platform::Node& badge = UI::TopLeftNode(cover, "PassBadge", 24, 24, 300, 80);
     UI::ColorFill(badge, Accent);
+    Platform::Node& badgeText = badge.CreateChild("Text");
+    badgeText.Transform().FillParent();
+    auto& timeLeft = badge.AddComponent<Series::TimeLeftLabel>();
+    timeLeft.SetTextField(&UI::MiddleText(badgeText, 36, Ink, Platform::HorizontalTextAlignment::Center));
+    parts.passBadgeText = &timeLeft;
     parts.passBadge = &badge;
     badge.SetActive(false);
 
