@@ -11,6 +11,7 @@
 #include "src/media/audio/AudioPlayerScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/screens/ScreenManager.h"
+#include "src/screens/network/FailedRequestPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,22 @@ TEST_F(AudioPlayerTest, SavedEpisodePlaysFromItsPositionSeeksReportsOnCloseAndNe
     const std::size_t before = ProgressPosts(third).size();
     screen->CloseScreen(false);
     ASSERT_TRUE(run->WaitUntil([&] { return ProgressPosts(third).size() == before + 1; }));
+}
+
+TEST_F(AudioPlayerTest, AFailedUploadIsLoggedWithItsReasonAndOpensNoPopup)
+{
+    const int first = EpisodeId(0);
+    Open(first);
+    Media::AudioPlayerScreen* screen = WaitForPlaying(first);
+    ASSERT_NE(screen, nullptr);
+    backEnd.AddFault({{"path", EpisodePath(first, "/progress")}, {"method", "POST"}, {"status", 500}});
+    screen->CloseScreen(false);
+    ASSERT_TRUE(run->WaitUntil([&] { return !log.EntriesWith("Unable to send the listening progress").empty(); }));
+    const std::string line = log.EntriesWith("Unable to send the listening progress").front();
+    EXPECT_NE(line.find("AudioPlayerScreen"), std::string::npos) << line;
+    EXPECT_NE(line.find("500"), std::string::npos) << line;
+    run->loop.RunFrames(2);
+    EXPECT_EQ(Screens().FindScreen<FailedRequestPopup>(), nullptr);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "src/backend/records/ToonFieldsFlags.h"
 #include "src/backend/records/ToonIncludeFlags.h"
+#include "src/backend/client/NetworkException.h"
 #include "src/backend/records/EpisodeIncludeFlags.h"
 #include "src/backend/resources/CoverType.h"
 #include "src/backend/resources/EpisodeResourceExtensions.h"
@@ -640,8 +641,13 @@ Platform::Task<> AudioPlayerScreen::SendProgress(AudioPlayerScreen* self, Platfo
         co_await request->SendAsync(client, Platform::CancellationToken());
     } catch (const Platform::OperationCanceledException&) {
         co_return;
-    } catch (const std::exception& exception) {
+    } catch (const Network::NetworkException& exception) {
         // No popup and no retry: the next report carries a newer position anyway.
+        Vessik::LogError("Unable to send the listening progress: status " + std::to_string(exception.statusCode) +
+                             ", " + exception.what(),
+                         LogChannel);
+        co_return;
+    } catch (const std::exception& exception) {
         Vessik::LogError(std::string("Unable to send the listening progress: ") + exception.what(), LogChannel);
         co_return;
     }
