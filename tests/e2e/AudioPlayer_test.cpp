@@ -111,6 +111,18 @@ TEST_F(AudioPlayerTest, SavedEpisodePlaysFromItsPositionSeeksReportsOnCloseAndNe
     const std::size_t before = ProgressPosts(third).size();
     screen->CloseScreen(false);
     ASSERT_TRUE(run->WaitUntil([&] { return ProgressPosts(third).size() == before + 1; }));
+
+    // Its own "screen_open" per episode shown, and an event beside every upload.
+    int opens = 0;
+    std::size_t updates = 0;
+    for (const json& event : EventLines(run->FlushedAnalyticsFile())) {
+        if (event["name"] == "screen_open" && event["params"].dump().find("audio_listen_page") != std::string::npos)
+            ++opens;
+        if (event["name"] == "progress_update_mobile")
+            ++updates;
+    }
+    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(updates, ProgressPosts(second).size() + ProgressPosts(third).size());
 }
 
 TEST_F(AudioPlayerTest, AFailedUploadIsLoggedWithItsReasonAndOpensNoPopup)

@@ -37,6 +37,9 @@
 #include "src/core/storage/AccountSpecificStorage.h"
 #include "src/core/storage/AccountSpecificStorageExtensions.h"
 #include "src/core/util/IndexedFormat.h"
+#include "src/core/time/ITimeManager.h"
+#include "src/core/time/TimeFormatExtensions.h"
+#include "src/engagement/IContentScreenOpenAnalytics.h"
 #include "src/engagement/IProgressUpdateAnalytics.h"
 #include "src/media/audio/AudioClipLoader.h"
 #include "src/media/audio/AudioPlaybackSlider.h"
@@ -59,6 +62,7 @@ constexpr auto AudioToonIncludeFlags = static_cast<Protocol::ToonIncludeFlags>(
     static_cast<int>(Protocol::ToonIncludeFlags::Media) | static_cast<int>(Protocol::ToonIncludeFlags::Episodes));
 constexpr std::string_view ProgressParameter = "progress";
 constexpr std::string_view ReadingTimeParameter = "reading_time_sec";
+constexpr std::string_view CompleteDateParameter = "complete_date";
 constexpr int MissingAccessStatus = -1;
 
 void SetText(Platform::Text* text, const std::string& value)
@@ -92,6 +96,8 @@ void AudioPlayerScreen::Inject(Platform::Container& container)
     _readPageScreenManager = container.TryResolve<Reader::IReadPageScreenManager>();
     _progressAnalytics = container.TryResolve<Analytics::IProgressUpdateAnalytics>();
     _focusDispatcher = container.TryResolve<ApplicationFocusDispatcher>();
+    _screenOpenAnalytics = container.TryResolve<Analytics::IContentScreenOpenAnalytics>();
+    _timeManager = container.TryResolve<ITimeManager>();
 }
 
 void AudioPlayerScreen::Awake()
@@ -267,6 +273,36 @@ void AudioPlayerScreen::OnToonResourceUpdated(const std::shared_ptr<Protocol::Ge
     if (_botPanelView != nullptr)
         _botPanelView->Init(_toonResource ? _toonResource->storyGroupId : std::string(),
                             std::string(ListenPageScreenId));
+    SendScreenOpenEvent(this, _lifetime.Token()).Forget();
+}
+
+Platform::Task<> AudioPlayerScreen::SendScreenOpenEvent(AudioPlayerScreen* self, Platform::CancellationToken lifetime)
+{
+    if (self->_screenOpenAnalytics == nullptr || self->_toonsAccessManager == nullptr)
+        co_return;
+    const std::shared_ptr<Protocol::EpisodeResource> found = self->CurrentEpisode();
+    if (!found)
+        co_return;
+    Protocol::EpisodeResource episode = *found;
+    episode.toon = self->_toonResource;
+    std::shared_ptr<Protocol::ToonAccessData> access;
+    try {
+        access = co_await self->_toonsAccessManager->GetToonAccess(self->_toonId, false, lifetime);
+    } catch (const std::exception&) {
+        co_return;
+    }
+    if (lifetime.IsCancellationRequested() || !access)
+        co_return;
+    const Protocol::EpisodeAccessData* entry = self->_toonsAccessManager->GetEpisodeAccessData(*access, episode.id);
+    if (entry == nullptr)
+        co_return;
+    const Protocol::EpisodeAccessData copy = *entry;
+    while (!lifetime.IsCancellationRequested() && !self->_audioResource)
+        co_await Platform::NextFrame();
+    if (lifetime.IsCancellationRequested())
+        co_return;
+    self->_screenOpenAnalytics->SendScreenOpenAnalytics(ListenPageScreenId, episode, copy,
+                                                        self->_audioResource->version);
 }
 
 void AudioPlayerScreen::OnAudioUpdated(const std::shared_ptr<Protocol::GetAudioResponse>& response)
@@ -675,6 +711,14 @@ void AudioPlayerScreen::SendProgressUpdateEvent(int episodeId, float seconds)
     std::vector<Analytics::EventParameter> parameters;
     parameters.emplace_back(ProgressParameter, progress);
     parameters.emplace_back(ReadingTimeParameter, _timeSinceStartForAnalytics);
+    const Protocol::EpisodeProgressData* stored = nullptr;
+    if (progress >= CompleteProgressThreshold && !_completeDateSent && _readingProgressService != nullptr &&
+        _timeManager != nullptr && _readingProgressService->TryGetEpisodeReadingProgress(_toonId, episode, stored) &&
+        stored != nullptr && !stored->isFinished) {
+        parameters.emplace_back(CompleteDateParameter,
+                                TimeFormatExtensions::FormatForAnalytics(_timeManager->UtcNow()));
+        _completeDateSent = true;
+    }
     _progressAnalytics->SendProgressUpdateEvent(withToon, parameters);
 }
 

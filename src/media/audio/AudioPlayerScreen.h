@@ -25,8 +25,10 @@ class Text;
 namespace Orvane {
 class ApplicationFocusDispatcher;
 namespace Analytics {
+class IContentScreenOpenAnalytics;
 class IProgressUpdateAnalytics;
-}
+} // namespace Analytics
+class ITimeManager;
 namespace Commerce {
 class IAutoUnlockService;
 class IToonsAccessManager;
@@ -156,6 +158,7 @@ private:
     static Platform::Task<std::shared_ptr<Protocol::EpisodeResource>>
     GetEpisodeResource(AudioPlayerScreen* self, Platform::CancellationToken lifetime, int toonId, int episodeId);
     void UpdatePassBadge();
+    static Platform::Task<> SendScreenOpenEvent(AudioPlayerScreen* self, Platform::CancellationToken lifetime);
     static Platform::Task<> UpdatePassBadgeAsync(AudioPlayerScreen* self, Platform::CancellationToken lifetime);
     void UpdateButtonsInteractable();
     void SendCurrentProgress();
@@ -179,6 +182,8 @@ private:
     Reader::ToonReadingProgressService* _readingProgressService = nullptr;
     Reader::IReadPageScreenManager* _readPageScreenManager = nullptr;
     Analytics::IProgressUpdateAnalytics* _progressAnalytics = nullptr;
+    Analytics::IContentScreenOpenAnalytics* _screenOpenAnalytics = nullptr;
+    ITimeManager* _timeManager = nullptr;
     ApplicationFocusDispatcher* _focusDispatcher = nullptr;
     Community::IBotPanelView* _botPanelView = nullptr;
 
