@@ -44,6 +44,7 @@
 #include "src/media/audio/AudioClipLoader.h"
 #include "src/media/audio/AudioPlaybackSlider.h"
 #include "src/media/audio/AudioPlayer.h"
+#include "src/media/audio/AudioPlayerScreenLanguageValuesProvider.h"
 #include "src/reader/IReadPageScreenManager.h"
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/screens/IScreenManager.h"
@@ -273,6 +274,12 @@ void AudioPlayerScreen::OnToonResourceUpdated(const std::shared_ptr<Protocol::Ge
     if (_botPanelView != nullptr)
         _botPanelView->Init(_toonResource ? _toonResource->storyGroupId : std::string(),
                             std::string(ListenPageScreenId));
+    if (_parts.languageValuesProvider != nullptr) {
+        const std::shared_ptr<Protocol::EpisodeResource> episode = CurrentEpisode();
+        _parts.languageValuesProvider->SetLanguages(
+            episode ? episode->locales : std::nullopt,
+            _localizationManager != nullptr ? _localizationManager->CurrentLanguageCode() : std::string());
+    }
     SendScreenOpenEvent(this, _lifetime.Token()).Forget();
 }
 

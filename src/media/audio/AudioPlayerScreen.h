@@ -58,6 +58,7 @@ namespace Orvane::Media {
 
 class AudioClipLoader;
 class AudioPlaybackSlider;
+class AudioPlayerScreenLanguageValuesProvider;
 class AudioPlayer;
 
 // The full-screen player of one audio episode: downloads its file, plays it through the shared
@@ -76,6 +77,7 @@ public:
     struct Parts {
         Platform::Button* closeButton = nullptr;
         Platform::Button* settingsButton = nullptr;
+        AudioPlayerScreenLanguageValuesProvider* languageValuesProvider = nullptr;
         Platform::Text* headerText = nullptr;
         UI::LoadableImage* cover = nullptr;
         Platform::Text* episodeNameText = nullptr;

@@ -14,6 +14,7 @@
 #include "src/media/audio/AudioPlaybackSlider.h"
 #include "src/media/audio/AudioPlaybackSpeedTemplates.h"
 #include "src/media/audio/AudioPlayerScreen.h"
+#include "src/media/audio/AudioPlayerScreenLanguageValuesProvider.h"
 #include "src/series/labels/TimeLeftLabel.h"
 #include "src/ui/BlurredFromLoadableImage.h"
 #include "src/ui/BlurredSpritesManager.h"
@@ -96,6 +97,7 @@ void Build(Platform::Node& root)
     Platform::Node& title = UI::TopBandNode(header, "HeaderText", 170, 170, 0, 140);
     parts.headerText = &UI::MiddleText(title, 52, Ink, Platform::HorizontalTextAlignment::Center);
     parts.settingsButton = &IconButton(header, "SettingsButton", CanvasWidth - 144, 10, 120, UI::AppIcons::Settings);
+    parts.languageValuesProvider = &header.AddComponent<AudioPlayerScreenLanguageValuesProvider>();
 
     Platform::Node& cover =
         UI::TopLeftNode(root, "Cover", (CanvasWidth - CoverWidth) / 2, CoverTop, CoverWidth, CoverHeight);
