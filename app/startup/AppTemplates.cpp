@@ -24,6 +24,7 @@
 #include "src/screens/network/FailedRequestPopup.h"
 #include "src/media/preview/VideoPreviewTemplates.h"
 #include "src/media/audio/AudioPlaybackSpeedTemplates.h"
+#include "src/media/audio/AudioPlayerScreenTemplate.h"
 #include "src/series/likes/LikesFavoritesTemplates.h"
 #include "src/series/cards/CardTemplates.h"
 #include "src/series/cards/ToonCardTemplates.h"
@@ -66,6 +67,7 @@ void RegisterAppTemplates()
     ProfileTemplates::Register(templates);
     Engagement::NewsletterScreen::RegisterTemplate(templates);
     Media::AudioPlaybackSpeedTemplates::Register(templates);
+    Media::AudioPlayerScreenTemplate::Register(templates);
 }
 
 } // namespace Orvane::Startup

@@ -16,6 +16,7 @@
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/engagement/NoAdsPopup.h"
+#include "src/media/IAudioPlayerScreen.h"
 #include "src/media/audio/AudioPlaybackSpeedBottomDrawerScreen.h"
 #include "src/engagement/rateus/RateUsFeedbackPopup.h"
 #include "src/engagement/rateus/RateUsPopup.h"
@@ -156,6 +157,9 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     }
     // The audio player's speed drawer.
     ASSERT_NE(Screens().CreateScreen<Media::AudioPlaybackSpeedBottomDrawerScreen>(), nullptr);
+    SettleAndUnwind();
+    // The audio player before its first episode.
+    ASSERT_NE(Screens().CreateScreen<Media::IAudioPlayerScreen>(), nullptr);
     SettleAndUnwind();
     auto* filters = Screens().CreateScreen<Discovery::TagFiltersPopup>();
     ASSERT_NE(filters, nullptr);
