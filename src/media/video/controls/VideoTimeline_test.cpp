@@ -31,12 +31,9 @@ TEST(VideoTimelineTest, TheRangeIsTheDurationWhenKnownElseTheSeekableSpan)
         double length;
     };
     const Case cases[] = {
-        {120.0, {{5.0, 50.0}}, 0.0, 120.0},
-        {0.0, {}, 0.0, 0.0},
-        {2e10, {{10.0, 70.0}}, 10.0, 60.0},
-        {-1.0, {{3.0, 9.0}}, 3.0, 6.0},
-        {nan, {{0.0, 30.0}}, 0.0, 30.0},
-        {nan, {}, 0.0, 0.0},
+        {120.0, {{5.0, 50.0}}, 0.0, 120.0}, {0.0, {}, 0.0, 0.0},
+        {2e10, {{10.0, 70.0}}, 10.0, 60.0}, {-1.0, {{3.0, 9.0}}, 3.0, 6.0},
+        {nan, {{0.0, 30.0}}, 0.0, 30.0},    {nan, {}, 0.0, 0.0},
         {-1.0, {{9.0, 3.0}}, 0.0, 0.0},
     };
     for (const Case& c : cases) {
@@ -59,7 +56,7 @@ TEST(VideoTimelineTest, BufferedRangesBecomeClampedFractionsAndNearTheEndCountsA
         float end;
     };
     const Case cases[] = {
-        {{0.0, 91.0}, 0.0f, 1.0f},   {{0.0, 90.0}, 0.0f, 0.9f},   {{-20.0, 30.0}, 0.0f, 0.3f},
+        {{0.0, 91.0}, 0.0f, 1.0f},   {{0.0, 90.0}, 0.0f, 0.9f},    {{-20.0, 30.0}, 0.0f, 0.3f},
         {{50.0, 400.0}, 0.5f, 1.0f}, {{150.0, 200.0}, 1.0f, 1.0f}, {{-30.0, -10.0}, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -100,8 +97,13 @@ TEST(VideoTimelineTest, TheFractionIsClampedAndNeedsAPositiveDuration)
 TEST(VideoTimelineTest, TimeTextsShowMinutesAndSecondsAndHoursOnlyFromAnHour)
 {
     const std::pair<double, const char*> cases[] = {
-        {247.9, "04:07"}, {0.0, "00:00"}, {3847.0, "1:04:07"}, {3599.99, "59:59"},
-        {36000.0, "10:00:00"}, {-4.0, "00:00"}, {std::numeric_limits<double>::quiet_NaN(), "00:00"},
+        {247.9, "04:07"},
+        {0.0, "00:00"},
+        {3847.0, "1:04:07"},
+        {3599.99, "59:59"},
+        {36000.0, "10:00:00"},
+        {-4.0, "00:00"},
+        {std::numeric_limits<double>::quiet_NaN(), "00:00"},
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(VideoTimeText(seconds), text) << seconds;
