@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "src/media/video/VideoModelRig_testsupport.h"
 #include "src/media/video/controls/VideoControlsTemplate.h"
 #include "src/media/video/controls/VideoPlayerControl.h"
