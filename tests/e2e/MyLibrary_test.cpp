@@ -61,14 +61,18 @@ protected:
     // The app opens on the home feed: a tap on the library's tab, as the reader would.
     void ShowLibrary()
     {
-        // Tapped again until it takes: a busy start may still be putting the first tab up.
-        ASSERT_TRUE(run->WaitUntil([&] {
-            if (Main()->SelectedTab() != MainScreen::Tab::MyLibrary)
-                Main()->Selector()->Buttons()[static_cast<int>(MainScreen::Tab::MyLibrary)]->OnClick().Invoke(0);
-            return Main()->SelectedTab() == MainScreen::Tab::MyLibrary;
-        }));
-        run->loop.Advance(400);
-        run->loop.RunFrames(2);
+        // Tapped again until it takes and stays: a busy start may still be putting the first tab up.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            ASSERT_TRUE(run->WaitUntil([&] {
+                if (Main()->SelectedTab() != MainScreen::Tab::MyLibrary)
+                    Main()->Selector()->Buttons()[static_cast<int>(MainScreen::Tab::MyLibrary)]->OnClick().Invoke(0);
+                return Main()->SelectedTab() == MainScreen::Tab::MyLibrary;
+            }));
+            run->loop.Advance(400);
+            run->loop.RunFrames(2);
+            if (Main()->SelectedTab() == MainScreen::Tab::MyLibrary)
+                break;
+        }
         ASSERT_EQ(Main()->SelectedTab(), MainScreen::Tab::MyLibrary);
     }
     int Total(LibraryTab tab)
@@ -79,9 +83,13 @@ protected:
     std::vector<std::string> LibraryQueries(const std::string& section) const
     {
         std::vector<std::string> queries;
-        for (const json& request : backEnd.RequestsTo("GET", "/api/v2/library"))
-            if (request["query"].get<std::string>().find(section) != std::string::npos)
-                queries.push_back(request["query"].get<std::string>());
+        // The home feed's reading strip asks the library for comics alone.
+        for (const json& request : backEnd.RequestsTo("GET", "/api/v2/library")) {
+            const std::string query = request["query"];
+            if (query.find(section) != std::string::npos &&
+                query.find("filter[type]=comic,novel,show,audio") != std::string::npos)
+                queries.push_back(query);
+        }
         return queries;
     }
     const json& Title(int id) const
