@@ -6,6 +6,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "src/commerce/CurrenciesSettings.h"
+#include "src/commerce/ICountersManager.h"
 #include "src/commerce/store/StoreBadgesManager.h"
 #include "src/community/ILoginController.h"
 #include "src/core/config/FirebaseNames.h"
@@ -23,6 +25,7 @@ void RunOutCurrencyPack::Inject(Platform::Container& container)
     _badgesManager = container.TryResolve<StoreBadgesManager>();
     _analytics = container.TryResolve<Analytics::IAnalyticsController>();
     _loginController = container.TryResolve<Login::ILoginController>();
+    _countersManager = container.TryResolve<ICountersManager>();
 }
 
 void RunOutCurrencyPack::OnDestroy()
@@ -69,6 +72,9 @@ void RunOutCurrencyPack::Fill()
     }
     const Reward& reward = data.second;
     const int extra = AdditionalAmount(_additionalCurrencyConfig.get(), _storeData.sku, reward.amount);
+    if (_elements.currencyIcon != nullptr && _countersManager != nullptr)
+        _elements.currencyIcon->SetSprite(
+            _countersManager->GetCurrenciesSettings().GetSettings(reward.currency).defaultSprite);
     if (_elements.priceText != nullptr)
         _elements.priceText->SetText(data.first->localizedPrice);
     if (_elements.currencyAmountText != nullptr)

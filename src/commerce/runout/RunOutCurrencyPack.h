@@ -29,6 +29,7 @@ class ILoginController;
 
 namespace Orvane::Commerce {
 
+class ICountersManager;
 class StoreBadgesManager;
 
 // A coin pack of the run-out screen: loading until the bank is ready, then the store's price,
@@ -74,6 +75,7 @@ private:
     StoreBadgesManager* _badgesManager = nullptr;
     Analytics::IAnalyticsController* _analytics = nullptr;
     Login::ILoginController* _loginController = nullptr;
+    ICountersManager* _countersManager = nullptr;
     std::shared_ptr<Bank::ProductsConfig> _productsConfig;
     std::shared_ptr<StoreAdditionalCurrencyConfig> _additionalCurrencyConfig;
     Platform::Container* _container = nullptr;

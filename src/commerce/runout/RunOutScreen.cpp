@@ -2,6 +2,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -131,6 +132,8 @@ void RunOutScreen::ApplyPremiumRule()
          {_views.premiumSubscription, _views.subscriptionTerms, _views.restorePurchasesContainer})
         if (node != nullptr)
             node->SetActive(shown);
+    if (_views.drawerPanel != nullptr)
+        _views.drawerPanel->SetSizeDelta({0, shown ? _views.heightWithPremium : _views.heightWithoutPremium});
     if (_views.drawer != nullptr)
         _views.drawer->UpdateContentHeight();
 }

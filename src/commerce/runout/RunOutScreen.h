@@ -12,6 +12,7 @@ namespace Platform {
 class Button;
 class Image;
 class Node;
+class RectTransform;
 class TemplateRegistry;
 class Text;
 } // namespace Platform
@@ -53,6 +54,10 @@ public:
         Platform::Node* restorePurchasesContainer = nullptr;
         Platform::Button* restorePurchasesButton = nullptr;
         BottomDrawerScreenAnimations* drawer = nullptr;
+        // The drawer's panel, sized to what it shows.
+        Platform::RectTransform* drawerPanel = nullptr;
+        float heightWithoutPremium = 0;
+        float heightWithPremium = 0;
     };
 
     void Inject(Platform::Container& container) override;

@@ -134,6 +134,9 @@ void BuildRunOutScreen(Platform::Node& root)
         animations.SetClock(*loop);
     screen.SetScreenAnimationsOverride(&animations);
     views.drawer = &animations;
+    views.drawerPanel = &panelRect;
+    views.heightWithoutPremium = 700;
+    views.heightWithPremium = RunOutDrawerHeight;
     screen.SetViews(std::move(views));
 }
 
