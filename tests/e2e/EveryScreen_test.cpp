@@ -149,9 +149,9 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     ASSERT_NE(Screens().CreateScreen<Login::LoginMethodsPopup>(), nullptr);
     SettleAndUnwind();
     // The profile with its deletion popups, the newsletter and the notifications shell.
-    for (std::string_view type : {"ProfileScreen", "AccountDeletionPopup", "AccountDeletionConfirmationPopup",
-                                  "NewsletterScreen", "NotificationsScreen", "PremiumSubscriptionScreen",
-                                  "WalletScreen"}) {
+    for (std::string_view type :
+         {"ProfileScreen", "AccountDeletionPopup", "AccountDeletionConfirmationPopup", "NewsletterScreen",
+          "NotificationsScreen", "PremiumSubscriptionScreen", "WalletScreen"}) {
         EXPECT_NE(Screens().CreateScreen(type), nullptr) << type;
         SettleAndUnwind();
     }
