@@ -12,6 +12,8 @@
 #include "src/commerce/shop/ShopScreen.h"
 #include "src/commerce/shop/StoreTab.h"
 #include "src/commerce/store/StoreItem.h"
+#include "src/discovery/MainScreen.h"
+#include "src/discovery/MainScreenShopTab.h"
 #include "src/screens/ScreenManager.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +101,26 @@ TEST_F(ShopTest, TheShopListsTheConfiguredPacksWithStorePricesAndBlocksTheCounte
     ASSERT_NE(shop->BuiltTabs()[1], nullptr);
     EXPECT_GT(shop->BuiltTabs()[1]->GetViews().content->ChildCount(), 0u);
     Picture("ShopScreenSubscriptionsPicture");
+}
+
+TEST_F(ShopTest, TheMainScreensShopTabHoldsTheStoreAndBlocksTheCounters)
+{
+    StartApp();
+    auto* main = Screens().FindScreen<Discovery::MainScreen>();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForHomeFeed());
+    main->SelectTab(Discovery::MainScreen::Tab::Shop, false);
+    auto* shop = dynamic_cast<Discovery::MainScreenShopTab*>(main->ShopTab());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(run->WaitUntil([&] {
+        return !shop->BuiltTabs().empty() && shop->BuiltTabs()[0] != nullptr &&
+               Items(*shop->BuiltTabs()[0]).size() == 5 && Filled(Items(*shop->BuiltTabs()[0]));
+    }));
+    EXPECT_EQ(run->Managers()
+                  ->Resolve<Commerce::ICountersManager>()
+                  .GetCounterManager(Commerce::CurrencyType::Coins)
+                  .GetRequestedInteractivity(*main),
+              Commerce::CounterInteractivity::BlockAll);
 }
 
 } // namespace

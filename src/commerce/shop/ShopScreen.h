@@ -12,6 +12,7 @@
 
 namespace Platform {
 class Button;
+class Node;
 class TemplateRegistry;
 } // namespace Platform
 
@@ -29,6 +30,12 @@ struct StoreTabData {
     StoreTabId tabId = StoreTabId::Coins;
     StoreTab* tab = nullptr;
     bool isDisabled = false;
+};
+
+// A store view's tab strip and its tabs.
+struct StoreTabsViews {
+    TabSelector* selector = nullptr;
+    std::vector<StoreTabData> tabs;
 };
 
 // The full-screen shop: the store's tabs of coin packs and subscriptions.
@@ -57,6 +64,8 @@ public:
     }
 
     static void RegisterTemplates(Platform::TemplateRegistry& templates);
+    // The Coins and Subscriptions strip `top` down from `root`, each tab filling the rest.
+    static StoreTabsViews BuildStoreTabs(Platform::Node& root, float top);
 
 private:
     Platform::Button* _backButton = nullptr;

@@ -83,7 +83,15 @@ void BuildShopScreen(Platform::Node& root)
                     Platform::HorizontalTextAlignment::Center)
         .SetKeyAndAutoLocalize("main_tab_shop");
 
-    Platform::Node& strip = UI::TopBandNode(root, "Tabs", 0, 0, ShopBarHeight, ShopTabsHeight);
+    StoreTabsViews tabs = ShopScreen::BuildStoreTabs(root, ShopBarHeight);
+    screen.SetViews(&backButton, tabs.selector, std::move(tabs.tabs));
+}
+
+} // namespace
+
+StoreTabsViews ShopScreen::BuildStoreTabs(Platform::Node& root, float top)
+{
+    Platform::Node& strip = UI::TopBandNode(root, "Tabs", 0, 0, top, ShopTabsHeight);
     strip.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
     const std::array<const char*, 2> keys = {"store_tab_coins", "store_tab_subscriptions"};
     const std::array<const char*, 2> names = {"Coins", "Subscriptions"};
@@ -106,17 +114,15 @@ void BuildShopScreen(Platform::Node& root)
 
         Platform::Node& panel = root.CreateChild(std::string(names[i]) + "Panel");
         panel.Transform().FillParent();
-        panel.Transform().SetOffsetMax({0, -(ShopBarHeight + ShopTabsHeight)});
+        panel.Transform().SetOffsetMax({0, -(top + ShopTabsHeight)});
         panels.push_back(&panel.AddComponent<Platform::CanvasGroup>());
         tabs.push_back({static_cast<StoreTabId>(i), &BuildTabPanel(panel), false});
     }
     auto& selector = strip.AddComponent<TabSelector>();
     selector.SetButtons(buttons);
     selector.SetTabs(panels);
-    screen.SetViews(&backButton, &selector, std::move(tabs));
+    return {&selector, std::move(tabs)};
 }
-
-} // namespace
 
 void ShopScreen::RegisterTemplates(Platform::TemplateRegistry& templates)
 {
