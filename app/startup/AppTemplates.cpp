@@ -6,6 +6,8 @@
 #include "src/commerce/UnlockAllEpisodesPopup.h"
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/commerce/premium/PremiumTemplates.h"
+#include "src/commerce/runout/RunOutScreen.h"
+#include "src/commerce/shop/ShopScreen.h"
 #include "src/engagement/NoAdsPopup.h"
 #include "src/engagement/rateus/RateUsFeedbackPopup.h"
 #include "src/engagement/rateus/RateUsPopup.h"
@@ -50,6 +52,8 @@ void RegisterAppTemplates()
     Commerce::UnlockStripPopup::RegisterTemplate(templates);
     Commerce::UnlockAllEpisodesPopup::RegisterTemplate(templates);
     Commerce::PremiumTemplates::Register(templates);
+    Commerce::RunOutScreen::RegisterTemplates(templates);
+    Commerce::ShopScreen::RegisterTemplates(templates);
     Engagement::NoAdsPopup::RegisterTemplate(templates);
     Engagement::RateUsPopup::RegisterTemplate(templates);
     Engagement::RateUsFeedbackPopup::RegisterTemplate(templates);

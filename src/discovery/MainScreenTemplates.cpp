@@ -19,6 +19,7 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "src/core/localization/TextLocalizer.h"
 #include "src/discovery/MainScreen.h"
+#include "src/discovery/MainScreenShopTab.h"
 #include "src/discovery/MainScreenTab.h"
 #include "src/discovery/MainScreenTabSelectorButton.h"
 #include "src/discovery/MyLibraryCategoryTab.h"
@@ -389,15 +390,13 @@ ToonsTab& BuildToonsPanel(Platform::Node& panel)
     return toons;
 }
 
-// A panel whose content comes later: its header only.
-InertMainScreenTab& BuildInertPanel(Platform::Node& panel, const char* titleKey)
+// The store's tabs under the panel's header, the logo scrolling the shown tab to its top.
+MainScreenShopTab& BuildShopPanel(Platform::Node& panel)
 {
-    Platform::Node& header = UI::TopBandNode(panel, "Header", 0, 0, 0, T::HeaderHeight);
-    header.AddComponent<Platform::Image>().SetColor(Bar);
-    Caption(UI::TopBandNode(header, "Title", 40, 150, 24, 102), titleKey, 56, Ink,
-            Platform::HorizontalTextAlignment::Left);
-    ProfileButtonSlot(header);
-    return panel.AddComponent<InertMainScreenTab>();
+    Platform::Button& logoButton = PanelHeader(panel, "main_tab_shop");
+    auto& shop = panel.AddComponent<MainScreenShopTab>();
+    shop.SetViews(&logoButton, Commerce::ShopScreen::BuildStoreTabs(panel, T::HeaderHeight));
+    return shop;
 }
 
 // The home feed under the panel's header, the logo scrolling it to its top.
@@ -422,14 +421,14 @@ void BuildMainScreen(Platform::Node& root)
     MyLibraryTab& library = BuildLibraryPanel(panels[0]->GetNode());
     ToonsTab& toons = BuildToonsPanel(panels[1]->GetNode());
     HomeTab& home = BuildHomePanel(panels[2]->GetNode());
-    InertMainScreenTab& shop = BuildInertPanel(panels[3]->GetNode(), "main_tab_shop");
+    MainScreenShopTab& shop = BuildShopPanel(panels[3]->GetNode());
     std::vector<TabSelectorButton*> buttons = BuildTabBar(root);
     auto& selector = root.AddComponent<TabSelector>();
     selector.SetButtons(std::move(buttons));
     selector.SetTabs(panels);
     // The app opens on the home feed.
     selector.SetInitialSelectionIndex(static_cast<int>(MainScreen::Tab::Home));
-    // The shop opens with the store.
+    // The shop's button waits until the tab bar lays out four buttons.
     selector.SetTabEnabled(MainScreen::Tab::Shop, false);
     root.AddComponent<MainScreen>().SetParts(&selector, &library, &toons, &home, &shop);
 }

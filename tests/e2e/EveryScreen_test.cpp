@@ -1,4 +1,5 @@
 #include "tests/e2e/E2eTest_testsupport.h"
+#include "src/commerce/IRunOutScreen.h"
 
 #include "platform/di/Container.h"
 #include "platform/scene/Node.h"
@@ -150,11 +151,16 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     ASSERT_NE(Screens().CreateScreen<Login::LoginMethodsPopup>(), nullptr);
     SettleAndUnwind();
     // The profile with its deletion popups, the newsletter and the notifications shell.
-    for (std::string_view type : {"ProfileScreen", "AccountDeletionPopup", "AccountDeletionConfirmationPopup",
-                                  "NewsletterScreen", "NotificationsScreen", "PremiumSubscriptionScreen"}) {
+    for (std::string_view type :
+         {"ProfileScreen", "AccountDeletionPopup", "AccountDeletionConfirmationPopup", "NewsletterScreen",
+          "NotificationsScreen", "PremiumSubscriptionScreen", "WalletScreen"}) {
         EXPECT_NE(Screens().CreateScreen(type), nullptr) << type;
         SettleAndUnwind();
     }
+    auto* runOut = Screens().CreateScreen<Commerce::IRunOutScreen>();
+    ASSERT_NE(runOut, nullptr);
+    runOut->Init(Commerce::CurrencyType::Coins, 5, Commerce::PurchasedItemType::Episode, true);
+    SettleAndUnwind();
     // The audio player's speed drawer.
     ASSERT_NE(Screens().CreateScreen<Media::AudioPlaybackSpeedBottomDrawerScreen>(), nullptr);
     SettleAndUnwind();

@@ -1,4 +1,5 @@
 #include "tests/e2e/E2eTest_testsupport.h"
+#include "src/commerce/IRunOutScreen.h"
 #include "tests/e2e/PricedComic_testsupport.h"
 
 #include "platform/input/EventSystem.h"
@@ -386,12 +387,11 @@ TEST_F(UnlockPopupTest, AShortBalanceSendsNothingAndLeavesThePopupUsable)
     Barrier();
     run->loop.RunFrames(2);
     EXPECT_TRUE(UnlockPosts(comic, comic.episodes[3], "coins").empty());
-    // The run-out screen has no look yet: asked for, it is logged.
-    EXPECT_EQ(
-        log.EntriesWith("Unable to open the run-out screen for a spend of " + std::to_string(comic.price) + " coins")
-            .size(),
-        1u);
-    ASSERT_EQ(Popup(), popup);
+    // The run-out screen opens over the popup; closed, it leaves the popup as it was.
+    auto* runOut = dynamic_cast<Commerce::IRunOutScreen*>(Screens().GetTopScreen());
+    ASSERT_NE(runOut, nullptr);
+    runOut->CloseScreen(true);
+    ASSERT_TRUE(run->WaitUntil([&] { return Popup() == popup; }));
     EXPECT_TRUE(ControlsUsable(*popup));
     EXPECT_EQ(run->Profile().Balance(), comic.price - 1);
 }

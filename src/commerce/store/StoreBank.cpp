@@ -13,7 +13,8 @@ StoreBank StoreBank::Of(BankController& bank)
                          return bank.TryGetProductDataForStore(sku, data);
                      },
                      [&bank](const std::string& sku) { return bank.GetBillingProduct(sku); },
-                     [&bank](const std::string& sku) { bank.PurchaseProduct(sku, ""); }};
+                     [&bank](const std::string& sku) { bank.PurchaseProduct(sku, ""); },
+                     [&bank] { bank.RecoverInterruptedPurchases(false).Forget(); }};
 }
 
 StoreBank StoreBank::Deferred(Platform::Container& container)
@@ -27,7 +28,8 @@ StoreBank StoreBank::Deferred(Platform::Container& container)
                          return c->Resolve<BankController>().TryGetProductDataForStore(sku, data);
                      },
                      [c](const std::string& sku) { return c->Resolve<BankController>().GetBillingProduct(sku); },
-                     [c](const std::string& sku) { c->Resolve<BankController>().PurchaseProduct(sku, ""); }};
+                     [c](const std::string& sku) { c->Resolve<BankController>().PurchaseProduct(sku, ""); },
+                     [c] { c->Resolve<BankController>().RecoverInterruptedPurchases(false).Forget(); }};
 }
 
 StoreBank StoreBank::From(Platform::Container& container)

@@ -25,6 +25,8 @@ struct StoreBank {
         tryGetProductDataForStore;
     std::function<const Platform::Sdk::BillingProduct*(const std::string& sku)> getBillingProduct;
     std::function<void(const std::string& sku)> purchaseProduct;
+    // Fire and forget: finishes stored transactions at the store.
+    std::function<void()> recoverInterruptedPurchases;
 
     static StoreBank Of(BankController& bank);
     // Finds the bank at each call, for services built before the bank.

@@ -203,7 +203,10 @@ void StoreItem::BuildView(Platform::Node& root)
     badges.SetActive(false);
     elements.badgesContainer = &badges;
 
-    root.AddComponent<StoreItem>().SetElements(elements);
+    // A full-width row of its own in a store list.
+    auto& item = root.AddComponent<StoreItem>();
+    item.SetElements(elements);
+    item.SetIsSingle(true);
 }
 
 void StoreItem::RegisterTemplates(Platform::TemplateRegistry& templates)

@@ -1,0 +1,163 @@
+#include "tests/e2e/E2eTest_testsupport.h"
+#include "tests/e2e/PricedComic_testsupport.h"
+
+#include "platform/render/SdlRenderer.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Screen.h"
+#include "platform/sdk/LocalNativeAlerts.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/window/FramePresenter.h"
+#include "platform/window/ReferencePicture_testsupport.h"
+#include "src/commerce/CurrenciesManager.h"
+#include "src/commerce/ToonsAccessManager.h"
+#include "src/commerce/bank/BankController.h"
+#include "src/commerce/runout/RunOutCurrencyPack.h"
+#include "src/commerce/runout/RunOutScreen.h"
+#include "src/core/localization/TextLocalizer.h"
+#include "src/screens/ScreenManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Orvane::E2e {
+namespace {
+
+using Commerce::CurrencyType;
+using Commerce::PurchasedItemType;
+using nlohmann::json;
+
+// The run-out screen through the app's own tables against the development back end.
+class RunOutTest : public E2eTest {
+protected:
+    void TearDown() override
+    {
+        presenter.reset();
+        renderer.reset();
+        E2eTest::TearDown();
+        Platform::Screen::Reset();
+    }
+    void StartApp()
+    {
+        Platform::Screen::SetSize(360, 640);
+        StartSignedIn();
+        renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
+        Platform::FramePresenter::Options options;
+        options.followScreen = true;
+        presenter = std::make_unique<Platform::FramePresenter>(run->loop, *renderer, options);
+    }
+    void Picture(const std::string& name)
+    {
+        run->Settle();
+        int w = 0;
+        int h = 0;
+        const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
+        ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        Platform::Testing::ExpectFrameMatchesReference(
+            frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/" + name + "_reference.png", name);
+    }
+    void SetBalance(int coins)
+    {
+        backEnd.AddBalances(ServerAccount()["id"].get<int>(), coins - run->Profile().Balance(), 0);
+        const Platform::Task<bool> refreshing = run->Profile().UpdateAccountInfoAsync();
+        ASSERT_TRUE(run->WaitFor(refreshing));
+        ASSERT_EQ(run->Profile().Balance(), coins);
+    }
+    Commerce::CurrenciesManager& Wallet() { return run->Managers()->Resolve<Commerce::CurrenciesManager>(); }
+    Commerce::ToonsAccessManager& Access() { return run->Managers()->Resolve<Commerce::ToonsAccessManager>(); }
+    ScreenManager& Screens() { return run->Managers()->Resolve<ScreenManager>(); }
+    Platform::LocalNativeAlerts& Alerts() { return run->Project().Resolve<Platform::LocalNativeAlerts>(); }
+    Commerce::RunOutScreen* RunOut() { return Screens().FindScreen<Commerce::RunOutScreen>(); }
+    std::vector<json> Events(const std::string& name)
+    {
+        std::vector<json> named;
+        for (json& event : EventLines(run->FlushedAnalyticsFile()))
+            if (event["name"] == name)
+                named.push_back(std::move(event));
+        return named;
+    }
+
+    std::unique_ptr<Platform::SdlRenderer> renderer;
+    std::unique_ptr<Platform::FramePresenter> presenter;
+};
+
+TEST_F(RunOutTest, TooFewCoinsOpenTheRunOutScreenWhosePackBuysCoinsThatThenUnlock)
+{
+    StartApp();
+    const PricedComic title = FindPricedComic(backEnd, *run->Auth().Token(), [](const json&) { return true; });
+    ASSERT_NE(title.id, 0);
+    SetBalance(2);
+
+    EXPECT_FALSE(Wallet().IsNeedShowRunOutOrLogIn(CurrencyType::Coins, title.price, title.subscription, false,
+                                                  PurchasedItemType::Episode));
+    ASSERT_TRUE(run->WaitUntil([&] { return RunOut() != nullptr && Screens().GetTopScreen() == RunOut(); }));
+    Commerce::RunOutScreen& screen = *RunOut();
+    EXPECT_FALSE(screen.IsFullscreenOpaqueWhenFadedIn());
+    const Commerce::RunOutScreen::Views& v = screen.GetViews();
+    EXPECT_EQ(v.purchasedItemValueText->GetText(), std::to_string(title.price));
+    EXPECT_EQ(v.purchasedItemTypeText->LocalizationKey(), "next_episode_price");
+    EXPECT_EQ(v.balanceText->GetText(), "2");
+
+    ASSERT_TRUE(run->WaitUntil([&] {
+        for (Commerce::RunOutCurrencyPack* pack : screen.Packs())
+            if (!pack->IsFilled())
+                return false;
+        return screen.Packs().size() == 3;
+    }));
+    struct Shown {
+        std::string name;
+        std::string amount;
+        std::string extra;
+    };
+    const std::vector<Shown> expected = {
+        {"coins_pack_1", "100", ""}, {"coins_pack_3", "500", "+50"}, {"coins_pack_5", "2000", "+600"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Commerce::RunOutCurrencyPack::Elements& p = screen.Packs()[i]->GetElements();
+        EXPECT_EQ(screen.Packs()[i]->Data().name, expected[i].name);
+        EXPECT_EQ(p.currencyAmountText->GetText(), expected[i].amount);
+        EXPECT_EQ(p.currencyAdditionalAmountText->GetNode().ActiveSelf(), !expected[i].extra.empty());
+        if (!expected[i].extra.empty()) {
+            EXPECT_EQ(p.currencyAdditionalAmountText->GetText(), expected[i].extra);
+        }
+        EXPECT_FALSE(p.priceText->GetText().empty());
+        EXPECT_EQ(p.badgesContainer->ChildCount(), i == 0 ? 0u : 1u) << expected[i].name;
+    }
+    ASSERT_TRUE(WaitForHomeFeed());
+    Picture(title.subscription ? "RunOutScreenWithPremiumPicture" : "RunOutScreenPicture");
+
+    screen.Packs()[0]->GetElements().button->onClick.Invoke();
+    ASSERT_TRUE(run->WaitUntil([&] { return Alerts().OpenDialog() != nullptr; }));
+    ASSERT_TRUE(Alerts().Press("Buy"));
+    ASSERT_TRUE(run->WaitUntil([&] { return RunOut() != nullptr && v.balanceText->GetText() == "102"; }));
+    const std::vector<json> initiated = Events("purchase_initiated");
+    ASSERT_EQ(initiated.size(), 1u);
+    const std::string line = initiated[0].dump();
+    EXPECT_NE(line.find("quillora.coins.100"), std::string::npos) << line;
+    EXPECT_NE(line.find("runout_popup"), std::string::npos) << line;
+    EXPECT_NE(line.find("0.99"), std::string::npos) << line;
+    EXPECT_EQ(run->Profile().Balance(), 102);
+    run->Settle();
+
+    // Closed, the coins now cover the episode: one unlock, the reader on it.
+    screen.CloseScreen(true);
+    ASSERT_TRUE(run->WaitUntil([&] { return RunOut() == nullptr; }));
+    ASSERT_TRUE(Wallet().IsNeedShowRunOutOrLogIn(CurrencyType::Coins, title.price, title.subscription, false,
+                                                 PurchasedItemType::Episode));
+    const int fourth = title.episodes[3];
+    const Platform::Task<bool> unlocking =
+        Access().UnlockEpisode(title.id, fourth, Commerce::AccessType::Coins, Protocol::ToonTypeSingle::Comic, true);
+    ASSERT_TRUE(run->WaitFor(unlocking));
+    EXPECT_TRUE(unlocking.GetResult());
+    EXPECT_EQ(backEnd
+                  .RequestsTo("POST", "/api/v1/toons/" + std::to_string(title.id) + "/episodes/" +
+                                          std::to_string(fourth) + "/unlock/coins")
+                  .size(),
+              1u);
+    EXPECT_EQ(run->Profile().Balance(), 102 - title.price);
+    run->Settle();
+}
+
+} // namespace
+} // namespace Orvane::E2e
