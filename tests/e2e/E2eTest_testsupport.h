@@ -2,6 +2,8 @@
 
 #include "platform/device/TempFolder_testsupport.h"
 #include "platform/net/HttpClient.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/scene/Screen.h"
 #include "platform/window/FramePresenter.h"
 #include "platform/window/ReferencePicture_testsupport.h"
 #include "src/backend/client/Client.h"
@@ -183,6 +185,37 @@ protected:
     RunLog log;
     std::vector<std::string> secrets;
     std::unique_ptr<AppStart> run;
+};
+
+// An end-to-end test on a small phone whose frames are drawn, for tests that compare pictures.
+class PictureE2eTest : public E2eTest {
+protected:
+    void TearDown() override
+    {
+        presenter.reset();
+        renderer.reset();
+        E2eTest::TearDown();
+        Platform::Screen::Reset();
+    }
+    // Starts signed in on a 360 x 640 screen; a small phone keeps the pictures small.
+    void StartSmallPhone()
+    {
+        Platform::Screen::SetSize(360, 640);
+        StartSignedIn();
+        renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
+        Platform::FramePresenter::Options options;
+        options.followScreen = true;
+        presenter = std::make_unique<Platform::FramePresenter>(run->loop, *renderer, options);
+    }
+    // The next frame, with the clock-driven animations at rest, against the label's reference.
+    void Picture(const std::string& label)
+    {
+        run->Settle();
+        ExpectFrameMatches(*presenter, label);
+    }
+
+    std::unique_ptr<Platform::SdlRenderer> renderer;
+    std::unique_ptr<Platform::FramePresenter> presenter;
 };
 
 } // namespace Orvane::E2e

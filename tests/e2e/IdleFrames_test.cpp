@@ -79,7 +79,12 @@ TEST_F(IdleFramesTest, TheMainScreenIsDrawnOnce)
     // The home feed's top carousel turns by itself; the library tab stands still.
     auto* main = dynamic_cast<Discovery::MainScreen*>(run->Managers()->Resolve<ScreenManager>().Screens().front());
     ASSERT_NE(main, nullptr);
-    main->SelectTab(Discovery::MainScreen::Tab::MyLibrary, false);
+    // Selected again until it stays: the tab bar puts its first tab up when it starts.
+    for (int attempt = 0; attempt < 5 && main->SelectedTab() != Discovery::MainScreen::Tab::MyLibrary; ++attempt) {
+        main->SelectTab(Discovery::MainScreen::Tab::MyLibrary, false);
+        run->loop.RunFrames(2);
+    }
+    ASSERT_EQ(main->SelectedTab(), Discovery::MainScreen::Tab::MyLibrary);
     // Its lists' covers come in first: a picture arriving is a frame to draw.
     ASSERT_TRUE(run->WaitUntil([&] {
         for (const auto& root : run->scene.Roots())

@@ -30,34 +30,9 @@ using Commerce::PurchasedItemType;
 using nlohmann::json;
 
 // The run-out screen through the app's own tables against the development back end.
-class RunOutTest : public E2eTest {
+class RunOutTest : public PictureE2eTest {
 protected:
-    void TearDown() override
-    {
-        presenter.reset();
-        renderer.reset();
-        E2eTest::TearDown();
-        Platform::Screen::Reset();
-    }
-    void StartApp()
-    {
-        Platform::Screen::SetSize(360, 640);
-        StartSignedIn();
-        renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
-        Platform::FramePresenter::Options options;
-        options.followScreen = true;
-        presenter = std::make_unique<Platform::FramePresenter>(run->loop, *renderer, options);
-    }
-    void Picture(const std::string& name)
-    {
-        run->Settle();
-        int w = 0;
-        int h = 0;
-        const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
-        ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        Platform::Testing::ExpectFrameMatchesReference(
-            frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/" + name + "_reference.png", name);
-    }
+    void StartApp() { StartSmallPhone(); }
     void SetBalance(int coins)
     {
         backEnd.AddBalances(ServerAccount()["id"].get<int>(), coins - run->Profile().Balance(), 0);
@@ -78,9 +53,6 @@ protected:
                 named.push_back(std::move(event));
         return named;
     }
-
-    std::unique_ptr<Platform::SdlRenderer> renderer;
-    std::unique_ptr<Platform::FramePresenter> presenter;
 };
 
 TEST_F(RunOutTest, TooFewCoinsOpenTheRunOutScreenWhosePackBuysCoinsThatThenUnlock)

@@ -25,34 +25,9 @@ namespace Orvane::E2e {
 namespace {
 
 // The shop through the app's own tables against the development back end.
-class ShopTest : public E2eTest {
+class ShopTest : public PictureE2eTest {
 protected:
-    void TearDown() override
-    {
-        presenter.reset();
-        renderer.reset();
-        E2eTest::TearDown();
-        Platform::Screen::Reset();
-    }
-    void StartApp()
-    {
-        Platform::Screen::SetSize(360, 640);
-        StartSignedIn();
-        renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
-        Platform::FramePresenter::Options options;
-        options.followScreen = true;
-        presenter = std::make_unique<Platform::FramePresenter>(run->loop, *renderer, options);
-    }
-    void Picture(const std::string& name)
-    {
-        run->Settle();
-        int w = 0;
-        int h = 0;
-        const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
-        ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        Platform::Testing::ExpectFrameMatchesReference(
-            frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/" + name + "_reference.png", name);
-    }
+    void StartApp() { StartSmallPhone(); }
     ScreenManager& Screens() { return run->Managers()->Resolve<ScreenManager>(); }
     // The store items of a tab, in order.
     static std::vector<Commerce::StoreItem*> Items(const Commerce::StoreTab& tab)
@@ -70,9 +45,6 @@ protected:
                 return false;
         return true;
     }
-
-    std::unique_ptr<Platform::SdlRenderer> renderer;
-    std::unique_ptr<Platform::FramePresenter> presenter;
 };
 
 TEST_F(ShopTest, TheShopListsTheConfiguredPacksWithStorePricesAndBlocksTheCounters)
