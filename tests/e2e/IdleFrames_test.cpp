@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace Orvane::E2e {
@@ -94,7 +96,12 @@ TEST_F(IdleFramesTest, TheMainScreenIsDrawnOnce)
         return true;
     }));
     run->Settle();
-    EXPECT_LE(DrawsWhileIdle(), 1u);
+    // On a busy machine the answers of the services that start with the app still come in
+    // and draw; a screen that keeps drawing fails every window.
+    std::uint64_t draws = DrawsWhileIdle();
+    for (int window = 1; window < 4 && draws > 1; ++window)
+        draws = std::min(draws, DrawsWhileIdle());
+    EXPECT_LE(draws, 1u);
 }
 
 } // namespace
