@@ -64,6 +64,7 @@ protected:
                   {},
                   {},
                   [this](const std::string& sku) { return bank.getBillingProduct(sku); },
+                  {},
                   {}},
         [this](bool isWeekly) { celebrations.push_back(isWeekly); }}};
     Platform::Subscription bannerChanges;
