@@ -415,6 +415,9 @@ TEST_F(LikesFavoritesPictureTest, TheReadersEndRowsShowTheTogglesOfTheTitle)
     backEnd.PostJson(LikeAddress(toonId), *run->Auth().Token());
     ASSERT_TRUE(OpenFirstEpisodeOf("comic"));
     auto& reader = run->Managers()->Resolve<Reader::ReadPageScreenManager>();
+    // The blocker's shade stays over the reader until the episode is in.
+    UiBlocker& blocker = run->Get<UiBlocker>();
+    ASSERT_TRUE(run->WaitUntil([&] { return !blocker.IsBlocked(); }));
     Platform::RecyclingScroller& list = *reader.Screen()->Scroller();
     Reader::ReadPageUserActionsPanel* panel = nullptr;
     ASSERT_TRUE(run->WaitUntil([&] {
