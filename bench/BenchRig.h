@@ -1,10 +1,13 @@
 #pragma once
 
-// What the scroll benchmarks over the main screen share: a content client answering at once, the
-// cover addresses on the development back end, and the main screen alone on a headless canvas.
+// What the benchmarks share: a content client answering at once, the cover addresses on the
+// development back end, the main screen alone on a headless canvas, and what the back-end client
+// asks of the app around it.
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/di/Container.h"
 #include "platform/input/EventSystem.h"
@@ -19,6 +22,7 @@
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/window/FramePresenter.h"
+#include "src/backend/client/Client.h"
 #include "src/backend/client/IGameClient.h"
 #include "src/discovery/MainScreen.h"
 #include "src/series/SeriesFixture_testsupport.h"
@@ -118,6 +122,56 @@ struct MainScreenRig {
 private:
     int _width;
     int _height;
+};
+
+// What the back-end client asks of the app around it, answered at once: texts are their keys,
+// the user is signed in and nothing is sent anywhere.
+struct ClientServices : Orvane::Localization::ILocalizationManager,
+                        Orvane::Login::IAuthService,
+                        Orvane::Login::IUserProfile,
+                        Orvane::Analytics::IAnalyticsController,
+                        Orvane::Analytics::IAppsFlyerManager,
+                        Orvane::Analytics::IAdvertisingIdController,
+                        Orvane::IServerUrlConfigProvider {
+    using LocPair = Orvane::Localization::LocPair;
+    Platform::Event<const std::string&> language;
+    Platform::Event<> user, initialized;
+    Orvane::Localization::CultureInfo culture{"en", "English"};
+    Platform::Event<const std::string&>& OnLanguageChanged() override { return language; }
+    Platform::Event<const std::string&>& OnBeforeLanguageChanged() override { return language; }
+    std::string CurrentLanguageCode() const override { return "en"; }
+    const Orvane::Localization::CultureInfo& CurrentCulture() const override { return culture; }
+    void SetLanguage(const std::string&) override { }
+    bool TryGetLocalizedValue(const std::string&, std::string&) const override { return false; }
+    bool TryGetLocalizedValue(const std::string&, bool, std::string&) const override { return false; }
+    std::string GetStringByKey(const std::string& key) const override { return key; }
+    std::string GetStringByKey(const std::string& key, const std::string&, const std::string&) const override
+    {
+        return key;
+    }
+    std::string GetStringByKey(const std::string& key, const LocPair&, const LocPair&) const override { return key; }
+    std::string GetStringByKey(const std::string& key, const LocPair&, const LocPair&, const LocPair&) const override
+    {
+        return key;
+    }
+    std::string GetStringByKey(const std::string& key, const std::vector<LocPair>&) const override { return key; }
+    std::optional<std::string> Token() const override { return std::string("bench-token"); }
+    std::optional<std::string> Id() const override { return std::string("42"); }
+    std::string GetDeviceUniqueId() const override { return "bench-device"; }
+    Platform::Event<>& OnUserChanged() override { return user; }
+    void SendEvent(std::string_view, Orvane::Analytics::AnalyticsOptions, bool,
+                   const std::vector<Orvane::Analytics::EventParameter>&) override
+    {
+    }
+    std::string AppsflyerId() const override { return "af"; }
+    bool TryGetAdvertisingId(std::string& id) override
+    {
+        id = "gaid";
+        return true;
+    }
+    bool IsInitializedSuccessfully() const override { return false; }
+    Platform::Event<>& OnInitialized() override { return initialized; }
+    std::optional<Orvane::ServerUrlOverride> GetServerUrlConfig() override { return std::nullopt; }
 };
 
 } // namespace BenchRig

@@ -3,6 +3,7 @@
 // same server in the same run. The ratio of the two is the client's overhead. Both ask for
 // gzip, so the server does the same work for each. The loop waits between frames for the
 // sockets, as the app's loop does; curl_easy_perform waits in its own poll.
+#include "bench/BenchRig.h"
 #include "platform/device/DeviceFolders.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/net/HttpClient.h"
@@ -40,61 +41,6 @@ public:
     Protocol::UrlParameters GetUrlParameters() const override { return {{"platform", "android"}, {"q", "a b"}}; }
 };
 
-struct Services : Localization::ILocalizationManager,
-                  Login::IAuthService,
-                  Login::IUserProfile,
-                  Analytics::IAnalyticsController,
-                  Analytics::IAppsFlyerManager,
-                  Analytics::IAdvertisingIdController,
-                  IServerUrlConfigProvider {
-    Platform::Event<const std::string&> language;
-    Platform::Event<> user, initialized;
-    Localization::CultureInfo culture{"en", "English"};
-    Platform::Event<const std::string&>& OnLanguageChanged() override { return language; }
-    Platform::Event<const std::string&>& OnBeforeLanguageChanged() override { return language; }
-    std::string CurrentLanguageCode() const override { return "en"; }
-    const Localization::CultureInfo& CurrentCulture() const override { return culture; }
-    void SetLanguage(const std::string&) override { }
-    bool TryGetLocalizedValue(const std::string&, std::string&) const override { return false; }
-    bool TryGetLocalizedValue(const std::string&, bool, std::string&) const override { return false; }
-    std::string GetStringByKey(const std::string& key) const override { return key; }
-    std::string GetStringByKey(const std::string& key, const std::string&, const std::string&) const override
-    {
-        return key;
-    }
-    std::string GetStringByKey(const std::string& key, const Localization::LocPair&,
-                               const Localization::LocPair&) const override
-    {
-        return key;
-    }
-    std::string GetStringByKey(const std::string& key, const Localization::LocPair&, const Localization::LocPair&,
-                               const Localization::LocPair&) const override
-    {
-        return key;
-    }
-    std::string GetStringByKey(const std::string& key, const std::vector<Localization::LocPair>&) const override
-    {
-        return key;
-    }
-    std::optional<std::string> Token() const override { return std::string("bench-token"); }
-    std::optional<std::string> Id() const override { return std::string("42"); }
-    std::string GetDeviceUniqueId() const override { return "bench-device"; }
-    Platform::Event<>& OnUserChanged() override { return user; }
-    void SendEvent(std::string_view, Analytics::AnalyticsOptions, bool,
-                   const std::vector<Analytics::EventParameter>&) override
-    {
-    }
-    std::string AppsflyerId() const override { return "af"; }
-    bool TryGetAdvertisingId(std::string& id) override
-    {
-        id = "gaid";
-        return true;
-    }
-    bool IsInitializedSuccessfully() const override { return false; }
-    Platform::Event<>& OnInitialized() override { return initialized; }
-    std::optional<ServerUrlOverride> GetServerUrlConfig() override { return std::nullopt; }
-};
-
 Platform::Testing::LoopbackServer& Server()
 {
     static Platform::Testing::LoopbackServer* server = [] {
@@ -116,7 +62,7 @@ void BM_ClientRoundTrip(benchmark::State& state)
         Platform::DeviceInfo device(folders, {});
         Platform::Loop loop;
         Platform::HttpClient http(loop);
-        Services services;
+        BenchRig::ClientServices services;
         AppSettings settings;
         ServerEndpointsConfig endpoints(settings, services, Server().Url(""));
         Network::Client client(http, device, services, services, services, services, endpoints, services, services);

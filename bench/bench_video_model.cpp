@@ -1,6 +1,7 @@
 // Opening a 20-episode show through the playback model (the title, every page of its episodes,
 // the asked episode's video) on loopback, next to the same requests sent back to back through
 // the bare back-end client in the same run. The ratio of the two is the model's overhead.
+#include "bench/BenchRig.h"
 #include "platform/device/DeviceFolders.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/net/HttpClient.h"
@@ -90,61 +91,8 @@ Platform::Testing::LoopbackServer& Server()
 }
 
 // What the client and the model ask of the app around them, answered at once.
-struct Services : Localization::ILocalizationManager,
-                  Login::IAuthService,
-                  Login::IUserProfile,
-                  Analytics::IAnalyticsController,
-                  Analytics::IAppsFlyerManager,
-                  Analytics::IAdvertisingIdController,
-                  IServerUrlConfigProvider,
-                  StorageSystem::ICurrentUserIdProvider {
-    Platform::Event<const std::string&> language;
-    Platform::Event<> user, initialized;
-    Localization::CultureInfo culture{"en", "English"};
-    Platform::Event<const std::string&>& OnLanguageChanged() override { return language; }
-    Platform::Event<const std::string&>& OnBeforeLanguageChanged() override { return language; }
-    std::string CurrentLanguageCode() const override { return "en"; }
-    const Localization::CultureInfo& CurrentCulture() const override { return culture; }
-    void SetLanguage(const std::string&) override { }
-    bool TryGetLocalizedValue(const std::string&, std::string&) const override { return false; }
-    bool TryGetLocalizedValue(const std::string&, bool, std::string&) const override { return false; }
-    std::string GetStringByKey(const std::string& key) const override { return key; }
-    std::string GetStringByKey(const std::string& key, const std::string&, const std::string&) const override
-    {
-        return key;
-    }
-    std::string GetStringByKey(const std::string& key, const Localization::LocPair&,
-                               const Localization::LocPair&) const override
-    {
-        return key;
-    }
-    std::string GetStringByKey(const std::string& key, const Localization::LocPair&, const Localization::LocPair&,
-                               const Localization::LocPair&) const override
-    {
-        return key;
-    }
-    std::string GetStringByKey(const std::string& key, const std::vector<Localization::LocPair>&) const override
-    {
-        return key;
-    }
-    std::optional<std::string> Token() const override { return std::string("bench-token"); }
-    std::optional<std::string> Id() const override { return std::string("42"); }
-    std::string GetDeviceUniqueId() const override { return "bench-device"; }
-    Platform::Event<>& OnUserChanged() override { return user; }
+struct Services : BenchRig::ClientServices, StorageSystem::ICurrentUserIdProvider {
     int GetCurrentUserId() const override { return 42; }
-    void SendEvent(std::string_view, Analytics::AnalyticsOptions, bool,
-                   const std::vector<Analytics::EventParameter>&) override
-    {
-    }
-    std::string AppsflyerId() const override { return "af"; }
-    bool TryGetAdvertisingId(std::string& id) override
-    {
-        id = "gaid";
-        return true;
-    }
-    bool IsInitializedSuccessfully() const override { return false; }
-    Platform::Event<>& OnInitialized() override { return initialized; }
-    std::optional<ServerUrlOverride> GetServerUrlConfig() override { return std::nullopt; }
 };
 
 class NoScreens final : public IScreenManager {

@@ -102,6 +102,26 @@ MpvCore::~MpvCore()
         mpv_terminate_destroy(_handle);
 }
 
+void MpvCore::Command(const std::vector<std::string>& args)
+{
+    if (!IsValid())
+        return;
+    std::vector<const char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    argv.push_back(nullptr);
+    mpv_command_async(_handle, 0, argv.data());
+}
+
+void MpvCore::SetProperty(const char* name, const std::string& value)
+{
+    if (!IsValid())
+        return;
+    const char* text = value.c_str();
+    mpv_set_property_async(_handle, 0, name, MPV_FORMAT_STRING, static_cast<void*>(&text));
+}
+
 void MpvCore::RenderLoop()
 {
     std::vector<std::uint8_t> scratch;

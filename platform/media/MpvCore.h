@@ -38,6 +38,10 @@ public:
     bool IsValid() const { return _handle != nullptr && (_renderReady || !_video); }
     mpv_handle* Handle() const { return _handle; }
 
+    // Asynchronous, answered through the event queue; nothing is sent while the core is not valid.
+    void Command(const std::vector<std::string>& args);
+    void SetProperty(const char* name, const std::string& value);
+
     // The size frames are rendered at (the video's display size); 0 until known.
     void SetFrameSize(int width, int height);
     // Copies the newest frame into the texture when one arrived since the last call and its size

@@ -65,9 +65,9 @@ void MpvMediaPlayer::SetOptions(const MediaPlayerOptions& options)
         return;
     // The buffer sizes bound how far ahead mpv reads; the decoder choice has no desktop meaning.
     if (options.maximumBufferMs > 0)
-        SetProperty("demuxer-readahead-secs", std::to_string(options.maximumBufferMs / 1000.0));
+        _core->SetProperty("demuxer-readahead-secs", std::to_string(options.maximumBufferMs / 1000.0));
     if (options.bufferForPlaybackMs > 0)
-        SetProperty("cache-pause-wait", std::to_string(options.bufferForPlaybackAfterRebufferMs / 1000.0));
+        _core->SetProperty("cache-pause-wait", std::to_string(options.bufferForPlaybackAfterRebufferMs / 1000.0));
 }
 
 void MpvMediaPlayer::ResetMediaState()
@@ -97,7 +97,7 @@ void MpvMediaPlayer::ResetMediaState()
 void MpvMediaPlayer::OpenMedia(const std::string& url, bool autoPlay)
 {
     if (_loaded || !_url.empty())
-        Command({"stop"});
+        _core->Command({"stop"});
     ResetMediaState();
     _url = url;
     // Nothing to show (a locked episode): no picture and no error.
@@ -157,17 +157,17 @@ Task<> MpvMediaPlayer::LoadAsync(std::string url, bool autoPlay, CancellationTok
             }
         }
     }
-    SetProperty("pause", autoPlay ? "no" : "yes");
+    _core->SetProperty("pause", autoPlay ? "no" : "yes");
     _paused = !autoPlay;
-    Command({"loadfile", url, "replace"});
+    _core->Command({"loadfile", url, "replace"});
 }
 
 void MpvMediaPlayer::Stop()
 {
     if (!_loaded)
         return;
-    SetProperty("pause", "yes");
-    Command({"seek", "0", "absolute+keyframes"});
+    _core->SetProperty("pause", "yes");
+    _core->Command({"seek", "0", "absolute+keyframes"});
 }
 
 void MpvMediaPlayer::CloseMedia()
@@ -175,7 +175,7 @@ void MpvMediaPlayer::CloseMedia()
     if (_url.empty() && !_loaded)
         return;
     RaiseEvent({MediaEventType::Closing, MediaErrorCode::None});
-    Command({"stop"});
+    _core->Command({"stop"});
     ResetMediaState();
     _url.clear();
 }
@@ -184,26 +184,6 @@ void MpvMediaPlayer::Fail(MediaErrorCode code, const std::string& reason)
 {
     Log("Unable to play media: " + reason);
     RaiseEvent({MediaEventType::Error, code});
-}
-
-void MpvMediaPlayer::Command(std::vector<std::string> args)
-{
-    if (!_core->IsValid())
-        return;
-    std::vector<const char*> argv;
-    argv.reserve(args.size() + 1);
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
-    argv.push_back(nullptr);
-    mpv_command_async(_core->Handle(), 0, argv.data());
-}
-
-void MpvMediaPlayer::SetProperty(const char* name, const std::string& value)
-{
-    if (!_core->IsValid())
-        return;
-    const char* text = value.c_str();
-    mpv_set_property_async(_core->Handle(), 0, name, MPV_FORMAT_STRING, &text);
 }
 
 void MpvMediaPlayer::Pump()
@@ -243,7 +223,7 @@ void MpvMediaPlayer::HandleEvent(const mpv_event& event)
         for (std::size_t i = 0; i < _subtitleFiles.size(); ++i)
             if (!_subtitleFiles[i].empty()) {
                 const std::string& language = _master->subtitles[i].language;
-                Command({"sub-add", _subtitleFiles[i], "auto", language, language});
+                _core->Command({"sub-add", _subtitleFiles[i], "auto", language, language});
             }
         break;
     }
@@ -393,17 +373,17 @@ void MpvMediaPlayer::ApplySelections()
         return;
     if (_wantedWidth) {
         if (*_wantedWidth == 0) {
-            SetProperty("vid", "auto");
+            _core->SetProperty("vid", "auto");
         } else {
             for (const MpvTrack& track : _tracks)
                 if (track.type == "video" && track.width == *_wantedWidth)
-                    SetProperty("vid", std::to_string(track.id));
+                    _core->SetProperty("vid", std::to_string(track.id));
         }
         _wantedWidth.reset();
     }
     if (_wantedAudio) {
         if (std::optional<std::int64_t> id = TrackId("audio", *_wantedAudio))
-            SetProperty("aid", std::to_string(*id));
+            _core->SetProperty("aid", std::to_string(*id));
         _wantedAudio.reset();
     }
     if (_wantedText) {
@@ -417,7 +397,7 @@ void MpvMediaPlayer::ApplySelections()
             if (sid == "no")
                 return;
         }
-        SetProperty("sid", sid);
+        _core->SetProperty("sid", sid);
         _wantedText.reset();
     }
 }
@@ -537,14 +517,14 @@ void MpvMediaPlayer::Play()
     if (!_loaded)
         return;
     if (_eof)
-        Command({"seek", "0", "absolute+keyframes"});
-    SetProperty("pause", "no");
+        _core->Command({"seek", "0", "absolute+keyframes"});
+    _core->SetProperty("pause", "no");
 }
 
 void MpvMediaPlayer::Pause()
 {
     if (_loaded)
-        SetProperty("pause", "yes");
+        _core->SetProperty("pause", "yes");
 }
 
 bool MpvMediaPlayer::IsPlaying() const
@@ -557,13 +537,13 @@ void MpvMediaPlayer::SeekFast(double seconds)
     // lavf's HLS demuxer lands a key-frame seek on the segment's start, a second or more early;
     // the precise seek decodes from there on to the wanted frame.
     if (_loaded)
-        Command({"seek", std::to_string(seconds), "absolute+exact"});
+        _core->Command({"seek", std::to_string(seconds), "absolute+exact"});
 }
 
 void MpvMediaPlayer::SetPlaybackRate(double rate)
 {
     if (rate > 0.0)
-        SetProperty("speed", std::to_string(rate));
+        _core->SetProperty("speed", std::to_string(rate));
 }
 
 std::vector<TimeRange> MpvMediaPlayer::SeekableRanges() const

@@ -92,8 +92,6 @@ private:
     void Fail(MediaErrorCode code, const std::string& reason);
     void ApplySelections();
     void ResetMediaState();
-    void Command(std::vector<std::string> args);
-    void SetProperty(const char* name, const std::string& value);
     std::optional<std::int64_t> TrackId(const char* type, std::size_t index) const;
 
     std::unique_ptr<MpvCore> _core;

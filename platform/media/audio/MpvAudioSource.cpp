@@ -50,26 +50,6 @@ MpvAudioSource::~MpvAudioSource()
     _core.reset();
 }
 
-void MpvAudioSource::Command(const std::vector<std::string>& args)
-{
-    if (!_core->IsValid())
-        return;
-    std::vector<const char*> argv;
-    argv.reserve(args.size() + 1);
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
-    argv.push_back(nullptr);
-    mpv_command_async(_core->Handle(), 0, argv.data());
-}
-
-void MpvAudioSource::SetProperty(const char* name, const std::string& value)
-{
-    if (!_core->IsValid())
-        return;
-    const char* text = value.c_str();
-    mpv_set_property_async(_core->Handle(), 0, name, MPV_FORMAT_STRING, static_cast<void*>(&text));
-}
-
 void MpvAudioSource::SetClip(std::shared_ptr<AudioClip> clip)
 {
     if (clip == _clip)
@@ -81,13 +61,13 @@ void MpvAudioSource::SetClip(std::shared_ptr<AudioClip> clip)
     _loaded = _playing = _ended = _eof = false;
     _seeksPending = 0;
     _setTime = 0.0;
-    SetProperty("pause", "yes");
+    _core->SetProperty("pause", "yes");
     if (!_clip || !_clip->Data()) {
-        Command({"stop"});
+        _core->Command({"stop"});
         return;
     }
     _address = _streams.Add(_clip->Data());
-    Command({"loadfile", _address, "replace"});
+    _core->Command({"loadfile", _address, "replace"});
 }
 
 double MpvAudioSource::Time() const
@@ -108,7 +88,7 @@ void MpvAudioSource::Seek(double seconds)
     if (!_loaded)
         return; // reached once the file has loaded
     ++_seeksPending;
-    Command({"seek", Number(seconds), "absolute+exact"});
+    _core->Command({"seek", Number(seconds), "absolute+exact"});
 }
 
 void MpvAudioSource::SetTime(double seconds)
@@ -133,7 +113,7 @@ void MpvAudioSource::Play()
         return;
     }
     _playing = true;
-    SetProperty("pause", "no");
+    _core->SetProperty("pause", "no");
 }
 
 void MpvAudioSource::Pause()
@@ -143,7 +123,7 @@ void MpvAudioSource::Pause()
     if (_playing)
         _setTime = Time();
     _playing = false;
-    SetProperty("pause", "yes");
+    _core->SetProperty("pause", "yes");
 }
 
 void MpvAudioSource::SetPitch(float pitch)
@@ -165,8 +145,8 @@ void MpvAudioSource::ApplyPitch()
     // The pitch shifter of the group is mpv's own correction: on only where it cancels the rate.
     const std::optional<float> shift = _group != nullptr ? _group->GetFloat(PitchShiftParameter) : std::nullopt;
     const bool correct = shift && std::abs(*shift * speed - 1.0f) < 1e-3f;
-    SetProperty("audio-pitch-correction", correct ? "yes" : "no");
-    SetProperty("speed", Number(speed));
+    _core->SetProperty("audio-pitch-correction", correct ? "yes" : "no");
+    _core->SetProperty("speed", Number(speed));
 }
 
 double MpvAudioSource::AppliedSpeed() const

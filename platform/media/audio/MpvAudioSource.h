@@ -48,8 +48,6 @@ private:
     void HandleEvent(const mpv_event& event);
     void ApplyPitch();
     void Seek(double seconds);
-    void Command(const std::vector<std::string>& args);
-    void SetProperty(const char* name, const std::string& value);
 
     // Declared before the core: mpv reads from it until the core is gone.
     MpvClipStreams _streams;

@@ -64,9 +64,8 @@ Platform::Task<> RunOutCurrencyPack::FillWhenReady(RunOutCurrencyPack* self, Pla
 
 void RunOutCurrencyPack::Fill()
 {
-    std::pair<const Platform::Sdk::BillingProduct*, Reward> data{nullptr, Reward{}};
-    if (!_bank.tryGetProductDataForStore || !_bank.tryGetProductDataForStore(_storeData.sku, data) ||
-        data.first == nullptr) {
+    const auto data = _bank.ProductData(_storeData.sku);
+    if (data.first == nullptr) {
         Vessik::LogError("Can't find product data for sku " + _storeData.sku, LogChannel);
         return;
     }
@@ -104,18 +103,7 @@ int RunOutCurrencyPack::AdditionalAmount(const StoreAdditionalCurrencyConfig* co
 
 void RunOutCurrencyPack::Purchase()
 {
-    if (_loginController != nullptr && _loginController->IsStorePurchaseLoginNeed()) {
-        _loginController->ShowLogInPopup(nullptr, "", "");
-        return;
-    }
-    if (_analytics != nullptr)
-        _analytics->SendEvent(
-            "purchase_initiated",
-            {{"sku", _storeData.sku},
-             {"screen_id", _analyticsScreenId},
-             {"revenue_in_usd", _productsConfig ? _productsConfig->GetProductPrice(_storeData.sku) : 0.0}});
-    if (_bank.purchaseProduct)
-        _bank.purchaseProduct(_storeData.sku);
+    _bank.StartPurchase(_storeData.sku, _analyticsScreenId, _loginController, _analytics, _productsConfig.get());
 }
 
 void RunOutCurrencyPack::SetLoading(bool loading)

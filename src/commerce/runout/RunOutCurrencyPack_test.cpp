@@ -1,16 +1,12 @@
 #include "src/commerce/runout/RunOutCurrencyPack.h"
 
-#include "platform/di/Container.h"
-#include "platform/runtime/Loop.h"
-#include "platform/runtime/TaskCompletionSource.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
 #include "src/commerce/runout/PurchasedItemTypeExtension.h"
 #include "src/commerce/store/StoreBadgesManager.h"
+#include "src/commerce/store/StoreBank_testsupport.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
-#include "src/screens/ScreenStackFixture_testsupport.h"
-#include "tests/doubles/LoginControllerDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -49,27 +45,9 @@ TEST(PurchasedItemTypeExtension, EachKindOfItemHasItsLineOrNone)
 }
 
 // A pack over a scripted bank that knows one product.
-class RunOutPackTest : public ::testing::Test {
+class RunOutPackTest : public Testing::ScriptedStoreFixture {
 protected:
-    RunOutPackTest()
-    {
-        bank.isReady = [this] { return ready; };
-        bank.waitForStatusReady = [this](Platform::CancellationToken) { return readiness.GetTask(); };
-        bank.tryGetProductDataForStore = [this](const std::string& sku,
-                                                std::pair<const Platform::Sdk::BillingProduct*, Reward>& data) {
-            if (sku != product.id)
-                return false;
-            data = {&product, Reward{CurrencyType::Coins, 100, Reward::Period::Once}};
-            return true;
-        };
-        bank.purchaseProduct = [this](const std::string& sku) { purchases.push_back(sku); };
-        product.id = "coins.100";
-        product.localizedPrice = "$0.99";
-        services.Bind<StoreBank>().FromInstance(bank);
-        services.Bind<Analytics::IAnalyticsController>().FromInstance(analytics);
-        services.Bind<Login::ILoginController>().FromInstance(login);
-        services.Build();
-    }
+    RunOutPackTest() : ScriptedStoreFixture("coins.100", "$0.99", 100) { services.Build(); }
     RunOutCurrencyPack& Pack(const std::string& sku)
     {
         Platform::Node& root = scene.CreateNode("Pack");
@@ -79,24 +57,8 @@ protected:
         pack->Init(Store::StoreData{"coins_pack_1", sku, 0, 0, "", "", ""}, "", "runout_popup");
         return *pack;
     }
-    void BecomeReady()
-    {
-        ready = true;
-        readiness.TrySetResult(true);
-        loop.RunFrames(2);
-    }
 
-    Platform::Loop loop;
     Platform::Scene scene{loop};
-    Platform::Container services;
-    StoreBank bank;
-    Platform::TaskCompletionSource<bool> readiness;
-    bool ready = false;
-    Platform::Sdk::BillingProduct product;
-    std::vector<std::string> purchases;
-    Orvane::Testing::Journal journal;
-    Orvane::Testing::RecordingAnalytics analytics{journal};
-    Login::Testing::LoginControllerDouble login;
     Orvane::Testing::ErrorLines errors;
 };
 

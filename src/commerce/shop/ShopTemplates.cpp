@@ -14,7 +14,6 @@
 #include "src/core/localization/TextLocalizer.h"
 #include "src/screens/tabs/TabSelector.h"
 #include "src/screens/tabs/TabSelectorButtonWithColorTransition.h"
-#include "src/ui/helpers/AppIcons.h"
 #include "src/ui/helpers/TemplateNodes.h"
 
 #include <array>
@@ -73,15 +72,7 @@ void BuildShopScreen(Platform::Node& root)
     root.AddComponent<Platform::Image>().SetColor(ShopPage);
     auto& screen = root.AddComponent<ShopScreen>();
 
-    Platform::Node& bar = UI::TopBandNode(root, "TopBar", 0, 0, 0, ShopBarHeight);
-    bar.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
-    Platform::Node& back = UI::TopLeftNode(bar, "BackButton", 0, 0, ShopBarHeight, ShopBarHeight);
-    back.AddComponent<Platform::Image>().SetColor(ShopClear);
-    auto& backButton = back.AddComponent<Platform::Button>();
-    UI::AppIcons::AddIcon(back, UI::AppIcons::Back, ShopInk, 84, {0.5f, 0.5f}, {0, 0});
-    UI::MiddleLabel(UI::TopBandNode(bar, "Title", ShopBarHeight, ShopBarHeight, 0, ShopBarHeight), 56, ShopInk,
-                    Platform::HorizontalTextAlignment::Center)
-        .SetKeyAndAutoLocalize("main_tab_shop");
+    Platform::Button& backButton = UI::BackTitleBar(root, ShopBarHeight, "main_tab_shop", ShopInk);
 
     StoreTabsViews tabs = ShopScreen::BuildStoreTabs(root, ShopBarHeight);
     screen.SetViews(&backButton, tabs.selector, std::move(tabs.tabs));

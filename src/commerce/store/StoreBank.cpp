@@ -2,6 +2,9 @@
 
 #include "platform/di/Container.h"
 #include "src/commerce/bank/BankController.h"
+#include "src/community/ILoginController.h"
+#include "src/core/config/records/ProductsConfig.h"
+#include "src/engagement/IAnalyticsController.h"
 
 namespace Orvane::Commerce {
 
@@ -37,6 +40,31 @@ StoreBank StoreBank::From(Platform::Container& container)
     if (auto* scripted = container.TryResolve<StoreBank>())
         return *scripted;
     return Of(container.Resolve<BankController>());
+}
+
+std::pair<const Platform::Sdk::BillingProduct*, Reward> StoreBank::ProductData(const std::string& sku) const
+{
+    std::pair<const Platform::Sdk::BillingProduct*, Reward> data{nullptr, Reward{}};
+    if (!tryGetProductDataForStore || !tryGetProductDataForStore(sku, data))
+        return {nullptr, Reward{}};
+    return data;
+}
+
+void StoreBank::StartPurchase(const std::string& sku, const std::string& analyticsScreenId,
+                              Login::ILoginController* login, Analytics::IAnalyticsController* analytics,
+                              const Bank::ProductsConfig* productsConfig) const
+{
+    if (login != nullptr && login->IsStorePurchaseLoginNeed()) {
+        login->ShowLogInPopup(nullptr, "", "");
+        return;
+    }
+    if (analytics != nullptr)
+        analytics->SendEvent("purchase_initiated",
+                             {{"sku", sku},
+                              {"screen_id", analyticsScreenId},
+                              {"revenue_in_usd", productsConfig ? productsConfig->GetProductPrice(sku) : 0.0}});
+    if (purchaseProduct)
+        purchaseProduct(sku);
 }
 
 } // namespace Orvane::Commerce

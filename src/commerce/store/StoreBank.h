@@ -12,6 +12,15 @@
 namespace Platform {
 class Container;
 }
+namespace Orvane::Analytics {
+class IAnalyticsController;
+}
+namespace Orvane::Bank {
+struct ProductsConfig;
+}
+namespace Orvane::Login {
+class ILoginController;
+}
 
 namespace Orvane::Commerce {
 
@@ -33,6 +42,13 @@ struct StoreBank {
     static StoreBank Deferred(Platform::Container& container);
     // The container's own override when a test bound one, else the container's bank.
     static StoreBank From(Platform::Container& container);
+
+    // The store's product of `sku` with its reward; the product is null when the bank has none.
+    std::pair<const Platform::Sdk::BillingProduct*, Reward> ProductData(const std::string& sku) const;
+    // A store view's tap on a pack: a guest who must sign in to buy is asked to, else the purchase
+    // is reported to analytics with the pack's configured price and started.
+    void StartPurchase(const std::string& sku, const std::string& analyticsScreenId, Login::ILoginController* login,
+                       Analytics::IAnalyticsController* analytics, const Bank::ProductsConfig* productsConfig) const;
 };
 
 } // namespace Orvane::Commerce

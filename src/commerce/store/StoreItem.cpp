@@ -96,9 +96,8 @@ Platform::Task<> StoreItem::RequestProduct(StoreItem* self, Platform::Cancellati
     const bool ready = co_await waiting;
     if (!ready || token.IsCancellationRequested())
         co_return;
-    std::pair<const Platform::Sdk::BillingProduct*, Reward> data{nullptr, Reward{}};
-    if (!self->_bank.tryGetProductDataForStore || !self->_bank.tryGetProductDataForStore(self->_data.sku, data) ||
-        data.first == nullptr)
+    const auto data = self->_bank.ProductData(self->_data.sku);
+    if (data.first == nullptr)
         co_return;
     self->ShowProduct(*data.first, data.second);
 }
@@ -138,18 +137,7 @@ void StoreItem::ButtonClicked()
     _onClick.Invoke();
     if (!_bank.isReady || !_bank.isReady())
         return;
-    if (_loginController != nullptr && _loginController->IsStorePurchaseLoginNeed()) {
-        _loginController->ShowLogInPopup(nullptr, "", "");
-        return;
-    }
-    if (_analytics != nullptr)
-        _analytics->SendEvent(
-            "purchase_initiated",
-            {{"sku", _data.sku},
-             {"screen_id", _analyticsScreenId},
-             {"revenue_in_usd", _productsConfig ? _productsConfig->GetProductPrice(_data.sku) : 0.0}});
-    if (_bank.purchaseProduct)
-        _bank.purchaseProduct(_data.sku);
+    _bank.StartPurchase(_data.sku, _analyticsScreenId, _loginController, _analytics, _productsConfig.get());
 }
 
 void StoreItem::BuildView(Platform::Node& root)

@@ -1,8 +1,5 @@
 #include "src/commerce/store/StoreItem.h"
 
-#include "platform/di/Container.h"
-#include "platform/runtime/Loop.h"
-#include "platform/runtime/TaskCompletionSource.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/CanvasGroup.h"
@@ -10,10 +7,9 @@
 #include "platform/ui/Text.h"
 #include "src/commerce/store/CurrencyItem.h"
 #include "src/commerce/store/StoreBadgesManager.h"
+#include "src/commerce/store/StoreBank_testsupport.h"
 #include "src/commerce/store/StoreItemAmounts.h"
 #include "src/commerce/store/StoreItemBadge.h"
-#include "src/screens/ScreenStackFixture_testsupport.h"
-#include "tests/doubles/LoginControllerDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -61,27 +57,12 @@ std::shared_ptr<Store::StoreBadgesSettings> Badges()
 }
 
 // A store over a scripted bank, in a scene of its own.
-class StoreItemTest : public ::testing::Test {
+class StoreItemTest : public Testing::ScriptedStoreFixture {
 protected:
-    StoreItemTest()
+    StoreItemTest() : ScriptedStoreFixture("coins.120", "$1.99", 120)
     {
         StoreItem::RegisterTemplates(Platform::TemplateRegistry::Shared());
-        bank.isReady = [this] { return ready; };
-        bank.waitForStatusReady = [this](Platform::CancellationToken) { return readiness.GetTask(); };
-        bank.tryGetProductDataForStore = [this](const std::string& sku,
-                                                std::pair<const Platform::Sdk::BillingProduct*, Reward>& data) {
-            if (sku != product.id)
-                return false;
-            data = {&product, Reward{CurrencyType::Coins, 120, Reward::Period::Once}};
-            return true;
-        };
-        bank.purchaseProduct = [this](const std::string& sku) { purchases.push_back(sku); };
-        product.id = "coins.120";
-        product.localizedPrice = "$1.99";
-        services.Bind<StoreBank>().FromInstance(bank);
         services.Bind<StoreBadgesManager>().FromInstance(badges);
-        services.Bind<Analytics::IAnalyticsController>().FromInstance(analytics);
-        services.Bind<Login::ILoginController>().FromInstance(login);
         services.Build();
     }
 
@@ -92,29 +73,13 @@ protected:
         item->SetUp(data, "shop_screen");
         return *item;
     }
-    void BecomeReady()
-    {
-        ready = true;
-        readiness.TrySetResult(true);
-        loop.RunFrames(2);
-    }
     static Store::StoreData Pack(float discount, int fake, std::string badge)
     {
         return Store::StoreData{"pack", "coins.120", discount, fake, std::move(badge), "", ""};
     }
 
-    Platform::Loop loop;
     Platform::Scene scene{loop};
-    Platform::Container services;
-    StoreBank bank;
-    Platform::TaskCompletionSource<bool> readiness;
-    bool ready = false;
-    Platform::Sdk::BillingProduct product;
-    std::vector<std::string> purchases;
     StoreBadgesManager badges{Badges(), services};
-    Orvane::Testing::Journal journal;
-    Orvane::Testing::RecordingAnalytics analytics{journal};
-    Login::Testing::LoginControllerDouble login;
 };
 
 TEST_F(StoreItemTest, LoadsUntilTheBankIsReadyThenShowsPriceCoinsDiscountAndBadge)

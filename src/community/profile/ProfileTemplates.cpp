@@ -274,15 +274,7 @@ void BuildProfileScreen(Platform::Node& root)
     auto& screen = root.AddComponent<ProfileScreen>();
     ProfileScreen::Views views;
 
-    Platform::Node& bar = UI::TopBandNode(root, "TopBar", 0, 0, 0, ProfileTopBarHeight);
-    bar.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
-    Platform::Node& back = UI::TopLeftNode(bar, "BackButton", 0, 0, ProfileTopBarHeight, ProfileTopBarHeight);
-    back.AddComponent<Platform::Image>().SetColor(ProfileClear);
-    views.backButton = &back.AddComponent<Platform::Button>();
-    UI::AppIcons::AddIcon(back, UI::AppIcons::Back, ProfileInk, 84, {0.5f, 0.5f}, {0, 0});
-    UI::MiddleLabel(UI::TopBandNode(bar, "Title", ProfileTopBarHeight, ProfileTopBarHeight, 0, ProfileTopBarHeight), 56,
-                    ProfileInk, Platform::HorizontalTextAlignment::Center)
-        .SetKeyAndAutoLocalize("profile_title");
+    views.backButton = &UI::BackTitleBar(root, ProfileTopBarHeight, "profile_title", ProfileInk);
 
     Platform::Node& viewport = ProfileFilledNode(root, "List", 0, ProfileTopBarHeight + 3, 0, 0);
     viewport.AddComponent<Platform::RectMask2D>();
@@ -435,15 +427,7 @@ void BuildNotificationsScreen(Platform::Node& root)
     root.Transform().FillParent();
     root.AddComponent<Platform::Image>().SetColor(ProfilePage);
     auto& screen = root.AddComponent<NotificationsScreen>();
-    Platform::Node& bar = UI::TopBandNode(root, "TopBar", 0, 0, 0, ProfileTopBarHeight);
-    bar.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
-    Platform::Node& back = UI::TopLeftNode(bar, "BackButton", 0, 0, ProfileTopBarHeight, ProfileTopBarHeight);
-    back.AddComponent<Platform::Image>().SetColor(ProfileClear);
-    auto& backButton = back.AddComponent<Platform::Button>();
-    UI::AppIcons::AddIcon(back, UI::AppIcons::Back, ProfileInk, 84, {0.5f, 0.5f}, {0, 0});
-    UI::MiddleLabel(UI::TopBandNode(bar, "Title", ProfileTopBarHeight, ProfileTopBarHeight, 0, ProfileTopBarHeight), 56,
-                    ProfileInk, Platform::HorizontalTextAlignment::Center)
-        .SetKeyAndAutoLocalize("notifications_title");
+    Platform::Button& backButton = UI::BackTitleBar(root, ProfileTopBarHeight, "notifications_title", ProfileInk);
 
     Platform::Node& strip = UI::TopBandNode(root, "Tabs", 0, 0, ProfileTopBarHeight, 120);
     strip.AddComponent<Platform::Image>().SetColor(Platform::Color::White());

@@ -2,10 +2,12 @@
 
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Slider.h"
 #include "src/core/localization/TextLocalizer.h"
+#include "src/ui/helpers/AppIcons.h"
 
 namespace Orvane::UI {
 
@@ -103,6 +105,20 @@ Localization::TextLocalizer& KeyLabel(Platform::Node& node, const char* key, flo
     Localization::TextLocalizer& localizer = MiddleLabel(node, size, color, align);
     localizer.SetLocalizationKey(key);
     return localizer;
+}
+
+Platform::Button& BackTitleBar(Platform::Node& screen, float height, const char* titleKey, Platform::Color ink)
+{
+    Platform::Node& bar = TopBandNode(screen, "TopBar", 0, 0, 0, height);
+    bar.AddComponent<Platform::Image>().SetColor(Platform::Color::White());
+    Platform::Node& back = TopLeftNode(bar, "BackButton", 0, 0, height, height);
+    back.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
+    auto& button = back.AddComponent<Platform::Button>();
+    AppIcons::AddIcon(back, AppIcons::Back, ink, 84, {0.5f, 0.5f}, {0, 0});
+    MiddleLabel(TopBandNode(bar, "Title", height, height, 0, height), 56, ink,
+                Platform::HorizontalTextAlignment::Center)
+        .SetKeyAndAutoLocalize(titleKey);
+    return button;
 }
 
 } // namespace Orvane::UI

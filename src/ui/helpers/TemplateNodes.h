@@ -4,6 +4,7 @@
 #include "platform/ui/Text.h"
 
 namespace Platform {
+class Button;
 class Image;
 class LayoutElement;
 class Node;
@@ -51,5 +52,9 @@ MiddleLabel(Platform::Node& node, float size, Platform::Color color,
 Localization::TextLocalizer&
 KeyLabel(Platform::Node& node, const char* key, float size, Platform::Color color,
          Platform::HorizontalTextAlignment align = Platform::HorizontalTextAlignment::Left);
+
+// A white bar `height` high across the top of `screen`: a back arrow in a square on its left (the
+// button returned) and the text of `titleKey` centred between two such squares.
+Platform::Button& BackTitleBar(Platform::Node& screen, float height, const char* titleKey, Platform::Color ink);
 
 } // namespace Orvane::UI
