@@ -166,16 +166,7 @@ bool SubscriptionManager::HasSubscriptionBySku(std::string_view sku)
     const auto it = _subscriptionsBySku->find(sku);
     if (it == _subscriptionsBySku->end())
         return false;
-    switch (GetSubscriptionStatus(*it->second)) {
-    case SubscriptionStatus::NotActive:
-        return false;
-    case SubscriptionStatus::Active:
-        return true;
-    case SubscriptionStatus::ActiveButExpired:
-        RefreshSubscriptions();
-        return true;
-    }
-    return false;
+    return IsHeld(*it->second);
 }
 
 bool SubscriptionManager::HasSubscriptionByType(std::string_view type)
@@ -185,16 +176,22 @@ bool SubscriptionManager::HasSubscriptionByType(std::string_view type)
     const auto it = _subscriptionsByType->find(type);
     if (it == _subscriptionsByType->end())
         return false;
-    for (const auto& subscription : it->second) {
-        switch (GetSubscriptionStatus(*subscription)) {
-        case SubscriptionStatus::NotActive:
-            continue;
-        case SubscriptionStatus::Active:
+    for (const auto& subscription : it->second)
+        if (IsHeld(*subscription))
             return true;
-        case SubscriptionStatus::ActiveButExpired:
-            RefreshSubscriptions();
-            return true;
-        }
+    return false;
+}
+
+bool SubscriptionManager::IsHeld(const Protocol::SubscriptionResource& subscription)
+{
+    switch (GetSubscriptionStatus(subscription)) {
+    case SubscriptionStatus::NotActive:
+        return false;
+    case SubscriptionStatus::Active:
+        return true;
+    case SubscriptionStatus::ActiveButExpired:
+        RefreshSubscriptions();
+        return true;
     }
     return false;
 }

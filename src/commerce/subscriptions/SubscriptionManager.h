@@ -84,6 +84,8 @@ public:
     Platform::Task<bool> RefreshSubscriptionsAsync();
 
 private:
+    // An expired subscription still counts while the refresh it starts is on its way.
+    bool IsHeld(const Protocol::SubscriptionResource& subscription);
     void OnResponse(const std::shared_ptr<Protocol::GetSubscriptionsListResponse>& response);
     void OnUserChanged();
     void Take(std::shared_ptr<SubscriptionList> list);
