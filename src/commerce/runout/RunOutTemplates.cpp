@@ -74,19 +74,9 @@ void BuildRunOutScreen(Platform::Node& root)
     auto& screen = root.AddComponent<RunOutScreen>();
     RunOutScreen::Views views;
 
-    Platform::Node& shade = root.CreateChild("Shade");
-    shade.Transform().FillParent();
-    shade.AddComponent<Platform::Image>().SetColor(Platform::Color(0, 0, 0, 0.55f));
-    auto& shadeGroup = shade.AddComponent<Platform::CanvasGroup>();
-    auto& shadeButton = shade.AddComponent<Platform::Button>();
-
-    Platform::Node& panel = root.CreateChild("Drawer");
-    Platform::RectTransform& panelRect = panel.Transform();
-    panelRect.SetAnchorMin({0, 0});
-    panelRect.SetAnchorMax({1, 0});
-    panelRect.SetPivot({0.5f, 0});
-    panelRect.SetSizeDelta({0, RunOutDrawerHeight});
-    panel.AddComponent<Platform::Image>().SetColor(DrawerFill);
+    const UI::BottomDrawerNodes drawerNodes =
+        UI::BottomDrawer(root, Platform::Color(0, 0, 0, 0.55f), RunOutDrawerHeight, DrawerFill);
+    Platform::Node& panel = drawerNodes.panel;
     auto& handle = panel.AddComponent<DragHandle>();
     UI::ColorFill(UI::TopLeftNode(panel, "Grip", 490, 18, 100, 12), DrawerMuted);
     views.closeButton = &CloseButton(panel, 1080 - 150, 30, DrawerInk);
@@ -129,12 +119,12 @@ void BuildRunOutScreen(Platform::Node& root)
     views.restorePurchasesContainer = &restore;
 
     auto& animations = root.AddComponent<BottomDrawerScreenAnimations>();
-    animations.SetParts(&shadeButton, &panelRect, &handle, &shadeGroup);
+    animations.SetParts(&drawerNodes.shadeButton, &panel.Transform(), &handle, &drawerNodes.shadeGroup);
     if (const Platform::Loop* loop = Platform::Loop::Current())
         animations.SetClock(*loop);
     screen.SetScreenAnimationsOverride(&animations);
     views.drawer = &animations;
-    views.drawerPanel = &panelRect;
+    views.drawerPanel = &panel.Transform();
     views.heightWithoutPremium = 700;
     views.heightWithPremium = RunOutDrawerHeight;
     screen.SetViews(std::move(views));

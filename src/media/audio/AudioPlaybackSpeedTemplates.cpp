@@ -193,19 +193,8 @@ void BuildDrawer(Platform::Node& root)
     auto& drawer = root.AddComponent<AudioPlaybackSpeedBottomDrawerScreen>();
 
     // The shade over the player; a tap on it closes the drawer.
-    Platform::Node& shade = root.CreateChild("Shade");
-    shade.Transform().FillParent();
-    shade.AddComponent<Platform::Image>().SetColor(Shade);
-    auto& shadeGroup = shade.AddComponent<Platform::CanvasGroup>();
-    auto& shadeButton = shade.AddComponent<Platform::Button>();
-
-    Platform::Node& panel = root.CreateChild("Drawer");
-    Platform::RectTransform& panelRect = panel.Transform();
-    panelRect.SetAnchorMin({0, 0});
-    panelRect.SetAnchorMax({1, 0});
-    panelRect.SetPivot({0.5f, 0});
-    panelRect.SetSizeDelta({0, DrawerHeight});
-    panel.AddComponent<Platform::Image>().SetColor(PanelFill);
+    const UI::BottomDrawerNodes drawerNodes = UI::BottomDrawer(root, Shade, DrawerHeight, PanelFill);
+    Platform::Node& panel = drawerNodes.panel;
 
     Platform::Node& header = UI::TopBandNode(panel, "Header", 0, 0, 0, HeaderHeight);
     header.AddComponent<Platform::Image>().SetColor(PanelFill);
@@ -231,7 +220,7 @@ void BuildDrawer(Platform::Node& root)
         Preset(presets, 48 + static_cast<float>(i) * (PresetWidth + gap), Presets[i], scroller);
 
     auto& animations = root.AddComponent<BottomDrawerScreenAnimations>();
-    animations.SetParts(&shadeButton, &panelRect, &handle, &shadeGroup);
+    animations.SetParts(&drawerNodes.shadeButton, &panel.Transform(), &handle, &drawerNodes.shadeGroup);
     // The drag speed runs on the app's own clock, which the container does not hand out.
     if (const Platform::Loop* loop = Platform::Loop::Current())
         animations.SetClock(*loop);

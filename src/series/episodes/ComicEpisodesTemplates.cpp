@@ -162,19 +162,8 @@ void BuildDrawer(Platform::Node& root, std::string_view cardTemplate)
     auto& drawer = root.AddComponent<TDrawer>();
 
     // The shade over the screen below; a tap on it closes the drawer.
-    Platform::Node& shade = root.CreateChild("Shade");
-    shade.Transform().FillParent();
-    shade.AddComponent<Platform::Image>().SetColor(Shade);
-    auto& shadeGroup = shade.AddComponent<Platform::CanvasGroup>();
-    auto& shadeButton = shade.AddComponent<Platform::Button>();
-
-    Platform::Node& panel = root.CreateChild("Drawer");
-    Platform::RectTransform& panelRect = panel.Transform();
-    panelRect.SetAnchorMin({0, 0});
-    panelRect.SetAnchorMax({1, 0});
-    panelRect.SetPivot({0.5f, 0});
-    panelRect.SetSizeDelta({0, DrawerHeight});
-    panel.AddComponent<Platform::Image>().SetColor(ListFill);
+    const UI::BottomDrawerNodes drawerNodes = UI::BottomDrawer(root, Shade, DrawerHeight, ListFill);
+    Platform::Node& panel = drawerNodes.panel;
 
     Platform::Node& header = UI::TopBandNode(panel, "Header", 0, 0, 0, DrawerHeaderHeight);
     header.AddComponent<Platform::Image>().SetColor(BarFill);
@@ -197,7 +186,7 @@ void BuildDrawer(Platform::Node& root, std::string_view cardTemplate)
     UI::ScrollerTopPaddingSetter& padding = ListHeader(list, scroller, parts);
 
     auto& animations = root.AddComponent<BottomDrawerScreenAnimations>();
-    animations.SetParts(&shadeButton, &panelRect, &handle, &shadeGroup);
+    animations.SetParts(&drawerNodes.shadeButton, &panel.Transform(), &handle, &drawerNodes.shadeGroup);
     // The drag speed runs on the app's own clock, which the container does not hand out.
     if (const Platform::Loop* loop = Platform::Loop::Current())
         animations.SetClock(*loop);

@@ -3,6 +3,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Slider.h"
@@ -119,6 +120,24 @@ Platform::Button& BackTitleBar(Platform::Node& screen, float height, const char*
                 Platform::HorizontalTextAlignment::Center)
         .SetKeyAndAutoLocalize(titleKey);
     return button;
+}
+
+BottomDrawerNodes BottomDrawer(Platform::Node& root, Platform::Color shade, float height, Platform::Color fill)
+{
+    Platform::Node& shadeNode = root.CreateChild("Shade");
+    shadeNode.Transform().FillParent();
+    shadeNode.AddComponent<Platform::Image>().SetColor(shade);
+    auto& shadeGroup = shadeNode.AddComponent<Platform::CanvasGroup>();
+    auto& shadeButton = shadeNode.AddComponent<Platform::Button>();
+
+    Platform::Node& panel = root.CreateChild("Drawer");
+    Platform::RectTransform& panelRect = panel.Transform();
+    panelRect.SetAnchorMin({0, 0});
+    panelRect.SetAnchorMax({1, 0});
+    panelRect.SetPivot({0.5f, 0});
+    panelRect.SetSizeDelta({0, height});
+    panel.AddComponent<Platform::Image>().SetColor(fill);
+    return {shadeGroup, shadeButton, panel};
 }
 
 } // namespace Orvane::UI

@@ -5,6 +5,7 @@
 
 namespace Platform {
 class Button;
+class CanvasGroup;
 class Image;
 class LayoutElement;
 class Node;
@@ -56,5 +57,14 @@ KeyLabel(Platform::Node& node, const char* key, float size, Platform::Color colo
 // A white bar `height` high across the top of `screen`: a back arrow in a square on its left (the
 // button returned) and the text of `titleKey` centred between two such squares.
 Platform::Button& BackTitleBar(Platform::Node& screen, float height, const char* titleKey, Platform::Color ink);
+
+// A bottom drawer's two parts below `root`: "Shade", a colour over the screen below that takes
+// taps, with the group that fades it, and "Drawer", the panel `height` high along the bottom edge.
+struct BottomDrawerNodes {
+    Platform::CanvasGroup& shadeGroup;
+    Platform::Button& shadeButton;
+    Platform::Node& panel;
+};
+BottomDrawerNodes BottomDrawer(Platform::Node& root, Platform::Color shade, float height, Platform::Color fill);
 
 } // namespace Orvane::UI
