@@ -1,10 +1,6 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
-#include "platform/render/SdlRenderer.h"
-#include "platform/scene/Screen.h"
 #include "platform/ui/RecyclingScroller.h"
-#include "platform/window/FramePresenter.h"
-#include "platform/window/ReferencePicture_testsupport.h"
 #include "src/discovery/MainScreen.h"
 #include "src/discovery/toons/GenericTagsSelector.h"
 #include "src/discovery/toons/GenreFilterButton.h"
@@ -20,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,25 +26,14 @@ using Discovery::MainScreen;
 using Discovery::ToonsTab;
 
 // The catalogue of the development back end at a small phone's size, pictured view by view.
-class CataloguePictureTest : public E2eTest {
+class CataloguePictureTest : public PictureE2eTest {
 protected:
     void SetUp() override
     {
-        Platform::Screen::SetSize(360, 640);
-        StartSignedIn();
+        StartSmallPhone();
         ASSERT_NE(run->Managers(), nullptr);
         // The tab bar picks its first tab when it starts: only then is a choice of tab kept.
         ASSERT_TRUE(run->WaitUntil([&] { return Main() != nullptr && Main()->Selector()->IsInitialized(); }));
-        renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
-        Platform::FramePresenter::Options options;
-        options.followScreen = true;
-        presenter = std::make_unique<Platform::FramePresenter>(run->loop, *renderer, options);
-    }
-    void TearDown() override
-    {
-        presenter.reset();
-        E2eTest::TearDown();
-        Platform::Screen::Reset();
     }
 
     ScreenManager& Screens() { return run->Managers()->Resolve<ScreenManager>(); }
@@ -76,11 +60,7 @@ protected:
         // Cells made in the first frames ask for their covers then.
         run->Settle();
         ASSERT_TRUE(run->WaitUntil([&] { return CoversLoaded(root); }));
-        run->Settle();
-        int w = 0, h = 0;
-        const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
-        Platform::Testing::ExpectFrameMatchesReference(
-            frame, w, h, std::string(QUILLORA_SOURCE_DIR) + "/tests/e2e/" + label + "_reference.png", label);
+        Picture(label);
     }
     std::vector<std::string> Queries(const std::string& path) const
     {
@@ -89,9 +69,6 @@ protected:
             queries.push_back(request["query"].get<std::string>());
         return queries;
     }
-
-    std::unique_ptr<Platform::SdlRenderer> renderer;
-    std::unique_ptr<Platform::FramePresenter> presenter;
 };
 
 TEST_F(CataloguePictureTest, TheViewsThePopupAndSearch)

@@ -1,12 +1,10 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
-#include "platform/render/SdlRenderer.h"
 #include "platform/scene/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RecyclingScroller.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/window/FramePresenter.h"
-#include "platform/window/ReferencePicture_testsupport.h"
 #include "src/community/ILoginController.h"
 #include "src/core/logging/ErrorLines_testsupport.h"
 #include "src/discovery/MainScreen.h"
@@ -41,15 +39,9 @@ using Discovery::MainScreen;
 
 // A new reader's way from the first start to the feed and back into a title, on the manual
 // clock against the development back end.
-class DiscoveryEndToEndTest : public E2eTest {
+class DiscoveryEndToEndTest : public PictureE2eTest {
 protected:
     void SetUp() override { Platform::Screen::SetSize(360, 640); }
-    void TearDown() override
-    {
-        presenter.reset();
-        E2eTest::TearDown();
-        Platform::Screen::Reset();
-    }
 
     ScreenManager& Screens() { return run->Managers()->Resolve<ScreenManager>(); }
     MainScreen* Main() { return Screens().FindScreen<MainScreen>(); }
@@ -104,13 +96,10 @@ protected:
     void Picture(const std::string& label)
     {
         ASSERT_TRUE(run->WaitUntil([&] { return EveryShownPictureLoaded(); }));
-        run->Settle();
-        ExpectFrameMatches(*presenter, label);
+        PictureE2eTest::Picture(label);
     }
 
     Testing::ErrorLines errors;
-    std::unique_ptr<Platform::SdlRenderer> renderer;
-    std::unique_ptr<Platform::FramePresenter> presenter;
 };
 
 TEST_F(DiscoveryEndToEndTest, ANewReaderPicksReadsBrowsesTheFeedAndContinuesATitle)
@@ -119,10 +108,7 @@ TEST_F(DiscoveryEndToEndTest, ANewReaderPicksReadsBrowsesTheFeedAndContinuesATit
     StartSignedIn();
     Onboarding::OnboardingScreen* onboarding = nullptr;
     ASSERT_TRUE(run->WaitUntil([&] { return Screens().TryFindScreen(onboarding); }));
-    renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
-    Platform::FramePresenter::Options options;
-    options.followScreen = true;
-    presenter = std::make_unique<Platform::FramePresenter>(run->loop, *renderer, options);
+    AttachPresenter();
 
     // The comic of the choice, read from its first episode.
     auto& cards = onboarding->Cards();

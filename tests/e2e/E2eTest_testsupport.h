@@ -202,6 +202,11 @@ protected:
     {
         Platform::Screen::SetSize(360, 640);
         StartSignedIn();
+        AttachPresenter();
+    }
+    // Draws the started app's frames from now on, at the screen's size.
+    void AttachPresenter()
+    {
         renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
         Platform::FramePresenter::Options options;
         options.followScreen = true;

@@ -1,10 +1,6 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
-#include "platform/render/SdlRenderer.h"
-#include "platform/scene/Screen.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/window/FramePresenter.h"
-#include "platform/window/ReferencePicture_testsupport.h"
 #include "src/discovery/MainScreen.h"
 #include "src/discovery/home/HomeSimpleBlocks.h"
 #include "src/discovery/home/HomeTab.h"
@@ -23,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,29 +30,17 @@ using Discovery::MainScreen;
 
 // The home tab of the app started against the development back end, pictured at a small
 // phone's size.
-class HomeFeedTest : public E2eTest {
+class HomeFeedTest : public PictureE2eTest {
 protected:
-    void SetUp() override { Platform::Screen::SetSize(360, 640); }
     void Open()
     {
-        StartSignedIn();
+        StartSmallPhone();
         ASSERT_TRUE(run->WaitUntil([&] { return Main() != nullptr; }));
-        renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
-        Platform::FramePresenter::Options options;
-        options.followScreen = true;
-        presenter = std::make_unique<Platform::FramePresenter>(run->loop, *renderer, options);
         // The strip takes a selection only once it has started.
         ASSERT_TRUE(run->WaitUntil([&] { return Main()->Selector()->IsInitialized(); }));
         Main()->SelectTab(MainScreen::Tab::Home, false);
         ASSERT_EQ(Main()->SelectedTab(), MainScreen::Tab::Home);
     }
-    void TearDown() override
-    {
-        presenter.reset();
-        E2eTest::TearDown();
-        Platform::Screen::Reset();
-    }
-
     ScreenManager& Screens() { return run->Managers()->Resolve<ScreenManager>(); }
     MainScreen* Main() { return Screens().FindScreen<MainScreen>(); }
     HomeTab& Home() { return *dynamic_cast<HomeTab*>(Main()->HomeTab()); }
@@ -92,12 +75,8 @@ protected:
                 carousel->SetSelectedPanelIndex(0);
                 carousel->CompleteAnimationInstantly();
             }
-        run->Settle();
-        ExpectFrameMatches(*presenter, label);
+        Picture(label);
     }
-
-    std::unique_ptr<Platform::SdlRenderer> renderer;
-    std::unique_ptr<Platform::FramePresenter> presenter;
 };
 
 TEST_F(HomeFeedTest, TheFeedsTheirCardsAndTheSpotlightScreen)

@@ -1,7 +1,6 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
 #include "app/startup/AppPhases.h"
-#include "platform/render/SdlRenderer.h"
 #include "platform/scene/Screen.h"
 #include "platform/window/FramePresenter.h"
 #include "src/discovery/MainScreen.h"
@@ -13,30 +12,14 @@
 
 #include <algorithm>
 
-#include <memory>
-
 namespace Orvane::E2e {
 namespace {
 
 // A screen that shows what it showed a frame ago must not be drawn again: with the whole
 // screen redrawn by the software renderer, an idle screen would cost as much as a busy one.
-class IdleFramesTest : public E2eTest {
+class IdleFramesTest : public PictureE2eTest {
 protected:
     void SetUp() override { Platform::Screen::SetSize(360, 640); }
-    void TearDown() override
-    {
-        presenter.reset();
-        E2eTest::TearDown();
-        Platform::Screen::Reset();
-    }
-
-    void AttachPresenter()
-    {
-        renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
-        Platform::FramePresenter::Options options;
-        options.followScreen = true;
-        presenter = std::make_unique<Platform::FramePresenter>(run->loop, *renderer, options);
-    }
 
     // Draws made in `frames` frames once every move and fade on the screen has ended (a move
     // may start in the frame that ends the one before it) and what was loading has come in:
@@ -58,9 +41,6 @@ protected:
         run->loop.RunFrames(frames);
         return presenter->DrawnFrames() - before;
     }
-
-    std::unique_ptr<Platform::SdlRenderer> renderer;
-    std::unique_ptr<Platform::FramePresenter> presenter;
 };
 
 TEST_F(IdleFramesTest, TheTermsPopupOverTheLoadingScreenIsDrawnOnce)

@@ -2,7 +2,6 @@
 
 #include "platform/input/EventSystem.h"
 #include "platform/input/TestInputDriver.h"
-#include "platform/render/SdlRenderer.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/TemplateRegistry.h"
@@ -386,29 +385,18 @@ TEST_F(LikesFavoritesTest, TapsOnTheTogglesInTheReadersEndRowsReachTheBackEnd)
 }
 
 // The reader on a small phone, whose frames are drawn.
-class LikesFavoritesPictureTest : public E2eTest {
+class LikesFavoritesPictureTest : public PictureE2eTest {
 protected:
     void SetUp() override
     {
-        Platform::Screen::SetSize(360, 640);
-        StartSignedIn();
+        StartSmallPhone();
         ASSERT_NE(run->Managers(), nullptr);
-    }
-    void TearDown() override
-    {
-        E2eTest::TearDown();
-        Platform::Screen::Reset();
     }
 };
 
 // The reader's end rows: the like and favourite toggles of the title, the like on.
 TEST_F(LikesFavoritesPictureTest, TheReadersEndRowsShowTheTogglesOfTheTitle)
 {
-    auto renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
-    Platform::FramePresenter::Options options;
-    options.followScreen = true;
-    Platform::FramePresenter presenter(run->loop, *renderer, options);
-
     const json comics =
         backEnd.GetJson("/api/v2/toons/toons?filter[type]=comic&per_page=1&include=episodes", *run->Auth().Token());
     const int toonId = comics["data"][0]["id"].get<int>();
@@ -453,7 +441,7 @@ TEST_F(LikesFavoritesPictureTest, TheReadersEndRowsShowTheTogglesOfTheTitle)
 
     int w = 0;
     int h = 0;
-    const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
+    const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
     ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     // Only the panel's row: the rows around it belong to other parts.
     const Platform::Rect row = panel->GetNode().Transform().GetWorldRect();

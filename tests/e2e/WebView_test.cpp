@@ -1,6 +1,5 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
-#include "platform/render/SdlRenderer.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Screen.h"
 #include "platform/webview/EngineWebView.h"
@@ -31,16 +30,8 @@ using nlohmann::json;
 // back end's two roots. What only a page can do (post messages, read its CSS, ask for the camera)
 // needs the browser engine; with the stand-in the app binds without a display those steps are
 // skipped and the rest still runs.
-class WebViewTest : public E2eTest {
+class WebViewTest : public PictureE2eTest {
 protected:
-    void TearDown() override
-    {
-        presenter.reset();
-        renderer.reset();
-        E2eTest::TearDown();
-        Platform::Screen::Reset();
-    }
-
     void StartOnASmallPhone()
     {
         Platform::Screen::SetSize(360, 640);
@@ -52,14 +43,6 @@ protected:
         _closed = Service().OnWebViewClosed().Subscribe(
             [this](std::optional<int> code) { closed.push_back(code ? std::to_string(*code) : std::string("none")); });
     }
-    void StartDrawing()
-    {
-        renderer = Platform::SdlRenderer::Software(Platform::Screen::Width(), Platform::Screen::Height());
-        Platform::FramePresenter::Options options;
-        options.followScreen = true;
-        presenter = std::make_unique<Platform::FramePresenter>(run->loop, *renderer, options);
-    }
-
     WebViewService& Service() { return run->Managers()->Resolve<WebViewService>(); }
     ScreenManager& Screens() { return run->Managers()->Resolve<ScreenManager>(); }
     bool HasEngine() { return !run->Project().Resolve<Platform::IWebViewFactory>().IsFake(); }
@@ -123,8 +106,6 @@ protected:
 
     std::vector<std::string> intents;
     std::vector<std::string> closed;
-    std::unique_ptr<Platform::SdlRenderer> renderer;
-    std::unique_ptr<Platform::FramePresenter> presenter;
 
 private:
     Platform::Subscription _intents;
@@ -333,7 +314,7 @@ TEST_F(WebViewTest, APageHeldBackFortySecondsFailsTheOpenAtThirty)
 TEST_F(WebViewTest, OpenWebViewPicture)
 {
     StartOnASmallPhone();
-    StartDrawing();
+    AttachPresenter();
     Platform::Task<> open = OpenPage(backEnd.CommunityRoot() + "/home");
     ASSERT_TRUE(open.IsCompletedSuccessfully());
     if (HasEngine()) {
@@ -354,7 +335,7 @@ TEST_F(WebViewTest, OpenWebViewPicture)
 TEST_F(WebViewTest, WebViewSlidingOutUnderAPopupPicture)
 {
     StartOnASmallPhone();
-    StartDrawing();
+    AttachPresenter();
     Platform::Task<> open = OpenPage(backEnd.CommunityRoot() + "/home");
     ASSERT_TRUE(open.IsCompletedSuccessfully());
     Settle();
