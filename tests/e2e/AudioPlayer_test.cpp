@@ -5,10 +5,23 @@
 #include "platform/scene/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "src/backend/records/ToonTypeSingle.h"
+#include "src/commerce/AutoUnlockToggle.h"
+#include "src/commerce/IAutoUnlockService.h"
+#include "src/commerce/IUnlockStripPopup.h"
+#include "src/community/IBotPanelView.h"
+#include "src/core/localization/ILocalizationManager.h"
+#include "src/core/startup/ApplicationFocusDispatcher.h"
 #include "src/backend/resources/ToonResourceExtensions.h"
+#include "src/media/audio/AudioPlaybackSlider.h"
 #include "src/media/audio/AudioPlayer.h"
 #include "src/media/audio/AudioPlayerScreen.h"
+#include "src/media/audio/AudioPlayerScreenLanguageValuesProvider.h"
+#include "src/screens/UniversalPopup.h"
+#include "src/screens/overlay/OverlayMenu.h"
+#include "src/series/episodes/AllEpisodesBottomDrawerScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/screens/ScreenManager.h"
 #include "src/screens/network/FailedRequestPopup.h"
@@ -64,6 +77,29 @@ protected:
         return playing ? screen : nullptr;
     }
     json ProgressPosts(int episodeId) const { return backEnd.RequestsTo("POST", EpisodePath(episodeId, "/progress")); }
+    int ScreenOpens() const
+    {
+        int opens = 0;
+        for (const json& event : EventLines(run->FlushedAnalyticsFile()))
+            if (event["name"] == "screen_open" && event["params"].dump().find("audio_listen_page") != std::string::npos)
+                ++opens;
+        return opens;
+    }
+    int AudioFileRequests() const
+    {
+        int count = 0;
+        for (const json& request : backEnd.Requests())
+            if (request["path"].get<std::string>().rfind("/content/audio/", 0) == 0)
+                ++count;
+        return count;
+    }
+    bool HasEvent(const std::string& name) const
+    {
+        for (const std::string& event : AnalyticsEvents())
+            if (event == name)
+                return true;
+        return false;
+    }
 
     std::string token;
     json episodes;
@@ -139,6 +175,145 @@ TEST_F(AudioPlayerTest, AFailedUploadIsLoggedWithItsReasonAndOpensNoPopup)
     EXPECT_NE(line.find("500"), std::string::npos) << line;
     run->loop.RunFrames(2);
     EXPECT_EQ(Screens().FindScreen<FailedRequestPopup>(), nullptr);
+}
+
+TEST_F(AudioPlayerTest, SettingsMenuSideButtonsBotsAndFocusFollowTheEpisode)
+{
+    const int second = EpisodeId(1);
+    Open(second);
+    Media::AudioPlayerScreen* screen = WaitForPlaying(second);
+    ASSERT_NE(screen, nullptr);
+    const Media::AudioPlayerScreen::Parts& parts = screen->GetParts();
+    ASSERT_NE(parts.likesToggle, nullptr);
+    ASSERT_NE(parts.favoritesToggle, nullptr);
+    ASSERT_NE(parts.shareButtonButton, nullptr);
+    EXPECT_TRUE(parts.shareButtonButton->Interactable());
+    EXPECT_TRUE(parts.coverSideButtonsPanel->ActiveSelf());
+
+    // A bot opened from the strip pauses; so does losing focus, and regaining it does not resume.
+    ASSERT_NE(parts.botPanelView, nullptr);
+    parts.botPanelView->OnBotOpened.Invoke();
+    EXPECT_FALSE(Player().IsPlaying());
+    parts.playPauseButton->onClick.Invoke();
+    EXPECT_TRUE(Player().IsPlaying());
+    auto& focus = run->Managers()->Resolve<ApplicationFocusDispatcher>();
+    focus.OnApplicationFocus(false);
+    EXPECT_FALSE(Player().IsPlaying());
+    focus.OnApplicationFocus(true);
+    run->loop.RunFrames(2);
+    EXPECT_FALSE(Player().IsPlaying());
+
+    // The settings button opens the menu with the title's auto-unlock switch.
+    parts.settingsButton->onClick.Invoke();
+    ASSERT_TRUE(run->WaitUntil([&] { return parts.overlayMenu->GetNode().ActiveInHierarchy(); }));
+    Platform::Toggle* autoUnlock = parts.autoUnlockToggle->GetToggle();
+    EXPECT_TRUE(autoUnlock->IsInteractable());
+    EXPECT_FALSE(autoUnlock->IsOn());
+    autoUnlock->SetIsOn(true);
+    EXPECT_TRUE(run->Managers()->Resolve<Commerce::IAutoUnlockService>().IsAutoUnlockEnabled(27));
+
+    // A language picked and then cancelled leaves the app's language selected.
+    auto& localization = run->Managers()->Resolve<Localization::ILocalizationManager>();
+    const std::string appLanguage = localization.CurrentLanguageCode();
+    Media::AudioPlayerScreenLanguageValuesProvider& languages = *parts.languageValuesProvider;
+    EXPECT_EQ(languages.GetValue(), appLanguage);
+    std::string other;
+    for (const Reader::ReadPageSettingOption& option : languages.GetValues())
+        if (option.Key != appLanguage)
+            other = option.Key;
+    ASSERT_FALSE(other.empty());
+    languages.SetValue(other);
+    UniversalPopup* warning = nullptr;
+    ASSERT_TRUE(run->WaitUntil([&] {
+        warning = dynamic_cast<UniversalPopup*>(Screens().GetTopScreen());
+        return warning != nullptr && warning->HeaderKey() == "please_note_popup";
+    }));
+    ASSERT_TRUE(run->WaitUntil([&] { return !parts.overlayMenu->GetNode().ActiveInHierarchy(); }));
+    warning->PressButton(0);
+    EXPECT_EQ(languages.GetValue(), appLanguage);
+    EXPECT_EQ(localization.CurrentLanguageCode(), appLanguage);
+}
+
+TEST_F(AudioPlayerTest, APlayedOutEpisodeBeforeALockedOneUnlocksItWithCoinsWhenAutoUnlockIsOn)
+{
+    const int third = EpisodeId(2);
+    const int fourth = EpisodeId(3);
+    Open(third);
+    Media::AudioPlayerScreen* screen = WaitForPlaying(third);
+    ASSERT_NE(screen, nullptr);
+    screen->GetParts().autoUnlockToggle->GetToggle()->SetIsOn(true);
+    const float length = static_cast<float>(Player().Clip()->Length());
+    Player().SetNormalizedPlaybackPosition(0.995f);
+
+    // The same screen moves on and plays the unlocked episode from its start.
+    ASSERT_EQ(WaitForPlaying(fourth), screen);
+    EXPECT_LT(Player().PlaybackPosition(), 5.0f);
+    ASSERT_FALSE(ProgressPosts(third).empty());
+    const std::string query = ProgressPosts(third).back()["query"].dump();
+    EXPECT_NE(query.find(std::to_string(static_cast<int>(length))), std::string::npos) << query << " " << length;
+    ASSERT_TRUE(run->WaitUntil([&] { return HasEvent("auto_unlock_episode"); }));
+    EXPECT_EQ(Screens().FindScreen<Commerce::IUnlockStripPopup>(), nullptr);
+}
+
+TEST_F(AudioPlayerTest, TheEpisodesDrawerOpensOverThePlayerAndItsPickSwitchesThisScreen)
+{
+    const int first = EpisodeId(0);
+    const int second = EpisodeId(1);
+    Open(first);
+    Media::AudioPlayerScreen* screen = WaitForPlaying(first);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(run->WaitUntil([&] { return ScreenOpens() == 1; }));
+    Platform::Button* episodes = screen->GetParts().episodesButton;
+
+    // Back from the drawer, the player reports itself open again.
+    episodes->onClick.Invoke();
+    EXPECT_FALSE(episodes->Interactable());
+    Series::AllEpisodesAudioBottomDrawerScreen* drawer = nullptr;
+    ASSERT_TRUE(run->WaitUntil([&] {
+        drawer = Screens().FindScreen<Series::AllEpisodesAudioBottomDrawerScreen>();
+        return drawer != nullptr;
+    }));
+    EXPECT_TRUE(episodes->Interactable());
+    EXPECT_EQ(drawer->ToonResource(), screen->Toon());
+    drawer->CloseScreen(false);
+    ASSERT_TRUE(run->WaitUntil([&] { return ScreenOpens() == 2; }));
+
+    episodes->onClick.Invoke();
+    ASSERT_TRUE(
+        run->WaitUntil([&] { return Screens().FindScreen<Series::AllEpisodesAudioBottomDrawerScreen>() != nullptr; }));
+    Open(second);
+    ASSERT_EQ(WaitForPlaying(second), screen);
+    ASSERT_TRUE(
+        run->WaitUntil([&] { return Screens().FindScreen<Series::AllEpisodesAudioBottomDrawerScreen>() == nullptr; }));
+}
+
+TEST_F(AudioPlayerTest, AMissingFileLeavesTheSliderOffAndAFailedTitleShowsThePopupOverAClearedView)
+{
+    const int first = EpisodeId(0);
+    backEnd.AddFault({{"path", "/api/v2/toons/toons/27"}, {"method", "GET"}, {"status", 500}, {"times", 1}});
+    backEnd.AddFault({{"path", "/content/audio/*"}, {"status", 404}});
+    Open(first);
+    FailedRequestPopup* popup = nullptr;
+    ASSERT_TRUE(run->WaitUntil([&] {
+        popup = Screens().FindScreen<FailedRequestPopup>();
+        return popup != nullptr && AudioFileRequests() > 0;
+    }));
+    EXPECT_EQ(popup->StatusCode(), 500);
+    auto* screen = Screens().FindScreen<Media::AudioPlayerScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetParts().headerText->GetText(), "");
+    EXPECT_EQ(screen->Toon(), nullptr);
+
+    // The retry brings the title; the file stays missing, with no popup of its own.
+    popup->PressButton(0);
+    ASSERT_TRUE(run->WaitUntil([&] {
+        return !screen->GetParts().headerText->GetText().empty() &&
+               Screens().FindScreen<FailedRequestPopup>() == nullptr;
+    }));
+    run->loop.RunFrames(5);
+    EXPECT_EQ(Screens().FindScreen<FailedRequestPopup>(), nullptr);
+    EXPECT_FALSE(screen->GetParts().playbackSlider->Slider()->Interactable());
+    EXPECT_FALSE(Player().HasClip() && Player().Clip() != nullptr);
 }
 
 } // namespace
