@@ -19,7 +19,11 @@
 #include "src/media/audio/AudioPlayer.h"
 #include "src/media/audio/AudioPlayerScreen.h"
 #include "src/media/audio/AudioPlayerScreenLanguageValuesProvider.h"
+#include "src/commerce/UnlockStripPopup.h"
+#include "src/backend/resources/CoverType.h"
+#include "src/backend/resources/MediaResourceExtensions.h"
 #include "src/screens/UniversalPopup.h"
+#include "src/ui/LoadableImage.h"
 #include "src/screens/overlay/OverlayMenu.h"
 #include "src/series/episodes/AllEpisodesBottomDrawerScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
@@ -314,6 +318,122 @@ TEST_F(AudioPlayerTest, AMissingFileLeavesTheSliderOffAndAFailedTitleShowsThePop
     EXPECT_EQ(Screens().FindScreen<FailedRequestPopup>(), nullptr);
     EXPECT_FALSE(screen->GetParts().playbackSlider->Slider()->Interactable());
     EXPECT_FALSE(Player().HasClip() && Player().Clip() != nullptr);
+}
+
+TEST_F(AudioPlayerTest, WhileTheFileLoadsTapsAndASliderReleaseAreWishesThenPreviousRestartsOrMovesBack)
+{
+    const int first = EpisodeId(0);
+    const int second = EpisodeId(1);
+    backEnd.PostJson(EpisodePath(second, "/progress?current_position=42"), token);
+    backEnd.AddFault({{"path", "/content/audio/*"}, {"hold", true}, {"times", 1}});
+    Open(second);
+    Media::AudioPlayerScreen* screen = nullptr;
+    ASSERT_TRUE(run->WaitUntil([&] {
+        screen = Screens().FindScreen<Media::AudioPlayerScreen>();
+        return screen != nullptr && screen->Audio() != nullptr;
+    }));
+    const Media::AudioPlayerScreen::Parts& parts = screen->GetParts();
+    EXPECT_FALSE(parts.playbackSlider->Slider()->Interactable());
+
+    // One tap while loading: it arrives paused, where the slider was let go rather than at 42 s.
+    parts.playPauseButton->onClick.Invoke();
+    EXPECT_TRUE(parts.playIcon->ActiveSelf());
+    EXPECT_FALSE(parts.pauseIcon->ActiveSelf());
+    parts.playbackSlider->OnSliderReleased().Invoke(0.25f);
+    // Cleared, the rule lets the held download go on, or the one not sent yet pass.
+    backEnd.ClearFaults();
+    ASSERT_TRUE(
+        run->WaitUntil([&] { return Player().Clip() != nullptr && parts.playbackSlider->Slider()->Interactable(); }));
+    const float length = static_cast<float>(Player().Clip()->Length());
+    EXPECT_FALSE(Player().IsPlaying());
+    EXPECT_NEAR(Player().PlaybackPosition(), 0.25f * length, 1.0f);
+    EXPECT_TRUE(parts.playIcon->ActiveSelf());
+
+    // Past 15 s previous restarts the episode; within them it moves to the episode before.
+    ASSERT_TRUE(run->WaitUntil([&] { return parts.previousTrackButton->Interactable(); }));
+    parts.previousTrackButton->onClick.Invoke();
+    EXPECT_LT(Player().PlaybackPosition(), 1.0f);
+    EXPECT_EQ(screen->EpisodeId(), second);
+    Player().SetPlaybackPosition(10);
+    // Two taps while the first episode loads: it plays.
+    backEnd.AddFault({{"path", "/content/audio/*"}, {"hold", true}, {"times", 1}});
+    parts.previousTrackButton->onClick.Invoke();
+    Media::AudioPlayerScreen* previous = nullptr;
+    ASSERT_TRUE(run->WaitUntil([&] {
+        previous = Screens().FindScreen<Media::AudioPlayerScreen>();
+        return previous != nullptr && previous->EpisodeId() == first && previous->Audio() != nullptr;
+    }));
+    previous->GetParts().playPauseButton->onClick.Invoke();
+    previous->GetParts().playPauseButton->onClick.Invoke();
+    EXPECT_TRUE(previous->GetParts().pauseIcon->ActiveSelf());
+    backEnd.ClearFaults();
+    ASSERT_EQ(WaitForPlaying(first), previous);
+
+    // On the first episode at 10 s there is nothing before it.
+    Player().SetPlaybackPosition(10);
+    ASSERT_TRUE(run->WaitUntil([&] { return Player().PlaybackPosition() < 14.0f; }));
+    run->loop.RunFrames(2);
+    EXPECT_FALSE(previous->GetParts().previousTrackButton->Interactable());
+}
+
+TEST_F(AudioPlayerTest, ALockedNextWithAutoUnlockOffOpensItsUnlockPopupOnceAFailedAccessLookupIsRetried)
+{
+    const int third = EpisodeId(2);
+    Open(third);
+    Media::AudioPlayerScreen* screen = WaitForPlaying(third);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(run->WaitUntil([&] { return screen->GetParts().nextTrackButton->Interactable(); }));
+    backEnd.AddFault({{"path", "/api/v1/toons/27/access"}, {"method", "GET"}, {"status", 500}, {"times", 1}});
+    screen->GetParts().nextTrackButton->onClick.Invoke();
+    EXPECT_FALSE(Player().IsPlaying());
+
+    FailedRequestPopup* failed = nullptr;
+    ASSERT_TRUE(run->WaitUntil([&] {
+        for (BaseScreen* shown : Screens().Screens())
+            if (auto* popup = dynamic_cast<FailedRequestPopup*>(shown); popup != nullptr && popup->StatusCode() == -1)
+                failed = popup;
+        return failed != nullptr;
+    }));
+    failed->PressButton(0);
+    Commerce::UnlockStripPopup* unlock = nullptr;
+    ASSERT_TRUE(run->WaitUntil([&] {
+        unlock = Screens().FindScreen<Commerce::UnlockStripPopup>();
+        return unlock != nullptr;
+    }));
+    // The episode has no wide cover of its own: the title's is shown.
+    const std::string titleCover =
+        Protocol::MediaResourceExtensions::GetCoverUrl(screen->Toon()->media, Protocol::CoverType::Horizontal, true)
+            .value_or("");
+    EXPECT_FALSE(titleCover.empty());
+    ASSERT_TRUE(run->WaitUntil([&] { return unlock->GetView().cover->Url() == titleCover; }));
+    EXPECT_EQ(screen->EpisodeId(), third);
+}
+
+TEST_F(AudioPlayerTest, ADroppedFileIsRetriedAndAFileCutInHalfPlaysItsHalfThenTheNextEpisode)
+{
+    const int first = EpisodeId(0);
+    const int second = EpisodeId(1);
+    const json title =
+        backEnd.GetJson("/api/v2/toons/toons/27?include=episodes&fields[episodes]=metadata", token)["data"];
+    const int seconds = title.at("episodes").at(0).at("metadata").at("audioDurations").at(0).at("max_position");
+    // 8 kHz mono 16-bit samples after a 44-byte header.
+    const int half = 44 + seconds * 8000;
+    backEnd.AddFault({{"path", "/content/audio/*"}, {"drop", true}, {"times", 1}});
+    backEnd.AddFault({{"path", "/content/audio/*"}, {"truncate", half}, {"times", 1}});
+    Open(first);
+    FailedRequestPopup* popup = nullptr;
+    ASSERT_TRUE(run->WaitUntil([&] {
+        popup = Screens().FindScreen<FailedRequestPopup>();
+        return popup != nullptr;
+    }));
+    popup->PressButton(0);
+    Media::AudioPlayerScreen* screen = WaitForPlaying(first);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NEAR(Player().Clip()->Length(), seconds / 2.0, 1.0);
+
+    // An open episode comes in a player screen of its own.
+    Player().SetNormalizedPlaybackPosition(0.995f);
+    ASSERT_NE(WaitForPlaying(second), nullptr);
 }
 
 } // namespace
