@@ -436,5 +436,43 @@ TEST_F(AudioPlayerTest, ADroppedFileIsRetriedAndAFileCutInHalfPlaysItsHalfThenTh
     ASSERT_NE(WaitForPlaying(second), nullptr);
 }
 
+TEST_F(AudioPlayerTest, TheLastEpisodePlayedOutReportsItsLengthOnceCompletedStopsAndPlaysAgainFromTheStart)
+{
+    // The last episode, opened by the daily pass, and listened to before.
+    const int last = EpisodeId(episodes.size() - 1);
+    backEnd.PostJson("/api/v1/toons/27/episodes/" + std::to_string(last) + "/unlock/daily_pass", token);
+    backEnd.PostJson(EpisodePath(last, "/progress?current_position=42"), token);
+    Open(last);
+    Media::AudioPlayerScreen* screen = WaitForPlaying(last);
+    ASSERT_NE(screen, nullptr);
+    const int length = static_cast<int>(Player().Clip()->Length());
+    const std::size_t before = ProgressPosts(last).size();
+    Player().SetNormalizedPlaybackPosition(0.995f);
+    ASSERT_TRUE(run->WaitUntil([&] { return Player().StoppedAtTheEnd() && ProgressPosts(last).size() > before; }));
+    EXPECT_FALSE(Player().IsPlaying());
+    EXPECT_NE(ProgressPosts(last).back()["query"].dump().find("current_position=" + std::to_string(length)),
+              std::string::npos);
+    EXPECT_EQ(Screens().FindScreen<Media::AudioPlayerScreen>(), screen);
+
+    screen->GetParts().playPauseButton->onClick.Invoke();
+    EXPECT_TRUE(Player().IsPlaying());
+    EXPECT_LT(Player().PlaybackPosition(), 1.0f);
+    // Past 97 % again before closing: the completion date went with the first report only.
+    Player().SetNormalizedPlaybackPosition(0.98f);
+    screen->GetParts().playPauseButton->onClick.Invoke();
+    const std::size_t posts = ProgressPosts(last).size();
+    screen->CloseScreen(false);
+    ASSERT_TRUE(run->WaitUntil([&] { return ProgressPosts(last).size() == posts + 1; }));
+    std::vector<std::string> reports;
+    for (const json& event : EventLines(run->FlushedAnalyticsFile()))
+        if (event["name"] == "progress_update_mobile")
+            reports.push_back(event["params"].dump());
+    ASSERT_GE(reports.size(), 2u);
+    int completed = 0;
+    for (const std::string& params : reports)
+        completed += params.find("complete_date") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(completed, 1);
+}
+
 } // namespace
 } // namespace Orvane::E2e
