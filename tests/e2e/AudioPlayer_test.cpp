@@ -184,9 +184,17 @@ TEST_F(AudioPlayerTest, AFailedUploadIsLoggedWithItsReasonAndOpensNoPopup)
 TEST_F(AudioPlayerTest, SettingsMenuSideButtonsBotsAndFocusFollowTheEpisode)
 {
     const int second = EpisodeId(1);
+    // The audio record first, the title after it: the episode to share is known only then.
+    backEnd.AddFault({{"path", "/api/v2/toons/toons/27"}, {"method", "GET"}, {"hold", true}, {"times", 1}});
     Open(second);
+    ASSERT_TRUE(run->WaitUntil([&] {
+        auto* opened = Screens().FindScreen<Media::AudioPlayerScreen>();
+        return opened != nullptr && opened->Audio() != nullptr;
+    }));
+    backEnd.ClearFaults();
     Media::AudioPlayerScreen* screen = WaitForPlaying(second);
     ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(run->WaitUntil([&] { return screen->Toon() != nullptr; }));
     const Media::AudioPlayerScreen::Parts& parts = screen->GetParts();
     ASSERT_NE(parts.likesToggle, nullptr);
     ASSERT_NE(parts.favoritesToggle, nullptr);

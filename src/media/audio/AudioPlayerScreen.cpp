@@ -307,6 +307,9 @@ void AudioPlayerScreen::OnToonResourceUpdated(const std::shared_ptr<Protocol::Ge
             current ? current->locales : std::nullopt,
             _localizationManager != nullptr ? _localizationManager->CurrentLanguageCode() : std::string());
     }
+    // The audio answer may have come first: the episode to share is known only now.
+    if (_audioResource)
+        UpdateShareButton();
     SendScreenOpenEvent(this, _lifetime.Token()).Forget();
 }
 
@@ -356,6 +359,11 @@ void AudioPlayerScreen::OnAudioUpdated(const std::shared_ptr<Protocol::GetAudioR
         _audioClipUrl = _audioResource->url;
         LoadClipAsync(this, _lifetime.Token(), _audioClipLoadingTokenSource->Token(), _audioClipUrl).Forget();
     }
+    UpdateShareButton();
+}
+
+void AudioPlayerScreen::UpdateShareButton()
+{
     const std::shared_ptr<Protocol::EpisodeResource> episode = CurrentEpisode();
     Orvane::Media::SetInteractable(_parts.shareButtonButton, episode != nullptr);
     if (episode && _audioResource && _parts.shareButton != nullptr) {

@@ -193,6 +193,7 @@ private:
     void SetInteractable(bool value);
     static Platform::Task<> ShowAllEpisodesPopupAsync(AudioPlayerScreen* self, Platform::CancellationToken lifetime);
     void ShowCurrentLanguage();
+    void UpdateShareButton();
     double RealTime() const;
 
     Parts _parts;
