@@ -59,8 +59,6 @@ public:
         _canvasGroup = canvasGroup;
     }
 
-    Platform::Event<> OnBotOpened;
-
     void Inject(Platform::Container& container) override;
     void Awake() override;
     void OnEnable() override;

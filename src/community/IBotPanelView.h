@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/runtime/Event.h"
+
 namespace Orvane::Community {
 
 // The reader's panel of community bots of a story group.
@@ -10,6 +12,9 @@ public:
     virtual ~IBotPanelView() = default;
     // An empty id, an empty list or a failure hides the panel.
     virtual void Init(const std::string& storyGroupId, const std::string& analyticsScreenId) = 0;
+
+    // Raised once a card of the strip opened its bot's community page.
+    Platform::Event<> OnBotOpened;
 };
 
 } // namespace Orvane::Community

@@ -28,6 +28,7 @@
 #include "src/backend/requests/catalogue/GetEpisodeByIdRequest.h"
 #include "src/backend/requests/catalogue/GetToonByIdRequest.h"
 #include "src/backend/requests/catalogue/UpdateProgressRequestV2.h"
+#include "src/commerce/AutoUnlockToggle.h"
 #include "src/commerce/IAutoUnlockService.h"
 #include "src/commerce/IToonsAccessManager.h"
 #include "src/commerce/IUnlockStripPopup.h"
@@ -39,7 +40,10 @@
 #include "src/core/util/IndexedFormat.h"
 #include "src/core/time/ITimeManager.h"
 #include "src/core/time/TimeFormatExtensions.h"
+#include "src/engagement/IAppsFlyerAnalytics.h"
 #include "src/engagement/IContentScreenOpenAnalytics.h"
+#include "src/engagement/IEpisodeCompletedAttribution.h"
+#include "src/engagement/IShareButton.h"
 #include "src/engagement/IProgressUpdateAnalytics.h"
 #include "src/media/audio/AudioClipLoader.h"
 #include "src/media/audio/AudioPlaybackSlider.h"
@@ -48,8 +52,13 @@
 #include "src/reader/IReadPageScreenManager.h"
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/screens/IScreenManager.h"
+#include "src/screens/UniversalPopupHelper.h"
+#include "src/screens/overlay/OverlayMenu.h"
 #include "src/screens/network/NetworkErrorsScreenManager.h"
+#include "src/series/ILikesFavoritesToggle.h"
+#include "src/series/episodes/AllEpisodesBottomDrawerScreen.h"
 #include "src/series/labels/TimeLeftLabel.h"
+#include "src/series/page/ComicPageTryOtherFormatsView.h"
 #include "src/ui/LoadableImage.h"
 
 namespace Orvane::Media {
@@ -99,6 +108,9 @@ void AudioPlayerScreen::Inject(Platform::Container& container)
     _focusDispatcher = container.TryResolve<ApplicationFocusDispatcher>();
     _screenOpenAnalytics = container.TryResolve<Analytics::IContentScreenOpenAnalytics>();
     _timeManager = container.TryResolve<ITimeManager>();
+    _universalPopupHelper = container.TryResolve<UniversalPopupHelper>();
+    _appsFlyerAnalytics = container.TryResolve<Analytics::IAppsFlyerAnalytics>();
+    _episodeCompletedAttribution = container.TryResolve<Analytics::IEpisodeCompletedAttribution>();
 }
 
 void AudioPlayerScreen::Awake()
@@ -137,6 +149,12 @@ void AudioPlayerScreen::Awake()
     onClick(_parts.rewindForwardButton, [this] { OnRewindForwardClick(); });
     onClick(_parts.previousTrackButton, [this] { OnPreviousTrackClick().Forget(); });
     onClick(_parts.nextTrackButton, [this] { OnNextTrackClick().Forget(); });
+    onClick(_parts.episodesButton, [this] { ShowAllEpisodesPopup(); });
+    if (_parts.languageValuesProvider != nullptr)
+        _subscriptions.push_back(_parts.languageValuesProvider->OnLanguageSelected().Subscribe(
+            [this](const std::string& code) { OnLanguageSelected(code); }));
+    if (_parts.botPanelView != nullptr)
+        _subscriptions.push_back(_parts.botPanelView->OnBotOpened.Subscribe([this] { OnBotOpened(); }));
     if (_focusDispatcher != nullptr)
         _subscriptions.push_back(
             _focusDispatcher->OnAppFocusChanged().Subscribe([this](bool hasFocus) { OnApplicationFocus(hasFocus); }));
@@ -221,6 +239,8 @@ void AudioPlayerScreen::SetEpisode(int toonId, int episodeId)
     UpdatePassBadge();
     _completeDateSent = false;
     _timeSinceStartForAnalytics = 0;
+    if (_appsFlyerAnalytics != nullptr)
+        _appsFlyerAnalytics->SendEpisodeStartedAccumulatedEventIfRequired(episodeId);
 }
 
 void AudioPlayerScreen::DisposeRequests()
@@ -271,15 +291,25 @@ void AudioPlayerScreen::OnToonResourceUpdated(const std::shared_ptr<Protocol::Ge
     UpdateButtonsInteractable();
     if (_parts.coverSideButtonsPanel != nullptr)
         _parts.coverSideButtonsPanel->SetActive(_toonResource != nullptr);
-    if (_botPanelView != nullptr)
-        _botPanelView->Init(_toonResource ? _toonResource->storyGroupId : std::string(),
-                            std::string(ListenPageScreenId));
+    const std::shared_ptr<Protocol::EpisodeResource> current = CurrentEpisode();
+    if (_parts.autoUnlockToggle != nullptr)
+        _parts.autoUnlockToggle->SetToon(_toonId, current);
+    for (Series::ILikesFavoritesToggle* toggle : {_parts.likesToggle, _parts.favoritesToggle})
+        if (toggle != nullptr)
+            toggle->SetToon(_toonResource);
+    if (_parts.tryOtherFormats != nullptr)
+        _parts.tryOtherFormats->Setup(_toonResource);
+    if (_parts.botPanelView != nullptr)
+        _parts.botPanelView->Init(_toonResource ? _toonResource->storyGroupId : std::string(),
+                                  std::string(ListenPageScreenId));
     if (_parts.languageValuesProvider != nullptr) {
-        const std::shared_ptr<Protocol::EpisodeResource> episode = CurrentEpisode();
         _parts.languageValuesProvider->SetLanguages(
-            episode ? episode->locales : std::nullopt,
+            current ? current->locales : std::nullopt,
             _localizationManager != nullptr ? _localizationManager->CurrentLanguageCode() : std::string());
     }
+    // The audio answer may have come first: the episode to share is known only now.
+    if (_audioResource)
+        UpdateShareButton();
     SendScreenOpenEvent(this, _lifetime.Token()).Forget();
 }
 
@@ -321,14 +351,27 @@ void AudioPlayerScreen::OnAudioUpdated(const std::shared_ptr<Protocol::GetAudioR
         _parts.playbackSlider->SetPlaybackPosition(0);
     SetText(_parts.elapsedTimeText, std::string());
     SetText(_parts.timeLeftText, std::string());
-    if (!_audioResource || _audioResource->url.empty() || _audioResource->url == _audioClipUrl)
-        return;
-    if (_parts.playbackSlider != nullptr && _parts.playbackSlider->Slider() != nullptr)
-        _parts.playbackSlider->Slider()->SetInteractable(false);
-    DestroyClip();
-    _audioClipLoadingTokenSource.emplace();
-    _audioClipUrl = _audioResource->url;
-    LoadClipAsync(this, _lifetime.Token(), _audioClipLoadingTokenSource->Token(), _audioClipUrl).Forget();
+    if (_audioResource && !_audioResource->url.empty() && _audioResource->url != _audioClipUrl) {
+        if (_parts.playbackSlider != nullptr && _parts.playbackSlider->Slider() != nullptr)
+            _parts.playbackSlider->Slider()->SetInteractable(false);
+        DestroyClip();
+        _audioClipLoadingTokenSource.emplace();
+        _audioClipUrl = _audioResource->url;
+        LoadClipAsync(this, _lifetime.Token(), _audioClipLoadingTokenSource->Token(), _audioClipUrl).Forget();
+    }
+    UpdateShareButton();
+}
+
+void AudioPlayerScreen::UpdateShareButton()
+{
+    const std::shared_ptr<Protocol::EpisodeResource> episode = CurrentEpisode();
+    Orvane::Media::SetInteractable(_parts.shareButtonButton, episode != nullptr);
+    if (episode && _audioResource && _parts.shareButton != nullptr) {
+        // A copy carries the title: the title's own record pointing back to it would never be freed.
+        auto withToon = std::make_shared<Protocol::EpisodeResource>(*episode);
+        withToon->toon = _toonResource;
+        _parts.shareButton->Init(withToon, _audioResource->version);
+    }
 }
 
 Platform::Task<> AudioPlayerScreen::LoadClipAsync(AudioPlayerScreen* self, Platform::CancellationToken lifetime,
@@ -439,7 +482,8 @@ void AudioPlayerScreen::UpdateButtonsInteractable()
     }
     Orvane::Media::SetInteractable(_parts.previousTrackButton, previous);
     Orvane::Media::SetInteractable(_parts.nextTrackButton, next);
-    Orvane::Media::SetInteractable(_parts.episodesButton, _toonResource != nullptr);
+    Orvane::Media::SetInteractable(_parts.episodesButton,
+                                   _toonResource != nullptr && !_episodesScreenLoadingInProgress);
 }
 
 Platform::Task<> AudioPlayerScreen::OnPreviousTrackClick()
@@ -727,6 +771,8 @@ void AudioPlayerScreen::SendProgressUpdateEvent(int episodeId, float seconds)
         _completeDateSent = true;
     }
     _progressAnalytics->SendProgressUpdateEvent(withToon, parameters);
+    if (_episodeCompletedAttribution != nullptr)
+        _episodeCompletedAttribution->SendEpisodeCompletedAccumulatedEventIfRequired(episodeId, progress);
 }
 
 void AudioPlayerScreen::OnBotOpened()
@@ -744,6 +790,85 @@ void AudioPlayerScreen::OnApplicationFocus(bool hasFocus)
 void AudioPlayerScreen::OnHideAnimationStart()
 {
     OnBotOpened();
+}
+
+void AudioPlayerScreen::OnScreenFocusEnter()
+{
+    BaseScreen::OnScreenFocusEnter();
+    SendScreenOpenEvent(this, _lifetime.Token()).Forget();
+}
+
+void AudioPlayerScreen::ShowAllEpisodesPopup()
+{
+    if (_episodeId == 0 || !_toonResource || _toonsAccessManager == nullptr)
+        return;
+    ShowAllEpisodesPopupAsync(this, _lifetime.Token()).Forget();
+}
+
+Platform::Task<> AudioPlayerScreen::ShowAllEpisodesPopupAsync(AudioPlayerScreen* self,
+                                                              Platform::CancellationToken lifetime)
+{
+    self->_episodesScreenLoadingInProgress = true;
+    Orvane::Media::SetInteractable(self->_parts.episodesButton, false);
+    std::shared_ptr<Protocol::ToonAccessData> access;
+    try {
+        access = co_await self->_toonsAccessManager->GetToonAccess(self->_toonId, true, lifetime);
+    } catch (const Platform::OperationCanceledException&) {
+        co_return;
+    } catch (const std::exception&) {
+        access = nullptr;
+    }
+    if (lifetime.IsCancellationRequested())
+        co_return;
+    IScreenManager* screens = self->ScreenManager();
+    if (!access) {
+        if (self->_networkErrorsScreenManager != nullptr)
+            self->_networkErrorsScreenManager->ShowRequestErrorPopup(MissingAccessStatus);
+    } else if (screens != nullptr && self->_toonResource) {
+        if (auto* drawer = screens->CreateScreen<Series::AllEpisodesAudioBottomDrawerScreen>()) {
+            const std::vector<Protocol::EpisodeProgressData> none;
+            const std::vector<Protocol::EpisodeProgressData>* progress =
+                self->_readingProgressService != nullptr
+                    ? self->_readingProgressService->GetEpisodeProgressDataItems(self->_toonId, nullptr)
+                    : nullptr;
+            drawer->Setup(self->_toonResource, progress != nullptr ? *progress : none, access, self);
+            const std::shared_ptr<Protocol::EpisodeResource> current = self->CurrentEpisode();
+            const int total = self->_toonResource->episodesCount;
+            drawer->SetupEpisodeNumber(current ? current->number : 0, total);
+            drawer->RequestRefreshReadingProgress();
+        }
+    }
+    self->_episodesScreenLoadingInProgress = false;
+    self->UpdateButtonsInteractable();
+}
+
+void AudioPlayerScreen::OnLanguageSelected(const std::string& code)
+{
+    if (_parts.overlayMenu != nullptr)
+        _parts.overlayMenu->Hide(true);
+    if (_universalPopupHelper == nullptr || _localizationManager == nullptr) {
+        ShowCurrentLanguage();
+        return;
+    }
+    // The popup may outlive this screen: its buttons reach the screen only while it exists.
+    Localization::ILocalizationManager* localization = _localizationManager;
+    const Platform::WeakRef<AudioPlayerScreen> self = WeakAs<AudioPlayerScreen>();
+    _universalPopupHelper->ShowChangeLanguageWarning(
+        [localization, self, code] {
+            localization->SetLanguage(code);
+            if (AudioPlayerScreen* screen = self.Get())
+                screen->ShowCurrentLanguage();
+        },
+        [self] {
+            if (AudioPlayerScreen* screen = self.Get())
+                screen->ShowCurrentLanguage();
+        });
+}
+
+void AudioPlayerScreen::ShowCurrentLanguage()
+{
+    if (_parts.languageValuesProvider != nullptr && _localizationManager != nullptr)
+        _parts.languageValuesProvider->SetSelectedLanguageWithoutNotify(_localizationManager->CurrentLanguageCode());
 }
 
 void AudioPlayerScreen::ClosedByScreenManager(bool hideInstantly)

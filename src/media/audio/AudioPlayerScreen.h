@@ -24,12 +24,18 @@ class Text;
 
 namespace Orvane {
 class ApplicationFocusDispatcher;
+class OverlayMenu;
+class UniversalPopupHelper;
 namespace Analytics {
+class IAppsFlyerAnalytics;
 class IContentScreenOpenAnalytics;
+class IEpisodeCompletedAttribution;
 class IProgressUpdateAnalytics;
+class IShareButton;
 } // namespace Analytics
 class ITimeManager;
 namespace Commerce {
+class AutoUnlockToggle;
 class IAutoUnlockService;
 class IToonsAccessManager;
 } // namespace Commerce
@@ -44,8 +50,10 @@ class IReadPageScreenManager;
 class ToonReadingProgressService;
 } // namespace Reader
 namespace Series {
+class ComicPageTryOtherFormatsView;
+class ILikesFavoritesToggle;
 class TimeLeftLabel;
-}
+} // namespace Series
 namespace StorageSystem {
 class AccountSpecificStorage;
 }
@@ -79,12 +87,19 @@ public:
         Platform::Button* settingsButton = nullptr;
         AudioPlayerScreenLanguageValuesProvider* languageValuesProvider = nullptr;
         Platform::Text* headerText = nullptr;
+        OverlayMenu* overlayMenu = nullptr;
+        Commerce::AutoUnlockToggle* autoUnlockToggle = nullptr;
         UI::LoadableImage* cover = nullptr;
         Platform::Text* episodeNameText = nullptr;
         Platform::Text* episodeNumberText = nullptr;
         Platform::Node* passBadge = nullptr;
         Series::TimeLeftLabel* passBadgeText = nullptr;
         Platform::Node* coverSideButtonsPanel = nullptr;
+        Series::ILikesFavoritesToggle* likesToggle = nullptr;
+        Series::ILikesFavoritesToggle* favoritesToggle = nullptr;
+        Analytics::IShareButton* shareButton = nullptr;
+        // The share button's own button, which is off without an episode to share.
+        Platform::Button* shareButtonButton = nullptr;
         Platform::Button* episodesButton = nullptr;
         Platform::Image* loadingIndicatorMask = nullptr;
         AudioPlaybackSlider* playbackSlider = nullptr;
@@ -97,6 +112,8 @@ public:
         Platform::Button* rewindForwardButton = nullptr;
         Platform::Button* previousTrackButton = nullptr;
         Platform::Button* nextTrackButton = nullptr;
+        Series::ComicPageTryOtherFormatsView* tryOtherFormats = nullptr;
+        Community::IBotPanelView* botPanelView = nullptr;
     };
 
     AudioPlayerScreen() = default;
@@ -114,6 +131,7 @@ public:
     bool IsSendScreenOpenAnalyticsAutomatically() const override { return false; }
     void ClosedByScreenManager(bool hideInstantly) override;
     void OnHideAnimationStart() override;
+    void OnScreenFocusEnter() override;
 
     void SetEpisode(int toonId, int episodeId) override;
 
@@ -129,6 +147,8 @@ public:
     void OnRewindForwardClick();
     Platform::Task<> OnPreviousTrackClick();
     Platform::Task<> OnNextTrackClick();
+    void ShowAllEpisodesPopup();
+    void OnLanguageSelected(const std::string& code);
     void OnBotOpened();
     void OnApplicationFocus(bool hasFocus);
 
@@ -137,6 +157,7 @@ public:
     const std::shared_ptr<Protocol::ToonResource>& Toon() const { return _toonResource; }
     const std::shared_ptr<Protocol::AudioResource>& Audio() const { return _audioResource; }
     bool IsPlayingAfterLoading() const { return _isPlayingAfterLoading.value_or(true); }
+    bool IsEpisodesScreenLoading() const { return _episodesScreenLoadingInProgress; }
 
 private:
     bool OwnsPlayerClip() const;
@@ -170,6 +191,9 @@ private:
     void DestroyClip();
     void DisposeRequests();
     void SetInteractable(bool value);
+    static Platform::Task<> ShowAllEpisodesPopupAsync(AudioPlayerScreen* self, Platform::CancellationToken lifetime);
+    void ShowCurrentLanguage();
+    void UpdateShareButton();
     double RealTime() const;
 
     Parts _parts;
@@ -187,7 +211,9 @@ private:
     Analytics::IContentScreenOpenAnalytics* _screenOpenAnalytics = nullptr;
     ITimeManager* _timeManager = nullptr;
     ApplicationFocusDispatcher* _focusDispatcher = nullptr;
-    Community::IBotPanelView* _botPanelView = nullptr;
+    UniversalPopupHelper* _universalPopupHelper = nullptr;
+    Analytics::IAppsFlyerAnalytics* _appsFlyerAnalytics = nullptr;
+    Analytics::IEpisodeCompletedAttribution* _episodeCompletedAttribution = nullptr;
 
     int _toonId = 0;
     int _episodeId = 0;
@@ -202,6 +228,7 @@ private:
     std::optional<bool> _isPlayingAfterLoading;
     double _lastSentProgressTime = 0;
     bool _hasProgressToSend = false;
+    bool _episodesScreenLoadingInProgress = false;
     float _timeSinceStartForAnalytics = 0;
     bool _completeDateSent = false;
     Platform::CancellationTokenSource _lifetime;

@@ -7,15 +7,29 @@
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "src/commerce/AutoUnlockToggle.h"
+#include "src/community/IBotPanelView.h"
 #include "src/core/localization/TextLocalizer.h"
+#include "src/engagement/IShareButton.h"
 #include "src/media/audio/AudioPlaybackSlider.h"
 #include "src/media/audio/AudioPlaybackSpeedTemplates.h"
 #include "src/media/audio/AudioPlayerScreen.h"
 #include "src/media/audio/AudioPlayerScreenLanguageValuesProvider.h"
+#include "src/reader/screen/ReadPageSettingsPanelTemplate.h"
+#include "src/reader/settings/ReadPageOverlaySectionFoldout.h"
+#include "src/screens/overlay/OverlayMenu.h"
+#include "src/screens/overlay/OverlayMenuButton.h"
+#include "src/series/ILikesFavoritesToggle.h"
 #include "src/series/labels/TimeLeftLabel.h"
+#include "src/series/page/ComicPageBlockTemplates.h"
 #include "src/ui/BlurredFromLoadableImage.h"
 #include "src/ui/BlurredSpritesManager.h"
 #include "src/ui/LoadableImage.h"
@@ -33,14 +47,25 @@ const Platform::Color Accent{0.42f, 0.27f, 0.93f, 1.0f};
 const Platform::Color Loading{1.0f, 1.0f, 1.0f, 0.45f};
 const Platform::Color Dim{0.0f, 0.0f, 0.0f, 0.45f};
 const Platform::Color Clear{0.0f, 0.0f, 0.0f, 0.0f};
+const Platform::Color MenuFill{0.2f, 0.2f, 0.22f, 1.0f};
+const Platform::Color MenuShade{0.0f, 0.0f, 0.0f, 0.5f};
 
 constexpr float CanvasWidth = 1080;
-constexpr float CoverWidth = 720;
-constexpr float CoverHeight = 960;
-constexpr float CoverTop = 220;
-constexpr float SliderTop = 1420;
-constexpr float TransportTop = 1560;
+constexpr float CanvasHeight = 1920;
+constexpr float CoverWidth = 660;
+constexpr float CoverHeight = 880;
+constexpr float CoverTop = 180;
+constexpr float SideButtonsTop = CoverTop + CoverHeight + 20;
+constexpr float SideButtonWidth = 300;
+constexpr float SideButtonHeight = 112;
+constexpr float EpisodeNameTop = SideButtonsTop + SideButtonHeight + 20;
+constexpr float SliderTop = 1390;
+constexpr float TransportTop = 1530;
 constexpr float TransportSize = 150;
+constexpr float MenuWidth = 840;
+constexpr float MenuRowHeight = 168;
+constexpr float BotPanelHeight = 480;
+constexpr std::string_view BotPanelTemplatePath = "Community/BotPanel";
 
 Platform::Button& TapArea(Platform::Node& node)
 {
@@ -68,6 +93,107 @@ Platform::Button& SeekButton(Platform::Node& parent, const char* name, float lef
     return button;
 }
 
+// A slot holding another subsystem's stored template, when the app registered it.
+template <class T>
+T* InstantiateIn(Platform::Node& slot, std::string_view path)
+{
+    Platform::TemplateRegistry& templates = Platform::TemplateRegistry::Shared();
+    if (!templates.Contains(path))
+        return nullptr;
+    return templates.Instantiate(std::string(path), &slot).GetComponent<T>();
+}
+
+// The like, favourite and share buttons side by side under the cover.
+void BuildSideButtons(Platform::Node& root, AudioPlayerScreen::Parts& parts)
+{
+    constexpr float left = (CanvasWidth - 3 * SideButtonWidth) / 2;
+    Platform::Node& side =
+        UI::TopLeftNode(root, "CoverSideButtons", left, SideButtonsTop, 3 * SideButtonWidth, SideButtonHeight);
+    auto slot = [&side](const char* name, int index) -> Platform::Node& {
+        return UI::TopLeftNode(side, name, static_cast<float>(index) * SideButtonWidth, 0, SideButtonWidth,
+                               SideButtonHeight);
+    };
+    parts.likesToggle = InstantiateIn<Series::ILikesFavoritesToggle>(
+        slot("Like", 0), Series::ILikesFavoritesToggle::LikesToggleTemplate);
+    parts.favoritesToggle = InstantiateIn<Series::ILikesFavoritesToggle>(
+        slot("Favorite", 1), Series::ILikesFavoritesToggle::FavoritesToggleTemplate);
+    Platform::Node& share = slot("Share", 2);
+    parts.shareButton = InstantiateIn<Analytics::IShareButton>(share, Analytics::IShareButton::ShareButtonTemplate);
+    if (parts.shareButton != nullptr)
+        parts.shareButtonButton = share.GetComponentInChildren<Platform::Button>(true);
+    parts.coverSideButtonsPanel = &side;
+}
+
+// The settings menu: the language of the episode and the title's auto-unlock, opened by the
+// settings button under it.
+void BuildSettingsMenu(Platform::Node& root, Platform::Node& settingsButton, AudioPlayerScreen::Parts& parts)
+{
+    Platform::Node& target = settingsButton.CreateChild("MenuTarget");
+    Platform::RectTransform& targetRect = target.Transform();
+    targetRect.SetAnchorMin({1, 0});
+    targetRect.SetAnchorMax({1, 0});
+    targetRect.SetPivot({1, 1});
+    targetRect.SetSizeDelta({0, 0});
+
+    Platform::Node& menuNode = root.CreateChild("SettingsMenu");
+    menuNode.Transform().FillParent();
+    menuNode.AddComponent<Platform::Image>().SetColor(MenuShade);
+    auto& menu = menuNode.AddComponent<OverlayMenu>();
+    menu.SetCanvasGroup(&menuNode.AddComponent<Platform::CanvasGroup>());
+    Platform::Node& panel = menuNode.CreateChild("Panel");
+    Platform::RectTransform& panelRect = panel.Transform();
+    panelRect.SetAnchorMin({0, 1});
+    panelRect.SetAnchorMax({0, 1});
+    panelRect.SetPivot({1, 1});
+    panelRect.SetSizeDelta({MenuWidth, 0});
+    auto& column = panel.AddComponent<Platform::VerticalLayoutGroup>();
+    column.SetChildControlHeight(false);
+    column.SetChildForceExpandHeight(false);
+    column.SetSpacing(6);
+    panel.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
+        Platform::ContentSizeFitter::FitMode::PreferredSize);
+    menu.SetContainer(&panelRect);
+
+    Reader::ReadPageOverlaySectionFoldout& language =
+        Reader::ReadPageSettingsPanelTemplate::BuildDropdownSection(panel, "LanguageSection", "Language");
+    parts.languageValuesProvider = &language.GetNode().AddComponent<AudioPlayerScreenLanguageValuesProvider>();
+
+    Platform::Node& autoUnlock = panel.CreateChild("AutoUnlockSection");
+    autoUnlock.Transform().SetSizeDelta({MenuWidth, MenuRowHeight});
+    UI::ColorFill(autoUnlock, MenuFill);
+    Platform::Node& title = UI::TopLeftNode(autoUnlock, "Title", 48, 0, 500, MenuRowHeight);
+    UI::MiddleText(title, 54, Ink).SetText("Auto-unlock");
+    Platform::Node& switchNode = UI::TopLeftNode(autoUnlock, "Switch", MenuWidth - 48 - 168, 36, 168, 96);
+    // Clear, it takes the taps; the "on" switch covers the "off" one while on.
+    switchNode.AddComponent<Platform::Image>().SetColor(Clear);
+    UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOff, Muted, 168, {0.5f, 0.5f}, {0, 0});
+    Platform::Image& on = UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOn, Accent, 168, {0.5f, 0.5f}, {0, 0});
+    auto& toggle = switchNode.AddComponent<Platform::Toggle>();
+    toggle.SetMarkGraphic(&on);
+    auto& autoUnlockToggle = autoUnlock.AddComponent<Commerce::AutoUnlockToggle>();
+    autoUnlockToggle.SetToggle(&toggle);
+    autoUnlockToggle.SetOverlayMenu(&menu);
+    parts.autoUnlockToggle = &autoUnlockToggle;
+
+    auto& opener = settingsButton.AddComponent<OverlayMenuButton>();
+    opener.SetButton(parts.settingsButton);
+    opener.SetOverlayMenu(&menu);
+    opener.SetOverlayMenuTargetPosition(&targetRect);
+    parts.overlayMenu = &menu;
+    menuNode.SetActive(false);
+}
+
+// Under the player, reached by scrolling: the story in other formats and its community bots.
+void BuildBelowPlayer(Platform::Node& content, AudioPlayerScreen::Parts& parts)
+{
+    parts.tryOtherFormats = &Series::ComicPageBlockTemplates::BuildTryOtherFormats(content);
+    if (Platform::TemplateRegistry::Shared().Contains(BotPanelTemplatePath)) {
+        Platform::Node& bots = Platform::TemplateRegistry::Shared().Instantiate(BotPanelTemplatePath, &content);
+        bots.AddComponent<Platform::LayoutElement>().SetPreferredHeight(BotPanelHeight);
+        parts.botPanelView = bots.GetComponent<Community::IBotPanelView>();
+    }
+}
+
 void Build(Platform::Node& root)
 {
     root.SetName(std::string(IAudioPlayerScreen::ScreenType));
@@ -92,15 +218,33 @@ void Build(Platform::Node& root)
     dim.Transform().FillParent();
     UI::ColorFill(dim, Dim);
 
-    Platform::Node& header = UI::TopBandNode(root, "Header", 0, 0, 40, 140);
-    parts.closeButton = &IconButton(header, "CloseButton", 24, 10, 120, UI::AppIcons::Close);
-    Platform::Node& title = UI::TopBandNode(header, "HeaderText", 170, 170, 0, 140);
-    parts.headerText = &UI::MiddleText(title, 52, Ink, Platform::HorizontalTextAlignment::Center);
-    parts.settingsButton = &IconButton(header, "SettingsButton", CanvasWidth - 144, 10, 120, UI::AppIcons::Settings);
-    parts.languageValuesProvider = &header.AddComponent<AudioPlayerScreenLanguageValuesProvider>();
+    // The player fills the first screen; the blocks under it scroll into view.
+    Platform::Node& body = root.CreateChild("Body");
+    body.Transform().FillParent();
+    UI::ColorFill(body, Clear);
+    Platform::Node& content = body.CreateChild("Content");
+    Platform::RectTransform& contentRect = content.Transform();
+    contentRect.SetAnchorMin({0, 1});
+    contentRect.SetAnchorMax({1, 1});
+    contentRect.SetPivot({0, 1});
+    contentRect.SetSizeDelta({0, CanvasHeight});
+    auto& column = content.AddComponent<Platform::VerticalLayoutGroup>();
+    column.SetChildControlWidth(true);
+    column.SetChildControlHeight(true);
+    column.SetChildForceExpandWidth(true);
+    column.SetChildForceExpandHeight(false);
+    content.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
+        Platform::ContentSizeFitter::FitMode::PreferredSize);
+    auto& scroll = body.AddComponent<Platform::ScrollRect>();
+    scroll.SetContent(&contentRect);
+    scroll.SetViewport(&body.Transform());
+    scroll.SetHorizontal(false);
+    Platform::Node& player = content.CreateChild("Player");
+    player.Transform().SetSizeDelta({CanvasWidth, CanvasHeight});
+    player.AddComponent<Platform::LayoutElement>().SetPreferredHeight(CanvasHeight);
 
     Platform::Node& cover =
-        UI::TopLeftNode(root, "Cover", (CanvasWidth - CoverWidth) / 2, CoverTop, CoverWidth, CoverHeight);
+        UI::TopLeftNode(player, "Cover", (CanvasWidth - CoverWidth) / 2, CoverTop, CoverWidth, CoverHeight);
     auto& coverImage = cover.AddComponent<Platform::Image>();
     coverImage.SetColor(Platform::Color(1, 1, 1, 0));
     coverImage.SetRaycastTarget(false);
@@ -122,44 +266,40 @@ void Build(Platform::Node& root)
     parts.passBadge = &badge;
     badge.SetActive(false);
 
-    Platform::Node& side =
-        UI::TopLeftNode(root, "CoverSideButtons", CanvasWidth - 170, CoverTop + CoverHeight - 420, 150, 420);
-    IconButton(side, "Like", 15, 0, 120, UI::AppIcons::Like);
-    IconButton(side, "Favorite", 15, 140, 120, UI::AppIcons::Favorite);
-    IconButton(side, "Share", 15, 280, 120, UI::AppIcons::Share);
-    parts.coverSideButtonsPanel = &side;
+    BuildSideButtons(player, parts);
 
-    Platform::Node& name = UI::TopBandNode(root, "EpisodeName", 60, 60, CoverTop + CoverHeight + 40, 80);
+    Platform::Node& name = UI::TopBandNode(player, "EpisodeName", 60, 60, EpisodeNameTop, 80);
     parts.episodeNameText = &UI::MiddleText(name, 56, Ink, Platform::HorizontalTextAlignment::Center);
-    Platform::Node& number = UI::TopBandNode(root, "EpisodeNumber", 60, 60, CoverTop + CoverHeight + 120, 60);
+    Platform::Node& number = UI::TopBandNode(player, "EpisodeNumber", 60, 60, EpisodeNameTop + 80, 60);
     parts.episodeNumberText = &UI::MiddleText(number, 40, Muted, Platform::HorizontalTextAlignment::Center);
 
     // The download fills the track from the left until the file is in.
-    Platform::Node& mask = UI::TopBandNode(root, "LoadingIndicatorMask", 60, 60, SliderTop + 14, 12);
+    Platform::Node& mask = UI::TopBandNode(player, "LoadingIndicatorMask", 60, 60, SliderTop + 14, 12);
     auto& maskImage = UI::ColorFill(mask, Loading);
     maskImage.SetType(Platform::Image::Type::Filled);
     maskImage.SetFillMethod(Platform::Image::FillMethod::Horizontal);
     maskImage.SetFillAmount(0);
     parts.loadingIndicatorMask = &maskImage;
 
-    Platform::Slider& slider = UI::ProgressBarNode(root, "PlaybackSlider", 60, 60, SliderTop, 40, Clear, Accent, 1);
+    Platform::Slider& slider = UI::ProgressBarNode(player, "PlaybackSlider", 60, 60, SliderTop, 40, Clear, Accent, 1);
     slider.SetInteractable(false);
     Platform::Node& sliderNode = slider.GetNode();
     auto& playbackSlider = sliderNode.AddComponent<AudioPlaybackSlider>();
     playbackSlider.SetSlider(&slider);
     parts.playbackSlider = &playbackSlider;
 
-    Platform::Node& elapsed = UI::TopLeftNode(root, "ElapsedTime", 60, SliderTop + 50, 300, 60);
+    Platform::Node& elapsed = UI::TopLeftNode(player, "ElapsedTime", 60, SliderTop + 50, 300, 60);
     parts.elapsedTimeText = &UI::MiddleText(elapsed, 40, Muted);
-    Platform::Node& left = UI::TopLeftNode(root, "TimeLeft", CanvasWidth - 360, SliderTop + 50, 300, 60);
+    Platform::Node& left = UI::TopLeftNode(player, "TimeLeft", CanvasWidth - 360, SliderTop + 50, 300, 60);
     parts.timeLeftText = &UI::MiddleText(left, 40, Muted, Platform::HorizontalTextAlignment::Right);
 
     const float gap = (CanvasWidth - 2 * 60 - 5 * TransportSize) / 4;
     auto at = [gap](int slot) { return 60 + static_cast<float>(slot) * (TransportSize + gap); };
     parts.previousTrackButton =
-        &IconButton(root, "PreviousTrackButton", at(0), TransportTop, TransportSize, UI::AppIcons::PreviousEpisode);
-    parts.rewindBackButton = &SeekButton(root, "RewindBackButton", at(1), "-15");
-    Platform::Node& play = UI::TopLeftNode(root, "PlayPauseButton", at(2), TransportTop, TransportSize, TransportSize);
+        &IconButton(player, "PreviousTrackButton", at(0), TransportTop, TransportSize, UI::AppIcons::PreviousEpisode);
+    parts.rewindBackButton = &SeekButton(player, "RewindBackButton", at(1), "-15");
+    Platform::Node& play =
+        UI::TopLeftNode(player, "PlayPauseButton", at(2), TransportTop, TransportSize, TransportSize);
     UI::ColorFill(play, Ink);
     parts.playPauseButton = &play.AddComponent<Platform::Button>();
     Platform::Node& playIcon = play.CreateChild("PlayIcon");
@@ -171,15 +311,25 @@ void Build(Platform::Node& root)
     UI::ColorFill(UI::TopLeftNode(pauseIcon, "Left", 45, 40, 20, 70), Backdrop);
     UI::ColorFill(UI::TopLeftNode(pauseIcon, "Right", 85, 40, 20, 70), Backdrop);
     parts.pauseIcon = &pauseIcon;
-    parts.rewindForwardButton = &SeekButton(root, "RewindForwardButton", at(3), "+15");
+    parts.rewindForwardButton = &SeekButton(player, "RewindForwardButton", at(3), "+15");
     parts.nextTrackButton =
-        &IconButton(root, "NextTrackButton", at(4), TransportTop, TransportSize, UI::AppIcons::NextEpisode);
+        &IconButton(player, "NextTrackButton", at(4), TransportTop, TransportSize, UI::AppIcons::NextEpisode);
 
-    Platform::Node& bottom = UI::TopBandNode(root, "BottomRow", 60, 60, TransportTop + TransportSize + 40, 120);
+    Platform::Node& bottom = UI::TopBandNode(player, "BottomRow", 60, 60, TransportTop + TransportSize + 40, 120);
     Platform::Node& speed = UI::TopLeftNode(bottom, "SpeedButton", 0, 0, 200, 120);
     AudioPlaybackSpeedTemplates::BuildSpeedButton(speed);
     parts.episodesButton =
         &IconButton(bottom, "EpisodesButton", CanvasWidth - 120 - 120, 0, 120, UI::AppIcons::AllEpisodes);
+
+    BuildBelowPlayer(content, parts);
+
+    // Over the scrolling body, so close and settings stay at hand.
+    Platform::Node& header = UI::TopBandNode(root, "Header", 0, 0, 40, 140);
+    parts.closeButton = &IconButton(header, "CloseButton", 24, 10, 120, UI::AppIcons::Close);
+    Platform::Node& title = UI::TopBandNode(header, "HeaderText", 170, 170, 0, 140);
+    parts.headerText = &UI::MiddleText(title, 52, Ink, Platform::HorizontalTextAlignment::Center);
+    parts.settingsButton = &IconButton(header, "SettingsButton", CanvasWidth - 144, 10, 120, UI::AppIcons::Settings);
+    BuildSettingsMenu(root, parts.settingsButton->GetNode(), parts);
 
     root.AddComponent<AudioPlayerScreen>().SetParts(parts);
 }

@@ -131,58 +131,14 @@ void BuildThemeSwatch(Platform::Node& root)
     swatch.SetToggle(&root.AddComponent<Platform::Toggle>());
 }
 
-// A dropdown section: the header with its title, value and arrow over a folding list of rows.
+// A dropdown section of the panel with its provider on the section's node.
 template <class Provider>
 Provider& DropdownSection(Platform::Node& column, const char* name, const char* title,
                           std::vector<IOverlaySectionFoldout*>& foldouts)
 {
-    Platform::Node& root = Card(column, name, Self::HeaderHeight);
-    root.AddComponent<Platform::RectMask2D>();
-    root.AddComponent<RelayoutParentOnResize>();
-    auto& provider = root.AddComponent<Provider>();
-    auto& section = root.AddComponent<ReadPageOverlaySectionFoldout>();
-    Platform::Node& header = root.CreateChild("Header");
-    PlaceTop(header, 0, Self::HeaderHeight);
-    auto& headerToggle = header.AddComponent<Platform::Toggle>();
-    header.AddComponent<Platform::Image>().SetColor(HeaderFill);
-    Title(header, title);
-    Platform::Node& value = header.CreateChild("Value");
-    value.Transform().FillParent();
-    value.Transform().SetOffsetMax({-120, 0});
-    Platform::Node& arrow = header.CreateChild("Arrow");
-    PlaceRight(arrow, 36, {60, 60});
-    Platform::Node& scrollNode = root.CreateChild("Scroll");
-    PlaceTop(scrollNode, Self::HeaderHeight, 0);
-    scrollNode.SetActive(false);
-    auto& scroll = scrollNode.AddComponent<Platform::ScrollRect>();
-    scroll.SetHorizontal(false);
-    Platform::Node& viewport = scrollNode.CreateChild("Viewport");
-    viewport.Transform().FillParent();
-    viewport.AddComponent<Platform::RectMask2D>();
-    Platform::Node& content = viewport.CreateChild("Content");
-    PlaceTop(content, 0, 0);
-    auto& rows = content.AddComponent<Platform::VerticalLayoutGroup>();
-    rows.SetPadding({0, 0, 24, 24});
-    rows.SetSpacing(12);
-    rows.SetChildControlHeight(false);
-    rows.SetChildForceExpandHeight(false);
-    content.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
-        Platform::ContentSizeFitter::FitMode::PreferredSize);
-    scroll.SetViewport(&viewport.Transform());
-    scroll.SetContent(&content.Transform());
-    section.SetToggle(&headerToggle);
-    section.SetOptionsLayout(&rows);
-    section.SetCanvasGroup(&scrollNode.AddComponent<Platform::CanvasGroup>());
-    section.SetToggleGroup(&content.AddComponent<Platform::ToggleGroup>());
-    section.SetValueField(&UI::MiddleText(value, ValueSize, Grey, Platform::HorizontalTextAlignment::Right));
-    section.SetOptionsScrollRect(&scroll);
-    section.SetFoldButtonImage(
-        &UI::AppIcons::SetIcon(arrow.AddComponent<Platform::Image>(), UI::AppIcons::Unfold, Grey));
-    section.SetOptionTemplate(std::string(Self::OptionPath));
-    section.SetMaxItemsCount(Self::MaxVisibleRows);
-    section.SetStates({Grey, Grey, 1.0f}, {Active, Active, -1.0f});
+    ReadPageOverlaySectionFoldout& section = Self::BuildDropdownSection(column, name, title);
     foldouts.push_back(&section);
-    return provider;
+    return section.GetNode().AddComponent<Provider>();
 }
 
 // A round button showing only its icon.
@@ -280,6 +236,56 @@ void BuildPanel(Platform::Node& root)
 }
 
 } // namespace
+
+ReadPageOverlaySectionFoldout& ReadPageSettingsPanelTemplate::BuildDropdownSection(Platform::Node& column,
+                                                                                   const char* name, const char* title)
+{
+    Platform::Node& root = Card(column, name, Self::HeaderHeight);
+    root.AddComponent<Platform::RectMask2D>();
+    root.AddComponent<RelayoutParentOnResize>();
+    auto& section = root.AddComponent<ReadPageOverlaySectionFoldout>();
+    Platform::Node& header = root.CreateChild("Header");
+    PlaceTop(header, 0, Self::HeaderHeight);
+    auto& headerToggle = header.AddComponent<Platform::Toggle>();
+    header.AddComponent<Platform::Image>().SetColor(HeaderFill);
+    Title(header, title);
+    Platform::Node& value = header.CreateChild("Value");
+    value.Transform().FillParent();
+    value.Transform().SetOffsetMax({-120, 0});
+    Platform::Node& arrow = header.CreateChild("Arrow");
+    PlaceRight(arrow, 36, {60, 60});
+    Platform::Node& scrollNode = root.CreateChild("Scroll");
+    PlaceTop(scrollNode, Self::HeaderHeight, 0);
+    scrollNode.SetActive(false);
+    auto& scroll = scrollNode.AddComponent<Platform::ScrollRect>();
+    scroll.SetHorizontal(false);
+    Platform::Node& viewport = scrollNode.CreateChild("Viewport");
+    viewport.Transform().FillParent();
+    viewport.AddComponent<Platform::RectMask2D>();
+    Platform::Node& content = viewport.CreateChild("Content");
+    PlaceTop(content, 0, 0);
+    auto& rows = content.AddComponent<Platform::VerticalLayoutGroup>();
+    rows.SetPadding({0, 0, 24, 24});
+    rows.SetSpacing(12);
+    rows.SetChildControlHeight(false);
+    rows.SetChildForceExpandHeight(false);
+    content.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
+        Platform::ContentSizeFitter::FitMode::PreferredSize);
+    scroll.SetViewport(&viewport.Transform());
+    scroll.SetContent(&content.Transform());
+    section.SetToggle(&headerToggle);
+    section.SetOptionsLayout(&rows);
+    section.SetCanvasGroup(&scrollNode.AddComponent<Platform::CanvasGroup>());
+    section.SetToggleGroup(&content.AddComponent<Platform::ToggleGroup>());
+    section.SetValueField(&UI::MiddleText(value, ValueSize, Grey, Platform::HorizontalTextAlignment::Right));
+    section.SetOptionsScrollRect(&scroll);
+    section.SetFoldButtonImage(
+        &UI::AppIcons::SetIcon(arrow.AddComponent<Platform::Image>(), UI::AppIcons::Unfold, Grey));
+    section.SetOptionTemplate(std::string(Self::OptionPath));
+    section.SetMaxItemsCount(Self::MaxVisibleRows);
+    section.SetStates({Grey, Grey, 1.0f}, {Active, Active, -1.0f});
+    return section;
+}
 
 ReadPageOverlayDropdown& ReadPageSettingsPanelTemplate::Build(Platform::Node& root, Platform::Node& titleBar)
 {

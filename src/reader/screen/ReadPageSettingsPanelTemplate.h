@@ -10,6 +10,7 @@ class TemplateRegistry;
 namespace Orvane::Reader {
 
 class ReadPageOverlayDropdown;
+class ReadPageOverlaySectionFoldout;
 
 // The reader's settings button and the panel it opens, built in code in canvas units (1080 wide):
 // auto-scroll speed, auto-unlock, then for novels font size, line spacing and theme, then the
@@ -26,6 +27,10 @@ public:
 
     // The settings button at the title bar's right, left of the close button, and its dropdown.
     static ReadPageOverlayDropdown& Build(Platform::Node& root, Platform::Node& titleBar);
+    // A section of a card column: its header with the title, the value and an arrow over the
+    // folding rows; the section reads the options of the provider put on its node.
+    static ReadPageOverlaySectionFoldout& BuildDropdownSection(Platform::Node& column, const char* name,
+                                                               const char* title);
     static void Register(Platform::TemplateRegistry& templates);
 };
 
