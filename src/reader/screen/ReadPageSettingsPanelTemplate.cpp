@@ -131,15 +131,19 @@ void BuildThemeSwatch(Platform::Node& root)
     swatch.SetToggle(&root.AddComponent<Platform::Toggle>());
 }
 
-// A dropdown section: the header with its title, value and arrow over a folding list of rows.
-template <class Provider>
-Provider& DropdownSection(Platform::Node& column, const char* name, const char* title,
-                          std::vector<IOverlaySectionFoldout*>& foldouts)
+} // namespace
+
+Platform::Node& Self::SectionCard(Platform::Node& column, const char* name)
 {
     Platform::Node& root = Card(column, name, Self::HeaderHeight);
     root.AddComponent<Platform::RectMask2D>();
     root.AddComponent<RelayoutParentOnResize>();
-    auto& provider = root.AddComponent<Provider>();
+    return root;
+}
+
+ReadPageOverlaySectionFoldout& Self::FinishDropdownSection(Platform::Node& root, const char* title,
+                                                           std::vector<IOverlaySectionFoldout*>& foldouts)
+{
     auto& section = root.AddComponent<ReadPageOverlaySectionFoldout>();
     Platform::Node& header = root.CreateChild("Header");
     PlaceTop(header, 0, Self::HeaderHeight);
@@ -182,8 +186,30 @@ Provider& DropdownSection(Platform::Node& column, const char* name, const char* 
     section.SetMaxItemsCount(Self::MaxVisibleRows);
     section.SetStates({Grey, Grey, 1.0f}, {Active, Active, -1.0f});
     foldouts.push_back(&section);
-    return provider;
+    return section;
 }
+
+Platform::Node& Self::SwitchCard(Platform::Node& column, const char* name, const char* title)
+{
+    Platform::Node& root = Card(column, name, Self::HeaderHeight);
+    Title(root, title);
+    return root;
+}
+
+void Self::FinishSwitchSection(Platform::Node& root)
+{
+    Platform::Node& switchNode = root.CreateChild("Switch");
+    PlaceRight(switchNode, Inset, {168, 96});
+    // Clear, it takes the taps; the "on" switch covers the "off" one while on.
+    switchNode.AddComponent<Platform::Image>().SetColor(White.WithAlpha(0));
+    UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOff, Grey, 168, {0.5f, 0.5f}, {0, 0});
+    Platform::Image& on = UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOn, Active, 168, {0.5f, 0.5f}, {0, 0});
+    auto& switchToggle = switchNode.AddComponent<Platform::Toggle>();
+    switchToggle.SetMarkGraphic(&on);
+    root.AddComponent<ReadPageOverlayToggle>().SetToggle(&switchToggle);
+}
+
+namespace {
 
 // A round button showing only its icon.
 Platform::Button& SmallButton(Platform::Node& parent, const char* name, std::string_view icon, float right)
@@ -233,20 +259,11 @@ void BuildPanel(Platform::Node& root)
     panel.SetOptionsContainer(&column.Transform());
 
     std::vector<IOverlaySectionFoldout*> foldouts;
-    DropdownSection<AutoScrollSettingDropdownValueProvider>(column, "AutoScrollSection", "Auto-scroll", foldouts);
+    Self::DropdownSection<AutoScrollSettingDropdownValueProvider>(column, "AutoScrollSection", "Auto-scroll", foldouts);
 
-    Platform::Node& autoUnlock = Card(column, "AutoUnlockSection", Self::HeaderHeight);
-    Title(autoUnlock, "Auto-unlock");
+    Platform::Node& autoUnlock = Self::SwitchCard(column, "AutoUnlockSection", "Auto-unlock");
     autoUnlock.AddComponent<AutoUnlockSettingValuesProvider>();
-    Platform::Node& switchNode = autoUnlock.CreateChild("Switch");
-    PlaceRight(switchNode, Inset, {168, 96});
-    // Clear, it takes the taps; the "on" switch covers the "off" one while on.
-    switchNode.AddComponent<Platform::Image>().SetColor(White.WithAlpha(0));
-    UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOff, Grey, 168, {0.5f, 0.5f}, {0, 0});
-    Platform::Image& on = UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOn, Active, 168, {0.5f, 0.5f}, {0, 0});
-    auto& switchToggle = switchNode.AddComponent<Platform::Toggle>();
-    switchToggle.SetMarkGraphic(&on);
-    autoUnlock.AddComponent<ReadPageOverlayToggle>().SetToggle(&switchToggle);
+    Self::FinishSwitchSection(autoUnlock);
     panel.SetAutoUnlockInfoButton(&SmallButton(autoUnlock, "Info", UI::AppIcons::Info, Inset + 192));
 
     Platform::Node& fontSize = StepperSection<FontSizeSettingValueProvider>(column, "FontSizeSection", "Font size");
@@ -269,7 +286,7 @@ void BuildPanel(Platform::Node& root)
     selector.SetValueProvider(&themeProvider);
 
     auto& language =
-        DropdownSection<LanguageSettingDropdownValueProvider>(column, "LanguageSection", "Language", foldouts);
+        Self::DropdownSection<LanguageSettingDropdownValueProvider>(column, "LanguageSection", "Language", foldouts);
     language.SetDropdownOptionsCloseInvoker(&panel.OptionsCloseInvoker());
     panel.SetSectionFoldouts(std::move(foldouts));
 
