@@ -98,6 +98,42 @@ Platform::Slider& BarWithSegments(Platform::Node& parent, const char* name, floa
     return slider;
 }
 
+// A box centred on the bottom of the subtitles band, as wide as the band less the background's
+// padding, that the cue's text and background share.
+Platform::Node& CueBox(Platform::Node& band, const char* name)
+{
+    Platform::Node& node = band.CreateChild(name);
+    Platform::RectTransform& rect = node.Transform();
+    rect.SetAnchorMin({0.5f, 0.0f});
+    rect.SetAnchorMax({0.5f, 0.0f});
+    rect.SetPivot({0.5f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, SubtitlesView::DefaultVerticalPadding});
+    rect.SetSizeDelta({Width - 2 * BarInset - 2 * SubtitlesView::DefaultHorizontalPadding, 0.0f});
+    return node;
+}
+
+// The overlay's slider shows the position the thin bar shows, except while the viewer drags it.
+class FollowThinBar : public Platform::Component {
+public:
+    void SetParts(Platform::Slider* thinBar, Platform::Slider* slider, const VideoPlayerControl* control)
+    {
+        _slider = slider;
+        _control = control;
+        if (!thinBar || !slider)
+            return;
+        _changed = thinBar->onValueChanged.Subscribe([this](float value) {
+            if (!_control || !_control->IsHoveringOverTimeline())
+                _slider->SetValueWithoutNotify(value);
+        });
+    }
+    void OnDestroy() override { _changed.Reset(); }
+
+private:
+    Platform::Slider* _slider = nullptr;
+    const VideoPlayerControl* _control = nullptr;
+    Platform::Subscription _changed;
+};
+
 // A stored template placed in its own slot; none when the app has not registered it.
 Platform::Node* TemplateInSlot(Platform::Node& slot, std::string_view path)
 {
@@ -302,12 +338,16 @@ VideoControlLayer BuildVideoControlLayer(Platform::Node& screenRoot, IVideoScree
     UI::ColorFill(openZone, Platform::Color{0.0f, 0.0f, 0.0f, 0.0f}).SetRaycastTarget(true);
     auto& openButton = openZone.AddComponent<Platform::Button>();
 
+    // The cue wraps across the band and grows upwards from its bottom; the background follows it.
     Platform::Node& subtitlesNode = UI::TopBandNode(layer, "Subtitles", BarInset, BarInset, Height - 360.0f, 120.0f);
-    Platform::Node& subtitleBackground = FullScreen(subtitlesNode, "Background");
+    Platform::Node& subtitleBackground = CueBox(subtitlesNode, "Background");
     auto& subtitleImage = UI::ColorFill(subtitleBackground, Shade);
-    Platform::Node& subtitleTextNode = FullScreen(subtitlesNode, "Text");
+    Platform::Node& subtitleTextNode = CueBox(subtitlesNode, "Text");
     auto& subtitleText =
         UI::MiddleText(subtitleTextNode, 44.0f, Platform::Color::White(), Platform::HorizontalTextAlignment::Center);
+    subtitleText.SetWrappingMode(Platform::TextWrappingMode::Normal);
+    subtitleTextNode.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
+        Platform::ContentSizeFitter::FitMode::PreferredSize);
     auto& subtitles = subtitlesNode.AddComponent<SubtitlesView>();
     subtitles.SetParts(&subtitleText, &subtitleImage);
     subtitles.SetPaddings(SubtitlesView::DefaultHorizontalPadding, SubtitlesView::DefaultVerticalPadding);
@@ -366,6 +406,7 @@ VideoControlLayer BuildVideoControlLayer(Platform::Node& screenRoot, IVideoScree
     parts.timelineTouchZone = &touchZone.Transform();
     parts.overlaySlider = &BarWithSegments(touchZone, "Slider", 34.0f, SliderHeight, parts.overlayBufferedSegments);
     UI::ColorFill(parts.overlaySlider->GetNode(), Platform::Color{0.0f, 0.0f, 0.0f, 0.0f}).SetRaycastTarget(true);
+    parts.overlaySlider->SetInteractable(true);
     parts.overlaySlider->GetNode().AddComponent<VideoSliderEventTrigger>();
     Platform::Node& marker = UI::TopLeftNode(touchZone, "Marker", 0.0f, 20.0f, 4.0f, 40.0f);
     UI::ColorFill(marker, Platform::Color::White());
@@ -398,6 +439,7 @@ VideoControlLayer BuildVideoControlLayer(Platform::Node& screenRoot, IVideoScree
     control.SetTimeSliderTrashHoldSetting(2.0f);
     openZone.AddComponent<OpenOverlayButton>().SetParts(&openButton, &control);
     subtitlesCloseZone->SetParts(subtitlesCloseClick, &control);
+    layer.AddComponent<FollowThinBar>().SetParts(parts.regularProgressSlider, parts.overlaySlider, &control);
     quality->SetServices(nullptr, &control);
     episodeButtons.SetParts([&] {
         EpisodeSwitchOverlayButtons::Parts buttonParts = episodeButtons.GetParts();

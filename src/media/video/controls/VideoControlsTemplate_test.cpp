@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "src/media/video/VideoModelRig_testsupport.h"
+#include "src/media/video/controls/ControlLayerRig_testsupport.h"
 #include "src/media/video/controls/VideoControlsTemplate.h"
 #include "src/media/video/controls/VideoPlayerControl.h"
 #include "src/media/video/controls/VideoSliderEventTrigger.h"
@@ -67,79 +68,23 @@ TEST(VideoControlsTemplateTest, TheBuiltLayerOpensOnATapScrubsOnADragAndShowsThe
     EXPECT_EQ(text->GetComponent<Platform::Text>()->GetText(), "First cue");
 }
 
-// The layer as the screen's template builds it, injected from the app's services, over the
-// middle episode of show 21 playing 100 s at 30 s, with two quality variants and English
-// subtitles. The option rows come from the reader's stored row.
 class BuiltLayerTest : public ::testing::Test {
 protected:
-    static std::string Texts()
-    {
-        return R"({"timestamp": 1, "localizationDictionary": {"en": {"toggle_off": "Off", "language_en": "English",)"
-               R"( "watch_menu_quality_auto": "Auto", "episode_number": "Episode ${num}", "episodes": "Episodes"}}})";
-    }
+    BuiltLayerTest() { EXPECT_TRUE(built.Build()); }
 
-    BuiltLayerTest()
-    {
-        Reader::ReadPageSettingsPanelTemplate::Register(Platform::TemplateRegistry::Shared());
-        EXPECT_TRUE(rig.Build(
-            102, Testing::VideoModelRig::Video(nlohmann::json{{"en", "English"}}, nlohmann::json{{"en", "English"}})));
-        rig.player.variants = {{540, false}, {270, false}};
-        rig.player.textTracks = {{"en"}};
-        rig.Watch(1, 100.0, 30.0);
-        rig.screens.screens.push_back(&screen);
-        root.SetActive(false);
-        layer = BuildVideoControlLayer(root, &screen);
-        services.Bind<VideoScreenManager>().FromInstance(*rig.manager);
-        services.Bind<IScreenManager>().FromInstance(rig.screens);
-        services.Bind<Localization::ILocalizationManager>().FromInstance(*rig.localization);
-        services.Bind<Commerce::IToonsAccessManager>().FromInstance(rig.access);
-        services.Bind<Reader::ToonReadingProgressService>().FromInstance(rig.readingProgress);
-        services.Build();
-        Platform::InjectSubtree(root, services);
-        layer.control->SetMediaPlayer(&rig.player);
-        layer.subtitles->SetInitialPlayer(&rig.player);
-        root.SetActive(true);
-        rig.loop().RunFrames(2);
-    }
-    ~BuiltLayerTest() override
-    {
-        root.Destroy();
-        rig.loop().RunFrames(1);
-        for (const std::string_view path :
-             {Reader::ReadPageSettingsPanelTemplate::PanelPath, Reader::ReadPageSettingsPanelTemplate::OptionPath,
-              Reader::ReadPageSettingsPanelTemplate::ThemeSwatchPath})
-            Platform::TemplateRegistry::Shared().Unregister(path);
-    }
-
-    Platform::Node& Part(const std::string& path) const
-    {
-        Platform::Node* node = root.Find("ControlLayer/Overlay/" + path);
-        if (!node)
-            throw std::runtime_error("no " + path);
-        return *node;
-    }
-    std::string TextOf(const std::string& path) const { return Part(path).GetComponent<Platform::Text>()->GetText(); }
-    void OpenOverlay()
-    {
-        root.Find("ControlLayer/OpenOverlayZone")->GetComponent<Platform::Button>()->onClick.Invoke();
-        rig.loop().Advance(400);
-    }
-    void TapCloseZone()
-    {
-        Part("CloseZone").GetComponent<UI::PointerClickHelper>()->OnPointerClick().Invoke();
-        rig.loop().Advance(400);
-    }
+    Platform::Node& Part(const std::string& path) const { return built.Part(path); }
+    std::string TextOf(const std::string& path) const { return built.TextOf(path); }
+    void OpenOverlay() { built.OpenOverlay(); }
+    void TapCloseZone() { built.TapCloseZone(); }
     Reader::ReadPageOverlaySectionFoldout& Section(const std::string& path) const
     {
         return *Part(path).GetComponent<Reader::ReadPageOverlaySectionFoldout>();
     }
 
-    Testing::VideoModelRig rig{Platform::SystemLanguage::English, Texts()};
-    Platform::Scene scene{rig.loop()};
-    Platform::Node& root = scene.CreateNode("Screen");
-    Testing::VideoScreenDouble screen;
-    Platform::Container services;
-    VideoControlLayer layer;
+    Testing::ControlLayerRig built;
+    Testing::VideoModelRig& rig = built.rig;
+    Testing::VideoScreenDouble& screen = built.screen;
+    VideoControlLayer& layer = built.layer;
 };
 
 TEST_F(BuiltLayerTest, TheHeaderNamesTheEpisodeTheButtonsTheNeighboursAndNextMovesTheScreenAndClosesTheOverlay)
