@@ -63,7 +63,6 @@ const Platform::Color Buffered{1.0f, 1.0f, 1.0f, 0.45f};
 const Platform::Color Fill{1.0f, 0.25f, 0.35f, 1.0f};
 const Platform::Color Shade{0.0f, 0.0f, 0.0f, 0.45f};
 const Platform::Color Dim{0.0f, 0.0f, 0.0f, 0.5f};
-const Platform::Color Clear{0.0f, 0.0f, 0.0f, 0.0f};
 const Platform::Color Muted{1.0f, 1.0f, 1.0f, 0.75f};
 const Platform::Color ButtonFill{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr float ToggleSize = 112.0f;
