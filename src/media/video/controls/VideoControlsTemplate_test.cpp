@@ -104,6 +104,26 @@ TEST_F(BuiltLayerTest, TheHeaderNamesTheEpisodeTheButtonsTheNeighboursAndNextMov
     EXPECT_FALSE(layer.control->IsOverlayOpened());
 }
 
+TEST_F(BuiltLayerTest, TheOverlaysSliderShowsThePositionButNotWhileTheViewerDragsIt)
+{
+    OpenOverlay();
+    const VideoPlayerControl::Parts& parts = layer.control->GetParts();
+    EXPECT_FLOAT_EQ(parts.overlaySlider->Value(), 0.3f);
+
+    auto* trigger = parts.overlaySlider->GetNode().GetComponent<VideoSliderEventTrigger>();
+    Platform::PointerEventData event;
+    parts.overlaySlider->SetValueWithoutNotify(0.8f);
+    trigger->OnPointerDown(event);
+    trigger->OnDrag(event);
+    trigger->OnDrag(event);
+    ASSERT_TRUE(layer.control->IsHoveringOverTimeline());
+    // The position moves on under the finger (the seek lands on a key frame elsewhere).
+    rig.player.SeekFast(40.0);
+    rig.loop().RunFrames(1);
+    EXPECT_FLOAT_EQ(parts.regularProgressSlider->Value(), 0.4f);
+    EXPECT_FLOAT_EQ(parts.overlaySlider->Value(), 0.8f) << "the finger's place stays";
+}
+
 TEST_F(BuiltLayerTest, TheOneAllEpisodesButtonSavesThePositionAndOpensOneDrawer)
 {
     OpenOverlay();
