@@ -1,5 +1,6 @@
 // The recycling scroller under a steady fling over 10 000 title-card rows, and reloading them.
 // Allocations are counted by replacing the global operator new.
+#include "bench/CountingAllocator.h"
 #include "platform/runtime/Loop.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/RectTransform.h"
@@ -11,33 +12,6 @@
 #include "src/ui/OvScrollRect.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-} // namespace
-
-// Out of line, so that g++ does not pair an inlined free with this new and warn.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 

@@ -52,8 +52,8 @@ public:
     bool IsPrepared() const override { return _loaded; }
     double Duration() const override { return duration; }
     double CurrentTime() const override;
-    std::vector<TimeRange> SeekableRanges() const override { return seekableRanges; }
-    std::vector<TimeRange> BufferedRanges() const override { return bufferedRanges; }
+    std::span<const TimeRange> SeekableRanges() const override { return seekableRanges; }
+    std::span<const TimeRange> BufferedRanges() const override { return bufferedRanges; }
     float DisplayRate() const override { return displayRate; }
 
     // The opened media loads: control and info appear; Started follows when it plays.

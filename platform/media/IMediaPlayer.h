@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,10 @@ public:
     // Seconds; negative while unknown.
     virtual double Duration() const = 0;
     virtual double CurrentTime() const = 0;
-    virtual std::vector<TimeRange> SeekableRanges() const = 0;
-    virtual std::vector<TimeRange> BufferedRanges() const = 0;
+    // The player's own lists, read every frame: valid until the player next updates (a frame
+    // on) or closes; copy what must be kept.
+    virtual std::span<const TimeRange> SeekableRanges() const = 0;
+    virtual std::span<const TimeRange> BufferedRanges() const = 0;
     // Frames that reached the display in the last second.
     virtual float DisplayRate() const = 0;
 };

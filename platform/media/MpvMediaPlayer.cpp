@@ -80,6 +80,7 @@ void MpvMediaPlayer::ResetMediaState()
     _texture.reset();
     _cue.clear();
     _buffered.clear();
+    _seekableRanges.clear();
     _seekSettling = 0;
     _loaded = _restarted = _seekPending = _started = _eof = _stalled = _seekable = _firstFrame = false;
     _paused = true;
@@ -322,13 +323,15 @@ void MpvMediaPlayer::OnProperty(const std::string& name, const mpv_node* node)
             _seekSettling = 0;
             RaiseEvent({MediaEventType::FinishedSeeking, MediaErrorCode::None});
         }
-    } else if (name == "duration")
+    } else if (name == "duration") {
         _duration = known ? node->u.double_ : -1.0;
-    else if (name == "speed")
+        RefreshSeekableRanges();
+    } else if (name == "speed")
         _speed = known ? node->u.double_ : 1.0;
-    else if (name == "seekable")
+    else if (name == "seekable") {
         _seekable = known && node->u.flag != 0;
-    else if (name == "dwidth" || name == "dheight") {
+        RefreshSeekableRanges();
+    } else if (name == "dwidth" || name == "dheight") {
         if (!known)
             return;
         const int value = static_cast<int>(node->u.int64);
@@ -546,11 +549,11 @@ void MpvMediaPlayer::SetPlaybackRate(double rate)
         _core->SetProperty("speed", std::to_string(rate));
 }
 
-std::vector<TimeRange> MpvMediaPlayer::SeekableRanges() const
+void MpvMediaPlayer::RefreshSeekableRanges()
 {
-    if (!_seekable || _duration < 0.0)
-        return {};
-    return {{0.0, _duration}};
+    _seekableRanges.clear();
+    if (_seekable && _duration >= 0.0)
+        _seekableRanges.push_back({0.0, _duration});
 }
 
 float MpvMediaPlayer::DisplayRate() const

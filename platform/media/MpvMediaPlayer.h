@@ -71,8 +71,8 @@ public:
     bool IsPrepared() const override { return _loaded; }
     double Duration() const override { return _duration; }
     double CurrentTime() const override { return _time; }
-    std::vector<TimeRange> SeekableRanges() const override;
-    std::vector<TimeRange> BufferedRanges() const override { return _buffered; }
+    std::span<const TimeRange> SeekableRanges() const override { return _seekableRanges; }
+    std::span<const TimeRange> BufferedRanges() const override { return _buffered; }
     float DisplayRate() const override;
 
 private:
@@ -91,6 +91,7 @@ private:
     void OnProperty(const std::string& name, const mpv_node* node);
     void Fail(MediaErrorCode code, const std::string& reason);
     void ApplySelections();
+    void RefreshSeekableRanges();
     void ResetMediaState();
     std::optional<std::int64_t> TrackId(const char* type, std::size_t index) const;
 
@@ -107,6 +108,8 @@ private:
     Color _tint = Color::White();
     std::string _cue;
     std::vector<TimeRange> _buffered;
+    // The whole media once it is seekable and its duration known; kept, not built per question.
+    std::vector<TimeRange> _seekableRanges;
     bool _loaded = false;
     bool _restarted = false;
     bool _seekPending = false;

@@ -1,6 +1,7 @@
 #include "src/media/audio/AudioPlayerScreenTemplate.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
@@ -25,6 +26,7 @@
 #include "src/media/audio/AudioPlayerScreenLanguageValuesProvider.h"
 #include "src/reader/screen/ReadPageSettingsPanelTemplate.h"
 #include "src/reader/settings/ReadPageOverlaySectionFoldout.h"
+#include "src/screens/overlay/IOverlaySectionFoldout.h"
 #include "src/screens/overlay/OverlayMenu.h"
 #include "src/screens/overlay/OverlayMenuButton.h"
 #include "src/series/ILikesFavoritesToggle.h"
@@ -154,9 +156,11 @@ void BuildSettingsMenu(Platform::Node& root, Platform::Node& settingsButton, Aud
         Platform::ContentSizeFitter::FitMode::PreferredSize);
     menu.SetContainer(&panelRect);
 
-    Reader::ReadPageOverlaySectionFoldout& language =
-        Reader::ReadPageSettingsPanelTemplate::BuildDropdownSection(panel, "LanguageSection", "Language");
-    parts.languageValuesProvider = &language.GetNode().AddComponent<AudioPlayerScreenLanguageValuesProvider>();
+    // The menu folds its one section itself.
+    std::vector<IOverlaySectionFoldout*> foldouts;
+    parts.languageValuesProvider =
+        &Reader::ReadPageSettingsPanelTemplate::DropdownSection<AudioPlayerScreenLanguageValuesProvider>(
+            panel, "LanguageSection", "Language", foldouts);
 
     Platform::Node& autoUnlock = panel.CreateChild("AutoUnlockSection");
     autoUnlock.Transform().SetSizeDelta({MenuWidth, MenuRowHeight});

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "src/media/video/QualityValuesProvider.h"
 #include "src/media/video/SubtitlesLanguageValuesProvider.h"
 #include "src/media/video/VideoModelRig_testsupport.h"
+#include "src/media/video/controls/ControlLayerRig_testsupport.h"
 
 namespace Orvane::Media {
 namespace {
@@ -51,16 +50,6 @@ std::vector<DropdownSection> SectionsFromProviders()
     return {{quality.GetValues(), quality.GetValue()}, {subtitles.GetValues(), subtitles.GetValue()}};
 }
 
-std::shared_ptr<Platform::Texture2D> FixtureFrame()
-{
-    std::ifstream in(std::string(QUILLORA_VIDEO_FIXTURE_DIR) + "/preview/frame0.png", std::ios::binary);
-    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
-    auto texture = std::make_shared<Platform::Texture2D>(1, 1);
-    if (!texture->LoadImage(file))
-        return nullptr;
-    return texture;
-}
-
 // The player's options over a frame of the show: the quality section unfolded on the width the
 // viewer picked, the subtitles section below it.
 TEST(VideoOptionsPicture, TheQualityAndSubtitlesDropDownsOverAFrameOfTheShow)
@@ -69,7 +58,7 @@ TEST(VideoOptionsPicture, TheQualityAndSubtitlesDropDownsOverAFrameOfTheShow)
     ASSERT_EQ(sections.size(), 2u);
     ASSERT_EQ(sections[0].options.size(), 3u);
     ASSERT_EQ(sections[1].options.front().Key, "toggle_off");
-    const std::shared_ptr<Platform::Texture2D> frame = FixtureFrame();
+    const std::shared_ptr<Platform::Texture2D> frame = Testing::VideoFixtureFrame();
     ASSERT_NE(frame, nullptr);
 
     Platform::Screen::SetSize(PictureWidth, PictureHeight);

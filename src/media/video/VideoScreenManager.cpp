@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -423,7 +424,7 @@ std::optional<VideoScreenManager::Timeline> VideoScreenManager::CurrentTimeline(
     Platform::IMediaInfo* info = _currentPlayer ? _currentPlayer->Info() : nullptr;
     if (!info)
         return std::nullopt;
-    const std::vector<Platform::TimeRange> seekable = info->SeekableRanges();
+    const std::span<const Platform::TimeRange> seekable = info->SeekableRanges();
     if (!seekable.empty()) {
         const double start = seekable.front().start;
         const double end = std::max(seekable.back().end, info->Duration());

@@ -131,15 +131,85 @@ void BuildThemeSwatch(Platform::Node& root)
     swatch.SetToggle(&root.AddComponent<Platform::Toggle>());
 }
 
-// A dropdown section of the panel with its provider on the section's node.
-template <class Provider>
-Provider& DropdownSection(Platform::Node& column, const char* name, const char* title,
-                          std::vector<IOverlaySectionFoldout*>& foldouts)
+} // namespace
+
+Platform::Node& Self::SectionCard(Platform::Node& column, const char* name)
 {
-    ReadPageOverlaySectionFoldout& section = Self::BuildDropdownSection(column, name, title);
-    foldouts.push_back(&section);
-    return section.GetNode().AddComponent<Provider>();
+    Platform::Node& root = Card(column, name, Self::HeaderHeight);
+    root.AddComponent<Platform::RectMask2D>();
+    root.AddComponent<RelayoutParentOnResize>();
+    return root;
 }
+
+ReadPageOverlaySectionFoldout& Self::FinishDropdownSection(Platform::Node& root, const char* title,
+                                                           std::vector<IOverlaySectionFoldout*>& foldouts)
+{
+    auto& section = root.AddComponent<ReadPageOverlaySectionFoldout>();
+    Platform::Node& header = root.CreateChild("Header");
+    PlaceTop(header, 0, Self::HeaderHeight);
+    auto& headerToggle = header.AddComponent<Platform::Toggle>();
+    header.AddComponent<Platform::Image>().SetColor(HeaderFill);
+    Title(header, title);
+    Platform::Node& value = header.CreateChild("Value");
+    value.Transform().FillParent();
+    value.Transform().SetOffsetMax({-120, 0});
+    Platform::Node& arrow = header.CreateChild("Arrow");
+    PlaceRight(arrow, 36, {60, 60});
+    Platform::Node& scrollNode = root.CreateChild("Scroll");
+    PlaceTop(scrollNode, Self::HeaderHeight, 0);
+    scrollNode.SetActive(false);
+    auto& scroll = scrollNode.AddComponent<Platform::ScrollRect>();
+    scroll.SetHorizontal(false);
+    Platform::Node& viewport = scrollNode.CreateChild("Viewport");
+    viewport.Transform().FillParent();
+    viewport.AddComponent<Platform::RectMask2D>();
+    Platform::Node& content = viewport.CreateChild("Content");
+    PlaceTop(content, 0, 0);
+    auto& rows = content.AddComponent<Platform::VerticalLayoutGroup>();
+    rows.SetPadding({0, 0, 24, 24});
+    rows.SetSpacing(12);
+    rows.SetChildControlHeight(false);
+    rows.SetChildForceExpandHeight(false);
+    content.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
+        Platform::ContentSizeFitter::FitMode::PreferredSize);
+    scroll.SetViewport(&viewport.Transform());
+    scroll.SetContent(&content.Transform());
+    section.SetToggle(&headerToggle);
+    section.SetOptionsLayout(&rows);
+    section.SetCanvasGroup(&scrollNode.AddComponent<Platform::CanvasGroup>());
+    section.SetToggleGroup(&content.AddComponent<Platform::ToggleGroup>());
+    section.SetValueField(&UI::MiddleText(value, ValueSize, Grey, Platform::HorizontalTextAlignment::Right));
+    section.SetOptionsScrollRect(&scroll);
+    section.SetFoldButtonImage(
+        &UI::AppIcons::SetIcon(arrow.AddComponent<Platform::Image>(), UI::AppIcons::Unfold, Grey));
+    section.SetOptionTemplate(std::string(Self::OptionPath));
+    section.SetMaxItemsCount(Self::MaxVisibleRows);
+    section.SetStates({Grey, Grey, 1.0f}, {Active, Active, -1.0f});
+    foldouts.push_back(&section);
+    return section;
+}
+
+Platform::Node& Self::SwitchCard(Platform::Node& column, const char* name, const char* title)
+{
+    Platform::Node& root = Card(column, name, Self::HeaderHeight);
+    Title(root, title);
+    return root;
+}
+
+void Self::FinishSwitchSection(Platform::Node& root)
+{
+    Platform::Node& switchNode = root.CreateChild("Switch");
+    PlaceRight(switchNode, Inset, {168, 96});
+    // Clear, it takes the taps; the "on" switch covers the "off" one while on.
+    switchNode.AddComponent<Platform::Image>().SetColor(White.WithAlpha(0));
+    UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOff, Grey, 168, {0.5f, 0.5f}, {0, 0});
+    Platform::Image& on = UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOn, Active, 168, {0.5f, 0.5f}, {0, 0});
+    auto& switchToggle = switchNode.AddComponent<Platform::Toggle>();
+    switchToggle.SetMarkGraphic(&on);
+    root.AddComponent<ReadPageOverlayToggle>().SetToggle(&switchToggle);
+}
+
+namespace {
 
 // A round button showing only its icon.
 Platform::Button& SmallButton(Platform::Node& parent, const char* name, std::string_view icon, float right)
@@ -189,20 +259,11 @@ void BuildPanel(Platform::Node& root)
     panel.SetOptionsContainer(&column.Transform());
 
     std::vector<IOverlaySectionFoldout*> foldouts;
-    DropdownSection<AutoScrollSettingDropdownValueProvider>(column, "AutoScrollSection", "Auto-scroll", foldouts);
+    Self::DropdownSection<AutoScrollSettingDropdownValueProvider>(column, "AutoScrollSection", "Auto-scroll", foldouts);
 
-    Platform::Node& autoUnlock = Card(column, "AutoUnlockSection", Self::HeaderHeight);
-    Title(autoUnlock, "Auto-unlock");
+    Platform::Node& autoUnlock = Self::SwitchCard(column, "AutoUnlockSection", "Auto-unlock");
     autoUnlock.AddComponent<AutoUnlockSettingValuesProvider>();
-    Platform::Node& switchNode = autoUnlock.CreateChild("Switch");
-    PlaceRight(switchNode, Inset, {168, 96});
-    // Clear, it takes the taps; the "on" switch covers the "off" one while on.
-    switchNode.AddComponent<Platform::Image>().SetColor(White.WithAlpha(0));
-    UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOff, Grey, 168, {0.5f, 0.5f}, {0, 0});
-    Platform::Image& on = UI::AppIcons::AddIcon(switchNode, UI::AppIcons::SwitchOn, Active, 168, {0.5f, 0.5f}, {0, 0});
-    auto& switchToggle = switchNode.AddComponent<Platform::Toggle>();
-    switchToggle.SetMarkGraphic(&on);
-    autoUnlock.AddComponent<ReadPageOverlayToggle>().SetToggle(&switchToggle);
+    Self::FinishSwitchSection(autoUnlock);
     panel.SetAutoUnlockInfoButton(&SmallButton(autoUnlock, "Info", UI::AppIcons::Info, Inset + 192));
 
     Platform::Node& fontSize = StepperSection<FontSizeSettingValueProvider>(column, "FontSizeSection", "Font size");
@@ -225,7 +286,7 @@ void BuildPanel(Platform::Node& root)
     selector.SetValueProvider(&themeProvider);
 
     auto& language =
-        DropdownSection<LanguageSettingDropdownValueProvider>(column, "LanguageSection", "Language", foldouts);
+        Self::DropdownSection<LanguageSettingDropdownValueProvider>(column, "LanguageSection", "Language", foldouts);
     language.SetDropdownOptionsCloseInvoker(&panel.OptionsCloseInvoker());
     panel.SetSectionFoldouts(std::move(foldouts));
 
@@ -236,56 +297,6 @@ void BuildPanel(Platform::Node& root)
 }
 
 } // namespace
-
-ReadPageOverlaySectionFoldout& ReadPageSettingsPanelTemplate::BuildDropdownSection(Platform::Node& column,
-                                                                                   const char* name, const char* title)
-{
-    Platform::Node& root = Card(column, name, Self::HeaderHeight);
-    root.AddComponent<Platform::RectMask2D>();
-    root.AddComponent<RelayoutParentOnResize>();
-    auto& section = root.AddComponent<ReadPageOverlaySectionFoldout>();
-    Platform::Node& header = root.CreateChild("Header");
-    PlaceTop(header, 0, Self::HeaderHeight);
-    auto& headerToggle = header.AddComponent<Platform::Toggle>();
-    header.AddComponent<Platform::Image>().SetColor(HeaderFill);
-    Title(header, title);
-    Platform::Node& value = header.CreateChild("Value");
-    value.Transform().FillParent();
-    value.Transform().SetOffsetMax({-120, 0});
-    Platform::Node& arrow = header.CreateChild("Arrow");
-    PlaceRight(arrow, 36, {60, 60});
-    Platform::Node& scrollNode = root.CreateChild("Scroll");
-    PlaceTop(scrollNode, Self::HeaderHeight, 0);
-    scrollNode.SetActive(false);
-    auto& scroll = scrollNode.AddComponent<Platform::ScrollRect>();
-    scroll.SetHorizontal(false);
-    Platform::Node& viewport = scrollNode.CreateChild("Viewport");
-    viewport.Transform().FillParent();
-    viewport.AddComponent<Platform::RectMask2D>();
-    Platform::Node& content = viewport.CreateChild("Content");
-    PlaceTop(content, 0, 0);
-    auto& rows = content.AddComponent<Platform::VerticalLayoutGroup>();
-    rows.SetPadding({0, 0, 24, 24});
-    rows.SetSpacing(12);
-    rows.SetChildControlHeight(false);
-    rows.SetChildForceExpandHeight(false);
-    content.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
-        Platform::ContentSizeFitter::FitMode::PreferredSize);
-    scroll.SetViewport(&viewport.Transform());
-    scroll.SetContent(&content.Transform());
-    section.SetToggle(&headerToggle);
-    section.SetOptionsLayout(&rows);
-    section.SetCanvasGroup(&scrollNode.AddComponent<Platform::CanvasGroup>());
-    section.SetToggleGroup(&content.AddComponent<Platform::ToggleGroup>());
-    section.SetValueField(&UI::MiddleText(value, ValueSize, Grey, Platform::HorizontalTextAlignment::Right));
-    section.SetOptionsScrollRect(&scroll);
-    section.SetFoldButtonImage(
-        &UI::AppIcons::SetIcon(arrow.AddComponent<Platform::Image>(), UI::AppIcons::Unfold, Grey));
-    section.SetOptionTemplate(std::string(Self::OptionPath));
-    section.SetMaxItemsCount(Self::MaxVisibleRows);
-    section.SetStates({Grey, Grey, 1.0f}, {Active, Active, -1.0f});
-    return section;
-}
 
 ReadPageOverlayDropdown& ReadPageSettingsPanelTemplate::Build(Platform::Node& root, Platform::Node& titleBar)
 {

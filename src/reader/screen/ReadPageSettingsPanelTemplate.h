@@ -1,11 +1,17 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
+
+#include "platform/scene/Node.h"
 
 namespace Platform {
-class Node;
 class TemplateRegistry;
-} // namespace Platform
+}
+
+namespace Orvane {
+class IOverlaySectionFoldout;
+}
 
 namespace Orvane::Reader {
 
@@ -27,11 +33,34 @@ public:
 
     // The settings button at the title bar's right, left of the close button, and its dropdown.
     static ReadPageOverlayDropdown& Build(Platform::Node& root, Platform::Node& titleBar);
-    // A section of a card column: its header with the title, the value and an arrow over the
-    // folding rows; the section reads the options of the provider put on its node.
-    static ReadPageOverlaySectionFoldout& BuildDropdownSection(Platform::Node& column, const char* name,
-                                                               const char* title);
     static void Register(Platform::TemplateRegistry& templates);
+
+    // The panel's section cards, for other option panels built the same way. A drop-down
+    // section: its header with title, value and arrow over a folding list of option rows; the
+    // provider sits on the card before the section that reads it.
+    template <class Provider>
+    static Provider& DropdownSection(Platform::Node& column, const char* name, const char* title,
+                                     std::vector<IOverlaySectionFoldout*>& foldouts)
+    {
+        Platform::Node& root = SectionCard(column, name);
+        auto& provider = root.AddComponent<Provider>();
+        FinishDropdownSection(root, title, foldouts);
+        return provider;
+    }
+    // A card with its title and an on/off switch over `Provider`.
+    template <class Provider>
+    static Platform::Node& SwitchSection(Platform::Node& column, const char* name, const char* title)
+    {
+        Platform::Node& root = SwitchCard(column, name, title);
+        root.AddComponent<Provider>();
+        FinishSwitchSection(root);
+        return root;
+    }
+    static Platform::Node& SectionCard(Platform::Node& column, const char* name);
+    static ReadPageOverlaySectionFoldout& FinishDropdownSection(Platform::Node& root, const char* title,
+                                                                std::vector<IOverlaySectionFoldout*>& foldouts);
+    static Platform::Node& SwitchCard(Platform::Node& column, const char* name, const char* title);
+    static void FinishSwitchSection(Platform::Node& root);
 };
 
 } // namespace Orvane::Reader

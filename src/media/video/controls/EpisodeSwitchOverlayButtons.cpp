@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/di/Container.h"
 #include "platform/scene/Node.h"
@@ -23,8 +24,11 @@ namespace {
 
 void RefreshButton(Platform::Button* button, Localization::TextLocalizer* label, bool exists, int number)
 {
+    // The number stays with the label, so the label's own first localization and a language
+    // change keep it.
     if (exists && label)
-        label->Localize(std::string(EpisodeSwitchOverlayButtons::NumberSubstitution), std::to_string(number));
+        label->Localize(std::vector<Localization::LocPair>{
+            {std::string(EpisodeSwitchOverlayButtons::NumberSubstitution), std::to_string(number)}});
     if (button && button->GetNode().ActiveSelf() != exists)
         button->GetNode().SetActive(exists);
 }

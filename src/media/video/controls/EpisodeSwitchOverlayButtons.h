@@ -51,6 +51,7 @@ public:
     };
 
     void SetParts(const Parts& parts) { _parts = parts; }
+    const Parts& GetParts() const { return _parts; }
     void Inject(Platform::Container& container) override;
     void Construct(const Services& services);
 

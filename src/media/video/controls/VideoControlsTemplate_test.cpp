@@ -3,17 +3,25 @@
 
 #include <string>
 
+#include "platform/di/Container.h"
 #include "platform/input/PointerEventData.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "src/media/video/VideoModelRig_testsupport.h"
+#include "src/media/video/controls/ControlLayerRig_testsupport.h"
 #include "src/media/video/controls/VideoControlsTemplate.h"
 #include "src/media/video/controls/VideoPlayerControl.h"
 #include "src/media/video/controls/VideoSliderEventTrigger.h"
 #include "src/media/video/controls/SubtitlesView.h"
+#include "src/reader/screen/ReadPageSettingsPanelTemplate.h"
+#include "src/reader/settings/ReadPageOverlayOption.h"
+#include "src/reader/settings/ReadPageOverlaySectionFoldout.h"
+#include "src/ui/helpers/PointerClickHelper.h"
 #include "tests/doubles/VideoScreenDouble.h"
 
 namespace Orvane::Media {
@@ -58,6 +66,122 @@ TEST(VideoControlsTemplateTest, TheBuiltLayerOpensOnATapScrubsOnADragAndShowsThe
     Platform::Node* text = root.Find("ControlLayer/Subtitles/Text");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetComponent<Platform::Text>()->GetText(), "First cue");
+}
+
+class BuiltLayerTest : public ::testing::Test {
+protected:
+    BuiltLayerTest() { EXPECT_TRUE(built.Build()); }
+
+    Platform::Node& Part(const std::string& path) const { return built.Part(path); }
+    std::string TextOf(const std::string& path) const { return built.TextOf(path); }
+    void OpenOverlay() { built.OpenOverlay(); }
+    void TapCloseZone() { built.TapCloseZone(); }
+    Reader::ReadPageOverlaySectionFoldout& Section(const std::string& path) const
+    {
+        return *Part(path).GetComponent<Reader::ReadPageOverlaySectionFoldout>();
+    }
+
+    Testing::ControlLayerRig built;
+    Testing::VideoModelRig& rig = built.rig;
+    Testing::VideoScreenDouble& screen = built.screen;
+    VideoControlLayer& layer = built.layer;
+};
+
+TEST_F(BuiltLayerTest, TheHeaderNamesTheEpisodeTheButtonsTheNeighboursAndNextMovesTheScreenAndClosesTheOverlay)
+{
+    OpenOverlay();
+    ASSERT_TRUE(layer.control->IsOverlayOpened());
+    EXPECT_EQ(TextOf("ToonTitle"), "Night Shift");
+    EXPECT_EQ(TextOf("EpisodeNumber"), "Episode 2");
+    EXPECT_EQ(TextOf("EpisodeTitle"), "Episode 2");
+    EXPECT_EQ(TextOf("PreviousEpisode/Label"), "Episode 1");
+    EXPECT_EQ(TextOf("NextEpisode/Label"), "Episode 3");
+    EXPECT_EQ(TextOf("AllEpisodes/Label"), "Episodes");
+
+    Part("NextEpisode").GetComponent<Platform::Button>()->onClick.Invoke();
+    rig.loop().Advance(400);
+    EXPECT_THAT(screen.calls, ::testing::ElementsAre("SelectNext"));
+    EXPECT_FALSE(layer.control->IsOverlayOpened());
+}
+
+TEST_F(BuiltLayerTest, TheOverlaysSliderShowsThePositionButNotWhileTheViewerDragsIt)
+{
+    OpenOverlay();
+    const VideoPlayerControl::Parts& parts = layer.control->GetParts();
+    EXPECT_FLOAT_EQ(parts.overlaySlider->Value(), 0.3f);
+
+    auto* trigger = parts.overlaySlider->GetNode().GetComponent<VideoSliderEventTrigger>();
+    Platform::PointerEventData event;
+    parts.overlaySlider->SetValueWithoutNotify(0.8f);
+    trigger->OnPointerDown(event);
+    trigger->OnDrag(event);
+    trigger->OnDrag(event);
+    ASSERT_TRUE(layer.control->IsHoveringOverTimeline());
+    // The position moves on under the finger (the seek lands on a key frame elsewhere).
+    rig.player.SeekFast(40.0);
+    rig.loop().RunFrames(1);
+    EXPECT_FLOAT_EQ(parts.regularProgressSlider->Value(), 0.4f);
+    EXPECT_FLOAT_EQ(parts.overlaySlider->Value(), 0.8f) << "the finger's place stays";
+}
+
+TEST_F(BuiltLayerTest, TheOneAllEpisodesButtonSavesThePositionAndOpensOneDrawer)
+{
+    OpenOverlay();
+    auto* allEpisodes = Part("AllEpisodes").GetComponent<Platform::Button>();
+    allEpisodes->onClick.Invoke();
+    rig.loop().RunFrames(2);
+    EXPECT_EQ(rig.Count("current_position=30"), 1);
+    EXPECT_THAT(rig.screens.created, ::testing::ElementsAre("AllEpisodesShowsBottomDrawerScreen"));
+    EXPECT_FALSE(allEpisodes->Interactable()) << "a second quick tap reaches nothing";
+}
+
+TEST_F(BuiltLayerTest, TheOptionsShowTheProvidersValuesAndAPickedQualityClosesTheDropDown)
+{
+    OpenOverlay();
+    Part("OptionsToggle").GetComponent<Platform::Toggle>()->SetIsOn(true);
+    rig.loop().Advance(300);
+    ASSERT_TRUE(Part("OptionsDropdown").ActiveSelf());
+    EXPECT_EQ(TextOf("OptionsDropdown/Container/SpeedSection/Header/Value"), "1");
+    EXPECT_EQ(TextOf("OptionsDropdown/Container/QualitySection/Header/Value"), "Auto");
+
+    // The first tap beside it closes the drop-down only, the second the overlay.
+    TapCloseZone();
+    EXPECT_FALSE(Part("OptionsDropdown").ActiveSelf());
+    EXPECT_TRUE(layer.control->IsOverlayOpened());
+    TapCloseZone();
+    EXPECT_FALSE(layer.control->IsOverlayOpened());
+
+    OpenOverlay();
+    Part("OptionsToggle").GetComponent<Platform::Toggle>()->SetIsOn(true);
+    rig.loop().Advance(300);
+    Reader::ReadPageOverlaySectionFoldout& quality = Section("OptionsDropdown/Container/QualitySection");
+    Part("OptionsDropdown/Container/QualitySection/Header").GetComponent<Platform::Toggle>()->SetIsOn(true);
+    rig.loop().Advance(400);
+    ASSERT_EQ(quality.Options().size(), 3u);
+    quality.Options().at(1)->Toggle()->SetIsOn(true);
+    rig.loop().Advance(400);
+    EXPECT_EQ(rig.player.SelectedVariant().width, 540);
+    EXPECT_FALSE(Part("OptionsDropdown").ActiveSelf()) << "the provider closes through the control";
+    EXPECT_TRUE(layer.control->IsOverlayOpened());
+}
+
+TEST_F(BuiltLayerTest, TheSubtitlesDropDownReplacesTheOptionsAndATapBesideItClosesIt)
+{
+    OpenOverlay();
+    Part("OptionsToggle").GetComponent<Platform::Toggle>()->SetIsOn(true);
+    rig.loop().Advance(300);
+    Part("SubtitlesToggle").GetComponent<Platform::Toggle>()->SetIsOn(true);
+    rig.loop().Advance(300);
+    EXPECT_FALSE(Part("OptionsDropdown").ActiveSelf());
+    ASSERT_TRUE(Part("SubtitlesDropdown").ActiveSelf());
+    EXPECT_EQ(TextOf("SubtitlesDropdown/Container/AudioSection/Header/Title"), "Audio");
+    EXPECT_EQ(TextOf("SubtitlesDropdown/Container/SubtitlesSection/Header/Title"), "Subtitles");
+
+    Part("SubtitlesDropdown/Background").GetComponent<UI::PointerClickHelper>()->OnPointerClick().Invoke();
+    rig.loop().Advance(300);
+    EXPECT_FALSE(Part("SubtitlesDropdown").ActiveSelf());
+    EXPECT_FALSE(Part("SubtitlesToggle").GetComponent<Platform::Toggle>()->IsOn());
+    EXPECT_TRUE(layer.control->IsOverlayOpened());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "platform/media/IMediaPlayer.h"
 
@@ -15,7 +16,7 @@ VideoTimelineRange ComputeTimelineRange(const Platform::IMediaInfo* info)
     const double duration = info->Duration();
     if (duration >= 0.0 && duration < LongestKnownDurationSeconds)
         return {0.0, duration};
-    const std::vector<Platform::TimeRange> seekable = info->SeekableRanges();
+    const std::span<const Platform::TimeRange> seekable = info->SeekableRanges();
     if (seekable.empty())
         return {};
     double start = seekable.front().start;
