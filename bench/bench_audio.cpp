@@ -74,6 +74,7 @@ void BM_SpeedDrawerDrag(benchmark::State& state)
         "Screens/" + std::string(Media::AudioPlaybackSpeedBottomDrawerScreen::ScreenType), &canvas, true, &container);
     loop.RunFrames(5);
     const double copyMs = BenchFrames::FullScreenCopyMs(W, H);
+    const std::uint64_t partialBefore = presenter.PartialFrames();
 
     // Each frame timed from its input to its end.
     std::vector<double> frames;
@@ -100,6 +101,7 @@ void BM_SpeedDrawerDrag(benchmark::State& state)
     const double p50 = frames[frames.size() / 2];
     const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
     state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["partial_frames"] = static_cast<double>(presenter.PartialFrames() - partialBefore);
     state.counters["frame_p50_ms"] = p50;
     state.counters["frame_p99_ms"] = p99;
     state.counters["full_screen_copy_ms"] = copyMs;
