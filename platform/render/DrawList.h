@@ -152,8 +152,8 @@ inline bool AsFillRectangle(const DrawVertex& a, const DrawVertex& b, const Draw
     if (!(a.color == b.color && a.color == c.color && a.color == d.color)) {
         return false;
     }
-    const bool aligned =
-        (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) || (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
+    const bool aligned = (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) ||
+                         (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
     rect.x = std::min(a.x, c.x);
     rect.y = std::min(a.y, c.y);
     rect.width = std::max(a.x, c.x) - rect.x;

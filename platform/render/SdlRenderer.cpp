@@ -360,8 +360,7 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen, const DrawDam
         if (batch.indexCount == 0) {
             continue;
         }
-        if (damage != nullptr && i < damage->Bounds().size() &&
-            IsEmpty(Intersection(damage->Bounds()[i], *region))) {
+        if (damage != nullptr && i < damage->Bounds().size() && IsEmpty(Intersection(damage->Bounds()[i], *region))) {
             continue;
         }
         SDL_Texture* texture = nullptr;
@@ -377,9 +376,10 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen, const DrawDam
             texture = upload->texture;
         }
         if (batch.clipped || region != nullptr) {
-            const DrawClip within = !batch.clipped ? *region
-                                    : region != nullptr ? Intersection(batch.clip, *region)
-                                                        : batch.clip;
+            DrawClip within = batch.clip;
+            if (region != nullptr) {
+                within = batch.clipped ? Intersection(batch.clip, *region) : *region;
+            }
             if (IsEmpty(within)) {
                 continue;
             }
@@ -391,14 +391,14 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen, const DrawDam
         // SDL blends even opaque geometry pixel by pixel; a plain rectangle fill is a memset, and
         // a fully transparent one changes nothing.
         if (texture == nullptr && toScreen && ColourRectangles(list, batch, _rects, _rectColors)) {
-            for (std::size_t i = 0; i < _rects.size(); ++i) {
-                const Color32 c = _rectColors[i];
+            for (std::size_t r = 0; r < _rects.size(); ++r) {
+                const Color32 c = _rectColors[r];
                 if (c.a == 0) {
                     continue;
                 }
                 SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(_renderer, &_rects[i]);
+                SDL_RenderFillRectF(_renderer, &_rects[r]);
             }
             SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
             continue;
