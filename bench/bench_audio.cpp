@@ -1,7 +1,8 @@
 // Audio: the speed drawer and the way from a downloaded file to the first sound.
 // - The speed drawer on a 1080 x 1920 headless screen while its ruler is dragged to and fro
 //   (every frame recolours and resizes the bars): frame time p50 / p99 as a ratio to one bare
-//   full-screen 1:1 SDL_RenderCopy in the same run.
+//   full-screen 1:1 SDL_RenderCopy in the same run, and how many frames were drawn only in the
+//   part that changed.
 // - A 10 MB WAV file from a loopback server: from the end of its download (the body in memory)
 //   through the probe to the first audio the source writes (mpv's pcm output, untimed), in ms.
 #include <benchmark/benchmark.h>
