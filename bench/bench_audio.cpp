@@ -1,7 +1,8 @@
 // Audio: the speed drawer and the way from a downloaded file to the first sound.
 // - The speed drawer on a 1080 x 1920 headless screen while its ruler is dragged to and fro
 //   (every frame recolours and resizes the bars): frame time p50 / p99 as a ratio to one bare
-//   full-screen 1:1 SDL_RenderCopy in the same run.
+//   full-screen 1:1 SDL_RenderCopy in the same run, and how many frames were drawn only in the
+//   part that changed.
 // - A 10 MB WAV file from a loopback server: from the end of its download (the body in memory)
 //   through the probe to the first audio the source writes (mpv's pcm output, untimed), in ms.
 #include <benchmark/benchmark.h>
@@ -74,6 +75,7 @@ void BM_SpeedDrawerDrag(benchmark::State& state)
         "Screens/" + std::string(Media::AudioPlaybackSpeedBottomDrawerScreen::ScreenType), &canvas, true, &container);
     loop.RunFrames(5);
     const double copyMs = BenchFrames::FullScreenCopyMs(W, H);
+    const std::uint64_t partialBefore = presenter.PartialFrames();
 
     // Each frame timed from its input to its end.
     std::vector<double> frames;
@@ -100,6 +102,7 @@ void BM_SpeedDrawerDrag(benchmark::State& state)
     const double p50 = frames[frames.size() / 2];
     const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
     state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["partial_frames"] = static_cast<double>(presenter.PartialFrames() - partialBefore);
     state.counters["frame_p50_ms"] = p50;
     state.counters["frame_p99_ms"] = p99;
     state.counters["full_screen_copy_ms"] = copyMs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -112,5 +113,52 @@ private:
     int _width = 0;
     int _height = 0;
 };
+
+// Calls quad(a, b, c, d) for each (a b d)(b c d) pair of triangles of the batch, in order; false
+// when the batch is not made of such pairs alone or when quad refuses one.
+template <class Quad>
+bool ForEachQuad(const DrawList& list, const DrawBatch& batch, Quad&& quad)
+{
+    if (batch.indexCount % 6 != 0) {
+        return false;
+    }
+    const auto& vertices = list.Vertices();
+    const auto& indices = list.Indices();
+    for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 6) {
+        const int* q = indices.data() + i;
+        if (q[3] != q[1] || q[5] != q[2]) {
+            return false;
+        }
+        if (!quad(vertices[static_cast<std::size_t>(q[0])], vertices[static_cast<std::size_t>(q[1])],
+                  vertices[static_cast<std::size_t>(q[4])], vertices[static_cast<std::size_t>(q[2])])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A quad the renderer fills as a plain rectangle: one colour, on the target's axes, at least a
+// pixel each way (SDL fills a thinner rectangle one pixel wide; as triangles it covers none).
+struct FillRectangle {
+    float x = 0.0f; // top-left corner
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+inline bool AsFillRectangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const DrawVertex& d,
+                            FillRectangle& rect)
+{
+    if (!(a.color == b.color && a.color == c.color && a.color == d.color)) {
+        return false;
+    }
+    const bool aligned = (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) ||
+                         (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
+    rect.x = std::min(a.x, c.x);
+    rect.y = std::min(a.y, c.y);
+    rect.width = std::max(a.x, c.x) - rect.x;
+    rect.height = std::max(a.y, c.y) - rect.y;
+    return aligned && !(rect.width < 1.0f || rect.height < 1.0f);
+}
 
 } // namespace Platform

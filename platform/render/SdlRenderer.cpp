@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/render/DrawDamage.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 #include "platform/runtime/EngineLog.h"
@@ -136,6 +137,7 @@ void SdlRenderer::OnTextureReleased(std::uint64_t id, void* self)
     auto* renderer = static_cast<SdlRenderer*>(self);
     renderer->FreeUpload(id);
     renderer->_released.insert(id);
+    renderer->_releasedSinceDraw = true;
 }
 
 void SdlRenderer::DestroySpares()
@@ -242,29 +244,6 @@ namespace {
 // An untextured batch made only of single-coloured rectangles, two triangles each in the
 // (a b d)(b c d) form the builder sends: fills them into rects (from the top-left corner, as SDL's
 // own rectangle path sees them).
-// Calls quad(a, b, c, d) for each (a b d)(b c d) pair of triangles of the batch, in order; false
-// when the batch is not made of such pairs alone or when quad refuses one.
-template <class Quad>
-bool ForEachQuad(const DrawList& list, const DrawBatch& batch, Quad&& quad)
-{
-    if (batch.indexCount % 6 != 0) {
-        return false;
-    }
-    const auto& vertices = list.Vertices();
-    const auto& indices = list.Indices();
-    for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 6) {
-        const int* q = indices.data() + i;
-        if (q[3] != q[1] || q[5] != q[2]) {
-            return false;
-        }
-        if (!quad(vertices[static_cast<std::size_t>(q[0])], vertices[static_cast<std::size_t>(q[1])],
-                  vertices[static_cast<std::size_t>(q[4])], vertices[static_cast<std::size_t>(q[2])])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool ColourRectangles(const DrawList& list, const DrawBatch& batch, std::vector<SDL_FRect>& rects,
                       std::vector<Color32>& colors)
 {
@@ -272,20 +251,11 @@ bool ColourRectangles(const DrawList& list, const DrawBatch& batch, std::vector<
     colors.clear();
     return ForEachQuad(list, batch,
                        [&](const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const DrawVertex& d) {
-                           if (!(a.color == b.color && a.color == c.color && a.color == d.color)) {
+                           FillRectangle rect;
+                           if (!AsFillRectangle(a, b, c, d, rect)) {
                                return false;
                            }
-                           const bool aligned = (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) ||
-                                                (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
-                           const float x0 = std::min(a.x, c.x);
-                           const float y0 = std::min(a.y, c.y);
-                           const float width = std::max(a.x, c.x) - x0;
-                           const float height = std::max(a.y, c.y) - y0;
-                           // SDL fills a rectangle thinner than a pixel one pixel wide; as triangles it covers none.
-                           if (!aligned || width < 1.0f || height < 1.0f) {
-                               return false;
-                           }
-                           rects.push_back(SDL_FRect{x0, y0, width, height});
+                           rects.push_back(SDL_FRect{rect.x, rect.y, rect.width, rect.height});
                            colors.push_back(a.color);
                            return true;
                        });
@@ -370,7 +340,7 @@ bool SdlRenderer::DrawWholeTextureCopies(const DrawList& list, const DrawBatch& 
     return true;
 }
 
-void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen)
+void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen, const DrawDamage* damage)
 {
     const auto& vertices = list.Vertices();
     const auto& indices = list.Indices();
@@ -382,8 +352,15 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen)
     const auto* color = reinterpret_cast<const SDL_Color*>(base + offsetof(DrawVertex, color));
     const auto* uv = reinterpret_cast<const float*>(base + offsetof(DrawVertex, u));
     constexpr int stride = sizeof(DrawVertex);
-    for (const DrawBatch& batch : list.Batches()) {
+    const auto& batches = list.Batches();
+    const DrawClip* region = damage != nullptr ? &damage->Region() : nullptr;
+    const std::size_t first = damage != nullptr && damage->Covered() ? damage->FirstShown() : 0;
+    for (std::size_t i = first; i < batches.size(); ++i) {
+        const DrawBatch& batch = batches[i];
         if (batch.indexCount == 0) {
+            continue;
+        }
+        if (damage != nullptr && i < damage->Bounds().size() && IsEmpty(Intersection(damage->Bounds()[i], *region))) {
             continue;
         }
         SDL_Texture* texture = nullptr;
@@ -398,11 +375,15 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen)
             }
             texture = upload->texture;
         }
-        if (batch.clipped) {
-            if (batch.clip.width <= 0 || batch.clip.height <= 0) {
+        if (batch.clipped || region != nullptr) {
+            DrawClip within = batch.clip;
+            if (region != nullptr) {
+                within = batch.clipped ? Intersection(batch.clip, *region) : *region;
+            }
+            if (IsEmpty(within)) {
                 continue;
             }
-            const SDL_Rect clip{batch.clip.x, batch.clip.y, batch.clip.width, batch.clip.height};
+            const SDL_Rect clip{within.x, within.y, within.width, within.height};
             SDL_RenderSetClipRect(_renderer, &clip);
         } else {
             SDL_RenderSetClipRect(_renderer, nullptr);
@@ -410,14 +391,14 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen)
         // SDL blends even opaque geometry pixel by pixel; a plain rectangle fill is a memset, and
         // a fully transparent one changes nothing.
         if (texture == nullptr && toScreen && ColourRectangles(list, batch, _rects, _rectColors)) {
-            for (std::size_t i = 0; i < _rects.size(); ++i) {
-                const Color32 c = _rectColors[i];
+            for (std::size_t r = 0; r < _rects.size(); ++r) {
+                const Color32 c = _rectColors[r];
                 if (c.a == 0) {
                     continue;
                 }
                 SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(_renderer, &_rects[i]);
+                SDL_RenderFillRectF(_renderer, &_rects[r]);
             }
             SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
             continue;
@@ -447,6 +428,25 @@ void SdlRenderer::Draw(const DrawList& list, Color32 clear)
     SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(_renderer);
     DrawBatches(list, true);
+    _releasedSinceDraw = false;
+}
+
+void SdlRenderer::DrawRegion(const DrawList& list, Color32 clear, const DrawDamage& damage)
+{
+    const DrawClip& region = damage.Region();
+    if (IsEmpty(region)) {
+        return;
+    }
+    if (!damage.Covered()) {
+        // The clear of a full draw, within the region: a plain fill, no blending.
+        const SDL_Rect area{region.x, region.y, region.width, region.height};
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(_renderer, &area);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    }
+    DrawBatches(list, true, &damage);
+    _releasedSinceDraw = false;
 }
 
 void SdlRenderer::DrawToTexture(const DrawList& list, RenderTexture& target)

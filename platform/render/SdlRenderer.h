@@ -19,6 +19,7 @@ struct SDL_Texture;
 
 namespace Platform {
 
+class DrawDamage;
 class RenderTexture;
 class Texture;
 
@@ -45,6 +46,14 @@ public:
     // Clears to the colour, then draws every batch. Batches whose texture was released since
     // the list was built are skipped.
     void Draw(const DrawList& list, Color32 clear = {0, 0, 0, 255});
+    // Draws again only the damaged region of the output, over what the last draw left there:
+    // the rest is kept. Batches that miss the region, or lie under an opaque cover of it, are
+    // passed over. Only for renderers that keep their output.
+    void DrawRegion(const DrawList& list, Color32 clear, const DrawDamage& damage);
+    // What a draw leaves stays on the output until the next draw (a memory surface nobody flips).
+    bool KeepsOutput() const { return _owned; }
+    // A texture went since the last draw: the output still shows it.
+    bool ReleasedSinceDraw() const { return _releasedSinceDraw; }
     // Draws the list into the render texture's pixels (cleared to transparent first).
     void DrawToTexture(const DrawList& list, RenderTexture& target);
 
@@ -76,7 +85,8 @@ private:
     Upload* Resolve(const DrawBatch& batch);
     // Opaque textures drawn at their own size as screen rectangles: plain row copies, no blending.
     bool DrawWholeTextureCopies(const DrawList& list, const DrawBatch& batch, Upload& upload);
-    void DrawBatches(const DrawList& list, bool toScreen);
+    // Within the damaged region only, when given.
+    void DrawBatches(const DrawList& list, bool toScreen, const DrawDamage* damage = nullptr);
     void FreeUpload(std::uint64_t id);
     // A texture of the size from the spares, or a new one.
     SDL_Texture* MakeTexture(int width, int height);
@@ -105,6 +115,7 @@ private:
     std::vector<Spare> _spares;
     // SDL's software renderer takes rows bottom up (a negative pitch), which saves a flipped copy.
     bool _software = false;
+    bool _releasedSinceDraw = false;
     std::uint64_t _uploadCount = 0;
 };
 

@@ -60,7 +60,16 @@ void FramePresenter::RenderFrame()
         ++_skipped;
         return;
     }
-    _renderer.Draw(_next, _options.clearColor);
+    // Measured on every drawn frame, so the next one has this one's bounds to compare with.
+    const bool partial = _renderer.KeepsOutput() && _damage.Compare(_current, _next) && !_invalid;
+    if (partial) {
+        _region = _damage.Region();
+        _renderer.DrawRegion(_next, _options.clearColor, _damage);
+        ++_partial;
+    } else {
+        _region = {0, 0, width, height};
+        _renderer.Draw(_next, _options.clearColor);
+    }
     std::swap(_current, _next);
     _invalid = false;
     ++_drawn;
@@ -77,8 +86,9 @@ std::vector<std::uint8_t> FramePresenter::Capture(int& width, int& height)
         _options.present = nullptr;
         RenderFrame();
         _options.present = present;
-    } else {
-        // A window's back buffer is undefined after a flip: draw the frame again to read it.
+    } else if (!_renderer.KeepsOutput() || _renderer.ReleasedSinceDraw()) {
+        // A window's back buffer is undefined after a flip, and a texture gone since the frame
+        // must not be shown: draw the frame again to read it.
         _renderer.Draw(_current, _options.clearColor);
     }
     return _renderer.ReadPixels(width, height);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/DrawDamage.h"
 #include "platform/render/DrawList.h"
 #include "platform/runtime/Subscription.h"
 #include "platform/ui/DrawListBuilder.h"
@@ -16,7 +17,9 @@ class SdlRenderer;
 
 // Draws the current scene in every frame's render phase: builds the draw lists, draws the
 // render-texture canvases, then the screen, and shows it. A frame whose lists are the same as
-// the last one's (same triangles, clips and texture versions) is not drawn at all.
+// the last one's (same triangles, clips and texture versions) is not drawn at all; where the
+// renderer keeps its output and what changed lies in a part of the target, only that part is
+// drawn again over the previous frame.
 class FramePresenter {
 public:
     struct Options {
@@ -43,6 +46,9 @@ public:
 
     std::uint64_t DrawnFrames() const { return _drawn; }
     std::uint64_t SkippedFrames() const { return _skipped; }
+    // Drawn frames of which only a part was drawn again, and that part in the last one.
+    std::uint64_t PartialFrames() const { return _partial; }
+    const DrawClip& LastRegion() const { return _region; }
     const DrawList& LastList() const { return _current; }
 
 private:
@@ -54,9 +60,12 @@ private:
     DrawList _next;
     std::vector<DrawListBuilder::TargetList> _targets;
     std::vector<DrawListBuilder::TargetList> _previousTargets;
+    DrawDamage _damage;
+    DrawClip _region;
     bool _invalid = true;
     std::uint64_t _drawn = 0;
     std::uint64_t _skipped = 0;
+    std::uint64_t _partial = 0;
 };
 
 } // namespace Platform

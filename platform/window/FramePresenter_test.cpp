@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -213,6 +214,87 @@ TEST(FramePresenter, WindowPathGivesTheSamePicture)
     int w = 0, h = 0;
     const auto frame = presenter.Capture(w, h);
     ExpectMatchesReference(frame, w, h, "window");
+}
+
+// A part of the screen drawn again over the kept frame gives the bytes a whole new frame gives:
+// changes inside masks, beside and over stretched pictures, faded groups and render textures.
+TEST(FramePresenter, PartialFramesEqualFullRedraws)
+{
+    Loop loop;
+    ReferenceScene content(loop);
+    auto renderer = SdlRenderer::Software(W, H);
+    FramePresenter presenter(loop, *renderer, FollowScreen());
+    loop.RunFrames(1);
+    Node& root = *content.scene.Roots()[0];
+    Node& moving = root.CreateChild("Moving");
+    Place(moving, 0, 0, 9, 7);
+    Image& mover = moving.AddComponent<Image>();
+    mover.SetColor(Color(0.3f, 0.9f, 0.2f, 0.7f));
+    Node& row = *root.FindInChildren("Row");
+    Node& sliced = *root.FindInChildren("Sliced");
+    Node& tinted = *root.FindInChildren("Tinted");
+    Image& textQuad = *root.FindInChildren("TextQuad")->GetComponent<Image>();
+    CanvasGroup& faded = *root.FindInChildren("Faded")->GetComponent<CanvasGroup>();
+    Node& offscreenCorner = *content.scene.Roots()[1]->FindInChildren("Corner");
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"a small quad in an empty corner",
+         [&] {
+             moving.Transform().SetAnchoredPosition({100, 2});
+         }},
+        {"half over the stretched picture",
+         [&] {
+             moving.Transform().SetAnchoredPosition({70, 160});
+         }},
+        {"across its lower edge",
+         [&] {
+             moving.Transform().SetAnchoredPosition({90, 146});
+         }},
+        {"a row scrolled inside its mask",
+         [&] {
+             row.Transform().SetAnchoredPosition({-7, 22});
+         }},
+        {"a sliced picture resized",
+         [&] {
+             sliced.Transform().SetSizeDelta({52, 33});
+         }},
+        {"a stretched picture moved by a fraction",
+         [&] {
+             tinted.Transform().SetAnchoredPosition({73.4f, 151.6f});
+         }},
+        {"a quad recoloured", [&] { textQuad.SetColor(Color(0.2f, 0.4f, 0.95f)); }},
+        {"a group faded", [&] { faded.SetAlpha(0.3f); }},
+        {"a render texture's content",
+         [&] {
+             offscreenCorner.Transform().SetAnchoredPosition({8, 8});
+         }},
+        {"over the screen's edge",
+         [&] {
+             moving.Transform().SetAnchoredPosition({115.5f, 196.25f});
+         }},
+    };
+    auto fresh = SdlRenderer::Software(W, H);
+    std::uint64_t partials = presenter.PartialFrames();
+    for (const Step& step : steps) {
+        step.change();
+        loop.RunFrames(1);
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> kept = presenter.Capture(w, h);
+        fresh->Draw(presenter.LastList());
+        int fw = 0, fh = 0;
+        const std::vector<std::uint8_t> whole = fresh->ReadPixels(fw, fh);
+        ASSERT_EQ(kept.size(), whole.size()) << step.what;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            differing += kept[i] != whole[i];
+        EXPECT_EQ(differing, 0u) << step.what;
+        EXPECT_EQ(presenter.PartialFrames(), partials + 1) << step.what << ": drawn in full";
+        partials = presenter.PartialFrames();
+    }
 }
 
 class PresenterTest : public ::testing::Test {
