@@ -95,6 +95,7 @@
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/media/video/VideoScreenManager.h"
+#include "src/media/video/screen/VideoPlayerFactory.h"
 #include "src/screens/BackButtonHandler.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 #include "src/screens/EarlyScreenManager.h"
@@ -443,6 +444,8 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Config::GameBalanceController>(), c.Resolve<Commerce::IToonsAccessManager>(),
             c.Resolve<Localization::ILocalizationManager>(), c.Resolve<Commerce::ISubscriptionManager>()});
     });
+    managers.Bind<Media::MpvVideoPlayerFactory>().As<Media::IVideoPlayerFactory>().FromFactory(
+        [](Container& c) { return std::make_unique<Media::MpvVideoPlayerFactory>(c.Resolve<Platform::HttpClient>()); });
     managers.Bind<SlowUpdateDispatcher>().FromFactory([](Container& c) {
         return std::make_unique<SlowUpdateDispatcher>(c.Resolve<ITimeManager>(), c.ResolveAll<ISlowUpdate>());
     });

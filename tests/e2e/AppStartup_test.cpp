@@ -101,6 +101,7 @@
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/media/video/VideoScreenManager.h"
+#include "src/media/video/screen/VideoPlayerFactory.h"
 #include "src/screens/BackButtonHandler.h"
 #include "src/screens/NativeUiHelper.h"
 #include "src/screens/ScreenFactory.h"
@@ -432,6 +433,7 @@ std::vector<Expected> RegularPhase()
             Class<ChatHistoryDownloader>(),
             Class<WebViewIntentProcessor>(),
             Class<Media::VideoScreenManager>(),
+            Class<Media::MpvVideoPlayerFactory>(),
             Class<SlowUpdateDispatcher>(),
             Class<UI::KeyboardVisibilityService>(),
             Class<SleepTimeoutManager>(),
