@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "platform/di/Container.h"
-#include "src/backend/identity/UserProfile.h"
+#include "src/commerce/CurrencyType.h"
+#include "src/commerce/ICurrenciesManager.h"
 #include "src/backend/records/EpisodeResource.h"
 #include "src/backend/records/ToonAccessData.h"
 #include "src/commerce/IAutoUnlockService.h"
@@ -22,9 +23,11 @@ VideoAutoUnlockController::~VideoAutoUnlockController() = default;
 
 void VideoAutoUnlockController::Inject(Platform::Container& container)
 {
-    Login::UserProfile& user = container.Resolve<Login::UserProfile>();
+    // The coin amount is the account's balance as the profile holds it.
+    Commerce::ICurrenciesManager& currencies = container.Resolve<Commerce::ICurrenciesManager>();
     Construct({container.Resolve<Config::GameBalanceController>(), container.Resolve<VideoScreenManager>(),
-               container.Resolve<Commerce::IToonsAccessManager>(), [&user] { return user.Balance(); },
+               container.Resolve<Commerce::IToonsAccessManager>(),
+               [&currencies] { return currencies.GetAmount(Commerce::CurrencyType::Coins); },
                container.Resolve<Commerce::IAutoUnlockService>()});
 }
 

@@ -498,7 +498,7 @@ Platform::Task<> VideoScreen::PrepareBeforePlayAsync(Platform::CancellationToken
     FollowEpisodeOnScreen();
     if (_parts.videoPlayerControl)
         _parts.videoPlayerControl->SetCanOpenOverlay(true);
-    if (GetNode().ActiveInHierarchy() && _currentPlayer && !(_currentPlayer->Info() && _currentPlayer->Info()->IsPrepared())) {
+    if (GetNode().ActiveInHierarchy() && IsWaitingForPicture()) {
         StopRoutines();
         StartWaitPlayerPrepared();
     }
@@ -615,6 +615,13 @@ void VideoScreen::StartWaitPlayerPrepared()
             _prepareWait->seeks.Reset();
         }
     });
+}
+
+bool VideoScreen::IsWaitingForPicture() const
+{
+    // Without media (a locked episode behind its popup) no picture comes to wait for.
+    return _currentPlayer && !_currentPlayer->Url().empty() &&
+           !(_currentPlayer->Info() && _currentPlayer->Info()->IsPrepared());
 }
 
 void VideoScreen::StopRoutines()
@@ -814,7 +821,7 @@ void VideoScreen::OnScreenFocusEnter()
 {
     BaseScreen::OnScreenFocusEnter();
     SendScreenOpenEvent().Forget();
-    if (_currentPlayer && !(_currentPlayer->Info() && _currentPlayer->Info()->IsPrepared())) {
+    if (IsWaitingForPicture()) {
         StopRoutines();
         StartWaitPlayerPrepared();
     }

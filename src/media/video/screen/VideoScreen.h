@@ -158,6 +158,7 @@ private:
 
     // The per-frame wait until the current player shows its picture.
     void StartWaitPlayerPrepared();
+    bool IsWaitingForPicture() const;
     void StopRoutines();
     void StepWaitPlayerPrepared();
     void DispatchVideoProgress();

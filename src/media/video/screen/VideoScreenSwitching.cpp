@@ -244,7 +244,7 @@ Platform::Task<> VideoScreen::RewindToAsync(int episodeId, bool isAutoStart)
                 FollowEpisodeOnScreen();
                 if (_parts.videoPlayerControl)
                     _parts.videoPlayerControl->SetCanOpenOverlay(true);
-                if (!(_currentPlayer->Info() && _currentPlayer->Info()->IsPrepared()) && GetNode().ActiveInHierarchy()) {
+                if (IsWaitingForPicture() && GetNode().ActiveInHierarchy()) {
                     StopRoutines();
                     StartWaitPlayerPrepared();
                 }
