@@ -125,7 +125,8 @@ Platform::Task<bool> VideoAutoUnlockController::Attempt(std::shared_ptr<Protocol
     std::optional<Protocol::EpisodeAccessData> before;
     if (entry)
         before = *entry;
-    Platform::Task<bool> unlocking = _toonsAccessManager->UnlockEpisodeSilently(toonId, episode->id, Commerce::AccessType::Coins);
+    Platform::Task<bool> unlocking =
+        _toonsAccessManager->UnlockEpisodeSilently(toonId, episode->id, Commerce::AccessType::Coins);
     const bool unlocked = co_await unlocking;
     if (!unlocked || destroyed.IsCancellationRequested())
         co_return false;

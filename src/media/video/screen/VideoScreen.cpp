@@ -47,9 +47,9 @@ namespace Orvane::Media {
 namespace {
 
 using Logging::Vessik;
+using Platform::MediaEventType;
 using VideoScreenFailures::Describe;
 using VideoScreenFailures::IsCancellation;
-using Platform::MediaEventType;
 
 const Platform::Color Transparent{0.0f, 0.0f, 0.0f, 0.0f};
 const Platform::Color Opaque{1.0f, 1.0f, 1.0f, 1.0f};
@@ -419,7 +419,8 @@ void VideoScreen::ChangePlayer(Platform::IMediaPlayer* player)
 {
     if (player && !(player->Info() && player->Info()->IsPrepared()))
         if (_currentIndex >= 0 && _currentIndex < static_cast<int>(_parts.players.size()))
-            if (UI::CanvasGroupFader* loading = _parts.players[static_cast<std::size_t>(_currentIndex)]->LoadingAnimation())
+            if (UI::CanvasGroupFader* loading =
+                    _parts.players[static_cast<std::size_t>(_currentIndex)]->LoadingAnimation())
                 loading->FadeInImmediately();
     _videoManager->SetCurrentPlayer(player);
     _currentPlayer = player;
@@ -518,8 +519,9 @@ Platform::Task<> VideoScreen::PrepareBeforePlayAsync(Platform::CancellationToken
     if (_lastSavedProgress <= 0)
         co_return;
     const Protocol::EpisodeProgressData* progress = nullptr;
-    if (_toonResource && _readingProgressService->TryGetEpisodeReadingProgress(
-                             _toonResource->id, _videoManager->CurrentEpisode(), progress) &&
+    if (_toonResource &&
+        _readingProgressService->TryGetEpisodeReadingProgress(_toonResource->id, _videoManager->CurrentEpisode(),
+                                                              progress) &&
         progress && progress->isFinished) {
         // A finished episode starts again from the beginning.
         _videoManager->SetCurrentVideoProgress(0, _timeSinceStartReadingSeconds);

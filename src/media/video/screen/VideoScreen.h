@@ -91,6 +91,8 @@ public:
 
     std::string AnalyticsScreenId() const override { return std::string(AnalyticsId); }
     void OnBackButtonPressed() override;
+    // The screen sends its own "screen_open" with the episode's parameters.
+    bool IsSendScreenOpenAnalyticsAutomatically() const override { return false; }
     void CloseScreen(bool closeInstantly) override;
     using BaseScreen::CloseScreen;
     void OnScreenFocusEnter() override;

@@ -102,8 +102,9 @@ Platform::Task<> VideoScreen::NextVideo()
                 } catch (...) {
                     if (destroyed.IsCancellationRequested())
                         co_return;
-                    LogSwitchError(FormatIndexed("Unable to go to next video! Auto unlock episode async has exception: {0}",
-                                                 {Describe(std::current_exception())}));
+                    LogSwitchError(
+                        FormatIndexed("Unable to go to next video! Auto unlock episode async has exception: {0}",
+                                      {Describe(std::current_exception())}));
                     CloseIfOpened();
                     stop = true;
                 }
@@ -128,9 +129,9 @@ Platform::Task<> VideoScreen::NextVideo()
                         co_return;
                     if (IsCancellation(std::current_exception()))
                         throw;
-                    LogSwitchError(
-                        FormatIndexed("Unable to go to next video! While getting url from playlist thrown exception: {0}",
-                                      {Describe(std::current_exception())}));
+                    LogSwitchError(FormatIndexed(
+                        "Unable to go to next video! While getting url from playlist thrown exception: {0}",
+                        {Describe(std::current_exception())}));
                     CloseIfOpened();
                     stop = true;
                 }
@@ -365,7 +366,8 @@ void VideoScreen::ShowNextContentOverlay()
 void VideoScreen::ShowLastShownContentOverlay()
 {
     using ContentType = VideoScreenNextContentView::ContentType;
-    const auto last = static_cast<ContentType>(_parts.videoPlayerControl ? _parts.videoPlayerControl->LastContentTypeShown() : 0);
+    const auto last =
+        static_cast<ContentType>(_parts.videoPlayerControl ? _parts.videoPlayerControl->LastContentTypeShown() : 0);
     switch (last) {
     case ContentType::YMAL:
         ShowYMALOverlay();
@@ -435,9 +437,9 @@ Platform::Task<> VideoScreen::OnUnlockPopupClosed()
             } catch (...) {
                 if (destroyed.IsCancellationRequested())
                     co_return;
-                LogSwitchError(
-                    FormatIndexed("Unable to go to unlocked episode! While getting url from playlist thrown exception: {0}",
-                                  {Describe(std::current_exception())}));
+                LogSwitchError(FormatIndexed(
+                    "Unable to go to unlocked episode! While getting url from playlist thrown exception: {0}",
+                    {Describe(std::current_exception())}));
                 CloseIfOpened();
                 stop = true;
             }
@@ -457,7 +459,8 @@ Platform::Task<> VideoScreen::OnUnlockPopupClosed()
         }
     } catch (...) {
         if (!destroyed.IsCancellationRequested())
-            LogSwitchError(FormatIndexed("Unable to {0}! Reason: {1}", {"OnUnlockPopupClosed", Describe(std::current_exception())}));
+            LogSwitchError(FormatIndexed("Unable to {0}! Reason: {1}",
+                                         {"OnUnlockPopupClosed", Describe(std::current_exception())}));
     }
     if (!destroyed.IsCancellationRequested())
         UnblockScreen();

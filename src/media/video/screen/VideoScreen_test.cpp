@@ -111,7 +111,8 @@ TEST(VideoScreenTest, AFailedOpeningLogsItsReasonClosesTheScreenAndLiftsTheBlock
     };
     const std::vector<Case> cases = {
         {"title 404", 404, "{}", "[VideoScreen] Unable to init VideoScreen! Reason:"},
-        {"no data", 200, VideoScreenRig::Show(false), "[VideoScreen] Unable to init VideoScreen! Can't get toon by id: 21."},
+        {"no data", 200, VideoScreenRig::Show(false),
+         "[VideoScreen] Unable to init VideoScreen! Can't get toon by id: 21."},
         {"no episodes", 200, VideoScreenRig::Show(), "[VideoScreen] Nothing to play, playlist is empty"},
     };
     for (const Case& c : cases) {
@@ -185,10 +186,8 @@ TEST(VideoScreenTest, TheSwipeGateFollowsTheBusyFlagsTheEndsOfThePlaylistAndAcce
         bool back;
     };
     const std::vector<Case> cases = {
-        {"first", 101, {101, 102, 103}, true, false},
-        {"middle", 102, {101, 102, 103}, true, true},
-        {"last", 103, {101, 102, 103}, true, true},
-        {"locked between locked", 102, {101}, false, true},
+        {"first", 101, {101, 102, 103}, true, false},    {"middle", 102, {101, 102, 103}, true, true},
+        {"last", 103, {101, 102, 103}, true, true},      {"locked between locked", 102, {101}, false, true},
         {"locked before open", 102, {103}, true, false},
     };
     for (const Case& c : cases) {
