@@ -96,6 +96,7 @@
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/media/video/VideoScreenManager.h"
 #include "src/media/video/screen/VideoPlayerFactory.h"
+#include "platform/media/DeviceMuteState.h"
 #include "src/screens/BackButtonHandler.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 #include "src/screens/EarlyScreenManager.h"
@@ -446,6 +447,7 @@ void InstallRegularPhase(Container& managers)
     });
     managers.Bind<Media::MpvVideoPlayerFactory>().As<Media::IVideoPlayerFactory>().FromFactory(
         [](Container& c) { return std::make_unique<Media::MpvVideoPlayerFactory>(c.Resolve<Platform::HttpClient>()); });
+    managers.Bind<Platform::DeviceMuteState>();
     managers.Bind<SlowUpdateDispatcher>().FromFactory([](Container& c) {
         return std::make_unique<SlowUpdateDispatcher>(c.Resolve<ITimeManager>(), c.ResolveAll<ISlowUpdate>());
     });

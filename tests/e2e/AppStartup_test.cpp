@@ -102,6 +102,7 @@
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/media/video/VideoScreenManager.h"
 #include "src/media/video/screen/VideoPlayerFactory.h"
+#include "platform/media/DeviceMuteState.h"
 #include "src/screens/BackButtonHandler.h"
 #include "src/screens/NativeUiHelper.h"
 #include "src/screens/ScreenFactory.h"
@@ -434,6 +435,7 @@ std::vector<Expected> RegularPhase()
             Class<WebViewIntentProcessor>(),
             Class<Media::VideoScreenManager>(),
             Class<Media::MpvVideoPlayerFactory>(),
+            Class<Platform::DeviceMuteState>(),
             Class<SlowUpdateDispatcher>(),
             Class<UI::KeyboardVisibilityService>(),
             Class<SleepTimeoutManager>(),
