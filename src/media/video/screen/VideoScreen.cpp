@@ -443,11 +443,7 @@ Platform::Task<std::string> VideoScreen::GetUrlFromPlaylist(int playlistIndex, P
     if (!element->videoResource) {
         const bool popupOpen = _screenManager && _screenManager->HasScreen<Commerce::IUnlockStripPopup>();
         if (!_videoManager->HasEpisodeAccess(playlistIndex) && !popupOpen) {
-            Platform::CancellationToken alive = destroyed;
-            _videoManager->ShowUnlockPopup(playlistIndex, [this, alive] {
-                if (!alive.IsCancellationRequested())
-                    OnUnlockPopupClosed().Forget();
-            });
+            ShowUnlockPopup(playlistIndex);
             co_return std::string();
         }
         try {
@@ -616,6 +612,16 @@ void VideoScreen::StartWaitPlayerPrepared()
             _prepareWait->seekingFinished = true;
             _prepareWait->seeks.Reset();
         }
+    });
+}
+
+void VideoScreen::ShowUnlockPopup(int playlistIndex)
+{
+    // The popup may outlive the screen.
+    Platform::CancellationToken alive = _destroyed.Token();
+    _videoManager->ShowUnlockPopup(playlistIndex, [this, alive] {
+        if (!alive.IsCancellationRequested())
+            OnUnlockPopupClosed().Forget();
     });
 }
 

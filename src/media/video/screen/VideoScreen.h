@@ -161,6 +161,8 @@ private:
     // The per-frame wait until the current player shows its picture.
     void StartWaitPlayerPrepared();
     bool IsWaitingForPicture() const;
+    // The unlock popup of the element, with this screen's follow-up when it closes.
+    void ShowUnlockPopup(int playlistIndex);
     void StopRoutines();
     void StepWaitPlayerPrepared();
     void DispatchVideoProgress();

@@ -301,11 +301,7 @@ void VideoScreen::SelectNextIfFinished()
         return;
     }
     if (TryShowNextEpisodeOverlay()) {
-        Platform::CancellationToken alive = _destroyed.Token();
-        _videoManager->ShowUnlockPopup(_playlistIndex + 1, [this, alive] {
-            if (!alive.IsCancellationRequested())
-                OnUnlockPopupClosed().Forget();
-        });
+        ShowUnlockPopup(_playlistIndex + 1);
         return;
     }
     ShowNextContentOverlay();
