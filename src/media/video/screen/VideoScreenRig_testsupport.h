@@ -137,6 +137,7 @@ public:
     static std::string Show(bool withData = true, std::optional<int> nextToon = std::nullopt)
     {
         nlohmann::json toon = {{"id", VideoModelRig::ToonId}, {"title", "Night Shift"}, {"type", "show"}};
+        toon["episodes"] = {{{"id", 101}, {"number", 1}}, {{"id", 102}, {"number", 2}}, {{"id", 103}, {"number", 3}}};
         if (nextToon)
             toon["next_toon"] = {{"id", *nextToon}, {"title", "Day Shift"}};
         return withData ? nlohmann::json{{"data", toon}}.dump() : nlohmann::json{{"meta", {}}}.dump();

@@ -307,3 +307,46 @@ TEST(VideoScreenTest, TheBackKeyDuringTheOpeningCancelsItAndLaterStepsSeeACancel
 
 } // namespace
 } // namespace Orvane::Media
+
+namespace Orvane::Media {
+namespace {
+
+TEST(VideoScreenEndTest, ALockedSuccessorAtTheEndOpensItsUnlockPopupAfterTheSilentUnlockWhenThatIsOn)
+{
+    struct Case {
+        bool autoUnlock;
+        int playlistIndex;
+        bool forcedFetch;
+    };
+    for (const Case& c : {Case{false, 1, false}, Case{true, 2, true}}) {
+        SCOPED_TRACE(c.autoUnlock);
+        Testing::VideoScreenRig rig;
+        Platform::Node& popupNode = rig.scene.CreateNode("Popup");
+        auto& popup = popupNode.AddComponent<Testing::UnlockPopupDouble>();
+        rig.model.screens.nextCreated = &popup;
+        VideoScreen& screen = rig.Open();
+        screen.Init(Testing::VideoModelRig::ToonId, 102);
+        rig.model.loop().RunFrames(1);
+        rig.AnswerOpening(Testing::VideoModelRig::Video(std::nullopt), {101, 102, 103}, std::vector<int>{101, 102});
+        rig.Load(rig.Player(0));
+        rig.model.loop().Advance(400);
+        ASSERT_FALSE(screen.IsAnyOperationInProgress());
+        if (c.autoUnlock)
+            rig.autoUnlock.enabled.insert(Testing::VideoModelRig::ToonId);
+        rig.model.access.fetches.clear();
+
+        rig.Player(0).RaiseEvent({Platform::MediaEventType::FinishedPlaying, Platform::MediaErrorCode::None});
+        rig.model.loop().RunFrames(3);
+        // After a move to the last episode the next panel prepares the first one.
+        rig.model.Answer("/video", 200, Testing::VideoModelRig::Video(std::nullopt));
+        EXPECT_THAT(popup.episodes, ElementsAre(103));
+        EXPECT_EQ(screen.PlaylistIndex(), c.playlistIndex);
+        EXPECT_EQ(std::count(rig.model.access.fetches.begin(), rig.model.access.fetches.end(), "21 forced"),
+                  c.forcedFetch ? 1 : 0);
+        EXPECT_TRUE(rig.OnStack());
+        EXPECT_FALSE(screen.IsAnyOperationInProgress());
+    }
+}
+
+} // namespace
+} // namespace Orvane::Media
