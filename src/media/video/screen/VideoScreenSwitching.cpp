@@ -137,7 +137,9 @@ Platform::Task<> VideoScreen::NextVideo()
                 }
             }
             if (!stop && !url.empty() && !destroyed.IsCancellationRequested() && _currentPlayer) {
-                _currentPlayer->OpenMedia(url, false);
+                // The prepared panel already holds this episode: keep its picture.
+                if (_currentPlayer->Url() != url)
+                    _currentPlayer->OpenMedia(url, false);
                 Platform::Task<> playing = PlayPreparedVideoAsync(token, true);
                 co_await playing;
             }

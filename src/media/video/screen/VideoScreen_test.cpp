@@ -350,3 +350,36 @@ TEST(VideoScreenEndTest, ALockedSuccessorAtTheEndOpensItsUnlockPopupAfterTheSile
 
 } // namespace
 } // namespace Orvane::Media
+
+namespace Orvane::Media {
+namespace {
+
+TEST(VideoScreenSwipeTest, AForwardSwipePlaysThePreparedPanelAsItIsAndPreparesTheOneAfter)
+{
+    Testing::VideoScreenRig rig;
+    VideoScreen& screen = OpenAndPlay(rig, 102, 5);
+    rig.model.loop().Advance(400);
+    Platform::FakeMediaPlayer& prepared = rig.Player(2);
+    prepared.calls.clear();
+    const int before = rig.Uploads();
+    screen.SelectNextElement();
+    for (int i = 0; i < 200 && screen.CurrentIndex() != 2; ++i)
+        rig.model.loop().Advance(16);
+    ASSERT_EQ(screen.CurrentIndex(), 2);
+    rig.model.loop().RunFrames(2);
+    EXPECT_EQ(screen.CurrentPlayer(), &prepared);
+    EXPECT_EQ(screen.PlaylistIndex(), 2);
+    EXPECT_EQ(rig.Uploads(), before + 1);
+    EXPECT_THAT(rig.Player(0).calls, Contains("CloseMedia"));
+    EXPECT_EQ(prepared.Tint().a, 1.0f);
+    // The panel after it gets the first episode, as the playlist wraps; then the prepared player
+    // plays as it is, not opened again.
+    rig.model.Answer("/video", 200, Testing::VideoModelRig::Video(std::nullopt));
+    EXPECT_THAT(rig.Player(1).calls, Contains("OpenMedia http://video/master.m3u8 false"));
+    EXPECT_THAT(prepared.calls, Not(Contains(HasSubstr("OpenMedia"))));
+    EXPECT_THAT(prepared.calls, Contains("Play"));
+    EXPECT_FALSE(screen.IsAnyOperationInProgress());
+}
+
+} // namespace
+} // namespace Orvane::Media
