@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/media/IMediaPlayer.h"
 #include "platform/media/MpvCore.h"
@@ -95,6 +96,31 @@ TEST_F(VideoScreenTest, ASavedEpisodeOpensAtItsPositionPlaysAndReportsItOnClose)
             EXPECT_NE(event["params"].dump().find("content_access_type"), std::string::npos) << event.dump();
         }
     EXPECT_EQ(opens, 1);
+}
+
+TEST_F(VideoScreenTest, AMasterPlaylistThatFailsOrIsNoPlaylistClosesTheScreenWithItsMessage)
+{
+    const int first = EpisodeId(0);
+    struct Case {
+        nlohmann::json rule;
+        std::string message;
+    };
+    const std::string master = "/content/video/" + std::to_string(first) + "/master.m3u8";
+    const std::vector<Case> cases = {
+        {{{"path", master}, {"status", 404}}, "Unable to load video! See logs."},
+        {{{"path", master}, {"malformed", true}}, "Unable to decode video! See logs."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        backEnd.ClearFaults();
+        backEnd.AddFault(c.rule);
+        const std::size_t before = log.EntriesWith(c.message).size();
+        Open(first);
+        ASSERT_TRUE(run->WaitUntil([&] { return log.EntriesWith(c.message).size() > before; }));
+        EXPECT_NE(log.EntriesWith(c.message).back().find("VideoScreen"), std::string::npos);
+        ASSERT_TRUE(run->WaitUntil([&] { return Screens().FindScreen<Media::VideoScreen>() == nullptr; }));
+    }
+    backEnd.ClearFaults();
 }
 
 } // namespace
