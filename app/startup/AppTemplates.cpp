@@ -27,6 +27,7 @@
 #include "src/media/preview/VideoPreviewTemplates.h"
 #include "src/media/audio/AudioPlaybackSpeedTemplates.h"
 #include "src/media/audio/AudioPlayerScreenTemplate.h"
+#include "src/media/video/screen/VideoScreenTemplate.h"
 #include "src/series/likes/LikesFavoritesTemplates.h"
 #include "src/series/cards/CardTemplates.h"
 #include "src/series/cards/ToonCardTemplates.h"
@@ -72,6 +73,7 @@ void RegisterAppTemplates()
     Engagement::NewsletterScreen::RegisterTemplate(templates);
     Media::AudioPlaybackSpeedTemplates::Register(templates);
     Media::AudioPlayerScreenTemplate::Register(templates);
+    Media::VideoScreenTemplate::Register(templates);
 }
 
 } // namespace Orvane::Startup

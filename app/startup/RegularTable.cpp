@@ -95,6 +95,8 @@
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/media/video/VideoScreenManager.h"
+#include "src/media/video/screen/VideoPlayerFactory.h"
+#include "platform/media/DeviceMuteState.h"
 #include "src/screens/BackButtonHandler.h"
 #include "src/core/startup/ManagersContainerCreator.h"
 #include "src/screens/EarlyScreenManager.h"
@@ -443,6 +445,9 @@ void InstallRegularPhase(Container& managers)
             c.Resolve<Config::GameBalanceController>(), c.Resolve<Commerce::IToonsAccessManager>(),
             c.Resolve<Localization::ILocalizationManager>(), c.Resolve<Commerce::ISubscriptionManager>()});
     });
+    managers.Bind<Media::MpvVideoPlayerFactory>().As<Media::IVideoPlayerFactory>().FromFactory(
+        [](Container& c) { return std::make_unique<Media::MpvVideoPlayerFactory>(c.Resolve<Platform::HttpClient>()); });
+    managers.Bind<Platform::DeviceMuteState>();
     managers.Bind<SlowUpdateDispatcher>().FromFactory([](Container& c) {
         return std::make_unique<SlowUpdateDispatcher>(c.Resolve<ITimeManager>(), c.ResolveAll<ISlowUpdate>());
     });

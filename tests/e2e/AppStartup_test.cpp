@@ -101,6 +101,8 @@
 #include "src/reader/ToonReadingProgressService.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
 #include "src/media/video/VideoScreenManager.h"
+#include "src/media/video/screen/VideoPlayerFactory.h"
+#include "platform/media/DeviceMuteState.h"
 #include "src/screens/BackButtonHandler.h"
 #include "src/screens/NativeUiHelper.h"
 #include "src/screens/ScreenFactory.h"
@@ -432,6 +434,8 @@ std::vector<Expected> RegularPhase()
             Class<ChatHistoryDownloader>(),
             Class<WebViewIntentProcessor>(),
             Class<Media::VideoScreenManager>(),
+            Class<Media::MpvVideoPlayerFactory>(),
+            Class<Platform::DeviceMuteState>(),
             Class<SlowUpdateDispatcher>(),
             Class<UI::KeyboardVisibilityService>(),
             Class<SleepTimeoutManager>(),

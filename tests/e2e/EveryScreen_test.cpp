@@ -18,6 +18,7 @@
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/engagement/NoAdsPopup.h"
 #include "src/media/IAudioPlayerScreen.h"
+#include "src/media/IVideoScreen.h"
 #include "src/media/audio/AudioPlaybackSpeedBottomDrawerScreen.h"
 #include "src/engagement/rateus/RateUsFeedbackPopup.h"
 #include "src/engagement/rateus/RateUsPopup.h"
@@ -166,6 +167,9 @@ TEST_F(EveryScreenTest, NothingIsMissingButTheOptionalServicesAndEveryTextHasIts
     SettleAndUnwind();
     // The audio player before its first episode.
     ASSERT_NE(Screens().CreateScreen<Media::IAudioPlayerScreen>(), nullptr);
+    SettleAndUnwind();
+    // The show player before its first episode.
+    ASSERT_NE(Screens().CreateScreen<Media::IVideoScreen>(), nullptr);
     SettleAndUnwind();
     auto* filters = Screens().CreateScreen<Discovery::TagFiltersPopup>();
     ASSERT_NE(filters, nullptr);

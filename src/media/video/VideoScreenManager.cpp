@@ -264,7 +264,10 @@ Platform::Task<bool> VideoScreenManager::CacheToonVideos(std::shared_ptr<Protoco
             continue;
         episode->toon = toonResource;
         std::shared_ptr<Protocol::VideoResource> video;
-        if (episode->id == currentEpisodeId) {
+        // A locked episode's description is refused; the screen opens its unlock popup instead.
+        const bool known = _toonAccessData != nullptr;
+        if (episode->id == currentEpisodeId &&
+            (!known || _toonAccessManager.HasEpisodeAccess(_toonAccessData.get(), episode->id))) {
             Platform::Task<std::shared_ptr<Protocol::VideoResource>> loading =
                 LoadVideoResource(toonId, episode->id, token);
             video = co_await loading;
