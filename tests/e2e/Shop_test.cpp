@@ -1,8 +1,10 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "platform/input/PointerEventData.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Screen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/window/FramePresenter.h"
 #include "platform/window/ReferencePicture_testsupport.h"
@@ -15,6 +17,8 @@
 #include "src/discovery/MainScreen.h"
 #include "src/discovery/MainScreenShopTab.h"
 #include "src/screens/ScreenManager.h"
+#include "src/screens/tabs/TabSelector.h"
+#include "src/screens/tabs/TabSelectorButton.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +85,13 @@ TEST_F(ShopTest, TheMainScreensShopTabHoldsTheStoreAndBlocksTheCounters)
     auto* main = Screens().FindScreen<Discovery::MainScreen>();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForHomeFeed());
-    main->SelectTab(Discovery::MainScreen::Tab::Shop, false);
+    // A tap on the tab bar's own Shop button, as the reader would.
+    TabSelectorButton* shopButton =
+        main->Selector()->Buttons()[static_cast<std::size_t>(Discovery::MainScreen::Tab::Shop)];
+    ASSERT_TRUE(shopButton->GetNode().ActiveInHierarchy());
+    Platform::PointerEventData tap;
+    shopButton->GetNode().GetComponent<Platform::Button>()->OnPointerClick(tap);
+    ASSERT_TRUE(run->WaitUntil([&] { return main->SelectedTab() == Discovery::MainScreen::Tab::Shop; }));
     auto* shop = dynamic_cast<Discovery::MainScreenShopTab*>(main->ShopTab());
     ASSERT_NE(shop, nullptr);
     ASSERT_TRUE(run->WaitUntil([&] {
@@ -93,6 +103,7 @@ TEST_F(ShopTest, TheMainScreensShopTabHoldsTheStoreAndBlocksTheCounters)
                   .GetCounterManager(Commerce::CurrencyType::Coins)
                   .GetRequestedInteractivity(*main),
               Commerce::CounterInteractivity::BlockAll);
+    Picture("MainScreenShopTabPicture");
 }
 
 } // namespace
