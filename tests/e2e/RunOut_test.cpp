@@ -59,8 +59,8 @@ TEST_F(RunOutTest, TooFewCoinsOpenTheRunOutScreenWhosePackBuysCoinsThatThenUnloc
 {
     StartApp();
     // Premium does not cover it: the first drawer has no premium block.
-    const PricedComic title = FindPricedComic(
-        backEnd, *run->Auth().Token(), [](const json& access) { return !access.value("subscription", false); });
+    const PricedComic title = FindPricedComic(backEnd, *run->Auth().Token(),
+                                              [](const json& access) { return !access.value("subscription", false); });
     ASSERT_NE(title.id, 0);
     SetBalance(2);
 
