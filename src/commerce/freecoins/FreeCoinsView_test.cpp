@@ -23,9 +23,9 @@ using Engagement::AdResult;
 using State = FreeCoinsView::State;
 
 // The shipped free-coins card over an ad manager double and one reward product.
-class FreeCoinsTest : public ::testing::Test {
+class FreeCoinsViewTest : public ::testing::Test {
 protected:
-    FreeCoinsTest()
+    FreeCoinsViewTest()
     {
         FreeCoinsView::RegisterTemplates(stack.templates);
         ads.loaded["FreeCoins1"] = true;
@@ -61,7 +61,7 @@ protected:
     }};
 };
 
-TEST_F(FreeCoinsTest, ReadyShowsTheRewardAndTheViewsAgainstTheLimitUnlessUnlimited)
+TEST_F(FreeCoinsViewTest, ReadyShowsTheRewardAndTheViewsAgainstTheLimitUnlessUnlimited)
 {
     const struct {
         int limit;
@@ -81,7 +81,7 @@ TEST_F(FreeCoinsTest, ReadyShowsTheRewardAndTheViewsAgainstTheLimitUnlessUnlimit
     }
 }
 
-TEST_F(FreeCoinsTest, TheStateFollowsTheAdServiceEverySecondWhileEnabled)
+TEST_F(FreeCoinsViewTest, TheStateFollowsTheAdServiceEverySecondWhileEnabled)
 {
     Placement(5);
     ads.status = Engagement::IAdManager::StatusType::InProgress;
@@ -106,7 +106,7 @@ TEST_F(FreeCoinsTest, TheStateFollowsTheAdServiceEverySecondWhileEnabled)
     EXPECT_TRUE(view.GetViews().comingSoonLabel->ActiveSelf());
 }
 
-TEST_F(FreeCoinsTest, UnavailableWhenTheVideoTheLimitOrTheProductIsMissing)
+TEST_F(FreeCoinsViewTest, UnavailableWhenTheVideoTheLimitOrTheProductIsMissing)
 {
     const struct {
         const char* what;
@@ -128,7 +128,7 @@ TEST_F(FreeCoinsTest, UnavailableWhenTheVideoTheLimitOrTheProductIsMissing)
     }
 }
 
-TEST_F(FreeCoinsTest, APressShowsTheVideoAndAfterwardsTheNewCount)
+TEST_F(FreeCoinsViewTest, APressShowsTheVideoAndAfterwardsTheNewCount)
 {
     Engagement::Testing::PlacementDouble& placement = Placement(5);
     placement.views = 2;
@@ -141,7 +141,7 @@ TEST_F(FreeCoinsTest, APressShowsTheVideoAndAfterwardsTheNewCount)
     EXPECT_FALSE(NoAdsPopupOpen());
 }
 
-TEST_F(FreeCoinsTest, APressAtTheLimitOrWithoutAVideoOpensTheNoAdsPopup)
+TEST_F(FreeCoinsViewTest, APressAtTheLimitOrWithoutAVideoOpensTheNoAdsPopup)
 {
     Engagement::Testing::PlacementDouble& placement = Placement(5);
     placement.views = 5;
@@ -153,7 +153,7 @@ TEST_F(FreeCoinsTest, APressAtTheLimitOrWithoutAVideoOpensTheNoAdsPopup)
     EXPECT_TRUE(NoAdsPopupOpen());
 }
 
-TEST_F(FreeCoinsTest, ARewardInAnotherCurrencyIsLoggedAndShown)
+TEST_F(FreeCoinsViewTest, ARewardInAnotherCurrencyIsLoggedAndShown)
 {
     Orvane::Testing::ErrorLines errors;
     product.UpdateReward({CurrencyType::AdPass, 1, Reward::Period::Once});
@@ -165,7 +165,7 @@ TEST_F(FreeCoinsTest, ARewardInAnotherCurrencyIsLoggedAndShown)
 }
 
 // The run-out's watch button over the same double.
-class FreeCoinsButtonTest : public FreeCoinsTest {
+class FreeCoinsButtonControllerTest : public FreeCoinsViewTest {
 protected:
     FreeCoinsButtonController& Controller()
     {
@@ -183,7 +183,7 @@ protected:
     Platform::Button* button = nullptr;
 };
 
-TEST_F(FreeCoinsButtonTest, TheButtonIsShownExactlyWhileThePlacementIsReady)
+TEST_F(FreeCoinsButtonControllerTest, TheButtonIsShownExactlyWhileThePlacementIsReady)
 {
     Engagement::Testing::PlacementDouble& placement = Placement(5);
     placement.ready = false;
@@ -203,7 +203,7 @@ TEST_F(FreeCoinsButtonTest, TheButtonIsShownExactlyWhileThePlacementIsReady)
     EXPECT_FALSE(button->GetNode().ActiveSelf()) << "re-checked after the video";
 }
 
-TEST_F(FreeCoinsButtonTest, ADisabledPlacementNeverStartsTheLoop)
+TEST_F(FreeCoinsButtonControllerTest, ADisabledPlacementNeverStartsTheLoop)
 {
     Placement(0);
     FreeCoinsButtonController& controller = Controller();
