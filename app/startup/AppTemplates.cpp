@@ -7,6 +7,7 @@
 #include "src/commerce/UnlockStripPopup.h"
 #include "src/commerce/premium/PremiumTemplates.h"
 #include "src/commerce/runout/RunOutScreen.h"
+#include "src/commerce/freecoins/FreeCoinsView.h"
 #include "src/commerce/shop/ShopScreen.h"
 #include "src/engagement/NoAdsPopup.h"
 #include "src/engagement/rateus/RateUsFeedbackPopup.h"
@@ -55,6 +56,7 @@ void RegisterAppTemplates()
     Commerce::PremiumTemplates::Register(templates);
     Commerce::RunOutScreen::RegisterTemplates(templates);
     Commerce::ShopScreen::RegisterTemplates(templates);
+    Commerce::FreeCoinsView::RegisterTemplates(templates);
     Engagement::NoAdsPopup::RegisterTemplate(templates);
     Engagement::RateUsPopup::RegisterTemplate(templates);
     Engagement::RateUsFeedbackPopup::RegisterTemplate(templates);

@@ -99,10 +99,10 @@ std::vector<TabSelectorButton*> BuildTabBar(Platform::Node& root)
                 {"Home", "main_tab_home", UI::AppIcons::Logo},
                 {"Shop", "main_tab_shop", UI::AppIcons::Add}};
     std::vector<TabSelectorButton*> result;
+    const int count = static_cast<int>(std::size(tabs));
     int slot = 0;
     for (const auto& tab : tabs) {
-        // The shop's button, hidden until the store lands, would take the last slot.
-        Platform::Node& node = Slot(buttons, tab.name, std::min(slot++, 2), 3);
+        Platform::Node& node = Slot(buttons, tab.name, slot++, count);
         node.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
         auto& button = node.AddComponent<MainScreenTabSelectorButton>();
         button.SetButton(&node.AddComponent<Platform::Button>());
@@ -428,8 +428,6 @@ void BuildMainScreen(Platform::Node& root)
     selector.SetTabs(panels);
     // The app opens on the home feed.
     selector.SetInitialSelectionIndex(static_cast<int>(MainScreen::Tab::Home));
-    // The shop's button waits until the tab bar lays out four buttons.
-    selector.SetTabEnabled(MainScreen::Tab::Shop, false);
     root.AddComponent<MainScreen>().SetParts(&selector, &library, &toons, &home, &shop);
 }
 

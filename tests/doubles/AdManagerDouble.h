@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,9 +17,11 @@ class PlacementDouble final : public Placement {
 public:
     const PlacementConfig& Config() const override { return config; }
     bool IsReady() const override { return ready && IsEnabled(); }
+    std::int32_t ViewsCount() const override { return views; }
 
     PlacementConfig config;
     bool ready = true;
+    std::int32_t views = 0;
 };
 
 // Placements by id, videos loaded per id, and every show recorded; a show's callback is kept for

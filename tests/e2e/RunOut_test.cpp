@@ -58,7 +58,9 @@ protected:
 TEST_F(RunOutTest, TooFewCoinsOpenTheRunOutScreenWhosePackBuysCoinsThatThenUnlock)
 {
     StartApp();
-    const PricedComic title = FindPricedComic(backEnd, *run->Auth().Token(), [](const json&) { return true; });
+    // Premium does not cover it: the first drawer has no premium block.
+    const PricedComic title = FindPricedComic(backEnd, *run->Auth().Token(),
+                                              [](const json& access) { return !access.value("subscription", false); });
     ASSERT_NE(title.id, 0);
     SetBalance(2);
 
@@ -97,7 +99,8 @@ TEST_F(RunOutTest, TooFewCoinsOpenTheRunOutScreenWhosePackBuysCoinsThatThenUnloc
         EXPECT_EQ(p.badgesContainer->ChildCount(), i == 0 ? 0u : 1u) << expected[i].name;
     }
     ASSERT_TRUE(WaitForHomeFeed());
-    Picture(title.subscription ? "RunOutScreenWithPremiumPicture" : "RunOutScreenPicture");
+    EXPECT_FALSE(v.premiumSubscription->ActiveSelf());
+    Picture("RunOutScreenPicture");
 
     screen.Packs()[0]->GetElements().button->onClick.Invoke();
     ASSERT_TRUE(run->WaitUntil([&] { return Alerts().OpenDialog() != nullptr; }));
@@ -112,9 +115,29 @@ TEST_F(RunOutTest, TooFewCoinsOpenTheRunOutScreenWhosePackBuysCoinsThatThenUnloc
     EXPECT_EQ(run->Profile().Balance(), 102);
     run->Settle();
 
-    // Closed, the coins now cover the episode: one unlock, the reader on it.
     screen.CloseScreen(true);
     ASSERT_TRUE(run->WaitUntil([&] { return RunOut() == nullptr; }));
+
+    // A whole title that premium also covers: the premium block, its terms and restore.
+    EXPECT_FALSE(Wallet().IsNeedShowRunOutOrLogIn(CurrencyType::Coins, 5000, true, false, PurchasedItemType::FullToon));
+    ASSERT_TRUE(run->WaitUntil([&] {
+        Commerce::RunOutScreen* premium = RunOut();
+        if (premium == nullptr || Screens().GetTopScreen() != premium || premium->Packs().size() != 3)
+            return false;
+        for (Commerce::RunOutCurrencyPack* pack : premium->Packs())
+            if (!pack->IsFilled())
+                return false;
+        return true;
+    }));
+    const Commerce::RunOutScreen::Views& p = RunOut()->GetViews();
+    EXPECT_EQ(p.purchasedItemTypeText->LocalizationKey(), "full_story_price");
+    for (Platform::Node* shown : {p.premiumSubscription, p.subscriptionTerms, p.restorePurchasesContainer})
+        EXPECT_TRUE(shown->ActiveSelf()) << shown->Name();
+    Picture("RunOutScreenWithPremiumPicture");
+    RunOut()->CloseScreen(true);
+    ASSERT_TRUE(run->WaitUntil([&] { return RunOut() == nullptr; }));
+
+    // The coins now cover the episode: one unlock, the reader on it.
     ASSERT_TRUE(Wallet().IsNeedShowRunOutOrLogIn(CurrencyType::Coins, title.price, title.subscription, false,
                                                  PurchasedItemType::Episode));
     const int fourth = title.episodes[3];
@@ -128,7 +151,6 @@ TEST_F(RunOutTest, TooFewCoinsOpenTheRunOutScreenWhosePackBuysCoinsThatThenUnloc
                   .size(),
               1u);
     EXPECT_EQ(run->Profile().Balance(), 102 - title.price);
-    run->Settle();
 }
 
 } // namespace

@@ -35,6 +35,19 @@ Task<> WaitClosed(BaseScreen* popup)
     co_await closing;
 }
 
+// Waits for the task, or only until the token is cancelled. A step suspended on a wait that never
+// ends (a popup or coin trail gone with the app) would otherwise own itself, and the notifier's
+// routine with it, for good.
+template <class T>
+Task<> UntilDoneOrCancelled(Task<T> task, CancellationToken token)
+{
+    Platform::TaskCompletionSource<> done;
+    task.OnCompleted([done]() mutable { done.TrySetResult(); });
+    const Platform::CancellationRegistration stop = token.Register([done]() mutable { done.TrySetResult(); });
+    Task<> waiting = done.GetTask();
+    co_await waiting;
+}
+
 } // namespace
 
 GrantCurrencyAction::GrantCurrencyAction(TransactionData transaction,
@@ -73,8 +86,10 @@ Task<> GrantCurrencyAction::Run(GrantCurrencyAction* self, CancellationToken tok
     auto& counters = c.Resolve<ICountersManager>();
     counters.ModifyDisplayValue(CurrencyType::Coins, -coins, self, true);
     if (!c.Resolve<BankUiManager>().IsAnyBankUiOpened()) {
-        Task<> closing = WaitClosed(c.Resolve<UniversalPopupHelper>().ShowPurchaseSuccessPopup());
-        co_await closing;
+        if (BaseScreen* popup = c.Resolve<UniversalPopupHelper>().ShowPurchaseSuccessPopup()) {
+            Task<> closing = UntilDoneOrCancelled(popup->ClosedAsync(), token);
+            co_await closing;
+        }
         if (token.IsCancellationRequested())
             co_return;
     }
@@ -82,7 +97,7 @@ Task<> GrantCurrencyAction::Run(GrantCurrencyAction* self, CancellationToken tok
     Platform::TaskCompletionSource<> landed;
     counters.AnimateTrail(
         CurrencyType::Coins, coins, [landed]() mutable { landed.TrySetResult(); }, Platform::Vector3{}, true);
-    Task<> landing = landed.GetTask();
+    Task<> landing = UntilDoneOrCancelled(landed.GetTask(), token);
     co_await landing;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "src/commerce/runout/RunOutCurrencyPack.h"
 #include "src/commerce/runout/RunOutPremiumSubscriptionButton.h"
+#include "src/commerce/freecoins/FreeCoinsButtonController.h"
 #include "src/commerce/runout/RunOutScreen.h"
 #include "src/commerce/runout/WalletScreen.h"
 #include "src/core/localization/TextLocalizer.h"
@@ -89,6 +90,18 @@ void BuildRunOutScreen(Platform::Node& root)
         &UI::MiddleText(UI::TopLeftNode(panel, "PurchasedItemValue", 730, 60, 180, 80), 52, DrawerInk);
     views.currencyIcons.push_back(&CurrencyIcon(panel, "BalanceIcon", 48, 170, 56));
     views.balanceText = &UI::MiddleText(UI::TopLeftNode(panel, "Balance", 120, 160, 400, 76), 44, DrawerMuted);
+    // The button sits under its controller: hiding it must not stop the controller's checks.
+    Platform::Node& freeCoins = UI::TopLeftNode(panel, "FreeCoins", 620, 160, 412, 80);
+    Platform::Node& freeCoinsButton = freeCoins.CreateChild("Button");
+    freeCoinsButton.Transform().FillParent();
+    freeCoinsButton.AddComponent<Platform::Image>().SetColor(Platform::Color(0.36f, 0.26f, 0.62f, 1));
+    Platform::Node& freeCoinsLabel = freeCoinsButton.CreateChild("Label");
+    freeCoinsLabel.Transform().FillParent();
+    UI::KeyLabel(freeCoinsLabel, "free_coins_title", 38, Platform::Color::White(),
+                 Platform::HorizontalTextAlignment::Center);
+    auto& freeCoinsController = freeCoins.AddComponent<FreeCoinsButtonController>();
+    freeCoinsController.SetPlacementId("FreeCoins1");
+    freeCoinsController.SetButton(&freeCoinsButton.AddComponent<Platform::Button>());
 
     Platform::Node& packs = UI::TopBandNode(panel, "CurrencyPacks", 40, 40, 270, 380);
     auto& packsLayout = packs.AddComponent<Platform::HorizontalLayoutGroup>();

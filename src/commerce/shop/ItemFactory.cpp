@@ -4,6 +4,7 @@
 #include "platform/scene/Node.h"
 #include "src/commerce/ISubscriptionManager.h"
 #include "src/commerce/bank/ProductAvailabilityChecker.h"
+#include "src/commerce/freecoins/FreeCoinsView.h"
 #include "src/commerce/premium/PremiumSubscriptionStoreItem.h"
 #include "src/commerce/store/StoreItem.h"
 #include "src/core/config/FirebaseNames.h"
@@ -93,6 +94,8 @@ std::unique_ptr<ItemFactory> ItemFactory::CreateDefault(Platform::Container& con
     parts.push_back(std::make_unique<SubscriptionItemFactoryPart>(
         std::string(ISubscriptionManager::PremiumType),
         std::vector<std::pair<std::string, std::string>>{{"premium_weekly", premium}, {"premium_yearly", premium}}));
+    parts.push_back(std::make_unique<TemplateStoreItemFactoryPart>(
+        std::vector<std::pair<std::string, std::string>>{{"free_coins", std::string(FreeCoinsView::TemplatePath)}}));
     auto factory = std::make_unique<ItemFactory>(std::move(parts));
     factory->Inject(container);
     return factory;

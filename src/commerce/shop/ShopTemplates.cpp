@@ -9,8 +9,10 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "src/commerce/shop/RestorePurchasesButton.h"
 #include "src/commerce/shop/ShopScreen.h"
 #include "src/commerce/shop/StoreTab.h"
+#include "src/commerce/shop/SubscriptionStoreTabNewContentIndicator.h"
 #include "src/core/localization/TextLocalizer.h"
 #include "src/screens/tabs/TabSelector.h"
 #include "src/screens/tabs/TabSelectorButtonWithColorTransition.h"
@@ -78,6 +80,22 @@ void BuildShopScreen(Platform::Node& root)
     screen.SetViews(&backButton, tabs.selector, std::move(tabs.tabs));
 }
 
+// Below the subscription offers; it hides itself on its first frame.
+void BuildRestorePurchasesButton(Platform::Node& parent)
+{
+    Platform::Node& restore = parent.CreateChild("RestorePurchases");
+    restore.Transform().SetAnchorMin({0, 0});
+    restore.Transform().SetAnchorMax({1, 0});
+    restore.Transform().SetOffsetMin({240, 40});
+    restore.Transform().SetOffsetMax({-240, 140});
+    restore.AddComponent<Platform::Image>().SetColor(Platform::Color(0.92f, 0.91f, 0.96f, 1));
+    auto& button = restore.AddComponent<RestorePurchasesButton>();
+    button.SetButton(&restore.AddComponent<Platform::Button>());
+    Platform::Node& label = restore.CreateChild("Label");
+    label.Transform().FillParent();
+    UI::KeyLabel(label, "profile_restore_btn", 38, ShopInk, Platform::HorizontalTextAlignment::Center);
+}
+
 } // namespace
 
 StoreTabsViews ShopScreen::BuildStoreTabs(Platform::Node& root, float top)
@@ -101,6 +119,10 @@ StoreTabsViews ShopScreen::BuildStoreTabs(Platform::Node& root, float top)
         UI::MiddleLabel(node, 42, ShopMuted, Platform::HorizontalTextAlignment::Center).SetKeyAndAutoLocalize(keys[i]);
         button.SetColors(ShopAccent, ShopMuted);
         button.SetColorChangingElements({node.GetComponent<Platform::Text>()});
+        Platform::Node& dot = UI::TopLeftNode(node, "NewContent", 440, 28, 18, 18);
+        UI::ColorFill(dot, Platform::Color(0.9f, 0.2f, 0.25f, 1));
+        dot.SetActive(false);
+        button.SetNewContentIndicator(&dot);
         buttons.push_back(&button);
 
         Platform::Node& panel = root.CreateChild(std::string(names[i]) + "Panel");
@@ -109,9 +131,11 @@ StoreTabsViews ShopScreen::BuildStoreTabs(Platform::Node& root, float top)
         panels.push_back(&panel.AddComponent<Platform::CanvasGroup>());
         tabs.push_back({static_cast<StoreTabId>(i), &BuildTabPanel(panel), false});
     }
+    BuildRestorePurchasesButton(panels.back()->GetNode());
     auto& selector = strip.AddComponent<TabSelector>();
     selector.SetButtons(buttons);
     selector.SetTabs(panels);
+    strip.AddComponent<SubscriptionStoreTabNewContentIndicator>().SetTabSelector(&selector);
     return {&selector, std::move(tabs)};
 }
 
