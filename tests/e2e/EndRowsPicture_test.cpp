@@ -17,6 +17,7 @@
 #include "src/series/cards/ItemCardEpisodeComic.h"
 #include "src/series/labels/TimeLeftLabel.h"
 #include "src/ui/ContentLoaderPool.h"
+#include "src/ui/LoadableImage.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,13 @@ TEST_F(EndRowsPictureTest, TheNextEpisodeRowShowsTheLockedCardWithItsPrice)
     EXPECT_EQ(card->GetNode().Find("State/Closed/UnlockText")->GetComponent<Platform::Text>()->GetText(),
               "Unlock for 5");
     EXPECT_EQ(card->GetNode().Find("Info/Description")->GetComponent<Platform::Text>()->GetText(), "Episode 2");
+    // The episode's last page above the rows arrives in its own time.
+    ASSERT_TRUE(run->WaitUntil([&] {
+        for (auto* image : rig->Screen()->GetNode().GetComponentsInChildren<UI::LoadableImage>())
+            if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
+                return false;
+        return true;
+    }));
 
     run->Settle();
     int w = 0, h = 0;
