@@ -12,6 +12,8 @@
 #include "src/reader/ReadPageViewModelProviderController.h"
 #include "src/reader/ReaderFixtures_testsupport.h"
 #include "src/reader/ToonReadingProgressService.h"
+#include "src/reader/controls/ReadPageNextButtonViewController.h"
+#include "src/reader/navigation/BreathAnimation.h"
 #include "src/reader/screen/ReaderScreenRig_testsupport.h"
 #include "src/series/cards/CardTemplates.h"
 #include "src/series/cards/ItemCardEpisodeComic.h"
@@ -142,8 +144,19 @@ TEST_F(EndRowsPictureTest, TheNextEpisodeRowShowsTheLockedCardWithItsPrice)
                 return false;
         return true;
     }));
+    // The next-episode button starts breathing once it has been idle on screen long enough; it
+    // is let start here and put at rest below, so that a start during the picture cannot show.
+    auto* next = rig->Screen()->GetNode().GetComponentInChildren<Reader::ReadPageNextButtonViewController>();
+    ASSERT_NE(next, nullptr);
+    for (int step = 0; step < 200 && !next->IsAnimationLaunched(); ++step)
+        run->loop.Advance(100);
+    ASSERT_TRUE(next->IsAnimationLaunched());
 
     run->Settle();
+    // The reader's screen is the rig's, outside the scene the rest goes through.
+    for (auto* breath : rig->Screen()->GetNode().GetComponentsInChildren<Reader::BreathAnimation>())
+        breath->Kill();
+    run->loop.RunFrames(2);
     int w = 0, h = 0;
     const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
     ASSERT_EQ(w, W);
