@@ -145,6 +145,10 @@ struct Loop::Impl {
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
+    // Frames until pred holds or the real-time limit passed; a manual clock follows real time
+    // or stands still.
+    bool RunUntil(Loop& loop, const std::function<bool()>& pred, double realTimeoutMs, bool clockFollows);
+
     // Waits until `until`, running the handlers of watched descriptors that become readable.
     // With `returnOnActivity` it returns after the first handlers ran or, with nothing watched,
     // as soon as work is posted.
@@ -765,21 +769,31 @@ double Loop::ManualFrameStep() const noexcept
 
 bool Loop::RunUntil(const std::function<bool()>& pred, double realTimeoutMs)
 {
+    return _impl->RunUntil(*this, pred, realTimeoutMs, true);
+}
+
+bool Loop::RunUntilClockHeld(const std::function<bool()>& pred, double realTimeoutMs)
+{
+    return _impl->RunUntil(*this, pred, realTimeoutMs, false);
+}
+
+bool Loop::Impl::RunUntil(Loop& loop, const std::function<bool()>& pred, double realTimeoutMs, bool clockFollows)
+{
     auto start = Clock::now();
     auto last = start;
     if (pred())
         return true;
     for (;;) {
         auto now = Clock::now();
-        if (_impl->mode == ClockMode::Manual)
-            _impl->pendingAdvanceMs = MsBetween(last, now);
+        if (mode == ClockMode::Manual)
+            pendingAdvanceMs = clockFollows ? MsBetween(last, now) : 0.0;
         last = now;
-        RunFrame();
+        loop.RunFrame();
         if (pred())
             return true;
         if (MsBetween(start, Clock::now()) >= realTimeoutMs)
             return false;
-        _impl->Wait(Clock::now() + std::chrono::milliseconds(1), true);
+        Wait(Clock::now() + std::chrono::milliseconds(1), true);
     }
 }
 

@@ -129,6 +129,9 @@ public:
     // For tests with real I/O: runs frames (the manual clock follows real time)
     // until pred holds or realTimeoutMs of real time passed; true when pred held.
     bool RunUntil(const std::function<bool()>& pred, double realTimeoutMs);
+    // The same with the manual clock standing still: frames and I/O go on, nothing that waits
+    // for time becomes due meanwhile.
+    bool RunUntilClockHeld(const std::function<bool()>& pred, double realTimeoutMs);
 
     struct Impl;
 

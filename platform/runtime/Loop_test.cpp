@@ -228,18 +228,34 @@ TEST(Loop, AWatchedDescriptorIsServedInTheWaitBetweenFramesUntilItsWatchEnds)
     ::close(pipe[1]);
 }
 
+// Both serve the descriptor; with the clock held nothing that waits for time becomes due, so a
+// test can wait for I/O alone.
 TEST(Loop, RunUntilServesWatchedDescriptorsWhileItWaits)
 {
-    Loop loop;
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    int served = 0;
-    Subscription watch = loop.WatchReadable(pipe[0], [&] {
-        char c = 0;
-        served += static_cast<int>(::read(pipe[0], &c, 1));
-    });
-    ASSERT_EQ(::write(pipe[1], "x", 1), 1);
-    EXPECT_TRUE(loop.RunUntil([&] { return served == 1; }, 10000));
-    ::close(pipe[0]);
-    ::close(pipe[1]);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "clock held" : "clock follows");
+        Loop loop;
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        int served = 0;
+        Subscription watch = loop.WatchReadable(pipe[0], [&] {
+            char c = 0;
+            served += static_cast<int>(::read(pipe[0], &c, 1));
+        });
+        bool fired = false;
+        loop.AddTimer(0.001, DelayType::Scaled, [&] { fired = true; });
+        const double before = loop.Time();
+        const std::int64_t frames = loop.FrameCount();
+        ASSERT_EQ(::write(pipe[1], "x", 1), 1);
+        const auto done = [&] { return served == 1 && loop.FrameCount() >= frames + 20; };
+        EXPECT_TRUE(held ? loop.RunUntilClockHeld(done, 10000) : loop.RunUntil(done, 10000));
+        if (held) {
+            EXPECT_EQ(loop.Time(), before);
+            EXPECT_FALSE(fired);
+            loop.Advance(1);
+            EXPECT_TRUE(fired);
+        }
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+    }
 }

@@ -119,7 +119,8 @@ protected:
 
     // A request-log barrier: a marker request sent now through the app's own transport, waited
     // for until the back end has answered it, so whatever the app had sent before has arrived.
-    // Stands in for "wait a while and see that nothing happened".
+    // Stands in for "wait a while and see that nothing happened". The manual clock stands still
+    // meanwhile, so no timer of the app becomes due however long the answer takes.
     void Barrier()
     {
         Platform::HttpRequest marker;
@@ -127,7 +128,7 @@ protected:
         marker.url = backEnd.Root() + BarrierPath;
         const std::size_t before = backEnd.RequestsTo("GET", BarrierPath).size();
         Platform::Task<Platform::HttpResponse> answered = run->Get<Platform::HttpClient>().Send(std::move(marker));
-        ASSERT_TRUE(run->WaitFor(answered));
+        ASSERT_TRUE(run->loop.RunUntilClockHeld([&] { return answered.IsCompleted(); }, 30000));
         // The app pings by itself too.
         ASSERT_GE(backEnd.RequestsTo("GET", BarrierPath).size(), before + 1);
     }

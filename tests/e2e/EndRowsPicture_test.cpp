@@ -12,11 +12,14 @@
 #include "src/reader/ReadPageViewModelProviderController.h"
 #include "src/reader/ReaderFixtures_testsupport.h"
 #include "src/reader/ToonReadingProgressService.h"
+#include "src/reader/controls/ReadPageNextButtonViewController.h"
+#include "src/reader/navigation/BreathAnimation.h"
 #include "src/reader/screen/ReaderScreenRig_testsupport.h"
 #include "src/series/cards/CardTemplates.h"
 #include "src/series/cards/ItemCardEpisodeComic.h"
 #include "src/series/labels/TimeLeftLabel.h"
 #include "src/ui/ContentLoaderPool.h"
+#include "src/ui/LoadableImage.h"
 
 #include <gtest/gtest.h>
 
@@ -134,8 +137,26 @@ TEST_F(EndRowsPictureTest, TheNextEpisodeRowShowsTheLockedCardWithItsPrice)
     EXPECT_EQ(card->GetNode().Find("State/Closed/UnlockText")->GetComponent<Platform::Text>()->GetText(),
               "Unlock for 5");
     EXPECT_EQ(card->GetNode().Find("Info/Description")->GetComponent<Platform::Text>()->GetText(), "Episode 2");
+    // The episode's last page above the rows arrives in its own time.
+    ASSERT_TRUE(run->WaitUntil([&] {
+        for (auto* image : rig->Screen()->GetNode().GetComponentsInChildren<UI::LoadableImage>())
+            if (image->GetNode().ActiveInHierarchy() && !image->Url().empty() && !image->IsLoaded())
+                return false;
+        return true;
+    }));
+    // The next-episode button starts breathing once it has been idle on screen long enough; it
+    // is let start here and put at rest below, so that a start during the picture cannot show.
+    auto* next = rig->Screen()->GetNode().GetComponentInChildren<Reader::ReadPageNextButtonViewController>();
+    ASSERT_NE(next, nullptr);
+    for (int step = 0; step < 200 && !next->IsAnimationLaunched(); ++step)
+        run->loop.Advance(100);
+    ASSERT_TRUE(next->IsAnimationLaunched());
 
     run->Settle();
+    // The reader's screen is the rig's, outside the scene the rest goes through.
+    for (auto* breath : rig->Screen()->GetNode().GetComponentsInChildren<Reader::BreathAnimation>())
+        breath->Kill();
+    run->loop.RunFrames(2);
     int w = 0, h = 0;
     const std::vector<std::uint8_t> frame = presenter->Capture(w, h);
     ASSERT_EQ(w, W);

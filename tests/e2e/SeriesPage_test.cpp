@@ -99,10 +99,13 @@ protected:
         auto found = map.find(type);
         return found == map.end() ? 0 : found->second.useCount;
     }
+    // The continue button shows once the page has the reading progress and has picked its cards
+    // again with it; until then a late answer still changes the cards and the bars.
     static bool Ready(ComicPageBase* page)
     {
         return page && page->IsInitialized() && page->MultipageRequest() &&
-               page->MultipageRequest()->IsEverythingLoaded() && page->ContinueReadingButton()->Interactable();
+               page->MultipageRequest()->IsEverythingLoaded() && page->ContinueReadingButton()->Interactable() &&
+               page->ContinueReadingButton()->GetNode().ActiveSelf();
     }
     // Opens the title and waits until its page shows every card.
     ComicPageBase* OpenAndWait(const json& title)
@@ -727,10 +730,6 @@ TEST_F(SeriesPagePictureTest, ThePreviewPopupOverAComic)
     run->Settle();
     ASSERT_TRUE(run->WaitUntil(everyCoverLoaded));
     run->loop.RunFrames(2);
-    // The page's rows behind the popup still settle differently from run to run (a late cell
-    // and the carousel's neighbour); until that is found the picture is only compared on demand.
-    if (std::getenv("QUILLORA_UNSETTLED_PICTURES") == nullptr)
-        GTEST_SKIP() << "the rows behind the popup do not settle the same way every run";
     int w = 0, h = 0;
     const std::vector<std::uint8_t> frame = presenter.Capture(w, h);
     Platform::Testing::ExpectFrameMatchesReference(

@@ -25,6 +25,7 @@
 #include "src/engagement/IAdManager.h"
 #include "src/engagement/NoAdsPopup.h"
 #include "src/reader/ToonResourceWrapper.h"
+#include "src/reader/endrows/ReadPageNextEpisodeView.h"
 #include "src/reader/navigation/ReadPageEpisodeRowButtonView.h"
 #include "src/reader/screen/ReadPageScreen.h"
 #include "src/reader/screen/ReadPageScreenManager.h"
@@ -32,10 +33,11 @@
 #include "src/screens/UILayers.h"
 #include "src/screens/UiBlocker.h"
 #include "src/screens/network/FailedRequestPopup.h"
+#include "src/series/cards/ItemCardEpisodeBase.h"
+#include "src/series/cards/ItemCardEpisodeStateHandlerBase.h"
 #include "src/ui/LoadableImage.h"
 #include "src/ui/buttons/MultiGraphicsButton.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -473,6 +475,16 @@ TEST_F(UnlockPopupTest, TheGlobalCounterShowsTheNewBalanceAboveThePopup)
     Commerce::UnlockStripPopup* popup = TapNextEpisode();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(run->WaitUntil([&] { return popup->GetView().cover->IsLoaded(); }));
+    // The reader's next-episode card behind the popup fills its lock from answers of its own,
+    // which the spend does not wait for.
+    ASSERT_TRUE(run->WaitUntil([&] {
+        for (auto* next : Reader().Screen()->GetNode().GetComponentsInChildren<Reader::ReadPageNextEpisodeView>())
+            if (auto* card = next->GetNode().GetComponentInChildren<Series::ItemCardEpisodeBase>();
+                card && card->StateHandler() &&
+                card->StateHandler()->CurrentState() == Series::ItemCardEpisodeComicState::Closed)
+                return true;
+        return false;
+    }));
     run->loop.Advance(500);
 
     Tap(popup->GetView().coinsButton);
@@ -480,10 +492,6 @@ TEST_F(UnlockPopupTest, TheGlobalCounterShowsTheNewBalanceAboveThePopup)
     run->loop.Advance(600);
     run->loop.RunFrames(2);
     ASSERT_EQ(Popup(), popup);
-    // The reader's unlock label behind the popup comes or not before the spend, depending on the
-    // order of two answers; until that is settled the picture is only compared on demand.
-    if (std::getenv("QUILLORA_UNSETTLED_PICTURES") == nullptr)
-        GTEST_SKIP() << "the reader's label behind the popup does not settle the same way every run";
     int w = 0;
     int h = 0;
     const std::vector<std::uint8_t> frame = presenter.Capture(w, h);

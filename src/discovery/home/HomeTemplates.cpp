@@ -286,6 +286,9 @@ TItem& BuildCarouselItem(Platform::Node& root, float focusedHeight, float unfocu
     maskRect.SetSizeDelta({0, ItemHeight});
     parts.maskContainer = &maskRect;
     parts.cover = &HomeCover(mask);
+    // The mask's height follows the selection, so a picture scaled to the height it had when it
+    // arrived would be stretched from that size at rest: it is kept at its own size instead.
+    parts.cover->SetScaleToDisplaySize(false);
     parts.button = &root.AddComponent<Platform::Button>();
     root.AddComponent<Platform::Image>().SetColor(Platform::Color(1, 1, 1, 0));
     Platform::Node& bottom = UI::TopBandNode(mask, "Bottom", 0, 0, ItemHeight - 150, 150);

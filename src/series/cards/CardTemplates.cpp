@@ -1,5 +1,7 @@
 #include "src/series/cards/CardTemplates.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/scene/Node.h"
@@ -114,6 +116,43 @@ Platform::Node& SelectedStroke(Platform::Node& root)
     return stroke;
 }
 
+// The card is laid out for its full width; a series page shows two a row at about half of it.
+// A node that follows the width keeps the share of it its insets give at the full width, so
+// the comic card's texts keep their room beside a narrower cover.
+// The share is a multiple of 1/64, so that at the full width the edge lands exactly where the
+// inset put it.
+void FollowWidth(Platform::Node& node, std::optional<float> left, std::optional<float> right)
+{
+    constexpr float Width = CardTemplates::EpisodeCardWidth;
+    const auto share = [](float inset) { return std::round(inset / Width * 64) / 64; };
+    Platform::RectTransform& rect = node.Transform();
+    Platform::Vector2 min = rect.OffsetMin();
+    Platform::Vector2 max = rect.OffsetMax();
+    if (left) {
+        const float part = share(*left);
+        rect.SetAnchorMin({part, rect.AnchorMin().y});
+        min.x = *left - part * Width;
+    }
+    if (right) {
+        const float part = share(*right);
+        rect.SetAnchorMax({1 - part, rect.AnchorMax().y});
+        max.x = part * Width - *right;
+    }
+    rect.SetOffsetMin(min);
+    rect.SetOffsetMax(max);
+}
+
+// A node at a fixed distance from the card's right edge, whatever the card's width.
+Platform::Node& TopRightNode(Platform::Node& parent, const char* name, float right, float top, float width,
+                             float height)
+{
+    Platform::Node& node = UI::TopLeftNode(parent, name, 0, top, width, height);
+    node.Transform().SetAnchorMin({1, 1});
+    node.Transform().SetAnchorMax({1, 1});
+    node.Transform().SetAnchoredPosition({-right - width, -top});
+    return node;
+}
+
 Platform::Slider& ProgressSlider(Platform::Node& parent, float left, float right, float top)
 {
     return UI::ProgressBarNode(parent, "Progress", left, right, top, 10, Track, Accent, 100);
@@ -121,19 +160,19 @@ Platform::Slider& ProgressSlider(Platform::Node& parent, float left, float right
 
 // The right-hand state block shared by every episode card: progress, completed and locked
 // roots, the countdown of a time-limited access and the selected frame.
-ItemCardEpisodeStateHandlerBase::Parts StateBlock(Platform::Node& root, float infoLeft)
+ItemCardEpisodeStateHandlerBase::Parts StateBlock(Platform::Node& root, float infoLeft, bool followWidth)
 {
+    const std::optional<float> left = followWidth ? std::optional<float>(infoLeft) : std::nullopt;
     ItemCardEpisodeStateHandlerBase::Parts parts;
     Platform::Node& state = root.CreateChild("State");
     state.Transform().FillParent();
     parts.fadeGroup = &state.AddComponent<Platform::CanvasGroup>();
     parts.fadeGroup->SetBlocksRaycasts(false);
-    parts.progressText =
-        &UI::MiddleText(UI::TopLeftNode(state, "ProgressText", CardTemplates::EpisodeCardWidth - 170, 150, 140, 40), 30,
-                        Muted, Platform::HorizontalTextAlignment::Right);
+    parts.progressText = &UI::MiddleText(TopRightNode(state, "ProgressText", 30, 150, 140, 40), 30, Muted,
+                                         Platform::HorizontalTextAlignment::Right);
     parts.progressSlider = &ProgressSlider(state, infoLeft, 40, 196);
-    Platform::Node& completed =
-        UI::TopLeftNode(state, "Completed", CardTemplates::EpisodeCardWidth - 250, 140, 220, 56);
+    FollowWidth(parts.progressSlider->GetNode(), left, std::nullopt);
+    Platform::Node& completed = TopRightNode(state, "Completed", 30, 140, 220, 56);
     UI::AppIcons::AddIcon(completed, UI::AppIcons::Done, Accent, 40, {0, 0.5f}, {20, 0});
     Platform::Node& completedText = completed.CreateChild("Text");
     completedText.Transform().FillParent();
@@ -142,6 +181,7 @@ ItemCardEpisodeStateHandlerBase::Parts StateBlock(Platform::Node& root, float in
     completedLabel.SetTextComponent(&UI::MiddleText(completedText, 30, Accent));
     completedLabel.SetLocalizationKey("card_completed");
     Platform::Node& closed = UI::TopBandNode(state, "Closed", infoLeft, 30, 140, 60);
+    FollowWidth(closed, left, std::nullopt);
     UI::AppIcons::AddIcon(closed, UI::AppIcons::Lock, Ink, 40, {0, 0.5f}, {20, 0});
     Platform::Node& unlockText = closed.CreateChild("UnlockText");
     unlockText.Transform().FillParent();
@@ -149,7 +189,7 @@ ItemCardEpisodeStateHandlerBase::Parts StateBlock(Platform::Node& root, float in
     parts.unlockButtonText = &UI::MiddleText(unlockText, 30, Ink);
     parts.closedRoot = &closed;
     parts.completedRoot = &completed;
-    Platform::Node& pass = UI::TopLeftNode(state, "PassLabel", CardTemplates::EpisodeCardWidth - 170, 20, 150, 48);
+    Platform::Node& pass = TopRightNode(state, "PassLabel", 20, 20, 150, 48);
     parts.passLabelRoot = &pass;
     parts.timeLeftLabel = &CardLabelTemplates::BuildCountdown(pass.CreateChild("TimeLeft"), 150);
     pass.SetActive(false);
@@ -160,9 +200,13 @@ ItemCardEpisodeStateHandlerBase::Parts StateBlock(Platform::Node& root, float in
 }
 
 // Name and description beside the cover or the number.
-void Info(Platform::Node& root, float left, ItemCardEpisodeBase::Parts& parts, Platform::CanvasGroup** group)
+// Its right end follows the width on every card; `followWidth` makes its left end follow too,
+// for a card whose cover follows it.
+void Info(Platform::Node& root, float left, ItemCardEpisodeBase::Parts& parts, Platform::CanvasGroup** group,
+          bool followWidth = false)
 {
     Platform::Node& info = UI::TopBandNode(root, "Info", left, 190, 24, 110);
+    FollowWidth(info, followWidth ? std::optional<float>(left) : std::nullopt, 190.0f);
     if (group)
         *group = &info.AddComponent<Platform::CanvasGroup>();
     parts.nameText = &UI::MiddleText(UI::TopBandNode(info, "Name", 0, 0, 0, 56), 40, Ink);
@@ -174,6 +218,7 @@ void BuildComic(Platform::Node& root)
     ItemCardEpisodeBase::Parts parts;
     parts.button = &CardRoot(root, "ItemCardEpisodeComic", CardTemplates::EpisodeCardHeight, parts.layoutElement);
     Platform::Node& coverArea = UI::TopLeftNode(root, "Cover", 16, 16, 336, 188);
+    FollowWidth(coverArea, std::nullopt, CardTemplates::EpisodeCardWidth - 16 - 336);
     coverArea.AddComponent<Platform::Image>().SetColor(CoverFill);
     coverArea.AddComponent<Platform::Mask>().SetShowMaskGraphic(true);
     auto& coverGroup = coverArea.AddComponent<Platform::CanvasGroup>();
@@ -184,8 +229,8 @@ void BuildComic(Platform::Node& root)
     gradient.Transform().SetAnchorMax({1, 0.4f});
     UI::ColorFill(gradient, Platform::Color(0, 0, 0, 0.12f));
     parts.labelsContainer = &CardLabelTemplates::BuildStrip<ItemCardEpisodeLabelsContainer>(coverArea, 10, 10);
-    Info(root, 380, parts, nullptr);
-    ItemCardEpisodeStateHandlerBase::Parts state = StateBlock(root, 380);
+    Info(root, 380, parts, nullptr, true);
+    ItemCardEpisodeStateHandlerBase::Parts state = StateBlock(root, 380, true);
     auto& handler = root.AddComponent<ItemCardEpisodeComicStateHandler>();
     handler.SetParts(state);
     handler.SetUnlockTextKeys(PricedKeys());
@@ -216,7 +261,7 @@ void BuildNovel(Platform::Node& root)
     Platform::CanvasGroup* info = nullptr;
     Info(root, 32, parts, &info);
     Platform::Node& placeholders = Placeholders(root, 32);
-    ItemCardEpisodeStateHandlerBase::Parts state = StateBlock(root, 32);
+    ItemCardEpisodeStateHandlerBase::Parts state = StateBlock(root, 32, false);
     auto& handler = root.AddComponent<ItemCardEpisodeNovelStateHandler>();
     handler.SetParts(state);
     handler.SetUnlockTextKeys(NovelKeys());
@@ -243,7 +288,7 @@ void BuildAudio(Platform::Node& root)
     Platform::Node& separator = UI::TopLeftNode(root, "Separator", 232, 180, 8, 8);
     separator.AddComponent<Platform::Image>().SetColor(Muted);
     Platform::Node& placeholders = Placeholders(root, 232);
-    ItemCardEpisodeStateHandlerBase::Parts state = StateBlock(root, 252);
+    ItemCardEpisodeStateHandlerBase::Parts state = StateBlock(root, 252, false);
     auto& handler = root.AddComponent<ItemCardEpisodeAudioStateHandler>();
     handler.SetParts(state);
     handler.SetUnlockTextKeys(PricedKeys());

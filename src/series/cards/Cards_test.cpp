@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
@@ -381,6 +382,46 @@ TEST_F(CardsTest, NovelAndAudioBarsShowOnlyOverAFilledOpenCard)
     audio.SetState(CardState::DailyPass, DateTime(), -1);
     EXPECT_FALSE(Shown(audio, "State/Progress"));
     EXPECT_FALSE(Shown(audio, "Separator"));
+}
+
+} // namespace
+} // namespace Orvane::Series
+
+namespace Orvane::Series {
+namespace {
+
+// A series page lays the cards out two a row, at about half the width they are made for: every
+// part still lies on the card, beside the cover, and the unlock text keeps room for its line.
+TEST_F(CardsTest, AtHalfTheWidthEveryPartStaysOnTheCardBesideTheCover)
+{
+    struct Case {
+        std::string_view path;
+        const char* beside; // the part left of the texts
+    };
+    const Case cases[] = {
+        {CardTemplates::ItemCardEpisodeComic, "Cover"},
+        {CardTemplates::ItemCardEpisodeNovel, nullptr},
+        {CardTemplates::ItemCardEpisodeAudio, "Number"},
+    };
+    const float half = CardTemplates::EpisodeCardWidth * 0.5f - 12;
+    for (const Case& c : cases)
+        for (const float width : {CardTemplates::EpisodeCardWidth, half}) {
+            SCOPED_TRACE(std::string(c.path) + " at " + std::to_string(width));
+            auto& card = Card<ItemCardEpisodeBase>(c.path);
+            card.GetNode().Transform().SetSizeDelta({width, CardTemplates::EpisodeCardHeight});
+            const Platform::Rect whole = card.GetNode().Transform().GetWorldRect();
+            const float textsLeft = c.beside ? Part(card, c.beside).Transform().GetWorldRect().XMax() : whole.XMin();
+            for (const char* path : {"Info", "State/ProgressText", "State/Progress", "State/Completed", "State/Closed",
+                                     "State/PassLabel"}) {
+                const Platform::Rect rect = Part(card, path).Transform().GetWorldRect();
+                EXPECT_GE(rect.XMin(), textsLeft) << path;
+                EXPECT_LE(rect.XMax(), whole.XMax() + 0.01f) << path;
+            }
+            EXPECT_GE(Part(card, "Info").Transform().GetWorldRect().width, 160.0f) << "room for the name";
+            if (c.path == CardTemplates::ItemCardEpisodeComic) {
+                EXPECT_GE(Part(card, "State/Closed/UnlockText").Transform().GetWorldRect().width, 200.0f);
+            }
+        }
 }
 
 } // namespace

@@ -79,7 +79,9 @@ public:
         ComicPageViewsController::EpisodeSource source;
         source.total = static_cast<int>(episodes.size());
         source.at = [this](int index) { return episodes[static_cast<std::size_t>(index)]; };
-        views->SelectEpisodeCards(&saveData, nullptr, source, nullptr);
+        handedOn.clear();
+        views->SelectEpisodeCards(&saveData, nullptr, source,
+                                  [this](int index, const EpisodePointer&) { handedOn.push_back(index); });
         views->NotifyEverythingLoaded();
         std::vector<ItemCardEpisodeBase*> cards = listView->Cards();
         std::sort(cards.begin(), cards.end(),
@@ -94,6 +96,8 @@ public:
     Testing::SeriesFixture fixture;
     std::shared_ptr<Protocol::ToonResource> toon = Testing::SeriesFixture::Toon(7, "comic");
     std::vector<EpisodePointer> episodes;
+    // The indices the selection handed on, in their order.
+    std::vector<int> handedOn;
     ComicPageEpisodesListViewBase* listView = nullptr;
     ComicPageViewsController* views = nullptr;
 };
@@ -126,6 +130,32 @@ TEST(ComicPageEpisodeRow, CardsGatherAroundTheEpisodeToRead)
         EXPECT_EQ(rig.Select(c.toRead), c.cards);
         EXPECT_EQ(rig.listView->EpisodeNumberToRead(), c.selected);
         EXPECT_TRUE(rig.listView->SeeAllButton()->GetNode().ActiveSelf());
+    }
+}
+
+// The page builds its preview strip from the episodes handed on: the same ones whether or not
+// an episode to read had made the row fill early.
+TEST(ComicPageEpisodeRow, EveryEpisodeInTheLanguageIsHandedOnWhereverTheRowEnds)
+{
+    struct Case {
+        const char* name;
+        int count;
+        std::vector<int> elsewhere;
+        std::optional<int> toRead;
+        std::vector<int> indices;
+    };
+    const std::vector<Case> cases{
+        {"first", 8, {}, 1, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"second", 8, {}, 2, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"none", 8, {}, std::nullopt, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"first, gap in the language", 8, {3, 7}, 1, {0, 1, 3, 4, 5, 7}},
+    };
+    EpisodeRowRig rig;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.Episodes(c.count, c.elsewhere);
+        rig.Select(c.toRead);
+        EXPECT_EQ(rig.handedOn, c.indices);
     }
 }
 

@@ -172,19 +172,24 @@ void ComicPageViewsController::SelectEpisodeCards(
     const std::string language = CurrentLanguage();
     std::shared_ptr<Protocol::EpisodeResource> previous;
     int count = -1;
+    int rowEnd = -1;
     int index = 0;
     for (; index < episodes.total; ++index) {
         auto episode = episodes.at(index);
         if (!episode || !Protocol::EpisodeResourceExtensions::LocalesContains(episode.get(), language))
             continue;
+        // Every episode is handed on, also past the end of a full row: what the page builds
+        // from them (the preview strip) must not depend on whether the progress came first.
         if (processed)
             processed(index, episode);
+        if (rowEnd >= 0)
+            continue;
         count = AddToEpisodesList(saveData, access, episode, previous, count);
         if (count >= max)
-            break;
+            rowEnd = index;
         previous = episode;
     }
-    FillEpisodesList(access, episodes, index, count);
+    FillEpisodesList(access, episodes, rowEnd >= 0 ? rowEnd : index, count);
 }
 
 int ComicPageViewsController::EpisodesListMaxCards() const

@@ -74,8 +74,8 @@ public:
                           const std::shared_ptr<Protocol::EpisodeResource>& previousEpisode, int episodeToShowCount);
     void FillEpisodesList(const std::shared_ptr<Protocol::ToonAccessData>& access, const EpisodeSource& episodes,
                           int dataIndex, int episodeToShowCount);
-    // The whole selection over the loaded episodes; `processed` runs for every episode in the
-    // current language the walk looks at.
+    // The whole selection over the loaded episodes; `processed` runs for every loaded episode in
+    // the current language, in order, wherever the row of cards ends.
     void
     SelectEpisodeCards(const StorageSystem::EpisodesReadingSaveData* saveData,
                        const std::shared_ptr<Protocol::ToonAccessData>& access, const EpisodeSource& episodes,
