@@ -115,11 +115,16 @@ TEST_F(AppTemplatesTest, EveryIconShowsItsSpriteAndNoButtonIsABlankBox)
         for (auto* button : root.GetComponentsInChildren<Platform::Button>(true)) {
             ++buttons;
             const Platform::Node& node = button->GetNode();
-            // A shade over the whole screen that closes on a tap is meant to show nothing.
-            const Platform::RectTransform& rect = node.Transform();
-            const bool fillsTheScreen = rect.AnchorMin().x == 0 && rect.AnchorMin().y == 0 && rect.AnchorMax().x == 1 &&
-                                        rect.AnchorMax().y == 1;
-            if (fillsTheScreen && node.Parent() == &root)
+            // A shade or tap zone over the whole screen is meant to show nothing.
+            const auto fillsParent = [](const Platform::Node& n) {
+                const Platform::RectTransform& rect = n.Transform();
+                return rect.AnchorMin().x == 0 && rect.AnchorMin().y == 0 && rect.AnchorMax().x == 1 &&
+                       rect.AnchorMax().y == 1;
+            };
+            bool fillsTheScreen = true;
+            for (const Platform::Node* n = &node; n != &root && n != nullptr && fillsTheScreen; n = n->Parent())
+                fillsTheScreen = fillsParent(*n);
+            if (fillsTheScreen)
                 continue;
             const bool labelled = !node.GetComponentsInChildren<Platform::Text>(true).empty();
             // A picture that loads when shown (a cover) counts as drawn.

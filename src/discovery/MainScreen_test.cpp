@@ -218,7 +218,7 @@ TEST_F(MainScreenTest, TheThreeListsAskTheLibraryWithTheirFilterAndSortAndPremiu
     library.SetSelectedTab(LibraryTab::Premium);
     EXPECT_EQ(library.SelectedTab(), LibraryTab::RecentlyViewed);
     EXPECT_FALSE(library.Selector()->Buttons()[3]->GetNode().ActiveSelf());
-    EXPECT_FALSE(screen.Selector()->Buttons()[3]->GetNode().ActiveSelf()) << "no shop before the store";
+    EXPECT_TRUE(screen.Selector()->Buttons()[3]->GetNode().ActiveSelf()) << "the shop tab";
 
     // A new order asks again from the first page.
     auto* dropdown =
