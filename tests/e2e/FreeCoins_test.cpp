@@ -15,6 +15,7 @@
 #include "src/commerce/shop/StoreTab.h"
 #include "src/engagement/ads/AdManager.h"
 #include "src/screens/ScreenManager.h"
+#include "src/screens/UiBlocker.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,8 @@ TEST_F(FreeCoinsTest, AVideoWatchedFromTheCardCountsAgainstTheDailyLimit)
     ASSERT_TRUE(run->WaitUntil([&] { return Views(view) == "1/3"; }));
     EXPECT_EQ(run->Managers()->Resolve<Engagement::AdManager>().GetPlacement("FreeCoins1")->ViewsCount(), 1);
     EXPECT_EQ(view.CurrentState(), State::Ready) << "the video is still there; the cool-down only blocks a press";
+    // The reward's credit holds the blocker's shade over the shop a little longer.
+    ASSERT_TRUE(run->WaitUntil([&] { return !run->Get<UiBlocker>().IsBlocked(); }));
     Picture("FreeCoinsReadyPicture");
 }
 
