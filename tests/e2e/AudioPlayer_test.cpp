@@ -1,4 +1,4 @@
-#include "tests/e2e/E2eTest_testsupport.h"
+#include "tests/e2e/MediaE2eTest_testsupport.h"
 
 #include "platform/media/MpvCore.h"
 #include "platform/media/audio/AudioClip.h"
@@ -40,23 +40,10 @@ namespace {
 using nlohmann::json;
 
 // An audio title's episode through main's tables, with libmpv on its null output.
-class AudioPlayerTest : public E2eTest {
+class AudioPlayerTest : public MediaE2eTest {
 protected:
-    void SetUp() override
-    {
-        Platform::MpvCore::SetAudioOutput("null");
-        Platform::Screen::SetSize(360, 640);
-        StartSignedIn();
-        token = *run->Auth().Token();
-        episodes = backEnd.GetJson("/api/v2/toons/27/episodes", token)["data"];
-    }
-    void TearDown() override
-    {
-        E2eTest::TearDown();
-        Platform::Screen::Reset();
-    }
+    AudioPlayerTest() : MediaE2eTest(27) { }
 
-    ScreenManager& Screens() { return run->Managers()->Resolve<ScreenManager>(); }
     Media::AudioPlayer& Player() { return run->Managers()->Resolve<Media::AudioPlayer>(); }
     int EpisodeId(std::size_t index) const { return episodes.at(index).at("id").get<int>(); }
     std::string EpisodePath(int episodeId, const std::string& tail) const
@@ -104,9 +91,6 @@ protected:
                 return true;
         return false;
     }
-
-    std::string token;
-    json episodes;
 };
 
 TEST_F(AudioPlayerTest, SavedEpisodePlaysFromItsPositionSeeksReportsOnCloseAndNextStartsFromItsOwnRecord)

@@ -1,4 +1,4 @@
-#include "tests/e2e/E2eTest_testsupport.h"
+#include "tests/e2e/MediaE2eTest_testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,23 +23,10 @@ using nlohmann::json;
 constexpr int ShowId = 21;
 
 // A show's episode through main's tables, over libmpv on the development back end's fixture.
-class VideoScreenTest : public E2eTest {
+class VideoScreenTest : public MediaE2eTest {
 protected:
-    void SetUp() override
-    {
-        Platform::MpvCore::SetAudioOutput("null");
-        Platform::Screen::SetSize(360, 640);
-        StartSignedIn();
-        token = *run->Auth().Token();
-        episodes = backEnd.GetJson("/api/v2/toons/21/episodes", token)["data"];
-    }
-    void TearDown() override
-    {
-        E2eTest::TearDown();
-        Platform::Screen::Reset();
-    }
+    VideoScreenTest() : MediaE2eTest(ShowId) { }
 
-    ScreenManager& Screens() { return run->Managers()->Resolve<ScreenManager>(); }
     int EpisodeId(std::size_t index) const { return episodes.at(index).at("id").get<int>(); }
     std::string EpisodePath(int episodeId, const std::string& tail) const
     {
@@ -52,9 +39,6 @@ protected:
             run->Managers()->Resolve<Reader::ReadPageScreenManager>(), false);
     }
     json ProgressPosts(int episodeId) const { return backEnd.RequestsTo("POST", EpisodePath(episodeId, "/progress")); }
-
-    std::string token;
-    json episodes;
 };
 
 TEST_F(VideoScreenTest, ASavedEpisodeOpensAtItsPositionPlaysAndReportsItOnClose)
