@@ -195,6 +195,11 @@ void StoreItem::BuildView(Platform::Node& root)
     auto& item = root.AddComponent<StoreItem>();
     item.SetElements(elements);
     item.SetIsSingle(true);
+    // The shipped packs have no art of their own: each shows the coin.
+    ItemIconSettings icons;
+    for (const char* pack : {"coins_pack_1", "coins_pack_2", "coins_pack_3", "coins_pack_4", "coins_pack_5"})
+        icons.icons.push_back({pack, CurrenciesSettings::SpriteByName(CurrenciesSettings::CoinSpriteName)});
+    item.SetIconSettings(std::move(icons));
 }
 
 void StoreItem::RegisterTemplates(Platform::TemplateRegistry& templates)
