@@ -16,6 +16,7 @@
 #include "src/commerce/runout/RunOutScreen.h"
 #include "src/core/localization/TextLocalizer.h"
 #include "src/screens/ScreenManager.h"
+#include "src/screens/UniversalPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,7 @@ TEST_F(RunOutTest, TooFewCoinsOpenTheRunOutScreenWhosePackBuysCoinsThatThenUnloc
     EXPECT_NE(line.find("0.99"), std::string::npos) << line;
     EXPECT_EQ(run->Profile().Balance(), 102);
     run->Settle();
+    EXPECT_EQ(Screens().FindScreen<UniversalPopup>(), nullptr) << "no success popup with the run-out in front";
 
     screen.CloseScreen(true);
     ASSERT_TRUE(run->WaitUntil([&] { return RunOut() == nullptr; }));
