@@ -1,5 +1,7 @@
 #include "src/media/video/controls/SubtitlesView.h"
 
+#include <algorithm>
+
 #include "platform/media/IMediaPlayer.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/Image.h"
@@ -49,8 +51,19 @@ void SubtitlesView::SetText(const std::string& text)
     FollowText();
 }
 
+void SubtitlesView::FitText()
+{
+    Platform::RectTransform& rect = _text->Transform();
+    const Platform::Vector2 size = rect.SizeDelta();
+    const float height = std::min(_text->GetPreferredValues(size.x).y, _maxTextHeight);
+    if (size.y != height)
+        rect.SetSizeDelta({size.x, height});
+}
+
 void SubtitlesView::FollowText()
 {
+    if (_text && _maxTextHeight > 0.0f)
+        FitText();
     if (!_backgroundImage)
         return;
     if (!_text || _text->GetText().empty()) {

@@ -31,6 +31,10 @@ public:
         _backgroundVerticalPadding = vertical;
     }
 
+    // Above 0, the view sizes the text to its wrapped height up to this cap, so a long cue ends in
+    // an ellipsis instead of running off the screen.
+    void SetMaxTextHeight(float height) { _maxTextHeight = height; }
+
     Platform::IMediaPlayer* Player() const { return _mediaPlayer; }
     void SetPlayer(Platform::IMediaPlayer* player);
 
@@ -42,6 +46,7 @@ private:
     void OnPlayerEvent(Platform::IMediaPlayer& player, Platform::MediaEvent event);
     void SetText(const std::string& text);
     void FollowText();
+    void FitText();
 
     Platform::Text* _text = nullptr;
     Platform::Image* _backgroundImage = nullptr;
@@ -49,6 +54,7 @@ private:
     Platform::IMediaPlayer* _mediaPlayer = nullptr;
     float _backgroundHorizontalPadding = DefaultHorizontalPadding;
     float _backgroundVerticalPadding = DefaultVerticalPadding;
+    float _maxTextHeight = 0.0f;
     Platform::Subscription _playerEvents;
 };
 

@@ -345,11 +345,14 @@ VideoControlLayer BuildVideoControlLayer(Platform::Node& screenRoot, IVideoScree
     auto& subtitleText =
         UI::MiddleText(subtitleTextNode, 44.0f, Platform::Color::White(), Platform::HorizontalTextAlignment::Center);
     subtitleText.SetWrappingMode(Platform::TextWrappingMode::Normal);
-    subtitleTextNode.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
-        Platform::ContentSizeFitter::FitMode::PreferredSize);
+    // Top-aligned, so a cue cut at the cap loses its last lines rather than spilling over the top.
+    subtitleText.SetAlignment(Platform::HorizontalTextAlignment::Center, Platform::VerticalTextAlignment::Top);
+    subtitleText.SetOverflowMode(Platform::TextOverflowMode::Ellipsis);
     auto& subtitles = subtitlesNode.AddComponent<SubtitlesView>();
     subtitles.SetParts(&subtitleText, &subtitleImage);
     subtitles.SetPaddings(SubtitlesView::DefaultHorizontalPadding, SubtitlesView::DefaultVerticalPadding);
+    // A cue covers at most a third of the picture, whatever its length.
+    subtitles.SetMaxTextHeight(Height / 3.0f);
     parts.subtitlesView = &subtitles;
 
     Platform::Node& thinBar = UI::TopBandNode(layer, "ThinBar", 0.0f, 0.0f, Height - 40.0f, ThinBarHeight);

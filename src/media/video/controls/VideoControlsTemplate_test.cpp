@@ -6,9 +6,12 @@
 #include "platform/di/Container.h"
 #include "platform/input/PointerEventData.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TemplateRegistry.h"
+#include "platform/text/TextLayout.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -182,6 +185,45 @@ TEST_F(BuiltLayerTest, TheSubtitlesDropDownReplacesTheOptionsAndATapBesideItClos
     EXPECT_FALSE(Part("SubtitlesDropdown").ActiveSelf());
     EXPECT_FALSE(Part("SubtitlesToggle").GetComponent<Platform::Toggle>()->IsOn());
     EXPECT_TRUE(layer.control->IsOverlayOpened());
+}
+
+bool Inside(const Platform::Rect& inner, const Platform::Rect& outer)
+{
+    return inner.XMin() >= outer.XMin() && inner.YMin() >= outer.YMin() && inner.XMax() <= outer.XMax() &&
+           inner.YMax() <= outer.YMax();
+}
+
+TEST_F(BuiltLayerTest, ACueOfAnyLengthWrapsInsideItsBoxAndStaysOnTheScreen)
+{
+    Platform::Node& subtitles = *built.root.Find("ControlLayer/Subtitles");
+    auto& text = *subtitles.Find("Text")->GetComponent<Platform::Text>();
+    auto& background = *subtitles.Find("Background")->GetComponent<Platform::Image>();
+    const Platform::Rect screenRect = built.root.Transform().GetWorldRect();
+    const struct {
+        std::string cue;
+        bool cut;
+    } cases[] = {{"First cue", false}, {std::string(2000, 'w'), true}, {std::string(1000, 'a') + " " + std::string(1000, 'b'), true}};
+    for (const auto& [cue, cut] : cases) {
+        rig.player.SetCue(cue);
+        rig.loop().RunFrames(2);
+        const Platform::Rect world = text.Transform().GetWorldRect();
+        const Platform::Rect band = subtitles.Transform().GetWorldRect();
+        EXPECT_TRUE(Inside(world, screenRect)) << cue.size();
+        EXPECT_TRUE(Inside(background.Transform().GetWorldRect(), screenRect)) << cue.size();
+        EXPECT_TRUE(world.XMin() >= band.XMin() && world.XMax() <= band.XMax()) << cue.size();
+        const Platform::Rect box = text.Transform().GetRect();
+        const Platform::TextLayout& layout = text.Layout();
+        ASSERT_FALSE(layout.lines.empty()) << cue.size();
+        EXPECT_EQ(layout.truncated, cut) << cue.size();
+        EXPECT_EQ(layout.lines.size() > 1, cut) << cue.size();
+        for (const Platform::TextLine& line : layout.lines) {
+            // Box space, y up from the rectangle's top edge: every line lies within the rectangle.
+            EXPECT_GE(line.x, 0.0f);
+            EXPECT_LE(line.x + line.width, box.width + 0.5f) << cue.size();
+            EXPECT_LE(line.top, 0.5f) << cue.size();
+            EXPECT_GE(line.top - line.height, -box.height - 0.5f) << cue.size();
+        }
+    }
 }
 
 } // namespace

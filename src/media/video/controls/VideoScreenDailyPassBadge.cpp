@@ -25,8 +25,23 @@ void VideoScreenDailyPassBadge::Awake()
 
 void VideoScreenDailyPassBadge::OnEnable()
 {
-    if (_accessManager && _videoScreenManager)
-        RefreshAsync(this, _cancellationTokenSource.Token()).Forget();
+    if (!_accessManager || !_videoScreenManager)
+        return;
+    // The screen often opens before its title is known; the badge follows the model's video instead.
+    _videoChanged = _videoScreenManager->OnVideoHasChanged().Subscribe([this] { Refresh(); });
+    Refresh();
+}
+
+void VideoScreenDailyPassBadge::OnDisable()
+{
+    _videoChanged.Reset();
+}
+
+void VideoScreenDailyPassBadge::Refresh()
+{
+    if (_videoScreenManager->CurrentToonId() == 0)
+        return;
+    RefreshAsync(this, _cancellationTokenSource.Token()).Forget();
 }
 
 void VideoScreenDailyPassBadge::OnDestroy()

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/runtime/Cancellation.h"
+#include "platform/runtime/Subscription.h"
 #include "platform/runtime/Task.h"
 #include "platform/scene/Component.h"
 
@@ -39,9 +40,11 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    void Refresh();
     static Platform::Task<> RefreshAsync(VideoScreenDailyPassBadge* self, Platform::CancellationToken token);
 
     Platform::Node* _passLabelRoot = nullptr;
@@ -49,6 +52,7 @@ private:
     Commerce::IToonsAccessManager* _accessManager = nullptr;
     VideoScreenManager* _videoScreenManager = nullptr;
     Platform::CancellationTokenSource _cancellationTokenSource;
+    Platform::Subscription _videoChanged;
 };
 
 } // namespace Orvane::Media

@@ -51,14 +51,22 @@ public:
 
 class PassBadgeTest : public ::testing::Test {
 protected:
-    PassBadgeTest()
+    PassBadgeTest() : PassBadgeTest(true) { }
+    explicit PassBadgeTest(bool titleKnown)
     {
-        EXPECT_TRUE(rig.Build(102, Testing::VideoModelRig::Video(std::nullopt)));
-        rig.Watch(1);
+        if (titleKnown)
+            Watch(1);
         node.SetActive(false);
         badge = &node.AddComponent<VideoScreenDailyPassBadge>();
         badge->SetParts(&labelRoot, &label);
         badge->Construct(access, *rig.manager);
+    }
+    void Watch(int index)
+    {
+        if (rig.manager->CurrentToonId() == 0)
+            EXPECT_TRUE(rig.Build(102, Testing::VideoModelRig::Video(std::nullopt)));
+        rig.Watch(index);
+        rig.loop().RunFrames(2);
     }
     void Show()
     {
@@ -99,6 +107,33 @@ TEST_F(PassBadgeTest, TimedAccessCountsDownAndAFailedLookupIsLoggedAndKeepsTheBa
     EXPECT_TRUE(labelRoot.ActiveSelf()) << "the badge keeps its state";
     EXPECT_THAT(errors.On(std::string(VideoScreenDailyPassBadge::LogChannel)),
                 ::testing::ElementsAre(::testing::StartsWith("Unable to ")));
+}
+
+// The screen opens before the model knows its title.
+class PassBadgeOpenedEarlyTest : public PassBadgeTest {
+protected:
+    PassBadgeOpenedEarlyTest() : PassBadgeTest(false) { }
+};
+
+TEST_F(PassBadgeOpenedEarlyTest, AsksNothingUntilAVideoIsCurrentThenFollowsEachChange)
+{
+    access.expiresAt = DateTime(2031, 5, 18, 3, 33, 20);
+    Show();
+    EXPECT_TRUE(access.lookups.empty()) << "no lookup for a show that is not known yet";
+    EXPECT_FALSE(labelRoot.ActiveSelf());
+
+    Watch(1);
+    EXPECT_THAT(access.lookups, ::testing::ElementsAre(Testing::VideoModelRig::ToonId));
+    EXPECT_TRUE(labelRoot.ActiveSelf());
+
+    access.expiresAt.reset();
+    Watch(2);
+    EXPECT_EQ(access.lookups.size(), 2u);
+    EXPECT_FALSE(labelRoot.ActiveSelf()) << "the next episode has no timed access";
+
+    node.SetActive(false);
+    Watch(0);
+    EXPECT_EQ(access.lookups.size(), 2u) << "a hidden badge does not follow the model";
 }
 
 } // namespace
