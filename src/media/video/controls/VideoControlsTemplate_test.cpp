@@ -202,7 +202,9 @@ TEST_F(BuiltLayerTest, ACueOfAnyLengthWrapsInsideItsBoxAndStaysOnTheScreen)
     const struct {
         std::string cue;
         bool cut;
-    } cases[] = {{"First cue", false}, {std::string(2000, 'w'), true}, {std::string(1000, 'a') + " " + std::string(1000, 'b'), true}};
+    } cases[] = {{"First cue", false},
+                 {std::string(2000, 'w'), true},
+                 {std::string(1000, 'a') + " " + std::string(1000, 'b'), true}};
     for (const auto& [cue, cut] : cases) {
         rig.player.SetCue(cue);
         rig.loop().RunFrames(2);
