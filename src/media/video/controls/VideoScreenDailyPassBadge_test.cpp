@@ -63,8 +63,9 @@ protected:
     }
     void Watch(int index)
     {
-        if (rig.manager->CurrentToonId() == 0)
+        if (rig.manager->CurrentToonId() == 0) {
             EXPECT_TRUE(rig.Build(102, Testing::VideoModelRig::Video(std::nullopt)));
+        }
         rig.Watch(index);
         rig.loop().RunFrames(2);
     }
