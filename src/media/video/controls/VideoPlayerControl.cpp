@@ -379,22 +379,36 @@ void VideoPlayerControl::ChangeSubtitlesDropdown(bool value)
         _parts.universalOverlay->ChangeTopRightButtonsVisibility(!value);
 }
 
+void VideoPlayerControl::FadeDropdown(Platform::CanvasGroup& group, Platform::Toggle* toggle, float alpha,
+                                      const void* target, Platform::Node* hideAtEnd)
+{
+    // The toggle stays locked while its drop-down fades, so a quick second tap cannot reverse it halfway.
+    if (toggle)
+        toggle->SetInteractable(false);
+    Platform::TweenBindings::FadeTo(group, alpha, _fadeDuration - DropdownFadeShortening)
+        .SetTarget(target)
+        .OnComplete([toggle, hideAtEnd] {
+            if (hideAtEnd)
+                SetNodeActive(hideAtEnd, false);
+            if (toggle)
+                toggle->SetInteractable(true);
+        });
+}
+
+const void* VideoPlayerControl::OptionsFadeTarget() const
+{
+    // Tied to the overlay when there is one, so closing the overlay stops the options' fade too.
+    return _parts.overlayCanvasGroup ? static_cast<const void*>(&_parts.overlayCanvasGroup->GetNode())
+                                     : static_cast<const void*>(_parts.dropdownCanvasGroup);
+}
+
 void VideoPlayerControl::FadeOptionsIn()
 {
     FadeSubtitlesOut();
     if (!_parts.dropdownCanvasGroup)
         return;
-    if (_parts.optionsToggle)
-        _parts.optionsToggle->SetInteractable(false);
-    const void* target = _parts.overlayCanvasGroup ? static_cast<const void*>(&_parts.overlayCanvasGroup->GetNode())
-                                                   : static_cast<const void*>(_parts.dropdownCanvasGroup);
     _parts.dropdownCanvasGroup->SetAlpha(0.0f);
-    Platform::TweenBindings::FadeTo(*_parts.dropdownCanvasGroup, 1.0f, _fadeDuration - DropdownFadeShortening)
-        .SetTarget(target)
-        .OnComplete([this] {
-            if (_parts.optionsToggle)
-                _parts.optionsToggle->SetInteractable(true);
-        });
+    FadeDropdown(*_parts.dropdownCanvasGroup, _parts.optionsToggle, 1.0f, OptionsFadeTarget(), nullptr);
 }
 
 void VideoPlayerControl::FadeOptionsOut()
@@ -403,23 +417,13 @@ void VideoPlayerControl::FadeOptionsOut()
         return;
     if (_parts.overlayOptions)
         _parts.overlayOptions->FoldAllSections();
-    if (_parts.optionsToggle) {
-        _parts.optionsToggle->SetInteractable(false);
+    if (_parts.optionsToggle)
         UI::MultiGraphicsToggleExtensions::SetIsOnWithoutNotifyWithMultiGraphicsSupport(_parts.optionsToggle, false);
-    }
     if (!_parts.dropdownCanvasGroup) {
         _parts.overlayDropdown->SetActive(false);
         return;
     }
-    const void* target = _parts.overlayCanvasGroup ? static_cast<const void*>(&_parts.overlayCanvasGroup->GetNode())
-                                                   : static_cast<const void*>(_parts.dropdownCanvasGroup);
-    Platform::TweenBindings::FadeTo(*_parts.dropdownCanvasGroup, 0.0f, _fadeDuration - DropdownFadeShortening)
-        .SetTarget(target)
-        .OnComplete([this] {
-            SetNodeActive(_parts.overlayDropdown, false);
-            if (_parts.optionsToggle)
-                _parts.optionsToggle->SetInteractable(true);
-        });
+    FadeDropdown(*_parts.dropdownCanvasGroup, _parts.optionsToggle, 0.0f, OptionsFadeTarget(), _parts.overlayDropdown);
 }
 
 void VideoPlayerControl::FadeSubtitlesIn()
@@ -427,16 +431,9 @@ void VideoPlayerControl::FadeSubtitlesIn()
     FadeOptionsOut();
     if (!_parts.subtitlesDropdownCanvasGroup)
         return;
-    if (_parts.subtitlesToggle)
-        _parts.subtitlesToggle->SetInteractable(false);
     Platform::CanvasGroup& group = *_parts.subtitlesDropdownCanvasGroup;
     group.SetAlpha(0.0f);
-    Platform::TweenBindings::FadeTo(group, 1.0f, _fadeDuration - DropdownFadeShortening)
-        .SetTarget(&group.GetNode())
-        .OnComplete([this] {
-            if (_parts.subtitlesToggle)
-                _parts.subtitlesToggle->SetInteractable(true);
-        });
+    FadeDropdown(group, _parts.subtitlesToggle, 1.0f, &group.GetNode(), nullptr);
 }
 
 void VideoPlayerControl::FadeSubtitlesOut()
@@ -445,22 +442,14 @@ void VideoPlayerControl::FadeSubtitlesOut()
         return;
     if (_parts.subtitlesSectionFoldout)
         _parts.subtitlesSectionFoldout->Fold();
-    if (_parts.subtitlesToggle) {
-        _parts.subtitlesToggle->SetInteractable(false);
+    if (_parts.subtitlesToggle)
         UI::MultiGraphicsToggleExtensions::SetIsOnWithoutNotifyWithMultiGraphicsSupport(_parts.subtitlesToggle, false);
-    }
     if (!_parts.subtitlesDropdownCanvasGroup) {
         _parts.subtitlesDropdown->SetActive(false);
         return;
     }
     Platform::CanvasGroup& group = *_parts.subtitlesDropdownCanvasGroup;
-    Platform::TweenBindings::FadeTo(group, 0.0f, _fadeDuration - DropdownFadeShortening)
-        .SetTarget(&group.GetNode())
-        .OnComplete([this] {
-            SetNodeActive(_parts.subtitlesDropdown, false);
-            if (_parts.subtitlesToggle)
-                _parts.subtitlesToggle->SetInteractable(true);
-        });
+    FadeDropdown(group, _parts.subtitlesToggle, 0.0f, &group.GetNode(), _parts.subtitlesDropdown);
 }
 
 void VideoPlayerControl::ShowNextEpisodeOverlay(std::shared_ptr<Protocol::EpisodeResource> episode,

@@ -166,6 +166,9 @@ private:
     void FadeOptionsOut();
     void FadeSubtitlesIn();
     void FadeSubtitlesOut();
+    void FadeDropdown(Platform::CanvasGroup& group, Platform::Toggle* toggle, float alpha, const void* target,
+                      Platform::Node* hideAtEnd);
+    const void* OptionsFadeTarget() const;
     void OpenNextContentOverlay();
     void OnCarouselIndexChanged(int index);
     void SetDisabledAudioViewActive(bool wanted);
