@@ -140,12 +140,17 @@ TEST_F(FailuresTest, AccountDeletedElsewhereRaisesOnAccountDeletedAndLeavesTheCa
     ASSERT_TRUE(run->WaitUntil([&] { return accountDeleted > 0; }));
     Barrier();
 
-    // Once for every call that met the deleted account: services of their own may call too.
-    int refused = 0;
-    for (const json& request : backEnd.Requests())
-        if (request["status"] == 401 && request.value("root", "content") == "content")
-            ++refused;
-    EXPECT_EQ(accountDeleted, refused);
+    // Once for every call that met the deleted account: services of their own may call too. The
+    // back end logs a refusal before the app has read it, so the count may lag the log a little.
+    const auto refused = [&] {
+        int count = 0;
+        for (const json& request : backEnd.Requests())
+            if (request["status"] == 401 && request.value("root", "content") == "content")
+                ++count;
+        return count;
+    };
+    run->WaitUntil([&] { return accountDeleted == refused(); });
+    EXPECT_EQ(accountDeleted, refused());
     EXPECT_FALSE(refresh.IsCompleted());
     EXPECT_TRUE(popups.empty());
     const json calls = backEnd.RequestsTo("GET", "/api/v2/account/info");
