@@ -55,6 +55,10 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
         rule.times =
             IntMember(json, "times", 1, std::numeric_limits<int>::max(), "A fault's \"times\" must be at least 1.");
         rule.hold = json.value("hold", false);
+        rule.holdAfter = IntMember(json, "hold_after", 0, std::numeric_limits<int>::max(),
+                                   "A fault's \"hold_after\" must be 0 or more bytes.");
+        if (json.contains("body"))
+            rule.body = json.at("body");
     } catch (const nlohmann::json::exception& e) {
         throw ApiError(400, std::string("Invalid fault: ") + e.what());
     }
@@ -71,6 +75,10 @@ nlohmann::json FaultRule::ToJson() const
         {"root", root}, {"path", pathPattern}, {"delay_ms", delayMs}, {"drop", drop}, {"malformed", malformed}};
     if (hold)
         json["hold"] = true;
+    if (holdAfter)
+        json["hold_after"] = *holdAfter;
+    if (body)
+        json["body"] = *body;
     if (!method.empty())
         json["method"] = method;
     if (status)
@@ -111,11 +119,11 @@ void ControlState::ReleaseHeld()
     _released.notify_all();
 }
 
-void ControlState::WaitUntilReleased(const FaultRule& taken, const std::atomic<bool>& stopping)
+void ControlState::WaitUntilReleased(uint64_t releasesWhenTaken, const std::atomic<bool>& stopping)
 {
     std::unique_lock lock(_mutex);
     // Stopping is a flag of the server's own: look at it now and then.
-    while (_releases == taken.releasesWhenTaken && !stopping)
+    while (_releases == releasesWhenTaken && !stopping)
         _released.wait_for(lock, std::chrono::milliseconds(10));
 }
 

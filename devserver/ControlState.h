@@ -30,9 +30,12 @@ struct FaultRule {
     bool malformed = false; // answer 200 with a body that is not JSON
     std::optional<int> truncate; // the real answer with its body cut to this many bytes
     std::optional<int> bytesPerSecond; // the answer's body goes out at this pace
+    std::optional<nlohmann::json> body; // answer `status` (200 without one) with this JSON
     std::string minAppVersion; // add "x-min-app-version" to the answer
     std::optional<int> times; // how many requests it applies to; none: until cleared
     bool hold = false; // keep the request waiting until the held requests are released
+    // Send this many bytes of the body, then wait as `hold` does before sending the rest.
+    std::optional<int> holdAfter;
     uint64_t releasesWhenTaken = 0; // the release count when a request took the rule
 
     static FaultRule FromJson(const nlohmann::json& json); // throws ApiError on bad input
@@ -60,8 +63,9 @@ public:
     std::optional<FaultRule> TakeFault(const std::string& root, const std::string& method, const std::string& path);
     // Lets every request a "hold" rule keeps waiting go on; clearing the faults does too.
     void ReleaseHeld();
-    // Waits until the held requests are released after `taken` was taken, or until `stopping`.
-    void WaitUntilReleased(const FaultRule& taken, const std::atomic<bool>& stopping);
+    // Waits until the held requests are released after a rule was taken at release count
+    // `releasesWhenTaken`, or until `stopping`.
+    void WaitUntilReleased(uint64_t releasesWhenTaken, const std::atomic<bool>& stopping);
 
     void Log(LoggedRequest entry);
     std::vector<LoggedRequest> Requests() const;

@@ -170,11 +170,14 @@ void DevServer::Guard(GuardedServer& server, const char* root)
         for (int waited = 0; waited < fault->delayMs && !_stopping; waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10, fault->delayMs - waited)));
         if (fault->hold)
-            _control->WaitUntilReleased(*fault, _stopping);
+            _control->WaitUntilReleased(fault->releasesWhenTaken, _stopping);
         if (!fault->minAppVersion.empty())
             res.set_header("x-min-app-version", fault->minAppVersion);
         if (fault->bytesPerSecond)
             res.set_header(H::PaceHeader, std::to_string(*fault->bytesPerSecond));
+        if (fault->holdAfter)
+            res.set_header(H::HoldAfterHeader,
+                           std::to_string(*fault->holdAfter) + " " + std::to_string(fault->releasesWhenTaken));
         if (fault->drop) {
             // The status line goes out, then the connection closes before any body.
             res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink&) { return false; });
@@ -183,6 +186,10 @@ void DevServer::Guard(GuardedServer& server, const char* root)
         if (fault->malformed) {
             res.status = 200;
             res.set_content(R"({"data": [{"id": 1, "title": "trunc)", "application/json");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (fault->body) {
+            H::SendJson(res, *fault->body, fault->status.value_or(200));
             return httplib::Server::HandlerResponse::Handled;
         }
         if (fault->truncate) {
@@ -232,6 +239,7 @@ void DevServer::Guard(GuardedServer& server, const char* root)
     server.set_post_routing_handler([this, root](const httplib::Request& req, httplib::Response& res) {
         if (IsControl(req.path))
             return;
+        H::HoldBodyIfAsked(res, [this](uint64_t releases) { _control->WaitUntilReleased(releases, _stopping); });
         if (req.path.rfind("/api/", 0) == 0) {
             res.set_header("x-asession", _session);
             res.set_header("x-ipcountry", "US");

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <future>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include <zlib.h>
@@ -195,6 +196,84 @@ TEST_F(DevServerTest, AHeldRequestWaitsUntilReleasedOrTheRulesAreCleared)
         ASSERT_TRUE(result);
         EXPECT_EQ(result->status, 200);
     }
+}
+
+TEST_F(DevServerTest, AHoldAfterRuleSendsTheFirstBytesAndTheRestOnlyOnceReleased)
+{
+    const int episode = GetJson("/api/v2/toons/27/episodes")["data"][0]["id"].get<int>();
+    const std::string file = "/content/audio/" + std::to_string(episode) + "_en.wav";
+    const std::string whole = Get(file)->body;
+    ASSERT_GT(whole.size(), 2000u);
+    for (const bool byClearing : {false, true}) {
+        SCOPED_TRACE(byClearing);
+        AddFault({{"path", "/content/audio/*"}, {"hold_after", 1000}, {"times", 1}});
+        // Told once the first 1000 bytes are in, or when the request ends before.
+        struct Progress {
+            std::promise<void> first;
+            std::once_flag told;
+            std::string received;
+            std::string announced;
+            void Tell()
+            {
+                std::call_once(told, [this] { first.set_value(); });
+            }
+        };
+        auto progress = std::make_shared<Progress>();
+        auto answer = std::async(std::launch::async, [this, file, progress] {
+            auto result = Client().Get(
+                file,
+                [progress](const httplib::Response& head) {
+                    progress->announced = head.get_header_value("Content-Length");
+                    return true;
+                },
+                [progress](const char* data, size_t length) {
+                    progress->received.append(data, length);
+                    if (progress->received.size() >= 1000)
+                        progress->Tell();
+                    return true;
+                });
+            progress->Tell();
+            return result;
+        });
+        progress->first.get_future().wait();
+        const std::size_t before = progress->received.size();
+        EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+        EXPECT_EQ(before, 1000u);
+        // The whole length is announced, so a client's progress reads 1000 of it.
+        EXPECT_EQ(progress->announced, std::to_string(whole.size()));
+        if (byClearing) {
+            ASSERT_EQ(Client().Delete("/_control/faults")->status, 200);
+        } else {
+            ASSERT_EQ(Client().Post("/_control/faults/release")->status, 200);
+        }
+        auto result = answer.get();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_EQ(progress->received, whole);
+        EXPECT_FALSE(result->has_header("X-Devserver-Hold-After"));
+    }
+
+    // A body no longer than the count goes out whole, at once; a count must be whole and not negative.
+    AddFault({{"path", "/api/v1/system/ping"}, {"hold_after", 100000}, {"times", 1}});
+    auto ping = Get("/api/v1/system/ping");
+    ASSERT_TRUE(ping);
+    EXPECT_GT(json::parse(ping->body)["timestamp"].get<int64_t>(), 0);
+    for (const char* bad : {R"({"path": "/x", "hold_after": -1})", R"({"path": "/x", "hold_after": "10"})"})
+        EXPECT_EQ(Post("/_control/faults", {}, bad)->status, 400) << bad;
+}
+
+TEST_F(DevServerTest, ABodyRuleAnswersItsJsonWithItsStatus)
+{
+    const json empty{{"data", json::array()}};
+    const json invalid{{"message", "Nope."}, {"errors", {{"email", json::array({"taken"})}}}};
+    AddFault(json::array({{{"path", "/api/v2/toons/27/episodes/*/audio"}, {"method", "GET"}, {"body", empty}},
+                          {{"path", "/api/v1/tags"}, {"status", 422}, {"body", invalid}, {"times", 1}}}));
+    EXPECT_EQ(GetJson("/_control/faults")["data"][0]["body"], empty);
+    const int episode = GetJson("/api/v2/toons/27/episodes")["data"][0]["id"].get<int>();
+    const std::string audio = "/api/v2/toons/27/episodes/" + std::to_string(episode) + "/audio";
+    EXPECT_EQ(GetJson(audio), empty);
+    EXPECT_EQ(GetJson("/api/v1/tags", {}, 422), invalid);
+    EXPECT_TRUE(GetJson("/api/v1/tags")["data"].is_array());
 }
 
 TEST_F(DevServerTest, ResponsesCarryTheAnalyticsHeaders)

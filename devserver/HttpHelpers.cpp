@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -370,6 +371,30 @@ bool HttpHelpers::WritePaced(httplib::DataSink& sink, const char* data, std::siz
     const std::size_t chunk = std::max<std::size_t>(1, bytesPerSecond / 100);
     std::this_thread::sleep_for(Slice);
     return sink.write(data, std::min(length, chunk));
+}
+
+void HttpHelpers::HoldBodyIfAsked(httplib::Response& res, std::function<void(uint64_t)> wait)
+{
+    if (!res.has_header(HoldAfterHeader))
+        return;
+    std::size_t bytes = 0;
+    uint64_t releases = 0;
+    std::istringstream(res.get_header_value(HoldAfterHeader)) >> bytes >> releases;
+    res.headers.erase(HoldAfterHeader);
+    // httplib keeps the body's provider in a public member; an answer without one has no body.
+    if (!res.content_provider_)
+        return;
+    auto held = std::make_shared<bool>(false);
+    res.content_provider_ = [provider = std::move(res.content_provider_), wait = std::move(wait), bytes, releases,
+                             held](size_t offset, size_t length, httplib::DataSink& sink) {
+        if (offset < bytes)
+            return provider(offset, std::min(length, bytes - offset), sink);
+        if (!*held) {
+            *held = true;
+            wait(releases);
+        }
+        return provider(offset, length, sink);
+    };
 }
 
 void HttpHelpers::CutIfAsked(httplib::Response& res)

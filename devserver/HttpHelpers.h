@@ -42,6 +42,11 @@ public:
     static bool AcceptsGzip(const httplib::Request& req);
     // Carries a `bytes_per_second` fault from before routing to the sending of the body.
     static constexpr const char* PaceHeader = "X-Devserver-Pace";
+    // Carries a `hold_after` fault ("<bytes> <release count when taken>") to the sending of the body.
+    static constexpr const char* HoldAfterHeader = "X-Devserver-Hold-After";
+    // After EncodeBody: once the first bytes a `hold_after` fault names are out, `wait` gets the
+    // release count and returns when the rest may follow.
+    static void HoldBodyIfAsked(httplib::Response& res, std::function<void(uint64_t)> wait);
 
     // A query parameter; absent and empty values both count as absent.
     static std::optional<std::string> Param(const httplib::Request& req, const std::string& name);
