@@ -4,6 +4,7 @@
 #include "platform/media/audio/AudioClip.h"
 #include "platform/scene/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -310,6 +311,42 @@ TEST_F(AudioPlayerTest, AMissingFileLeavesTheSliderOffAndAFailedTitleShowsThePop
     EXPECT_EQ(Screens().FindScreen<FailedRequestPopup>(), nullptr);
     EXPECT_FALSE(screen->GetParts().playbackSlider->Slider()->Interactable());
     EXPECT_FALSE(Player().HasClip() && Player().Clip() != nullptr);
+}
+
+TEST_F(AudioPlayerTest, AnEpisodeWithAnEmptyAudioListLeavesTheSliderAtZeroAndLoadsNothing)
+{
+    const int first = EpisodeId(0);
+    const int second = EpisodeId(1);
+    Open(first);
+    Media::AudioPlayerScreen* screen = WaitForPlaying(first);
+    ASSERT_NE(screen, nullptr);
+    Player().SetNormalizedPlaybackPosition(0.5f);
+    ASSERT_TRUE(run->WaitUntil([&] { return screen->GetParts().nextTrackButton->Interactable(); }));
+    backEnd.AddFault({{"path", EpisodePath(second, "/audio")}, {"method", "GET"}, {"body", {{"data", json::array()}}}});
+    const int filesBefore = AudioFileRequests();
+    screen->GetParts().nextTrackButton->onClick.Invoke();
+
+    Media::AudioPlayerScreen* next = nullptr;
+    ASSERT_TRUE(run->WaitUntil([&] {
+        next = Screens().FindScreen<Media::AudioPlayerScreen>();
+        return next != nullptr && next->EpisodeId() == second && next->Toon() != nullptr &&
+               !backEnd.RequestsTo("GET", EpisodePath(second, "/audio")).empty();
+    }));
+    run->loop.RunFrames(5);
+    const Media::AudioPlayerScreen::Parts& parts = next->GetParts();
+    EXPECT_EQ(next->Audio(), nullptr);
+    EXPECT_EQ(parts.playbackSlider->Slider()->Value(), 0.0f);
+    EXPECT_FALSE(parts.playbackSlider->Slider()->Interactable());
+    EXPECT_EQ(parts.loadingIndicatorMask->FillAmount(), 0.0f);
+    EXPECT_EQ(parts.elapsedTimeText->GetText(), "");
+    EXPECT_FALSE(Player().HasClip() && Player().Clip() != nullptr);
+    EXPECT_EQ(AudioFileRequests(), filesBefore);
+
+    // Play only turns into a wish for a clip that never comes; no popup, nothing loads.
+    parts.playPauseButton->onClick.Invoke();
+    run->loop.RunFrames(2);
+    EXPECT_EQ(AudioFileRequests(), filesBefore);
+    EXPECT_EQ(Screens().FindScreen<FailedRequestPopup>(), nullptr);
 }
 
 TEST_F(AudioPlayerTest, WhileTheFileLoadsTapsAndASliderReleaseAreWishesThenPreviousRestartsOrMovesBack)

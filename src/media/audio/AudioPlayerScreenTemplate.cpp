@@ -1,8 +1,14 @@
 #include "src/media/audio/AudioPlayerScreenTemplate.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/TemplateRegistry.h"
@@ -68,6 +74,21 @@ constexpr float MenuWidth = 840;
 constexpr float MenuRowHeight = 168;
 constexpr float BotPanelHeight = 480;
 constexpr std::string_view BotPanelTemplatePath = "Community/BotPanel";
+
+// An image without a sprite draws whole whatever its fill amount; the mask's colour tints this.
+std::shared_ptr<Platform::Sprite> WhiteSprite()
+{
+    static std::weak_ptr<Platform::Sprite> shared;
+    if (auto sprite = shared.lock())
+        return sprite;
+    auto texture = Platform::Texture2D::Create(1, 1, "AudioLoadingMask");
+    std::span<std::uint8_t> pixels = texture->MutablePixels();
+    std::fill(pixels.begin(), pixels.end(), std::uint8_t{255});
+    texture->Apply();
+    auto sprite = Platform::Sprite::Create(texture, Platform::Rect(0, 0, 1, 1), {0.5f, 0.5f}, 100.0f);
+    shared = sprite;
+    return sprite;
+}
 
 Platform::Button& TapArea(Platform::Node& node)
 {
@@ -280,6 +301,7 @@ void Build(Platform::Node& root)
     // The download fills the track from the left until the file is in.
     Platform::Node& mask = UI::TopBandNode(player, "LoadingIndicatorMask", 60, 60, SliderTop + 14, 12);
     auto& maskImage = UI::ColorFill(mask, Loading);
+    maskImage.SetSprite(WhiteSprite());
     maskImage.SetType(Platform::Image::Type::Filled);
     maskImage.SetFillMethod(Platform::Image::FillMethod::Horizontal);
     maskImage.SetFillAmount(0);
