@@ -410,7 +410,17 @@ void ContentRoutes::Blocks(const httplib::Request& req, httplib::Response& res)
         {"carousel",
          json::array(
              {block("carousel", "home_carousel", "Featured",
-                    {{"toons", toonsOf("", 6)}, {"filter", filter({}, "-views", 6)}, {"content_type", nullptr}})})},
+                    {{"toons", toonsOf("", 6)}, {"filter", filter({}, "-views", 6)}, {"content_type", nullptr}}),
+              // Each category tab asks for its own top carousel, of its content type only.
+              block("carousel", "home_carousel_shows", "Featured shows",
+                    {{"toons", toonsOf("show", 6)}, {"filter", filter({}, "-views", 6)}, {"content_type", "show"}}),
+              block("carousel", "home_carousel_audio", "Featured audio",
+                    {{"toons", toonsOf("audio", 6)}, {"filter", filter({}, "-views", 6)}, {"content_type", "audio"}}),
+              block("carousel", "home_carousel_toons", "Featured comics",
+                    {{"toons", toonsOf("comic", 6)}, {"filter", filter({}, "-views", 6)}, {"content_type", "comic"}}),
+              block(
+                  "carousel", "home_carousel_novels", "Featured novels",
+                  {{"toons", toonsOf("novel", 6)}, {"filter", filter({}, "-views", 6)}, {"content_type", "novel"}})})},
         {"editors_choice",
          json::array(
              {block("editors_choice", "editors_choice_comics", "Editor's choice: comics",

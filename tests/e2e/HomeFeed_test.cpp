@@ -1,5 +1,6 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
+#include "platform/media/MpvPreviewPlayer.h"
 #include "platform/ui/ScrollRect.h"
 #include "src/discovery/MainScreen.h"
 #include "src/discovery/home/HomeSimpleBlocks.h"
@@ -9,6 +10,9 @@
 #include "src/discovery/home/HomeTabCategoryTab.h"
 #include "src/discovery/home/HomeTabToonsCarousel.h"
 #include "src/discovery/home/SpotlightScreen.h"
+#include "src/media/preview/VideoPreviewController.h"
+#include "src/media/preview/VideoPreviewSession.h"
+#include "src/media/preview/VideoPreviewView.h"
 #include "src/screens/ScreenManager.h"
 #include "src/screens/tabs/TabSelector.h"
 #include "src/series/page/ComicPageBase.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orvane::E2e {
@@ -67,7 +72,12 @@ protected:
                     return false;
             return true;
         }));
-        // The top carousels turn on their own: at rest on their first title for the picture.
+        RestCarousels(screen);
+        Picture(label);
+    }
+    // The top carousels turn on their own: at rest on their first title for a picture.
+    static void RestCarousels(Platform::Node& screen)
+    {
         for (auto* scroller : screen.GetComponentsInChildren<UI::InfiniteCarouselAutoScroller>())
             scroller->SetEnabled(false);
         for (auto* carousel : screen.GetComponentsInChildren<UI::InfiniteCarousel>())
@@ -75,7 +85,29 @@ protected:
                 carousel->SetSelectedPanelIndex(0);
                 carousel->CompleteAnimationInstantly();
             }
-        Picture(label);
+    }
+    // The centred show plays its clip in real time: for a picture it is held on its first frame.
+    void HoldCentredShowOnFirstFrame()
+    {
+        RestCarousels(Main()->GetNode());
+        const auto& items = Feed(HomeTab::Tab::Shows).GetParts().carousel->Items();
+        ASSERT_FALSE(items.empty());
+        auto* item = dynamic_cast<Discovery::HomeTabShowsCarouselItem*>(items.front());
+        ASSERT_NE(item, nullptr);
+        auto* view = dynamic_cast<VideoPreviewView*>(item->VideoPreviewView());
+        ASSERT_NE(view, nullptr);
+        auto& previews = run->Managers()->Resolve<VideoPreviewController>();
+        Platform::MpvPreviewPlayer* player = nullptr;
+        ASSERT_TRUE(run->WaitUntil([&] {
+            const VideoPreviewSession* session = previews.SessionOf(view->RawImage());
+            player = session ? dynamic_cast<Platform::MpvPreviewPlayer*>(session->videoPlayer.get()) : nullptr;
+            // Past its first frame, so that going back to it shows it afresh.
+            return player && player->FramesShown() > 0 && player->Frame() > 0;
+        })) << "the centred show's clip never played";
+        player->Pause();
+        player->SetFrame(0);
+        const int shown = player->FramesShown();
+        ASSERT_TRUE(run->WaitUntil([&] { return player->FramesShown() > shown && player->Frame() == 0; }));
     }
 };
 
@@ -118,9 +150,25 @@ TEST_F(HomeFeedTest, TheFeedsTheirCardsAndTheSpotlightScreen)
     Screens().CloseScreensExceptMain();
     ASSERT_TRUE(run->WaitUntil([&] { return Screens().GetTopScreen() == Main(); }));
 
-    Home().SetSelectedTab(HomeTab::Tab::Shows);
-    ASSERT_TRUE(run->WaitUntil([&] { return Built(HomeTab::Tab::Shows); }));
+    // Each category's top carousel carries featured titles of that category alone.
+    const std::vector<std::pair<HomeTab::Tab, std::string>> categories = {{HomeTab::Tab::Toons, "comic"},
+                                                                          {HomeTab::Tab::Novels, "novel"},
+                                                                          {HomeTab::Tab::Audio, "audio"},
+                                                                          {HomeTab::Tab::Shows, "show"}};
+    for (const auto& category : categories) {
+        const HomeTab::Tab tab = category.first;
+        const std::string& type = category.second;
+        Home().SetSelectedTab(tab);
+        ASSERT_TRUE(run->WaitUntil([&] { return Built(tab); })) << type;
+        const auto& items = Feed(tab).GetParts().carousel->Items();
+        EXPECT_FALSE(items.empty()) << type;
+        for (const auto* item : items) {
+            ASSERT_NE(item->Toon(), nullptr) << type;
+            EXPECT_EQ(item->Toon()->type, type);
+        }
+    }
     EXPECT_EQ(Main()->GetCurrentTabAnalyticsId(), "main_screen/home/shows");
+    HoldCentredShowOnFirstFrame();
     ExpectPicture(Main()->GetNode(), "HomeShowsFeedPicture");
 
     Home().SetSelectedTab(HomeTab::Tab::Audio);
