@@ -6,7 +6,8 @@
 //   holding the screen's clip and playing, reports a position past the one it started at: mpv
 //   moves its position only once its audio output takes samples.
 //   Beside it: when the file's first bytes and its end arrived, when the clip was playing, how
-//   many frames ran meanwhile and the longest of them.
+//   many frames ran meanwhile and the longest of them; once with the frames drawn, as in use,
+//   and once undrawn, which leaves the app's own way to the sound.
 // - Frames while the episode plays (the slider and both time texts follow the player every
 //   frame), at 120 a second in real time, drawn by the software renderer: p50 / p99 as a ratio to
 //   one bare full-screen 1:1 SDL_RenderCopy in the same run, and how many frames were drawn.
@@ -89,9 +90,18 @@ struct PlayerRig {
         }
         fileUrl = server.BaseUrl() + "/content/audio/" + std::to_string(episodeId) + "_en.wav";
         renderer = Platform::SdlRenderer::Software(W, H);
-        Platform::FramePresenter::Options options;
-        options.followScreen = true;
-        presenter.emplace(app->loop, *renderer, options);
+        Draw(true);
+    }
+    // Whether the frames are drawn: without it, what the app itself does on the way to the sound.
+    void Draw(bool drawn)
+    {
+        if (!drawn) {
+            presenter.reset();
+        } else if (!presenter) {
+            Platform::FramePresenter::Options options;
+            options.followScreen = true;
+            presenter.emplace(app->loop, *renderer, options);
+        }
     }
     ~PlayerRig()
     {
@@ -154,6 +164,7 @@ void BM_TapToFirstAudio(benchmark::State& state)
     PlayerRig* rig = Rig(state);
     if (rig == nullptr)
         return;
+    rig->Draw(state.range(0) != 0);
     Platform::HttpClient& http = rig->app->Get<Platform::HttpClient>();
     std::vector<double> downloads;
     std::vector<double> toFirstBytes;
@@ -250,13 +261,14 @@ void BM_TapToFirstAudio(benchmark::State& state)
     state.counters["frames_to_first_audio_p50"] = BenchFrames::Percentile(openingFrames, 50);
     state.counters["longest_frame_to_first_audio_ms"] = longestFrame;
 }
-BENCHMARK(BM_TapToFirstAudio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TapToFirstAudio)->ArgName("drawn")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_FramePlaying(benchmark::State& state)
 {
     PlayerRig* rig = Rig(state);
     if (rig == nullptr)
         return;
+    rig->Draw(true);
     rig->Tap();
     if (!rig->app->WaitUntil([&] { return rig->Playing(); }, 30000)) {
         state.SkipWithError("the episode did not play");
