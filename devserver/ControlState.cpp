@@ -180,6 +180,7 @@ void ControlState::Reset()
     _requests.clear();
     _defaultPerPage = StandardPerPage;
     _toonFields.clear();
+    _audioSeconds.clear();
     _blocksData.reset();
 }
 
@@ -209,6 +210,21 @@ std::optional<nlohmann::json> ControlState::ToonFields(int toonId) const
     std::lock_guard lock(_mutex);
     auto found = _toonFields.find(toonId);
     if (found == _toonFields.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void ControlState::SetAudioSeconds(int episodeId, int seconds)
+{
+    std::lock_guard lock(_mutex);
+    _audioSeconds[episodeId] = seconds;
+}
+
+std::optional<int> ControlState::AudioSeconds(int episodeId) const
+{
+    std::lock_guard lock(_mutex);
+    auto found = _audioSeconds.find(episodeId);
+    if (found == _audioSeconds.end())
         return std::nullopt;
     return found->second;
 }

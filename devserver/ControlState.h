@@ -82,6 +82,10 @@ public:
     // The "data" document "/v1/blocks" answers instead of its own until the next reset.
     void SetBlocksData(nlohmann::json data);
     std::optional<nlohmann::json> BlocksData() const;
+    // How many seconds an audio episode's files last instead of its max_position, until the
+    // next reset.
+    void SetAudioSeconds(int episodeId, int seconds);
+    std::optional<int> AudioSeconds(int episodeId) const;
 
     static constexpr size_t MaxLoggedRequests = 2000;
     static constexpr int StandardPerPage = 20;
@@ -96,6 +100,7 @@ private:
     std::condition_variable _released;
     int _defaultPerPage = StandardPerPage;
     std::map<int, nlohmann::json> _toonFields;
+    std::map<int, int> _audioSeconds;
 };
 
 } // namespace Quillora::DevServer

@@ -34,6 +34,8 @@ namespace {
 
 const char* DefaultLocalization = R"({"timestamp": 1700000000, "localizationDictionary": {"en": {}}})";
 const char* DefaultAttributionConversion = R"({"af_status": "Organic", "is_first_launch": true})";
+// An hour of the 8 kHz tone: 57.6 MB, well below what the app holds in memory.
+constexpr int MaxAudioSeconds = 3600;
 
 bool IsLoopback(const std::string& address)
 {
@@ -328,7 +330,8 @@ void DevServer::RegisterFiles()
                    if (!toon || toon->type != "audio" ||
                        std::find(episode->locales.begin(), episode->locales.end(), locale) == episode->locales.end())
                        throw ApiError(404, "Unknown audio.");
-                   res.set_content(ToneWav(episode->maxPosition, locale == "es" ? 660 : 440), "audio/wav");
+                   const int seconds = _control->AudioSeconds(episode->id).value_or(episode->maxPosition);
+                   res.set_content(ToneWav(seconds, locale == "es" ? 660 : 440), "audio/wav");
                }));
     // Every show episode plays the one HLS fixture the build made; every show's preview is its clip.
     server.Get(R"(/content/video/(\d+)/([A-Za-z0-9_]+/)?([A-Za-z0-9_]+\.(m3u8|ts|vtt)))",
@@ -454,6 +457,20 @@ void DevServer::RegisterControl()
                    if (!body.is_object())
                        throw ApiError(400, "The title's fields must be a JSON object.");
                    _control->SetToonFields(id, std::move(body));
+                   H::SendJson(res, json::object());
+               }));
+    server.Put(R"(/_control/audio-seconds/(\d+))",
+               ServerContext::Handle([this, parse](const httplib::Request& req, httplib::Response& res) {
+                   json body = parse(req);
+                   const CatalogueEpisode* episode = _catalogue->FindEpisode(H::PathInt(req, 1, "episode"));
+                   const CatalogueToon* toon = episode ? _catalogue->FindToon(episode->toonId) : nullptr;
+                   if (!toon || toon->type != "audio")
+                       throw ApiError(404, "Unknown audio episode.");
+                   if (!body.is_object() || !body.contains("seconds") || !body["seconds"].is_number_integer() ||
+                       body["seconds"].get<int>() < 1 || body["seconds"].get<int>() > MaxAudioSeconds)
+                       throw ApiError(400, "Give an integer \"seconds\" between 1 and " +
+                                               std::to_string(MaxAudioSeconds) + ".");
+                   _control->SetAudioSeconds(episode->id, body["seconds"].get<int>());
                    H::SendJson(res, json::object());
                }));
     server.Put("/_control/blocks",

@@ -499,5 +499,33 @@ TEST_F(DevServerTest, AnAudioEpisodesFileIsAToneOfItsLengthWhoseBodyMayBePaced)
     PostJson("/_control/faults", {}, 400, json{{"path", "/x"}, {"bytes_per_second", 10}}.dump());
 }
 
+TEST_F(DevServerTest, AnAudioEpisodesFileLengthMayBeSetUntilReset)
+{
+    const json episodes = GetJson("/api/v2/toons/27/episodes?fields=metadata")["data"];
+    const std::string id = std::to_string(episodes[0]["id"].get<int>());
+    const int ownSeconds = episodes[0]["metadata"]["audioDurations"][0]["max_position"].get<int>();
+    const std::string other = "/content/audio/" + std::to_string(episodes[1]["id"].get<int>()) + "_en.wav";
+    const std::size_t otherBytes = Get(other)->body.size();
+    auto put = [this](const std::string& episode, const std::string& body) {
+        return Client().Put("/_control/audio-seconds/" + episode, body, "application/json")->status;
+    };
+    EXPECT_EQ(put(id, R"({"seconds": 655})"), 200);
+    for (const char* language : {"en", "es"}) {
+        SCOPED_TRACE(language);
+        EXPECT_EQ(Get("/content/audio/" + id + "_" + language + ".wav")->body.size(), 44u + 16000u * 655u);
+    }
+    EXPECT_EQ(Get(other)->body.size(), otherBytes) << "only that episode changes";
+
+    for (const char* bad : {R"({"seconds": 0})", R"({"seconds": 3601})", R"({"seconds": "9"})", R"([])"})
+        EXPECT_EQ(put(id, bad), 400) << bad;
+    const std::string comic = std::to_string(GetJson("/api/v2/toons/1/episodes")["data"][0]["id"].get<int>());
+    EXPECT_EQ(put(comic, R"({"seconds": 10})"), 404);
+    EXPECT_EQ(put("999999", R"({"seconds": 10})"), 404);
+
+    PostJson("/_control/reset");
+    EXPECT_EQ(Get("/content/audio/" + id + "_en.wav")->body.size(),
+              44u + 16000u * static_cast<std::size_t>(ownSeconds));
+}
+
 } // namespace
 } // namespace Quillora::DevServer
