@@ -116,6 +116,30 @@ TEST_F(VideoPlayerControlTest, ADisplayRateOfOneWhilePlayingIsOneStallAndAboveIt
     EXPECT_EQ(stalls.size(), 2u) << "a paused video is not judged";
 }
 
+TEST_F(VideoPlayerControlTest, AStallThePlayerReportsItselfIsNotReportedAgain)
+{
+    Watch();
+    rig.player.displayRate = 30.0f;
+    rig.player.Play();
+    rig.loop().RunFrames(2);
+    ASSERT_TRUE(stalls.empty());
+    rig.player.RaiseEvent({MediaEventType::Stalled, Platform::MediaErrorCode::None});
+    rig.player.displayRate = 0.0f;
+    rig.loop().RunFrames(3);
+    EXPECT_THAT(stalls, ::testing::ElementsAre(MediaEventType::Stalled)) << "the player's own report only";
+    rig.player.RaiseEvent({MediaEventType::Unstalled, Platform::MediaErrorCode::None});
+    rig.loop().RunFrames(3);
+    EXPECT_THAT(stalls, ::testing::ElementsAre(MediaEventType::Stalled, MediaEventType::Unstalled))
+        << "the last second's rate still shows the stall that ended";
+    rig.player.displayRate = 30.0f;
+    rig.loop().RunFrames(2);
+    rig.player.displayRate = 1.0f;
+    rig.loop().RunFrames(2);
+    EXPECT_THAT(stalls,
+                ::testing::ElementsAre(MediaEventType::Stalled, MediaEventType::Unstalled, MediaEventType::Stalled))
+        << "a new stall after the rate recovered";
+}
+
 TEST_F(VideoPlayerControlTest, WithoutMediaInfoNothingIsDrawnAndNothingReported)
 {
     rig.player.OpenMedia("http://video/missing.m3u8", true);
