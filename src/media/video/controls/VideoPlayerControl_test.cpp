@@ -220,6 +220,22 @@ TEST_F(VideoPlayerControlTest, OpeningBeforeTheVideoIsKnownDoesNothingAndRaisesN
     EXPECT_THAT(visibility, ::testing::ElementsAre(true));
 }
 
+TEST_F(VideoPlayerControlTest, OpeningOverAStreamThatNeverLoadedDoesNothingAndRaisesNothing)
+{
+    ASSERT_TRUE(rig.Build(102, Testing::VideoModelRig::Video(std::nullopt)));
+    rig.player.OpenMedia("http://video/master.m3u8", false);
+    rig.manager->AddPlayer(&rig.player);
+    rig.manager->SetCurrentPlayer(&rig.player);
+    rig.manager->OnVideoChanged(1);
+    control->SetMediaPlayer(&rig.player);
+    std::vector<bool> visibility;
+    control->OnOverlayVisibilityChanged().Add([&](bool visible) { visibility.push_back(visible); });
+    control->OpenOverlay();
+    rig.loop().Advance(400);
+    EXPECT_FALSE(control->IsOverlayOpened());
+    EXPECT_TRUE(visibility.empty());
+}
+
 TEST_F(VideoPlayerControlTest, WithTheOptionsOpenTheFirstCloseTapClosesThemAndTheSecondTheOverlay)
 {
     Watch();
