@@ -128,32 +128,33 @@ TEST_F(VideoControlsTest, ATapOpensTheOverlayADragScrubsNextMovesOnAndTheCueShow
 
 TEST_F(VideoControlsTest, AMasterThatAnswers404LeavesTheControlBlankAndTheOverlayShut)
 {
-    backEnd.AddFault({{"path", "/content/video/*/master.m3u8"}, {"status", 404}});
+    // Only the opened episode's: the next one's loads as usual.
+    backEnd.AddFault({{"path", "/content/video/" + std::to_string(episodes.at(0).at("id").get<int>()) + "/master.m3u8"},
+                      {"status", 404}});
     OpenFirstEpisode();
     Platform::IMediaPlayer* player = WaitForPlayer();
     ASSERT_NE(player, nullptr);
     Media::VideoPlayerControl& control = *screen->GetParts().videoPlayerControl;
-    Platform::Slider& thinBar = *control.GetParts().regularProgressSlider;
-    Platform::SegmentsGraphic& buffered = *control.GetParts().regularBufferedSegments;
-    const float barBefore = thinBar.Value();
+    const float barBefore = control.GetParts().regularProgressSlider->Value();
     int overlayEvents = 0;
     const Platform::Subscription overlay =
         control.OnOverlayVisibilityChanged().Subscribe([&](bool) { ++overlayEvents; });
     bool checked = false;
+    // The failure closes the screen: everything of the control is looked at while it reports.
     const Platform::Subscription onError =
         player->Events().Subscribe([&](Platform::IMediaPlayer& failed, Platform::MediaEvent event) {
             if (event.type != Platform::MediaEventType::Error || checked)
                 return;
             checked = true;
             EXPECT_EQ(failed.Info(), nullptr);
+            EXPECT_EQ(control.GetParts().regularProgressSlider->Value(), barBefore);
+            EXPECT_TRUE(control.GetParts().regularBufferedSegments->Segments().empty());
+            EXPECT_TRUE(control.GetParts().overlayBufferedSegments->Segments().empty());
             control.OpenOverlay();
+            EXPECT_FALSE(control.GetParts().overlayCanvasGroup->GetNode().ActiveSelf());
         });
     ASSERT_TRUE(run->WaitUntil([&] { return checked; }));
-    run->loop.RunFrames(2);
-    EXPECT_FALSE(control.IsOverlayOpened());
     EXPECT_EQ(overlayEvents, 0);
-    EXPECT_EQ(thinBar.Value(), barBefore);
-    EXPECT_TRUE(buffered.Segments().empty());
     EXPECT_EQ(CountOf(Platform::MediaEventType::Stalled), 0);
 }
 
