@@ -128,6 +128,7 @@ void VideoPlayerControl::OnDisable()
 void VideoPlayerControl::OnDestroy()
 {
     _blockChanged.Reset();
+    _playerEvents.Reset();
 }
 
 void VideoPlayerControl::Update()
@@ -149,12 +150,36 @@ void VideoPlayerControl::DetectStall()
     if (!control || !control->IsPlaying())
         return;
     const bool stalled = _mediaPlayer->Info()->DisplayRate() <= 1.0f;
+    if (_awaitingRateRecovery) {
+        // The rate covers the last second, so it still shows the stall the player has just
+        // reported over; judging it now would report that stall a second time.
+        if (stalled)
+            return;
+        _awaitingRateRecovery = false;
+    }
     if (stalled == _isAndroidVideoStalled)
         return;
     _isAndroidVideoStalled = stalled;
     const Platform::MediaEventType type =
         stalled ? Platform::MediaEventType::Stalled : Platform::MediaEventType::Unstalled;
+    _raisingStall = true;
     _mediaPlayer->RaiseEvent({type, Platform::MediaErrorCode::None});
+    _raisingStall = false;
+}
+
+void VideoPlayerControl::OnPlayerEvent(Platform::MediaEvent event)
+{
+    // Only the player's own reports: the listeners already have them, so the control's judgement
+    // takes them as told instead of raising the same change again.
+    if (_raisingStall)
+        return;
+    if (event.type == Platform::MediaEventType::Stalled) {
+        _isAndroidVideoStalled = true;
+        _awaitingRateRecovery = false;
+    } else if (event.type == Platform::MediaEventType::Unstalled) {
+        _isAndroidVideoStalled = false;
+        _awaitingRateRecovery = true;
+    }
 }
 
 void VideoPlayerControl::UpdateHover(VideoTimelineRange range)
@@ -280,6 +305,9 @@ void VideoPlayerControl::OpenOverlay()
         return;
     const std::shared_ptr<PlaylistElement>& element = _videoManager->CurrentPlaylistElement();
     if (!element || !element->videoResource)
+        return;
+    // A stream that never loaded (its address failing) has nothing to show or seek.
+    if (!_mediaPlayer || !_mediaPlayer->Info())
         return;
     if (_parts.universalOverlay) {
         const bool visible = !IsNextContentShown();
@@ -515,8 +543,12 @@ void VideoPlayerControl::SetToonResource(const std::shared_ptr<Protocol::ToonRes
 
 void VideoPlayerControl::SetMediaPlayer(Platform::IMediaPlayer* player)
 {
-    if (player)
-        _mediaPlayer = player;
+    if (!player || player == _mediaPlayer)
+        return;
+    _mediaPlayer = player;
+    _awaitingRateRecovery = false;
+    _playerEvents = player->Events().Subscribe(
+        [this](Platform::IMediaPlayer&, Platform::MediaEvent event) { OnPlayerEvent(event); });
 }
 
 void VideoPlayerControl::Play()

@@ -13,6 +13,7 @@
 #include "src/media/video/controls/VideoTimeline.h"
 
 namespace Platform {
+struct MediaEvent;
 class CanvasGroup;
 class IMediaPlayer;
 class Node;
@@ -157,6 +158,7 @@ public:
 
 private:
     void DetectStall();
+    void OnPlayerEvent(Platform::MediaEvent event);
     void UpdateHover(VideoTimelineRange range);
     void ShowHoverTime(double hoverTime, VideoTimelineRange range);
     void UpdateRegularProgress(VideoTimelineRange range);
@@ -185,6 +187,8 @@ private:
     float _timeSliderTrashHold = 0.0f;
     int _lastSelectedIndex = 0;
     bool _isAndroidVideoStalled = false;
+    bool _raisingStall = false;
+    bool _awaitingRateRecovery = false;
     float _previousProgress = 0.0f;
     bool _canOpenOverlay = true;
     bool _sliderEntriesAdded = false;
@@ -199,6 +203,7 @@ private:
     Platform::Subscription _subtitlesToggleChanged;
     Platform::Subscription _optionsBackgroundClick;
     Platform::Subscription _carouselIndexChanged;
+    Platform::Subscription _playerEvents;
 };
 
 } // namespace Orvane::Media

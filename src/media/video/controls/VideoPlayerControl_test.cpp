@@ -116,6 +116,30 @@ TEST_F(VideoPlayerControlTest, ADisplayRateOfOneWhilePlayingIsOneStallAndAboveIt
     EXPECT_EQ(stalls.size(), 2u) << "a paused video is not judged";
 }
 
+TEST_F(VideoPlayerControlTest, AStallThePlayerReportsItselfIsNotReportedAgain)
+{
+    Watch();
+    rig.player.displayRate = 30.0f;
+    rig.player.Play();
+    rig.loop().RunFrames(2);
+    ASSERT_TRUE(stalls.empty());
+    rig.player.RaiseEvent({MediaEventType::Stalled, Platform::MediaErrorCode::None});
+    rig.player.displayRate = 0.0f;
+    rig.loop().RunFrames(3);
+    EXPECT_THAT(stalls, ::testing::ElementsAre(MediaEventType::Stalled)) << "the player's own report only";
+    rig.player.RaiseEvent({MediaEventType::Unstalled, Platform::MediaErrorCode::None});
+    rig.loop().RunFrames(3);
+    EXPECT_THAT(stalls, ::testing::ElementsAre(MediaEventType::Stalled, MediaEventType::Unstalled))
+        << "the last second's rate still shows the stall that ended";
+    rig.player.displayRate = 30.0f;
+    rig.loop().RunFrames(2);
+    rig.player.displayRate = 1.0f;
+    rig.loop().RunFrames(2);
+    EXPECT_THAT(stalls,
+                ::testing::ElementsAre(MediaEventType::Stalled, MediaEventType::Unstalled, MediaEventType::Stalled))
+        << "a new stall after the rate recovered";
+}
+
 TEST_F(VideoPlayerControlTest, WithoutMediaInfoNothingIsDrawnAndNothingReported)
 {
     rig.player.OpenMedia("http://video/missing.m3u8", true);
@@ -194,6 +218,22 @@ TEST_F(VideoPlayerControlTest, OpeningBeforeTheVideoIsKnownDoesNothingAndRaisesN
     rig.loop().Advance(400);
     EXPECT_TRUE(control->IsOverlayOpened());
     EXPECT_THAT(visibility, ::testing::ElementsAre(true));
+}
+
+TEST_F(VideoPlayerControlTest, OpeningOverAStreamThatNeverLoadedDoesNothingAndRaisesNothing)
+{
+    ASSERT_TRUE(rig.Build(102, Testing::VideoModelRig::Video(std::nullopt)));
+    rig.player.OpenMedia("http://video/master.m3u8", false);
+    rig.manager->AddPlayer(&rig.player);
+    rig.manager->SetCurrentPlayer(&rig.player);
+    rig.manager->OnVideoChanged(1);
+    control->SetMediaPlayer(&rig.player);
+    std::vector<bool> visibility;
+    control->OnOverlayVisibilityChanged().Add([&](bool visible) { visibility.push_back(visible); });
+    control->OpenOverlay();
+    rig.loop().Advance(400);
+    EXPECT_FALSE(control->IsOverlayOpened());
+    EXPECT_TRUE(visibility.empty());
 }
 
 TEST_F(VideoPlayerControlTest, WithTheOptionsOpenTheFirstCloseTapClosesThemAndTheSecondTheOverlay)
