@@ -254,9 +254,8 @@ double BareOpenSeekFirstFrame(const std::string& url, double seconds)
             const char* seek[] = {"seek", at.c_str(), "absolute+exact", nullptr};
             mpv_command(handle, seek);
             seeked = true;
-        } else if (event->event_id == MPV_EVENT_PLAYBACK_RESTART && seeked) {
-            break;
-        } else if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_SHUTDOWN) {
+        } else if ((event->event_id == MPV_EVENT_PLAYBACK_RESTART && seeked) || event->event_id == MPV_EVENT_END_FILE ||
+                   event->event_id == MPV_EVENT_SHUTDOWN) {
             break;
         }
     }
