@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/input/EventHandlers.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/TemplateRegistry.h"
@@ -28,6 +29,34 @@ const Platform::Color Backdrop{0.0f, 0.0f, 0.0f, 1.0f};
 const Platform::Color Spinner{1.0f, 1.0f, 1.0f, 0.7f};
 const Platform::Color Clear{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr float CanvasHeight = 1920.0f;
+
+// The tap zone lies over the whole picture, above the carousel: its drags are the carousel's
+// swipes, or no swipe would ever reach it.
+class SwipeRelay final : public Platform::Component,
+                         public Platform::IBeginDragHandler,
+                         public Platform::IDragHandler,
+                         public Platform::IEndDragHandler {
+public:
+    void SetCarousel(UI::InfiniteCarouselVertical* carousel) { _carousel = carousel; }
+    void OnBeginDrag(Platform::PointerEventData& eventData) override
+    {
+        if (_carousel)
+            _carousel->OnBeginDrag(eventData);
+    }
+    void OnDrag(Platform::PointerEventData& eventData) override
+    {
+        if (_carousel)
+            _carousel->OnDrag(eventData);
+    }
+    void OnEndDrag(Platform::PointerEventData& eventData) override
+    {
+        if (_carousel)
+            _carousel->OnEndDrag(eventData);
+    }
+
+private:
+    UI::InfiniteCarouselVertical* _carousel = nullptr;
+};
 constexpr float SpinnerSize = 140.0f;
 
 VideoPlayerCarouselElement& Panel(Platform::Node& strip, int index)
@@ -80,6 +109,8 @@ void Build(Platform::Node& root)
     const VideoControlLayer layer = BuildVideoControlLayer(root, &screen);
     parts.videoPlayerControl = layer.control;
     parts.subtitlesView = layer.subtitles;
+    if (Platform::Node* zone = root.Find("ControlLayer/OpenOverlayZone"))
+        zone->AddComponent<SwipeRelay>().SetCarousel(&carousel);
 
     Platform::Node& back = UI::TopLeftNode(root, "BackButton", 24.0f, 40.0f, 120.0f, 120.0f);
     UI::ColorFill(back, Clear).SetRaycastTarget(true);

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/EventSystem.h"
+#include "platform/input/TestInputDriver.h"
 #include "platform/media/FakeMediaPlayer.h"
+#include "platform/scene/Canvas.h"
+#include "platform/scene/Screen.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "src/media/video/controls/VideoPlayerControl.h"
 #include "src/media/video/screen/VideoScreenRig_testsupport.h"
 
@@ -379,6 +384,36 @@ TEST(VideoScreenSwipeTest, AForwardSwipePlaysThePreparedPanelAsItIsAndPreparesTh
     EXPECT_THAT(prepared.calls, Not(Contains(HasSubstr("OpenMedia"))));
     EXPECT_THAT(prepared.calls, Contains("Play"));
     EXPECT_FALSE(screen.IsAnyOperationInProgress());
+}
+
+TEST(VideoScreenSwipeTest, AFingerSwipeOverThePictureSwitchesEpisodesAndATapStillOpensTheOverlay)
+{
+    struct PhoneScreen {
+        PhoneScreen() { Platform::Screen::SetSize(1080, 1920); }
+        ~PhoneScreen() { Platform::Screen::Reset(); }
+    } phone;
+    Testing::VideoScreenRig rig;
+    rig.canvas.AddComponent<Platform::Canvas>();
+    rig.canvas.AddComponent<Platform::GraphicRaycaster>();
+    Platform::EventSystem events(rig.model.loop());
+    Platform::TestInputDriver input(rig.model.loop(), events);
+    VideoScreen& screen = OpenAndPlay(rig, 102, 5);
+    rig.model.loop().Advance(400);
+    ASSERT_FALSE(screen.IsAnyOperationInProgress());
+
+    // Upwards, from low on the picture: the tap zone of the controls lies over it.
+    input.Drag({540, 480}, {540, 1440}, 12);
+    for (int i = 0; i < 200 && screen.CurrentIndex() != 2; ++i)
+        rig.model.loop().Advance(16);
+    EXPECT_EQ(screen.CurrentIndex(), 2);
+    EXPECT_EQ(screen.PlaylistIndex(), 2);
+    EXPECT_EQ(screen.CurrentPlayer(), &rig.Player(2));
+
+    VideoPlayerControl& control = *screen.GetParts().videoPlayerControl;
+    ASSERT_FALSE(control.IsOverlayOpened());
+    input.Tap({540, 960});
+    rig.model.loop().Advance(400);
+    EXPECT_TRUE(control.IsOverlayOpened());
 }
 
 } // namespace
