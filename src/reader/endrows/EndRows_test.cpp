@@ -315,6 +315,22 @@ TEST_F(NextEpisodeTest, TheCardShowsProgressAndLockStateOnceAccessAndThenProgres
         << "an episode without progress still gets its lock state";
 }
 
+// The reader asks for the title's progress by itself: its answer may come before the card's
+// access answer, and then no progress event follows the access.
+TEST_F(NextEpisodeTest, ProgressCachedBeforeTheFirstAccessAnswerStillGivesTheCardItsLockState)
+{
+    progress.GetReadingProgressAsync(7).Forget();
+    ProgressArrives(0, R"({"next_episode": 101, "episode_progress": [{"episode_id": 101}]})");
+    EXPECT_THAT(card.calls, ::testing::ElementsAre("episode 101", "progress 101", "no access"));
+
+    AccessArrives(7);
+    EXPECT_EQ(client.calls.size(), 1u) << "the cached progress serves";
+    EXPECT_THAT(card.calls,
+                ::testing::ElementsAre("episode 101", "progress 101", "no access", "progress 101", "access"));
+    AccessArrives(7);
+    EXPECT_EQ(card.calls.size(), 5u) << "once filled, the card follows progress events only";
+}
+
 TEST_F(NextEpisodeTest, AfterAReloadTheCardMovesToTheNewNextEpisodeAndAsksForAccessAgain)
 {
     Open(Testing::MakeToon(7, "comic", 3), 101);

@@ -77,8 +77,14 @@ void ReadPageNextEpisodeView::OnToonAccessDataUpdated(int toonId, std::shared_pt
     if (_isDestroyed || toonId != _toonResourceWrapper->ToonId())
         return;
     _toonAccessData = std::move(data);
-    // Only a fetch from the back end raises the progress event that fills the card.
-    _readingProgressService->GetReadingProgressAsync(toonId).Forget();
+    // Only a fetch from the back end raises the progress event that fills the card. When the
+    // progress was cached before the first access answer came, no event follows: fill it now, or
+    // the card would never show its lock.
+    Platform::Task<ToonReadingProgressService::Progress> progress =
+        _readingProgressService->GetReadingProgressAsync(toonId);
+    if (!_cardFilled && progress.IsCompleted())
+        OnReadingProgressReceived(toonId);
+    progress.Forget();
 }
 
 void ReadPageNextEpisodeView::OnReadingProgressReceived(int toonId)
@@ -93,6 +99,7 @@ void ReadPageNextEpisodeView::OnReadingProgressReceived(int toonId)
         progress = nullptr;
     _episodeComic->SetupReadingProgressOrNull(progress, std::nullopt);
     _episodeComic->SetToonAccessData(_toonAccessData);
+    _cardFilled = _toonAccessData != nullptr;
 }
 
 void ReadPageNextEpisodeView::OnToonResourceUpdated()
@@ -100,6 +107,7 @@ void ReadPageNextEpisodeView::OnToonResourceUpdated()
     if (_isDestroyed || !_toonResourceWrapper->HasNextDownloadableEpisode())
         return;
     _nextEpisode = _toonResourceWrapper->GetNextDownloadableEpisode();
+    _cardFilled = false;
     if (_episodeComic)
         _episodeComic->SetDataOrNull(_nextEpisode);
     SendAccessRequest();

@@ -76,6 +76,8 @@ private:
     BaseScreen* _readPageScreen = nullptr;
     ToonReadingProgressService* _readingProgressService = nullptr;
     bool _isDestroyed = false;
+    // The card has had its lock state for the episode it shows.
+    bool _cardFilled = false;
     std::shared_ptr<Protocol::EpisodeResource> _nextEpisode;
     std::shared_ptr<Protocol::ToonAccessData> _toonAccessData;
 
