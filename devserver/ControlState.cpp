@@ -47,6 +47,8 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
             IntMember(json, "delay_ms", 0, 60000, "A fault delay must be between 0 and 60000 ms.").value_or(0);
         rule.drop = json.value("drop", false);
         rule.malformed = json.value("malformed", false);
+        if (json.contains("body"))
+            rule.body = json.at("body");
         rule.truncate = IntMember(json, "truncate", 0, std::numeric_limits<int>::max(),
                                   "A fault's \"truncate\" must be 0 or more bytes.");
         rule.bytesPerSecond = IntMember(json, "bytes_per_second", 100, std::numeric_limits<int>::max(),
@@ -77,6 +79,8 @@ nlohmann::json FaultRule::ToJson() const
         json["status"] = *status;
     if (truncate)
         json["truncate"] = *truncate;
+    if (body)
+        json["body"] = *body;
     if (bytesPerSecond)
         json["bytes_per_second"] = *bytesPerSecond;
     if (!minAppVersion.empty())

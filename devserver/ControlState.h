@@ -28,6 +28,7 @@ struct FaultRule {
     int delayMs = 0; // wait before answering
     bool drop = false; // close the connection without a complete response
     bool malformed = false; // answer 200 with a body that is not JSON
+    std::optional<nlohmann::json> body; // answer this JSON (status `status`, else 200) instead of the real one
     std::optional<int> truncate; // the real answer with its body cut to this many bytes
     std::optional<int> bytesPerSecond; // the answer's body goes out at this pace
     std::string minAppVersion; // add "x-min-app-version" to the answer

@@ -185,6 +185,11 @@ void DevServer::Guard(GuardedServer& server, const char* root)
             res.set_content(R"({"data": [{"id": 1, "title": "trunc)", "application/json");
             return httplib::Server::HandlerResponse::Handled;
         }
+        if (fault->body) {
+            res.status = fault->status.value_or(200);
+            res.set_content(fault->body->dump(), "application/json");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (fault->truncate) {
             // The real answer follows, cut after routing.
             res.set_header(H::TruncateHeader, std::to_string(*fault->truncate));
