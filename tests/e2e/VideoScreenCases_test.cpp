@@ -76,8 +76,8 @@ protected:
             screen = Screen();
             Platform::IMediaPlayer* player = screen ? screen->CurrentPlayer() : nullptr;
             return player && player->Control() && player->Info() && screen->PlaylistIndex() == playlistIndex &&
-                   player->Control()->IsPlaying() && player->Info()->IsPrepared() && !blocker.IsBlockedBy(screen) && player->DisplayTexture() &&
-                   !screen->IsAnyOperationInProgress();
+                   player->Control()->IsPlaying() && player->Info()->IsPrepared() && !blocker.IsBlockedBy(screen) &&
+                   player->DisplayTexture() && !screen->IsAnyOperationInProgress();
         });
         EXPECT_TRUE(playing) << "playlist index " << (screen ? screen->PlaylistIndex() : -1);
         return playing ? screen : nullptr;
@@ -217,17 +217,27 @@ TEST_F(VideoSavingOffTest, OnlySwitchAndCloseSaveAndATruncatedSegmentStillPlaysO
 
 using VideoLockedEpisodeTest = VideoCasesTest;
 
-TEST_F(VideoLockedEpisodeTest, TheUnlockPopupOpensAboveAndClosingItRewindsToAFinishedEpisodeAtZero)
+TEST_F(VideoLockedEpisodeTest, AFinishedEpisodeRestartsAtZeroAndClosingALockedOnesPopupRewindsToTheBackup)
 {
     const int first = EpisodeId(0);
     const int fourth = EpisodeId(3);
-    // The first episode watched to its end before: it is played again from the start.
+    // The first episode was watched to its end before.
     const int last = backEnd.GetJson(EpisodePath(first, "/video"), token).at("data").at("max_position").get<int>() - 1;
     backEnd.PostJson(EpisodePath(first, "/progress?current_position=" + std::to_string(last)), token);
     backEnd.ClearRequests();
 
+    Open(first);
+    Media::VideoScreen* screen = WaitForPlaying(0);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_LT(screen->CurrentPlayer()->Info()->CurrentTime(), 2.0);
+    Barrier();
+    EXPECT_TRUE(SavedPositions(first).empty()) << "the reset to 0 is not uploaded";
+    ASSERT_TRUE(SeekTo(*screen, 3));
+    screen->CloseScreen(false);
+    ASSERT_TRUE(run->WaitUntil([&] { return SavedPositions(first).size() == 1 && Screen() == nullptr; }));
+
     Open(fourth);
-    Media::VideoScreen* screen = Screen();
+    screen = Screen();
     ASSERT_NE(screen, nullptr);
     int shown = 0;
     const Platform::Subscription shownSubscription = screen->OnScreenShown().Subscribe([&] { ++shown; });
@@ -236,16 +246,15 @@ TEST_F(VideoLockedEpisodeTest, TheUnlockPopupOpensAboveAndClosingItRewindsToAFin
     ASSERT_TRUE(run->WaitUntil([&] { return shown == 1; }));
     EXPECT_EQ(Screen(), screen);
     EXPECT_EQ(screen->PlaylistIndex(), 3);
-    EXPECT_TRUE(backEnd.RequestsTo("GET", EpisodePath(fourth, "/video")).empty());
 
+    // Left locked: back to the backup, the first episode, which a rewind keeps at its saved place.
     popup->CloseScreen(false);
     ASSERT_EQ(WaitForPlaying(0), screen);
     EXPECT_EQ(screen->CurrentEpisodeId(), first);
-    EXPECT_LT(screen->CurrentPlayer()->Info()->CurrentTime(), 3.0);
+    EXPECT_GE(screen->CurrentPlayer()->Info()->CurrentTime(), 2.9);
     Media::VideoPlayerControl& control = *screen->GetParts().videoPlayerControl;
-    ASSERT_TRUE(run->WaitUntil([&] { return control.IsOverlayOpened(); }));
-    Barrier();
-    EXPECT_TRUE(SavedPositions(first).empty()) << "the reset to 0 is not uploaded";
+    EXPECT_TRUE(run->WaitUntil([&] { return control.IsOverlayOpened(); }));
+    EXPECT_TRUE(backEnd.RequestsTo("GET", EpisodePath(fourth, "/video")).empty());
 }
 
 using VideoAutoUnlockTest = VideoCasesTest;

@@ -814,6 +814,9 @@ Platform::Task<> VideoScreen::SendScreenOpenEvent()
     if (!element || !element->episodeResource)
         co_return;
     if (!element->videoResource) {
+        // A locked episode's video is refused (and the refusal shown): its opening waits for the unlock.
+        if (!_videoManager->HasEpisodeAccess(_playlistIndex))
+            co_return;
         Platform::Task<bool> loading = _videoManager->LoadVideoResource(_playlistIndex);
         const bool loaded = co_await loading;
         if (destroyed.IsCancellationRequested() || !loaded || !element->videoResource)
