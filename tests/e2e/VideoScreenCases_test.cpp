@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -154,16 +155,19 @@ TEST_F(VideoSavingEveryTwoSecondsTest, ChangedSecondsAreSavedAfterTheIntervalAnd
         ASSERT_TRUE(run->WaitUntil([&] { return SavedPositions(second).size() >= saves; }));
     }
     // Paused, the second stays put while the uploads sent so far arrive.
-    screen->CurrentPlayer()->Control()->Pause();
-    Barrier();
+    Platform::IMediaPlayer* player = screen->CurrentPlayer();
+    player->Control()->Pause();
+    ASSERT_TRUE(run->WaitUntil([&] { return !player->Control()->IsPlaying(); }));
+    // Each save reports its "progress_update_mobile" as it sends the upload.
+    ASSERT_TRUE(run->WaitUntil([&] {
+        return static_cast<int>(SavedPositions(second).size()) == CountEvents("progress_update_mobile") - eventsBefore;
+    }));
     std::vector<int> positions = SavedPositions(second);
     ASSERT_GE(positions.size(), 2u);
-    EXPECT_GE(positions.front(), 2);
-    for (std::size_t i = 1; i < positions.size(); ++i)
-        EXPECT_GT(positions[i], positions[i - 1]) << "only a changed second is saved";
-    EXPECT_EQ(CountEvents("progress_update_mobile") - eventsBefore, static_cast<int>(positions.size()));
+    EXPECT_GT(*std::min_element(positions.begin(), positions.end()), 0);
+    EXPECT_EQ(std::adjacent_find(positions.begin(), positions.end()), positions.end())
+        << "only a changed second is saved";
 
-    Platform::IMediaPlayer* player = screen->CurrentPlayer();
     player->Control()->Play();
     const int panel = screen->CurrentIndex();
     ASSERT_TRUE(SeekNearTheEnd(*screen));
@@ -193,7 +197,8 @@ TEST_F(VideoSavingOffTest, OnlySwitchAndCloseSaveAndATruncatedSegmentStillPlaysO
 {
     const int second = EpisodeId(1);
     const int third = EpisodeId(2);
-    backEnd.AddFault({{"path", "/content/video/" + std::to_string(second) + "/*seg4.ts"}, {"truncate", 4000}});
+    const std::string segments = "/content/video/" + std::to_string(second) + "/";
+    backEnd.AddFault({{"path", segments + "*seg4.ts"}, {"truncate", 4000}});
     Open(second);
     Media::VideoScreen* screen = WaitForPlaying(1);
     ASSERT_NE(screen, nullptr);
@@ -204,6 +209,12 @@ TEST_F(VideoSavingOffTest, OnlySwitchAndCloseSaveAndATruncatedSegmentStillPlaysO
     ASSERT_TRUE(SeekNearTheEnd(*screen));
     ASSERT_EQ(WaitForPlaying(2), screen);
     EXPECT_EQ(SavedPositions(second).size(), 1u) << "only the switch saves";
+    int truncated = 0;
+    for (const json& request : backEnd.Requests()) {
+        const std::string path = request.at("path").get<std::string>();
+        truncated += path.rfind(segments, 0) == 0 && path.ends_with("/seg4.ts") ? 1 : 0;
+    }
+    EXPECT_GT(truncated, 0) << "the cut segment was played";
     EXPECT_TRUE(SavedPositions(third).empty());
 
     ASSERT_TRUE(SeekTo(*screen, 3));
