@@ -160,6 +160,7 @@ TEST_F(DevServerTest, MalformedDroppedDelayedAndVersionFaults)
 {
     AddFault(json::array({{{"path", "/api/v1/tags"}, {"malformed", true}},
                           {{"path", "/api/v2/speakers"}, {"drop", true}},
+                          {{"path", "/api/v2/toons/toons/1"}, {"body", {{"meta", json::object()}}}},
                           {{"path", "/api/v1/system/ping"}, {"delay_ms", 300}, {"min_app_version", "99.0.0"}}}));
     auto malformed = Get("/api/v1/tags");
     ASSERT_TRUE(malformed);
@@ -167,6 +168,11 @@ TEST_F(DevServerTest, MalformedDroppedDelayedAndVersionFaults)
     EXPECT_TRUE(json::parse(malformed->body, nullptr, false).is_discarded());
 
     EXPECT_FALSE(Get("/api/v2/speakers")); // no complete response
+
+    auto replaced = Get("/api/v2/toons/toons/1");
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->status, 200);
+    EXPECT_EQ(json::parse(replaced->body), json({{"meta", json::object()}}));
 
     const auto start = std::chrono::steady_clock::now();
     auto delayed = Get("/api/v1/system/ping");

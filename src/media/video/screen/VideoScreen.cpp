@@ -89,6 +89,7 @@ void VideoScreen::Inject(Platform::Container& container)
 {
     BaseScreen::Inject(container);
     _videoManager = &container.Resolve<VideoScreenManager>();
+    _servicesLifetime = container.Lifetime();
     _uiBlocker = &container.Resolve<::Orvane::UiBlocker>();
     _toonsAccessManager = &container.Resolve<Commerce::IToonsAccessManager>();
     _autoUnlockService = &container.Resolve<Commerce::IAutoUnlockService>();
@@ -160,7 +161,8 @@ void VideoScreen::OnDestroy()
     _connectionChanged.Reset();
     _playStateListeners.clear();
     StopRoutines();
-    if (_screenManager)
+    // While the app tears its screens down, the stack still lists screens already gone.
+    if (_screenManager && !_servicesLifetime.IsCancellationRequested())
         if (auto* drawer = _screenManager->FindScreen<Series::IAllEpisodesBottomDrawerScreen>())
             drawer->TryCloseScreenIfOpened();
     for (VideoPlayerCarouselElement* element : _parts.players)
@@ -812,6 +814,9 @@ Platform::Task<> VideoScreen::SendScreenOpenEvent()
     if (!element || !element->episodeResource)
         co_return;
     if (!element->videoResource) {
+        // A locked episode's video is refused (and the refusal shown): its opening waits for the unlock.
+        if (!_videoManager->HasEpisodeAccess(_playlistIndex))
+            co_return;
         Platform::Task<bool> loading = _videoManager->LoadVideoResource(_playlistIndex);
         const bool loaded = co_await loading;
         if (destroyed.IsCancellationRequested() || !loaded || !element->videoResource)

@@ -212,6 +212,7 @@ private:
     std::shared_ptr<Platform::CancellationTokenSource> _cancellationTokenSource;
     std::shared_ptr<Protocol::ToonResource> _toonResource;
     Platform::CancellationTokenSource _destroyed;
+    Platform::CancellationToken _servicesLifetime;
 
     bool _isInitInProgress = false;
     bool _isRewindInProgress = false;

@@ -257,6 +257,13 @@ TEST(VideoScreenTest, ALockedEpisodeOpensTheUnlockPopupAboveAndClosingItWithoutU
     EXPECT_TRUE(rig.OnStack());
     EXPECT_EQ(shown, 1);
     EXPECT_THAT(rig.Player(0).calls, Contains("OpenMedia  false"));
+    // Focus comes back as the popup goes: the screen-open event does not ask for the locked video.
+    Protocol::EpisodeAccessData locked;
+    locked.episodeId = 102;
+    rig.model.access.data->episodes->push_back(locked);
+    screen.OnScreenFocusEnter();
+    rig.model.loop().RunFrames(2);
+    EXPECT_EQ(rig.model.Count("/episodes/102/video"), 0);
 
     // Closed without unlocking: the access is fetched again and the first episode comes back.
     popup.OnClose().Invoke();
