@@ -65,6 +65,7 @@ const Platform::Color Shade{0.0f, 0.0f, 0.0f, 0.45f};
 const Platform::Color Dim{0.0f, 0.0f, 0.0f, 0.5f};
 const Platform::Color Muted{1.0f, 1.0f, 1.0f, 0.75f};
 const Platform::Color ButtonFill{1.0f, 1.0f, 1.0f, 0.18f};
+const Platform::Color ToggleDisc{0.1f, 0.1f, 0.12f, 0.6f};
 constexpr float ToggleSize = 112.0f;
 constexpr float DropdownTop = 260.0f;
 constexpr float CardsTop = 560.0f;
@@ -175,6 +176,11 @@ VideoScreenOverlayView& BuildHeader(Platform::Node& overlay, VideoPlayToggle& pl
     parts.episodeTitle = &UI::MiddleText(episode, 38.0f, Muted);
     parts.allEpisodesButton = &allEpisodes;
     parts.playToggle = &playToggle;
+    // The glyph on a dark disc, inverted while pressed.
+    parts.pauseSpriteDefault = UI::AppIcons::Picture(UI::AppIcons::Pause, Platform::Color::White(), ToggleDisc);
+    parts.pauseSpriteActive = UI::AppIcons::Picture(UI::AppIcons::Pause, ToggleDisc, Platform::Color::White());
+    parts.playSpriteDefault = UI::AppIcons::Picture(UI::AppIcons::Play, Platform::Color::White(), ToggleDisc);
+    parts.playSpriteActive = UI::AppIcons::Picture(UI::AppIcons::Play, ToggleDisc, Platform::Color::White());
 
     Platform::Node& formatsSlot = UI::TopLeftNode(overlay, "OtherFormats", Width - BarInset - OtherFormatsWidth, 600.0f,
                                                   OtherFormatsWidth, 260.0f);
@@ -370,10 +376,12 @@ VideoControlLayer BuildVideoControlLayer(Platform::Node& screenRoot, IVideoScree
 
     Platform::Node& toggleNode =
         UI::TopLeftNode(overlay, "PlayToggle", Width / 2 - 80.0f, Height / 2 - 80.0f, 160.0f, 160.0f);
-    auto& mainImage = UI::ColorFill(toggleNode, Platform::Color{1.0f, 1.0f, 1.0f, 0.9f});
+    auto& mainImage = UI::ColorFill(toggleNode, Platform::Color::White());
     mainImage.SetRaycastTarget(true);
+    mainImage.SetPreserveAspect(true);
     Platform::Node& pressed = FullScreen(toggleNode, "Pressed");
-    auto& pressedImage = UI::ColorFill(pressed, Platform::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    auto& pressedImage = UI::ColorFill(pressed, Platform::Color::White());
+    pressedImage.SetPreserveAspect(true);
     auto& playToggle = toggleNode.AddComponent<VideoPlayToggle>();
     playToggle.SetImages(&mainImage, &pressedImage);
     parts.playToggle = &toggleNode;
