@@ -15,6 +15,8 @@
 #include "src/backend/records/ToonTypeSingle.h"
 #include "src/backend/resources/ToonResourceExtensions.h"
 #include "src/commerce/IUnlockStripPopup.h"
+#include "src/community/BotPanelView.h"
+#include "src/community/BotView.h"
 #include "src/media/video/controls/SubtitlesView.h"
 #include "src/media/video/controls/VideoPlayerControl.h"
 #include "src/media/video/controls/VideoScreenNextContentView.h"
@@ -68,6 +70,12 @@ protected:
     {
         return screen.GetParts().subtitlesView->GetNode().Find("Text")->GetComponent<Platform::Text>()->GetText();
     }
+    // One range from the start to (as the bars draw it) the end.
+    static bool WhollyBuffered(const Platform::IMediaInfo& info)
+    {
+        const auto ranges = info.BufferedRanges();
+        return ranges.size() == 1 && ranges[0].start < 0.01 && ranges[0].end > 0.9 * info.Duration();
+    }
     // Pauses at `seconds` and waits until the frame of that position is on screen with its cue,
     // and the whole episode is buffered (the bars draw the buffered ranges).
     bool PauseAt(Media::VideoScreen& screen, double seconds, const std::string& cue)
@@ -82,10 +90,9 @@ protected:
         player.Control()->SeekFast(seconds);
         const Platform::IMediaInfo& info = *player.Info();
         const bool shown = run->WaitUntil([&] {
-            const auto ranges = info.BufferedRanges();
             return std::abs(info.CurrentTime() - seconds) < 0.01 &&
                    (player.DisplayTexture() != texture || texture->ContentVersion() > before) && Cue(screen) == cue &&
-                   ranges.size() == 1 && ranges[0].start < 0.01 && ranges[0].end > 0.9 * info.Duration();
+                   WhollyBuffered(info);
         });
         if (!shown) {
             std::string ranges;
@@ -113,13 +120,20 @@ TEST_F(VideoScreenPicturesTest, PlayingTheOpenOverlayAndALockedEpisodeBehindTheU
 
     Media::VideoPlayerControl& control = *screen->GetParts().videoPlayerControl;
     control.OpenOverlay();
-    Platform::Node* bots = screen->GetNode().FindInChildren("Bots");
-    ASSERT_NE(bots, nullptr);
-    ASSERT_TRUE(run->WaitUntil([&] {
-        const Platform::Node* loading = bots->FindInChildren("Loading");
-        return control.IsOverlayOpened() && (loading == nullptr || !loading->ActiveInHierarchy()) &&
+    auto* strip = screen->GetNode().GetComponentInChildren<Ugmc::BotPanelView>(true);
+    ASSERT_NE(strip, nullptr);
+    // The story's bots, each on its card.
+    const auto cards = [&] {
+        std::size_t shown = 0;
+        for (Ugmc::BotView* card : strip->GetNode().GetComponentsInChildren<Ugmc::BotView>())
+            shown += card->Bot() != nullptr ? 1 : 0;
+        return shown;
+    };
+    const bool stripShown = run->WaitUntil([&] {
+        return control.IsOverlayOpened() && !strip->LoadedData().empty() && cards() == strip->LoadedData().size() &&
                EveryShownPictureLoaded();
-    }));
+    });
+    ASSERT_TRUE(stripShown) << strip->LoadedData().size() << " bots, " << cards() << " cards";
     Picture("VideoScreenOverlayPicture");
 
     // The fourth episode is the first one locked; the screen stays open behind its popup.
@@ -160,7 +174,8 @@ TEST_F(VideoScreenPicturesTest, TheLastEpisodesEndShowsTheNextTitlesCard)
     Media::VideoScreen* screen = WaitUntilPlaying();
     ASSERT_NE(screen, nullptr);
     Platform::IMediaPlayer& player = *screen->CurrentPlayer();
-    // Into the last second, at a pace that keeps the test short.
+    // Into the last half second once it is all buffered, so the bars draw one range.
+    ASSERT_TRUE(run->WaitUntil([&] { return WhollyBuffered(*player.Info()); }));
     player.Control()->SeekFast(player.Info()->Duration() - 0.5);
     Media::VideoPlayerControl& control = *screen->GetParts().videoPlayerControl;
     ASSERT_TRUE(run->WaitUntil([&] {

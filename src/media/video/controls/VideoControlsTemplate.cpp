@@ -72,7 +72,9 @@ constexpr float CardsTop = 560.0f;
 constexpr float YmalHeight = 600.0f;
 constexpr float OtherFormatsWidth = 190.0f;
 constexpr float UserActionsTop = Height - 480.0f;
-constexpr float BotPanelTop = Height - 700.0f;
+// Beside the episode labels under the toggles, and the bots below both.
+constexpr float OtherFormatsTop = 244.0f;
+constexpr float BotPanelTop = 372.0f;
 
 Platform::Node& FullScreen(Platform::Node& parent, const char* name)
 {
@@ -182,13 +184,21 @@ VideoScreenOverlayView& BuildHeader(Platform::Node& overlay, VideoPlayToggle& pl
     parts.playSpriteDefault = UI::AppIcons::Picture(UI::AppIcons::Play, Platform::Color::White(), ToggleDisc);
     parts.playSpriteActive = UI::AppIcons::Picture(UI::AppIcons::Play, ToggleDisc, Platform::Color::White());
 
-    Platform::Node& formatsSlot = UI::TopLeftNode(overlay, "OtherFormats", Width - BarInset - OtherFormatsWidth, 600.0f,
-                                                  OtherFormatsWidth, 260.0f);
+    Platform::Node& formatsSlot = UI::TopLeftNode(overlay, "OtherFormats", Width - BarInset - OtherFormatsWidth,
+                                                  OtherFormatsTop, OtherFormatsWidth, 260.0f);
     if (Platform::Node* formats = TemplateInSlot(formatsSlot, Series::ITryOtherFormatsController::TemplatePath))
         parts.tryOtherFormatsController = formats->GetComponent<Series::TryOtherFormatsController>();
-    Platform::Node& botsSlot = UI::TopBandNode(overlay, "Bots", 0.0f, 0.0f, BotPanelTop, 200.0f);
+    // The strip hangs below the labels at its own height: squeezed into a low band, its cards had
+    // no room and it showed as a bare white stripe over the picture.
+    Platform::Node& botsSlot = UI::TopBandNode(overlay, "Bots", 0.0f, 0.0f, BotPanelTop, 0.0f);
     if (Platform::Node* bots = TemplateInSlot(botsSlot, Community::IBotPanelView::TemplatePath)) {
-        bots->Transform().FillParent();
+        Platform::RectTransform& rect = bots->Transform();
+        const float height = rect.SizeDelta().y;
+        rect.SetAnchorMin({0.0f, 1.0f});
+        rect.SetAnchorMax({1.0f, 1.0f});
+        rect.SetPivot({0.5f, 1.0f});
+        rect.SetAnchoredPosition({0.0f, 0.0f});
+        rect.SetSizeDelta({0.0f, height});
         parts.botPanelView = bots->GetComponent<Community::IBotPanelView>();
     }
 
