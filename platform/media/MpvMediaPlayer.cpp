@@ -31,9 +31,10 @@ enum : std::uint64_t { TrackListId = 1, OtherId = 2 };
 } // namespace
 
 MpvMediaPlayer::MpvMediaPlayer(HttpClient* httpClient)
-    // Segments and subtitles may come from the network only, whatever a playlist names.
-    : _core(std::make_unique<MpvCore>(
-          MpvCore::Options{{"demuxer-lavf-o", "protocol_whitelist=[http,https,tcp,tls,crypto]"}})),
+    // Segments and subtitles may come from the network only, whatever a playlist names. The app
+    // draws the cue itself, so mpv keeps it out of the picture and only reports its text.
+    : _core(std::make_unique<MpvCore>(MpvCore::Options{
+          {"demuxer-lavf-o", "protocol_whitelist=[http,https,tcp,tls,crypto]"}, {"sub-visibility", "no"}})),
       _httpClient(httpClient)
 {
     if (!_core->IsValid())

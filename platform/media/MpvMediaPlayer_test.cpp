@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/media/MpvCore.h"
 #include "platform/media/MpvMediaPlayer.h"
 #include "platform/net/HttpClient.h"
+#include "platform/render/Texture.h"
 #include "platform/runtime/Loop.h"
 
 namespace Platform {
@@ -133,6 +136,44 @@ TEST_F(MpvMediaPlayerTest, PlaysTheShowWithItsVariantsTracksAndCues)
     EXPECT_FALSE(player.Info()->BufferedRanges().empty());
     loop.RunFrames(5);
     EXPECT_EQ(Count(MediaEventType::FinishedPlaying), 1);
+    EXPECT_EQ(Count(MediaEventType::Error), 0);
+}
+
+// The app draws the cue over the picture itself: mpv reports the cue's text but leaves the
+// picture as it is without one, or the cue would show twice.
+TEST_F(MpvMediaPlayerTest, ACueIsReportedButNeverDrawnIntoThePicture)
+{
+    player.OpenMedia(Url("master.m3u8"), false);
+    ASSERT_TRUE(WaitFor(MediaEventType::FirstFrameReady));
+    const auto shownPixels = [&] {
+        const std::span<const std::uint8_t> shown = player.DisplayTexture()->Pixels();
+        return std::vector<std::uint8_t>(shown.begin(), shown.end());
+    };
+    const std::vector<std::uint8_t> firstFrame = shownPixels();
+    // The frame at 1 s (inside the first cue), once the seek has landed and that frame arrived:
+    // the opening frame may still be drawn again meanwhile.
+    const auto frameAtOneSecond = [&](std::optional<std::size_t> text, const std::string& cue) {
+        std::vector<std::uint8_t> pixels;
+        EXPECT_TRUE(player.SetActiveTextTrack(text));
+        const std::uint64_t before = player.DisplayTexture()->ContentVersion();
+        const int seeks = Count(MediaEventType::FinishedSeeking);
+        player.Control()->SeekFast(1.0);
+        const bool arrived = loop.RunUntil(
+            [&] {
+                return Count(MediaEventType::FinishedSeeking) > seeks &&
+                       player.DisplayTexture()->ContentVersion() > before && player.CurrentCue() == cue &&
+                       shownPixels() != firstFrame;
+            },
+            Bound);
+        EXPECT_TRUE(arrived) << "cue '" << player.CurrentCue() << "'";
+        if (arrived)
+            pixels = shownPixels();
+        return pixels;
+    };
+    const std::vector<std::uint8_t> withCue = frameAtOneSecond(0, "First cue");
+    const std::vector<std::uint8_t> withoutText = frameAtOneSecond(std::nullopt, "");
+    ASSERT_FALSE(withCue.empty());
+    EXPECT_TRUE(withCue == withoutText) << "the cue is drawn into the picture";
     EXPECT_EQ(Count(MediaEventType::Error), 0);
 }
 

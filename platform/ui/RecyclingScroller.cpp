@@ -27,6 +27,11 @@ void RecyclingScroller::Awake()
     }
     SetDirection(_direction);
     _scrolledSubscription = _scrollRect->onValueChanged.Subscribe([this](Vector2 value) { OnScrolled(value); });
+    if (_pendingReload) {
+        const float position = *_pendingReload;
+        _pendingReload.reset();
+        ReloadData(position);
+    }
 }
 
 void RecyclingScroller::OnDestroy()
@@ -193,8 +198,10 @@ void RecyclingScroller::Resize()
 
 void RecyclingScroller::ReloadData(float normalizedPosition)
 {
-    if (_scrollRect == nullptr)
+    if (_scrollRect == nullptr) {
+        _pendingReload = normalizedPosition;
         return;
+    }
     _reloading = true;
     const float before = ScrollPosition();
     for (RecyclingScrollerCellView* cell : _active)

@@ -1,6 +1,8 @@
 #pragma once
+
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -186,6 +188,8 @@ private:
     int _activeStart = -1;
     int _activeEnd = -1;
     bool _reloading = false;
+    // A reload asked for before Awake (the scroller never active yet), run once it wakes.
+    std::optional<float> _pendingReload;
 
     bool _tweening = false;
     float _tweenFrom = 0.0f;

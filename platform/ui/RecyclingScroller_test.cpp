@@ -191,6 +191,28 @@ TEST_F(ScrollerTest, HorizontalScrollerLaysRowsOutFromTheLeftWithPadding)
     EXPECT_FLOAT_EQ(corners[1].y - corners[0].y, 300.0f - 20.0f);
 }
 
+// A host may fill its list while it is hidden and was never shown: the scroller has not woken
+// yet, and lays the rows out once it does.
+TEST_F(ScrollerTest, AReloadBeforeTheScrollerFirstWokeRunsWhenItWakes)
+{
+    Node& hidden = f.canvasNode.CreateChild("Hidden");
+    hidden.SetActive(false);
+    Node& view = hidden.CreateChild("View");
+    view.Transform().SetSizeDelta({200, 300});
+    auto& late = view.AddComponent<RecyclingScroller>();
+    late.SetDelegate(&rows);
+    late.SetInstantiator([](std::string_view path, Node& parent) -> Node& {
+        return TemplateRegistry::Shared().Instantiate(path, &parent);
+    });
+    late.ReloadData();
+    EXPECT_EQ(late.GetCellViewAtDataIndex(0), nullptr);
+
+    hidden.SetActive(true);
+    ASSERT_NE(late.GetCellViewAtDataIndex(0), nullptr);
+    EXPECT_EQ(late.StartDataIndex(), 0);
+    EXPECT_GE(late.EndDataIndex(), 2);
+}
+
 TEST_F(ScrollerTest, RefreshActiveCellViewsReachesEveryActiveCell)
 {
     scroller->ReloadData();

@@ -95,6 +95,8 @@ const std::vector<std::pair<std::string_view, char32_t>>& AppIcons::Names()
         {Share, 0xE80D}, // share
         {Profile, 0xE853}, // account_circle
         {Person, 0xE7FD}, // person
+        {Play, 0xE037}, // play_arrow
+        {Pause, 0xE034}, // pause
     };
     return names;
 }

@@ -55,6 +55,8 @@ public:
     static constexpr std::string_view Share = "icon_share";
     static constexpr std::string_view Profile = "icon_profile";
     static constexpr std::string_view Person = "icon_person";
+    static constexpr std::string_view Play = "icon_play";
+    static constexpr std::string_view Pause = "icon_pause";
 
     // Pixels a glyph sprite is drawn at; images scale it to their rectangles.
     static constexpr int SpriteSize = 96;

@@ -65,13 +65,16 @@ const Platform::Color Shade{0.0f, 0.0f, 0.0f, 0.45f};
 const Platform::Color Dim{0.0f, 0.0f, 0.0f, 0.5f};
 const Platform::Color Muted{1.0f, 1.0f, 1.0f, 0.75f};
 const Platform::Color ButtonFill{1.0f, 1.0f, 1.0f, 0.18f};
+const Platform::Color ToggleDisc{0.1f, 0.1f, 0.12f, 0.6f};
 constexpr float ToggleSize = 112.0f;
 constexpr float DropdownTop = 260.0f;
 constexpr float CardsTop = 560.0f;
 constexpr float YmalHeight = 600.0f;
 constexpr float OtherFormatsWidth = 190.0f;
 constexpr float UserActionsTop = Height - 480.0f;
-constexpr float BotPanelTop = Height - 700.0f;
+// Beside the episode labels under the toggles, and the bots below both.
+constexpr float OtherFormatsTop = 244.0f;
+constexpr float BotPanelTop = 372.0f;
 
 Platform::Node& FullScreen(Platform::Node& parent, const char* name)
 {
@@ -175,14 +178,27 @@ VideoScreenOverlayView& BuildHeader(Platform::Node& overlay, VideoPlayToggle& pl
     parts.episodeTitle = &UI::MiddleText(episode, 38.0f, Muted);
     parts.allEpisodesButton = &allEpisodes;
     parts.playToggle = &playToggle;
+    // The glyph on a dark disc, inverted while pressed.
+    parts.pauseSpriteDefault = UI::AppIcons::Picture(UI::AppIcons::Pause, Platform::Color::White(), ToggleDisc);
+    parts.pauseSpriteActive = UI::AppIcons::Picture(UI::AppIcons::Pause, ToggleDisc, Platform::Color::White());
+    parts.playSpriteDefault = UI::AppIcons::Picture(UI::AppIcons::Play, Platform::Color::White(), ToggleDisc);
+    parts.playSpriteActive = UI::AppIcons::Picture(UI::AppIcons::Play, ToggleDisc, Platform::Color::White());
 
-    Platform::Node& formatsSlot = UI::TopLeftNode(overlay, "OtherFormats", Width - BarInset - OtherFormatsWidth, 600.0f,
-                                                  OtherFormatsWidth, 260.0f);
+    Platform::Node& formatsSlot = UI::TopLeftNode(overlay, "OtherFormats", Width - BarInset - OtherFormatsWidth,
+                                                  OtherFormatsTop, OtherFormatsWidth, 260.0f);
     if (Platform::Node* formats = TemplateInSlot(formatsSlot, Series::ITryOtherFormatsController::TemplatePath))
         parts.tryOtherFormatsController = formats->GetComponent<Series::TryOtherFormatsController>();
-    Platform::Node& botsSlot = UI::TopBandNode(overlay, "Bots", 0.0f, 0.0f, BotPanelTop, 200.0f);
+    // The strip hangs below the labels at its own height: squeezed into a low band, its cards had
+    // no room and it showed as a bare white stripe over the picture.
+    Platform::Node& botsSlot = UI::TopBandNode(overlay, "Bots", 0.0f, 0.0f, BotPanelTop, 0.0f);
     if (Platform::Node* bots = TemplateInSlot(botsSlot, Community::IBotPanelView::TemplatePath)) {
-        bots->Transform().FillParent();
+        Platform::RectTransform& rect = bots->Transform();
+        const float height = rect.SizeDelta().y;
+        rect.SetAnchorMin({0.0f, 1.0f});
+        rect.SetAnchorMax({1.0f, 1.0f});
+        rect.SetPivot({0.5f, 1.0f});
+        rect.SetAnchoredPosition({0.0f, 0.0f});
+        rect.SetSizeDelta({0.0f, height});
         parts.botPanelView = bots->GetComponent<Community::IBotPanelView>();
     }
 
@@ -370,10 +386,12 @@ VideoControlLayer BuildVideoControlLayer(Platform::Node& screenRoot, IVideoScree
 
     Platform::Node& toggleNode =
         UI::TopLeftNode(overlay, "PlayToggle", Width / 2 - 80.0f, Height / 2 - 80.0f, 160.0f, 160.0f);
-    auto& mainImage = UI::ColorFill(toggleNode, Platform::Color{1.0f, 1.0f, 1.0f, 0.9f});
+    auto& mainImage = UI::ColorFill(toggleNode, Platform::Color::White());
     mainImage.SetRaycastTarget(true);
+    mainImage.SetPreserveAspect(true);
     Platform::Node& pressed = FullScreen(toggleNode, "Pressed");
-    auto& pressedImage = UI::ColorFill(pressed, Platform::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    auto& pressedImage = UI::ColorFill(pressed, Platform::Color::White());
+    pressedImage.SetPreserveAspect(true);
     auto& playToggle = toggleNode.AddComponent<VideoPlayToggle>();
     playToggle.SetImages(&mainImage, &pressedImage);
     parts.playToggle = &toggleNode;

@@ -443,9 +443,11 @@ Platform::Task<std::string> VideoScreen::GetUrlFromPlaylist(int playlistIndex, P
     }
     std::shared_ptr<PlaylistElement> element = (*playlist)[static_cast<std::size_t>(playlistIndex)];
     if (!element->videoResource) {
-        const bool popupOpen = _screenManager && _screenManager->HasScreen<Commerce::IUnlockStripPopup>();
-        if (!_videoManager->HasEpisodeAccess(playlistIndex) && !popupOpen) {
-            ShowUnlockPopup(playlistIndex);
+        // A locked episode's description is refused and the refusal closes the screen, so it is
+        // not asked for while its popup is open either; the popup's close plays it once unlocked.
+        if (!_videoManager->HasEpisodeAccess(playlistIndex)) {
+            if (!(_screenManager && _screenManager->HasScreen<Commerce::IUnlockStripPopup>()))
+                ShowUnlockPopup(playlistIndex);
             co_return std::string();
         }
         try {
