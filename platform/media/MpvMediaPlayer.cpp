@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/media/MpvCore.h"
@@ -41,7 +42,7 @@ MpvMediaPlayer::MpvMediaPlayer(HttpClient* httpClient)
         return;
     mpv_handle* h = _core->Handle();
     mpv_observe_property(h, TrackListId, "track-list", MPV_FORMAT_NODE);
-    for (const char* name : {"time-pos", "duration", "speed"})
+    for (const char* name : {"time-pos", "duration", "speed", "container-fps"})
         mpv_observe_property(h, OtherId, name, MPV_FORMAT_DOUBLE);
     for (const char* name : {"pause", "paused-for-cache", "eof-reached", "seekable"})
         mpv_observe_property(h, OtherId, name, MPV_FORMAT_FLAG);
@@ -84,8 +85,10 @@ void MpvMediaPlayer::ResetMediaState()
     _seekableRanges.clear();
     _seekSettling = 0;
     _loaded = _restarted = _seekPending = _started = _eof = _stalled = _seekable = _firstFrame = false;
+    _wasPlaying = false;
     _paused = true;
     _duration = -1.0;
+    _videoRate = 0.0;
     _time = 0.0;
     _wantedWidth.reset();
     _wantedAudio.reset();
@@ -198,6 +201,10 @@ void MpvMediaPlayer::Pump()
             break;
         HandleEvent(*event);
     }
+    const bool playing = IsPlaying();
+    if (playing && !_wasPlaying)
+        _playingSince = std::chrono::steady_clock::now();
+    _wasPlaying = playing;
     const int width = _core->FrameWidth();
     const int height = _core->FrameHeight();
     if (_loaded && width > 0 && height > 0) {
@@ -329,6 +336,8 @@ void MpvMediaPlayer::OnProperty(const std::string& name, const mpv_node* node)
         RefreshSeekableRanges();
     } else if (name == "speed")
         _speed = known ? node->u.double_ : 1.0;
+    else if (name == "container-fps")
+        _videoRate = known ? node->u.double_ : 0.0;
     else if (name == "seekable") {
         _seekable = known && node->u.flag != 0;
         RefreshSeekableRanges();
@@ -559,6 +568,11 @@ void MpvMediaPlayer::RefreshSeekableRanges()
 
 float MpvMediaPlayer::DisplayRate() const
 {
+    // Until playback has run for a second, that second holds paused time (a prepared player
+    // waits on its one frame), so its count says nothing of the stream: the video's own rate
+    // stands in, or a just-started player would read as stalled.
+    if (IsPlaying() && _videoRate > 0.0 && std::chrono::steady_clock::now() - _playingSince < std::chrono::seconds(1))
+        return static_cast<float>(_videoRate);
     return static_cast<float>(_core->FramesInLastSecond());
 }
 

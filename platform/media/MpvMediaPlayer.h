@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -123,6 +124,9 @@ private:
     double _duration = -1.0;
     double _time = 0.0;
     double _speed = 1.0;
+    double _videoRate = 0.0; // frames per second of the video; 0 while unknown
+    bool _wasPlaying = false; // at the last pump
+    std::chrono::steady_clock::time_point _playingSince;
     // Picks made before the first playback restart wait for it.
     std::optional<int> _wantedWidth; // 0: automatic
     std::optional<std::size_t> _wantedAudio;

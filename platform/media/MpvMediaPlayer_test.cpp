@@ -177,6 +177,20 @@ TEST_F(MpvMediaPlayerTest, ACueIsReportedButNeverDrawnIntoThePicture)
     EXPECT_EQ(Count(MediaEventType::Error), 0);
 }
 
+// A prepared player has shown its one frame and sat paused; the second before it plays holds no
+// frames, which must not read as a stalled stream once it plays.
+TEST_F(MpvMediaPlayerTest, APreparedPlayerThatStartsPlayingIsNotStalled)
+{
+    player.OpenMedia(Url("master.m3u8"), false);
+    ASSERT_TRUE(WaitFor(MediaEventType::FirstFrameReady));
+    ASSERT_TRUE(loop.RunUntil([&] { return player.Info()->IsPrepared(); }, Bound));
+    ASSERT_FALSE(player.Control()->IsPlaying());
+    player.Control()->Play();
+    ASSERT_TRUE(loop.RunUntil([&] { return player.Control()->IsPlaying(); }, Bound));
+    EXPECT_GT(player.Info()->DisplayRate(), 1.0f);
+    EXPECT_EQ(Count(MediaEventType::Stalled), 0);
+}
+
 TEST_F(MpvMediaPlayerTest, BadInputEndsInTheRightErrorOrPlaysOn)
 {
     // Only the network is opened; an empty address is no media at all.
