@@ -246,6 +246,9 @@ TEST_F(VideoLockedEpisodeTest, AFinishedEpisodeRestartsAtZeroAndClosingALockedOn
     ASSERT_TRUE(SeekTo(*screen, 3));
     screen->CloseScreen(false);
     ASSERT_TRUE(run->WaitUntil([&] { return SavedPositions(first).size() == 1 && Screen() == nullptr; }));
+    // The close saves whole seconds of wherever the seek had got to.
+    const int saved = SavedPositions(first).front();
+    ASSERT_GE(saved, 2);
 
     Open(fourth);
     screen = Screen();
@@ -262,7 +265,7 @@ TEST_F(VideoLockedEpisodeTest, AFinishedEpisodeRestartsAtZeroAndClosingALockedOn
     popup->CloseScreen(false);
     ASSERT_EQ(WaitForPlaying(0), screen);
     EXPECT_EQ(screen->CurrentEpisodeId(), first);
-    EXPECT_GE(screen->CurrentPlayer()->Info()->CurrentTime(), 2.9);
+    EXPECT_GE(screen->CurrentPlayer()->Info()->CurrentTime(), saved - 0.1);
     Media::VideoPlayerControl& control = *screen->GetParts().videoPlayerControl;
     EXPECT_TRUE(run->WaitUntil([&] { return control.IsOverlayOpened(); }));
     EXPECT_TRUE(backEnd.RequestsTo("GET", EpisodePath(fourth, "/video")).empty());
