@@ -35,7 +35,8 @@ public:
 private:
     void Measure(const DrawList& list);
     // Grows the region by every textured quad that crosses its edge: SDL turns such quads into
-    // scaled copies whose sampling depends on the clip, so a quad is drawn whole or not at all.
+    // scaled copies whose sampling depends on the clip, so a quad is drawn whole or not at all
+    // (unless it clips exactly, see ClipsExactly).
     bool CoverCrossingQuads(const DrawList& list, DrawClip& region) const;
     void FindCover(const DrawList& list);
 
