@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/render/Texture.h"
+
 namespace Platform {
 
 DrawClip Union(const DrawClip& a, const DrawClip& b)
@@ -131,6 +133,39 @@ void DrawDamage::Measure(const DrawList& list)
     }
 }
 
+bool ClipsExactly(const DrawList& list, const DrawBatch& batch, DrawClip& rect)
+{
+    if (batch.texture == nullptr || batch.clipped || batch.indexCount != 6) {
+        return false;
+    }
+    const DrawVertex* topLeft = nullptr;
+    const DrawVertex* bottomRight = nullptr;
+    const bool upright = ForEachQuad(
+        list, batch, [&](const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const DrawVertex& d) {
+            // Only the builder's corner order: SDL turns other orders into triangles, sampled otherwise.
+            return AsTextureRectangle(a, b, c, d, topLeft, bottomRight) && topLeft == &b && bottomRight == &d &&
+                   a.x == b.x && a.y == d.y;
+        });
+    if (!upright) {
+        return false;
+    }
+    const auto whole = [](float v, int max) { return v >= 0.0f && v <= static_cast<float>(max) && std::floor(v) == v; };
+    if (!whole(topLeft->x, list.TargetWidth()) || !whole(bottomRight->x, list.TargetWidth()) ||
+        !whole(topLeft->y, list.TargetHeight()) || !whole(bottomRight->y, list.TargetHeight())) {
+        return false;
+    }
+    rect = {static_cast<int>(topLeft->x), static_cast<int>(topLeft->y),
+            static_cast<int>(bottomRight->x) - static_cast<int>(topLeft->x),
+            static_cast<int>(bottomRight->y) - static_cast<int>(topLeft->y)};
+    if (rect.width < 1 || rect.height < 1) {
+        return false;
+    }
+    const Color32 c = topLeft->color;
+    const bool plainWhite = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    const bool scaled = rect.width != batch.texture->Width() || rect.height != batch.texture->Height();
+    return !(scaled && batch.point && plainWhite && !batch.texture->IsOpaque());
+}
+
 bool DrawDamage::CoverCrossingQuads(const DrawList& list, DrawClip& region) const
 {
     bool grown = false;
@@ -138,6 +173,10 @@ bool DrawDamage::CoverCrossingQuads(const DrawList& list, DrawClip& region) cons
     for (std::size_t i = 0; i < batches.size(); ++i) {
         const DrawBatch& batch = batches[i];
         if (batch.texture == nullptr || IsEmpty(Intersection(_bounds[i], region)) || Contains(region, _bounds[i])) {
+            continue;
+        }
+        DrawClip rect;
+        if (ClipsExactly(list, batch, rect)) {
             continue;
         }
         // SDL pairs each triangle with the one before it into a quad: every two neighbours count.

@@ -35,7 +35,8 @@ public:
 private:
     void Measure(const DrawList& list);
     // Grows the region by every textured quad that crosses its edge: SDL turns such quads into
-    // scaled copies whose sampling depends on the clip, so a quad is drawn whole or not at all.
+    // scaled copies whose sampling depends on the clip, so a quad is drawn whole or not at all
+    // (unless it clips exactly, see ClipsExactly).
     bool CoverCrossingQuads(const DrawList& list, DrawClip& region) const;
     void FindCover(const DrawList& list);
 
@@ -46,6 +47,13 @@ private:
     bool _covered = false;
     bool _measured = false;
 };
+
+// A textured batch whose pixels do not depend on the clip it is drawn through: one unclipped
+// rectangle showing its whole texture upright at whole-pixel corners inside the target, which the
+// renderer draws clipped as a 1:1 copy of the texture stretched once to `rect` (SDL's unscaled
+// copies clip exactly). Not for nearest sampling of a translucent texture in plain white: SDL
+// blends the 1:1 copy with other arithmetic than the scaled one.
+bool ClipsExactly(const DrawList& list, const DrawBatch& batch, DrawClip& rect);
 
 // The smallest rectangle holding both (an empty one holds nothing).
 DrawClip Union(const DrawClip& a, const DrawClip& b);

@@ -161,4 +161,35 @@ inline bool AsFillRectangle(const DrawVertex& a, const DrawVertex& b, const Draw
     return aligned && !(rect.width < 1.0f || rect.height < 1.0f);
 }
 
+// A quad on the target's axes in one colour showing its whole texture upright, as SDL's rectangle
+// copy path takes it: its top-left and bottom-right corners.
+inline bool AsTextureRectangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const DrawVertex& d,
+                               const DrawVertex*& topLeft, const DrawVertex*& bottomRight)
+{
+    const DrawVertex* corners[4] = {&a, &b, &c, &d};
+    topLeft = corners[0];
+    bottomRight = corners[0];
+    for (const DrawVertex* corner : corners) {
+        if (!(corner->color == a.color)) {
+            return false;
+        }
+        if (corner->x + corner->y < topLeft->x + topLeft->y) {
+            topLeft = corner;
+        }
+        if (corner->x + corner->y > bottomRight->x + bottomRight->y) {
+            bottomRight = corner;
+        }
+    }
+    // Every corner on the rectangle's edges, with the texture's matching corner.
+    for (const DrawVertex* corner : corners) {
+        const bool left = corner->x == topLeft->x;
+        const bool top = corner->y == topLeft->y;
+        if ((!left && corner->x != bottomRight->x) || (!top && corner->y != bottomRight->y) ||
+            corner->u != (left ? 0.0f : 1.0f) || corner->v != (top ? 0.0f : 1.0f)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace Platform

@@ -68,6 +68,7 @@ SdlRenderer::~SdlRenderer()
 {
     Texture::RemoveReleaseListener(&SdlRenderer::OnTextureReleased, this);
     for (auto& [id, upload] : _uploads) {
+        DropStretched(upload);
         if (upload.texture != nullptr) {
             SDL_DestroyTexture(upload.texture);
         }
@@ -108,6 +109,7 @@ void SdlRenderer::ResizeSurface(int width, int height)
     }
     // Uploaded textures belong to the old renderer.
     for (auto& [id, upload] : _uploads) {
+        DropStretched(upload);
         if (upload.texture != nullptr) {
             SDL_DestroyTexture(upload.texture);
         }
@@ -165,6 +167,7 @@ SDL_Texture* SdlRenderer::MakeTexture(int width, int height)
 void SdlRenderer::FreeUpload(std::uint64_t id)
 {
     if (auto it = _uploads.find(id); it != _uploads.end()) {
+        DropStretched(it->second);
         if (it->second.texture != nullptr) {
             if (_spares.size() == MaxSpares) {
                 SDL_DestroyTexture(_spares.front().texture);
@@ -277,28 +280,10 @@ bool WholeTextureRectangles(const DrawList& list, const DrawBatch& batch, int wi
     rects.clear();
     return ForEachQuad(
         list, batch, [&](const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const DrawVertex& d) {
-            const DrawVertex* corners[4] = {&a, &b, &c, &d};
-            const DrawVertex* topLeft = corners[0];
-            const DrawVertex* bottomRight = corners[0];
-            for (const DrawVertex* corner : corners) {
-                if (!(corner->color == corners[0]->color)) {
-                    return false;
-                }
-                if (corner->x + corner->y < topLeft->x + topLeft->y) {
-                    topLeft = corner;
-                }
-                if (corner->x + corner->y > bottomRight->x + bottomRight->y) {
-                    bottomRight = corner;
-                }
-            }
-            // Every corner on the rectangle's edges, with the texture's matching corner.
-            for (const DrawVertex* corner : corners) {
-                const bool left = corner->x == topLeft->x;
-                const bool top = corner->y == topLeft->y;
-                if ((!left && corner->x != bottomRight->x) || (!top && corner->y != bottomRight->y) ||
-                    corner->u != (left ? 0.0f : 1.0f) || corner->v != (top ? 0.0f : 1.0f)) {
-                    return false;
-                }
+            const DrawVertex* topLeft = nullptr;
+            const DrawVertex* bottomRight = nullptr;
+            if (!AsTextureRectangle(a, b, c, d, topLeft, bottomRight)) {
+                return false;
             }
             if (!NearlyEqual(bottomRight->x - topLeft->x, static_cast<float>(width)) ||
                 !NearlyEqual(bottomRight->y - topLeft->y, static_cast<float>(height))) {
@@ -337,6 +322,58 @@ bool SdlRenderer::DrawWholeTextureCopies(const DrawList& list, const DrawBatch& 
         SDL_RenderCopy(_renderer, upload.texture, nullptr, &target);
     }
     SDL_SetTextureColorMod(upload.texture, 255, 255, 255);
+    return true;
+}
+
+void SdlRenderer::DropStretched(Upload& upload)
+{
+    if (upload.stretched != nullptr) {
+        SDL_DestroyTexture(upload.stretched);
+        upload.stretched = nullptr;
+    }
+}
+
+bool SdlRenderer::DrawStretchedOnce(const DrawList& list, const DrawBatch& batch, Upload& upload, SDL_BlendMode blend)
+{
+    DrawClip rect;
+    if (!ClipsExactly(list, batch, rect) || (rect.width == upload.width && rect.height == upload.height)) {
+        return false;
+    }
+    const bool fresh = upload.stretched != nullptr && upload.stretchedVersion == upload.version &&
+                       upload.stretchedPoint == upload.point && upload.stretchedWidth == rect.width &&
+                       upload.stretchedHeight == rect.height;
+    if (!fresh) {
+        DropStretched(upload);
+        SDL_Texture* stretched =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rect.width, rect.height);
+        if (stretched == nullptr) {
+            return false;
+        }
+        // SDL's own scaled copy, unclipped and unblended: the samples a whole draw takes.
+        SDL_Rect clip;
+        const bool clipped = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;
+        SDL_RenderGetClipRect(_renderer, &clip);
+        SDL_SetRenderTarget(_renderer, stretched);
+        SDL_SetTextureBlendMode(upload.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(upload.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(upload.texture, 255);
+        const SDL_Rect whole{0, 0, rect.width, rect.height};
+        SDL_RenderCopy(_renderer, upload.texture, nullptr, &whole);
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_SetTextureBlendMode(upload.texture, upload.blend);
+        SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
+        upload.stretched = stretched;
+        upload.stretchedVersion = upload.version;
+        upload.stretchedPoint = upload.point;
+        upload.stretchedWidth = rect.width;
+        upload.stretchedHeight = rect.height;
+    }
+    const DrawVertex& corner = list.Vertices()[static_cast<std::size_t>(list.Indices()[batch.firstIndex])];
+    SDL_SetTextureBlendMode(upload.stretched, blend);
+    SDL_SetTextureColorMod(upload.stretched, corner.color.r, corner.color.g, corner.color.b);
+    SDL_SetTextureAlphaMod(upload.stretched, corner.color.a);
+    const SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
+    SDL_RenderCopy(_renderer, upload.stretched, nullptr, &target);
     return true;
 }
 
@@ -413,6 +450,9 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen, const DrawDam
                 upload->blend = blend;
             }
             if (opaque && DrawWholeTextureCopies(list, batch, *upload)) {
+                continue;
+            }
+            if (region != nullptr && DrawStretchedOnce(list, batch, *upload, blend)) {
                 continue;
             }
         }

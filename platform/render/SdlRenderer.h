@@ -78,6 +78,12 @@ private:
         bool point = false;
         bool opaque = false; // every texel's alpha is 255
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        // The texture scaled once to the size a partial draw shows it at (null: none made).
+        SDL_Texture* stretched = nullptr;
+        std::uint64_t stretchedVersion = 0;
+        bool stretchedPoint = false;
+        int stretchedWidth = 0;
+        int stretchedHeight = 0;
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -85,6 +91,10 @@ private:
     Upload* Resolve(const DrawBatch& batch);
     // Opaque textures drawn at their own size as screen rectangles: plain row copies, no blending.
     bool DrawWholeTextureCopies(const DrawList& list, const DrawBatch& batch, Upload& upload);
+    // A scaled whole-texture rectangle in a partial draw: a 1:1 copy of the texture stretched once
+    // to its size, which the region clips without moving SDL's samples.
+    bool DrawStretchedOnce(const DrawList& list, const DrawBatch& batch, Upload& upload, SDL_BlendMode blend);
+    static void DropStretched(Upload& upload);
     // Within the damaged region only, when given.
     void DrawBatches(const DrawList& list, bool toScreen, const DrawDamage* damage = nullptr);
     void FreeUpload(std::uint64_t id);

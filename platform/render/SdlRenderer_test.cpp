@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/render/DrawDamage.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/ImageScaler.h"
 #include "platform/render/Texture2D.h"
@@ -193,6 +194,78 @@ TEST(SdlRendererPictures, OnlyOpaquePicturesInOpaqueColoursSkipBlending)
         for (const float size : {6.0f, 13.0f})
             EXPECT_EQ(DrawPicture(*flagged, 2, 3, size, size, c.vertexAlpha),
                       DrawPicture(*blended, 2, 3, size, size, c.vertexAlpha));
+    }
+}
+
+// A picture stretched over the whole target under a small moving quad: the frame drawn again only
+// where the quad was and is gives the bytes of a whole new frame, and the region stays small
+// where SDL's scaled copy can be cut without moving its samples.
+TEST(SdlRendererPictures, AStretchedPictureCutByThePartialDrawKeepsItsPixels)
+{
+    constexpr int Width = 40;
+    constexpr int Height = 30;
+    struct Case {
+        const char* name;
+        bool point;
+        std::uint8_t pictureAlpha;
+        Color32 tint;
+        float x; // the picture's left edge
+        bool small; // only the quad's pixels are drawn again
+    };
+    const std::vector<Case> cases{
+        {"opaque, linear", false, 255, {255, 255, 255, 255}, 0, true},
+        {"opaque, nearest", true, 255, {255, 255, 255, 255}, 0, true},
+        {"faded", false, 255, {255, 255, 255, 100}, 0, true},
+        {"translucent, tinted, nearest", true, 120, {200, 180, 255, 255}, 0, true},
+        {"translucent, faded, nearest", true, 120, {255, 255, 255, 90}, 0, true},
+        {"translucent, linear", false, 120, {255, 255, 255, 255}, 0, true},
+        {"translucent in plain white, nearest", true, 120, {255, 255, 255, 255}, 0, false},
+        {"between pixels", false, 255, {255, 255, 255, 255}, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = TextureOf(Picture(7, 9, c.pictureAlpha), 7, 9, c.pictureAlpha == 255);
+        const auto frame = [&](float quadX) {
+            DrawList list;
+            list.SetTargetSize(Width, Height);
+            const std::uint32_t first =
+                list.Begin(picture.get(), picture->Id(), picture->ContentVersion(), nullptr, c.point);
+            list.AddVertex({c.x, Height, c.tint, 0.0f, 1.0f});
+            list.AddVertex({c.x, 0, c.tint, 0.0f, 0.0f});
+            list.AddVertex({Width, 0, c.tint, 1.0f, 0.0f});
+            list.AddVertex({Width, Height, c.tint, 1.0f, 1.0f});
+            for (std::uint32_t i : {0u, 1u, 3u, 1u, 2u, 3u})
+                list.AddIndex(first + i);
+            list.EndBatch();
+            const std::uint32_t quad = list.Begin(nullptr, 0, 0, nullptr, false);
+            const Color32 green{30, 200, 60, 160};
+            list.AddVertex({quadX, 14, green, 0, 0});
+            list.AddVertex({quadX, 10, green, 0, 0});
+            list.AddVertex({quadX + 5, 10, green, 0, 0});
+            list.AddVertex({quadX + 5, 14, green, 0, 0});
+            for (std::uint32_t i : {0u, 1u, 3u, 1u, 2u, 3u})
+                list.AddIndex(quad + i);
+            list.EndBatch();
+            return list;
+        };
+        const Color32 clear{90, 90, 90, 255};
+        const DrawList before = frame(5.0f);
+        const DrawList after = frame(17.0f);
+        auto kept = SdlRenderer::Software(Width, Height);
+        DrawDamage damage;
+        damage.Compare(DrawList{}, before);
+        kept->Draw(before, clear);
+        const bool partial = damage.Compare(before, after);
+        if (partial)
+            kept->DrawRegion(after, clear, damage);
+        else
+            kept->Draw(after, clear);
+        auto fresh = SdlRenderer::Software(Width, Height);
+        fresh->Draw(after, clear);
+        int w = 0, h = 0;
+        EXPECT_EQ(kept->ReadPixels(w, h), fresh->ReadPixels(w, h));
+        const bool small = partial && damage.Region().width < Width / 2;
+        EXPECT_EQ(small, c.small);
     }
 }
 
