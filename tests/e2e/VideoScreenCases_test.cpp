@@ -148,16 +148,24 @@ TEST_F(VideoSavingEveryTwoSecondsTest, ChangedSecondsAreSavedAfterTheIntervalAnd
     ASSERT_NE(screen, nullptr);
     const int eventsBefore = CountEvents("progress_update_mobile");
 
-    // Each move is followed by more than the interval on the clock.
-    for (const std::size_t saves : {1u, 2u}) {
-        ASSERT_TRUE(SeekTo(*screen, 3.0 * static_cast<double>(saves)));
-        run->loop.Advance(2100);
-        ASSERT_TRUE(run->WaitUntil([&] { return SavedPositions(second).size() >= saves; }));
-    }
-    // Paused, the second stays put while the uploads sent so far arrive.
+    // Paused, only the moves change the second: the clip plays in real time, and on a loaded
+    // machine the uploads took long enough for it to end and the screen to go on to the next
+    // episode before the second move.
     Platform::IMediaPlayer* player = screen->CurrentPlayer();
     player->Control()->Pause();
     ASSERT_TRUE(run->WaitUntil([&] { return !player->Control()->IsPlaying(); }));
+    // Each move is followed by more than the interval on the clock. A second played before the
+    // pause may be saved too, so each wait is for the second moved to.
+    for (const int moved : {3, 6}) {
+        ASSERT_TRUE(SeekTo(*screen, moved));
+        run->loop.Advance(2100);
+        ASSERT_TRUE(run->WaitUntil([&] {
+            const std::vector<int> positions = SavedPositions(second);
+            return std::find(positions.begin(), positions.end(), moved) != positions.end();
+        })) << "second "
+            << moved;
+    }
+    ASSERT_EQ(screen->CurrentPlayer(), player);
     // Each save reports its "progress_update_mobile" as it sends the upload.
     ASSERT_TRUE(run->WaitUntil([&] {
         return static_cast<int>(SavedPositions(second).size()) == CountEvents("progress_update_mobile") - eventsBefore;
