@@ -137,7 +137,9 @@ TEST_F(AppTemplatesTest, EveryIconShowsItsSpriteAndNoButtonIsABlankBox)
     EXPECT_GT(icons, 10);
     EXPECT_GT(buttons, 10);
     // The content-type tag picks its sprite by the title's type when it is shown.
-    for (std::string_view chosen : {UI::AppIcons::Comic, UI::AppIcons::Novel, UI::AppIcons::Show, UI::AppIcons::Audio})
+    // So does the show player's play toggle by whether the episode plays.
+    for (std::string_view chosen : {UI::AppIcons::Comic, UI::AppIcons::Novel, UI::AppIcons::Show, UI::AppIcons::Audio,
+                                    UI::AppIcons::Play, UI::AppIcons::Pause})
         namesUsed.insert(std::string(chosen));
     for (const auto& [name, codepoint] : UI::AppIcons::Names())
         EXPECT_TRUE(namesUsed.contains(std::string(name))) << name << " is drawn by no template";

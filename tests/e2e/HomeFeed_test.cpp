@@ -1,6 +1,7 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
 #include "platform/media/MpvPreviewPlayer.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollRect.h"
 #include "src/discovery/MainScreen.h"
 #include "src/discovery/home/HomeSimpleBlocks.h"
@@ -101,8 +102,10 @@ protected:
         ASSERT_TRUE(run->WaitUntil([&] {
             const VideoPreviewSession* session = previews.SessionOf(view->RawImage());
             player = session ? dynamic_cast<Platform::MpvPreviewPlayer*>(session->videoPlayer.get()) : nullptr;
-            // Past its first frame, so that going back to it shows it afresh.
-            return player && player->FramesShown() > 0 && player->Frame() > 0;
+            // Past its first frame, so that going back to it shows it afresh, and over the cover:
+            // the clip is put over the cover only once it plays, which a pause before would stop.
+            return player && player->FramesShown() > 0 && player->Frame() > 0 &&
+                   view->RawImage()->GetNode().ActiveSelf() && view->RawImage()->GetColor().a == 1.0f;
         })) << "the centred show's clip never played";
         player->Pause();
         player->SetFrame(0);
