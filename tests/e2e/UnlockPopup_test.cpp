@@ -474,10 +474,13 @@ TEST_F(UnlockPopupTest, TheGlobalCounterShowsTheNewBalanceAboveThePopup)
     ASSERT_TRUE(OpenEpisode(comic, 2));
     Commerce::UnlockStripPopup* popup = TapNextEpisode();
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(run->WaitUntil([&] { return popup->GetView().cover->IsLoaded(); }));
+    // The clock stands still while answers come: the reader's progress upload, which would make the
+    // card behind the popup fetch its progress again after the unlock, stays where it is.
+    const auto untilHeld = [&](const std::function<bool()>& done) { return run->loop.RunUntilClockHeld(done, 30000); };
+    ASSERT_TRUE(untilHeld([&] { return popup->GetView().cover->IsLoaded(); }));
     // The reader's next-episode card behind the popup fills its lock from answers of its own,
     // which the spend does not wait for.
-    ASSERT_TRUE(run->WaitUntil([&] {
+    ASSERT_TRUE(untilHeld([&] {
         for (auto* next : Reader().Screen()->GetNode().GetComponentsInChildren<Reader::ReadPageNextEpisodeView>())
             if (auto* card = next->GetNode().GetComponentInChildren<Series::ItemCardEpisodeBase>();
                 card && card->StateHandler() &&
@@ -488,7 +491,7 @@ TEST_F(UnlockPopupTest, TheGlobalCounterShowsTheNewBalanceAboveThePopup)
     run->loop.Advance(500);
 
     Tap(popup->GetView().coinsButton);
-    ASSERT_TRUE(run->WaitUntil([&] { return spendShows == 1; }));
+    ASSERT_TRUE(untilHeld([&] { return spendShows == 1; }));
     run->loop.Advance(600);
     run->loop.RunFrames(2);
     ASSERT_EQ(Popup(), popup);
