@@ -340,15 +340,9 @@ HomeTabCategoryTab& BuildCategory(Platform::Node& feeds, const char* name, Proto
     contentRect.SetAnchorMax({1, 1});
     contentRect.SetPivot({0.5f, 1});
     contentRect.SetSizeDelta({0, 0});
-    auto& column = content.AddComponent<Platform::VerticalLayoutGroup>();
+    auto& column = UI::FittedColumn(content);
     column.SetPadding({0, 0, 16, 48});
     column.SetSpacing(16);
-    column.SetChildControlWidth(true);
-    column.SetChildControlHeight(true);
-    column.SetChildForceExpandWidth(true);
-    column.SetChildForceExpandHeight(false);
-    content.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
-        Platform::ContentSizeFitter::FitMode::PreferredSize);
     auto& scroll = panel.AddComponent<UI::CustomScrollRect>();
     scroll.SetContent(&contentRect);
     scroll.SetViewport(&panel.Transform());

@@ -251,15 +251,9 @@ void BuildTagFiltersPopup(Platform::Node& root)
     Platform::Node& view = Filled(panel, "Scroll", 0, 140, 0, 180);
     Platform::RectTransform* content = nullptr;
     VerticalScroll(view, content);
-    auto& column = content->GetNode().AddComponent<Platform::VerticalLayoutGroup>();
+    auto& column = UI::FittedColumn(content->GetNode());
     column.SetPadding({48, 48, 8, 48});
     column.SetSpacing(24);
-    column.SetChildControlWidth(true);
-    column.SetChildControlHeight(true);
-    column.SetChildForceExpandWidth(true);
-    column.SetChildForceExpandHeight(false);
-    content->GetNode().AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
-        Platform::ContentSizeFitter::FitMode::PreferredSize);
 
     TagFiltersPopup::Parts parts;
     SectionHeader(content->GetNode(), "ContentHeader", "filters_content_types");
@@ -323,15 +317,9 @@ SearchScreen& ToonsTabTemplates::BuildSearchView(Platform::Node& parent)
     Platform::Node& idle = Filled(root, "MostSearchedScroll", 0, FieldRow, 0, 0);
     Platform::RectTransform* idleContent = nullptr;
     Platform::ScrollRect& idleScroll = VerticalScroll(idle, idleContent);
-    auto& column = idleContent->GetNode().AddComponent<Platform::VerticalLayoutGroup>();
+    auto& column = UI::FittedColumn(idleContent->GetNode());
     column.SetPadding({48, 48, 24, 48});
     column.SetSpacing(24);
-    column.SetChildControlWidth(true);
-    column.SetChildControlHeight(true);
-    column.SetChildForceExpandWidth(true);
-    column.SetChildForceExpandHeight(false);
-    idleContent->GetNode().AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
-        Platform::ContentSizeFitter::FitMode::PreferredSize);
     Platform::Node& nothing = idleContent->GetNode().CreateChild("NothingFound");
     UI::PreferredSize(nothing, 0, 120);
     Label(nothing, "search_nothing_found", 38, Ink, Platform::HorizontalTextAlignment::Center);

@@ -253,13 +253,7 @@ void Build(Platform::Node& root)
     contentRect.SetAnchorMax({1, 1});
     contentRect.SetPivot({0, 1});
     contentRect.SetSizeDelta({0, CanvasHeight});
-    auto& column = content.AddComponent<Platform::VerticalLayoutGroup>();
-    column.SetChildControlWidth(true);
-    column.SetChildControlHeight(true);
-    column.SetChildForceExpandWidth(true);
-    column.SetChildForceExpandHeight(false);
-    content.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
-        Platform::ContentSizeFitter::FitMode::PreferredSize);
+    auto& column = UI::FittedColumn(content);
     auto& scroll = body.AddComponent<Platform::ScrollRect>();
     scroll.SetContent(&contentRect);
     scroll.SetViewport(&body.Transform());

@@ -8,7 +8,6 @@
 #include "platform/scene/TemplateRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/FlowLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
@@ -106,15 +105,9 @@ void Build(Platform::Node& root, std::string_view cardTemplate)
     contentRect.SetPivot({0, 1});
     contentRect.SetSizeDelta({0, 1560});
     // The blocks one under the other; a hidden block takes no room, the description grows.
-    auto& column = content.AddComponent<Platform::VerticalLayoutGroup>();
+    auto& column = UI::FittedColumn(content);
     column.SetPadding({0, 0, 24, 48});
     column.SetSpacing(24);
-    column.SetChildControlWidth(true);
-    column.SetChildControlHeight(true);
-    column.SetChildForceExpandWidth(true);
-    column.SetChildForceExpandHeight(false);
-    content.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
-        Platform::ContentSizeFitter::FitMode::PreferredSize);
     auto& scroll = body.AddComponent<UI::CustomScrollRect>();
     scroll.SetContent(&contentRect);
     scroll.SetViewport(&bodyRect);

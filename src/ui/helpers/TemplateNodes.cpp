@@ -4,9 +4,11 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "src/core/localization/TextLocalizer.h"
 #include "src/ui/helpers/AppIcons.h"
 
@@ -43,6 +45,18 @@ Platform::Node& TopBandNode(Platform::Node& parent, const char* name, float left
     rect.SetOffsetMin({left, -top - height});
     rect.SetOffsetMax({-right, -top});
     return node;
+}
+
+Platform::VerticalLayoutGroup& FittedColumn(Platform::Node& content)
+{
+    auto& column = content.AddComponent<Platform::VerticalLayoutGroup>();
+    column.SetChildControlWidth(true);
+    column.SetChildControlHeight(true);
+    column.SetChildForceExpandWidth(true);
+    column.SetChildForceExpandHeight(false);
+    content.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(
+        Platform::ContentSizeFitter::FitMode::PreferredSize);
+    return column;
 }
 
 Platform::Image& ColorFill(Platform::Node& node, Platform::Color color)

@@ -10,6 +10,7 @@ class Image;
 class LayoutElement;
 class Node;
 class Slider;
+class VerticalLayoutGroup;
 } // namespace Platform
 
 namespace Orvane::Localization {
@@ -28,6 +29,10 @@ Platform::Node& TopBandNode(Platform::Node& parent, const char* name, float left
 
 // A child between insets from the parent's edges: left, top, right, bottom.
 Platform::Node& InsetNode(Platform::Node& parent, const char* name, float left, float top, float right, float bottom);
+
+// The content of a vertical scroll view: children stacked at their preferred heights across the
+// full width, the node growing with them.
+Platform::VerticalLayoutGroup& FittedColumn(Platform::Node& content);
 
 // A plain colour that lets taps through.
 Platform::Image& ColorFill(Platform::Node& node, Platform::Color color);
