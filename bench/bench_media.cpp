@@ -13,10 +13,12 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BareMpvRender.h"
 #include "FrameTiming.h"
 #include "devserver/DevServer.h"
 #include "platform/media/MpvCore.h"
@@ -144,55 +146,8 @@ void BM_BareLibmpvLoadToFirstFrame(benchmark::State& state)
              {"vo", "libmpv"}, {"ao", "null"}, {"config", "no"}, {"audio", "no"}, {"loop-file", "inf"}})
         mpv_set_option_string(handle, name, value);
     mpv_initialize(handle);
-    struct Wake {
-        std::mutex mutex;
-        std::condition_variable wake;
-        bool update = false;
-    } shared;
-    std::mutex& mutex = shared.mutex;
-    std::condition_variable& wake = shared.wake;
-    bool& update = shared.update;
-    bool stop = false;
-    int rendered = 0;
-    mpv_render_context* render = nullptr;
-    std::thread thread([&] {
-        mpv_render_param create[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
-                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_create(&render, handle, create);
-        mpv_render_context_set_update_callback(
-            render,
-            [](void* context) {
-                auto* state = static_cast<Wake*>(context);
-                const std::lock_guard lock(state->mutex);
-                state->update = true;
-                state->wake.notify_all();
-            },
-            &shared);
-        std::vector<std::uint8_t> pixels(360 * 640 * 4);
-        int size[2] = {360, 640};
-        std::size_t stride = 360 * 4;
-        for (;;) {
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return update || stop; });
-                if (stop)
-                    break;
-                update = false;
-            }
-            if ((mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) == 0)
-                continue;
-            mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                                         {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
-                                         {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                                         {MPV_RENDER_PARAM_SW_POINTER, pixels.data()},
-                                         {MPV_RENDER_PARAM_INVALID, nullptr}};
-            mpv_render_context_render(render, params);
-            const std::lock_guard lock(mutex);
-            ++rendered;
-            wake.notify_all();
-        }
-        mpv_render_context_free(render);
-    });
+    std::optional<BareMpvRender> render;
+    render.emplace(handle, BareMpvRender::Options{.width = 360, .height = 640, .blockForTargetTime = true});
     double totalMs = 0;
     int starts = 0;
     for (auto _ : state) {
@@ -205,18 +160,13 @@ void BM_BareLibmpvLoadToFirstFrame(benchmark::State& state)
         mpv_command(handle, load);
         // The frame that counts is the first one drawn after the file's video is configured.
         while (mpv_wait_event(handle, 10)->event_id != MPV_EVENT_VIDEO_RECONFIG) { }
-        std::unique_lock lock(mutex);
-        before = rendered;
-        wake.wait(lock, [&] { return rendered > before; });
+        before = render->Rendered();
+        render->WaitForFrameAfter(before);
         totalMs += BenchFrames::Ms(BenchFrames::Clock::now() - start);
         ++starts;
     }
-    {
-        const std::lock_guard lock(mutex);
-        stop = true;
-        wake.notify_all();
-    }
-    thread.join();
+    // The render context goes before its core.
+    render.reset();
     mpv_terminate_destroy(handle);
     state.counters["start_ms"] = totalMs / starts;
 }

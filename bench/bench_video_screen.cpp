@@ -16,6 +16,7 @@
 #include <mpv/render.h>
 #include <nlohmann/json.hpp>
 
+#include "bench/BareMpvRender.h"
 #include "bench/FrameTiming.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -191,59 +193,8 @@ double BareOpenSeekFirstFrame(const std::string& url, double seconds)
              {"demuxer-lavf-o", "protocol_whitelist=[http,https,tcp,tls,crypto]"}})
         mpv_set_option_string(handle, name, value);
     mpv_initialize(handle);
-    struct Shared {
-        std::mutex mutex;
-        std::condition_variable wake;
-        bool update = false;
-        bool stop = false;
-        int rendered = 0;
-    } shared;
-    std::thread thread([&] {
-        mpv_render_context* render = nullptr;
-        mpv_render_param create[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
-                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_create(&render, handle, create);
-        mpv_render_context_set_update_callback(
-            render,
-            [](void* context) {
-                auto* state = static_cast<Shared*>(context);
-                const std::lock_guard lock(state->mutex);
-                state->update = true;
-                state->wake.notify_all();
-            },
-            &shared);
-        std::vector<std::uint8_t> pixels;
-        for (;;) {
-            {
-                std::unique_lock lock(shared.mutex);
-                shared.wake.wait(lock, [&] { return shared.update || shared.stop; });
-                if (shared.stop)
-                    break;
-                shared.update = false;
-            }
-            if ((mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) == 0)
-                continue;
-            std::int64_t width = 0;
-            std::int64_t height = 0;
-            mpv_get_property(handle, "dwidth", MPV_FORMAT_INT64, &width);
-            mpv_get_property(handle, "dheight", MPV_FORMAT_INT64, &height);
-            int size[2] = {width > 0 ? static_cast<int>(width) : 16, height > 0 ? static_cast<int>(height) : 16};
-            std::size_t stride = static_cast<std::size_t>(size[0]) * 4;
-            pixels.resize(stride * static_cast<std::size_t>(size[1]));
-            int block = 0;
-            mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                                         {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
-                                         {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                                         {MPV_RENDER_PARAM_SW_POINTER, pixels.data()},
-                                         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
-                                         {MPV_RENDER_PARAM_INVALID, nullptr}};
-            mpv_render_context_render(render, params);
-            const std::lock_guard lock(shared.mutex);
-            ++shared.rendered;
-            shared.wake.notify_all();
-        }
-        mpv_render_context_free(render);
-    });
+    std::optional<BareMpvRender> render;
+    render.emplace(handle, BareMpvRender::Options{.width = 0, .height = 0, .blockForTargetTime = false});
     const char* load[] = {"loadfile", url.c_str(), nullptr};
     mpv_command(handle, load);
     const std::string at = std::to_string(seconds);
@@ -259,16 +210,10 @@ double BareOpenSeekFirstFrame(const std::string& url, double seconds)
             break;
         }
     }
-    double ms = 0.0;
-    {
-        std::unique_lock lock(shared.mutex);
-        const int before = shared.rendered;
-        shared.wake.wait(lock, [&] { return shared.rendered > before; });
-        ms = Ms(Clock::now() - start);
-        shared.stop = true;
-        shared.wake.notify_all();
-    }
-    thread.join();
+    render->WaitForFrameAfter(render->Rendered());
+    const double ms = Ms(Clock::now() - start);
+    // The render context goes before its core.
+    render.reset();
     mpv_terminate_destroy(handle);
     return ms;
 }

@@ -253,7 +253,7 @@ void Build(Platform::Node& root)
     contentRect.SetAnchorMax({1, 1});
     contentRect.SetPivot({0, 1});
     contentRect.SetSizeDelta({0, CanvasHeight});
-    auto& column = UI::FittedColumn(content);
+    UI::FittedColumn(content);
     auto& scroll = body.AddComponent<Platform::ScrollRect>();
     scroll.SetContent(&contentRect);
     scroll.SetViewport(&body.Transform());
