@@ -8,10 +8,12 @@
 
 #include <curl/curl.h>
 #include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
@@ -22,6 +24,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace Platform {
@@ -130,6 +133,9 @@ std::string Validate(const HttpRequest& request)
 
 struct HttpClient::Impl {
     struct Transfer {
+        // The frame that sent it: its answer is handed out in a later one.
+        std::int64_t sentFrame = 0;
+        // Owned by the network thread from the hand-over until the transfer ends.
         CURL* easy = nullptr;
         curl_slist* headerList = nullptr;
         curl_mime* mime = nullptr;
@@ -148,7 +154,10 @@ struct HttpClient::Impl {
         std::FILE* file = nullptr;
         std::uint64_t written = 0;
         bool sinkChosen = false;
+        // The caller's progress is written on the main thread only, from these counters.
         std::shared_ptr<HttpTransferProgress> progress;
+        std::atomic<std::uint64_t> received{0};
+        std::atomic<std::uint64_t> expected{0};
         // Set by a callback that stopped the transfer.
         std::optional<HttpResult> failure;
         std::string failureText;
@@ -179,90 +188,159 @@ struct HttpClient::Impl {
         }
 
         bool Downloads() const { return !downloadFile.empty(); }
-    };
 
-    struct State {
-        Loop& loop;
-        HttpResponseCache* cache;
-        CURLM* multi = nullptr;
-        std::map<CURL*, std::shared_ptr<Transfer>> transfers;
-        std::vector<CURL*> idleHandles;
-        // curl's sockets and its timer, gathered in one descriptor the loop's wait watches.
-        int epollFd = -1;
-        int timerFd = -1;
-        // The timer's armed deadline (CLOCK_MONOTONIC); curl repeats the same one often.
-        bool timerArmed = false;
-        std::int64_t timerDeadlineNs = 0;
-
-        State(Loop& l, HttpResponseCache* c) : loop(l), cache(c) { }
-        ~State()
+        void PublishProgress() const
         {
-            for (CURL* easy : idleHandles)
-                curl_easy_cleanup(easy);
-            if (timerFd >= 0)
-                ::close(timerFd);
-            if (epollFd >= 0)
-                ::close(epollFd);
+            progress->received = received.load();
+            progress->expected = expected.load();
         }
     };
 
+
+    // curl runs on a thread of its own, so transfers move at the network's pace however long a
+    // frame takes. The main thread hands out what ended in a frame's Input phase, and never in
+    // the frame that sent the request (work done outside a frame belongs to the next one), as
+    // a frame-driven engine would: what was created with a request has started before its
+    // answer is handed out.
+    struct Network {
+        CURLM* multi = nullptr;
+        // curl's sockets, its timer and the wake-up of new work, gathered in one descriptor.
+        int epollFd = -1;
+        int timerFd = -1;
+        int wakeFd = -1;
+        // Readable while ended transfers wait for the main thread: wakes a waiting loop.
+        int doneFd = -1;
+        // The timer's armed deadline (CLOCK_MONOTONIC); curl repeats the same one often.
+        bool timerArmed = false;
+        std::int64_t timerDeadlineNs = 0;
+        std::map<CURL*, std::shared_ptr<Transfer>> attached; // network thread only
+        std::thread thread;
+
+        std::mutex mutex; // guards what follows
+        std::vector<std::shared_ptr<Transfer>> added;
+        std::vector<std::shared_ptr<Transfer>> aborted;
+        std::vector<std::shared_ptr<Transfer>> finished;
+        std::vector<CURL*> idleHandles;
+        bool stopping = false;
+
+        Network() = default;
+        Network(const Network&) = delete;
+        Network& operator=(const Network&) = delete;
+        ~Network()
+        {
+            for (auto& [easy, transfer] : attached) {
+                curl_multi_remove_handle(multi, easy);
+                curl_easy_cleanup(easy);
+                transfer->easy = nullptr;
+            }
+            for (auto& transfer : added)
+                curl_easy_cleanup(transfer->easy);
+            for (CURL* easy : idleHandles)
+                curl_easy_cleanup(easy);
+            if (multi)
+                curl_multi_cleanup(multi);
+            for (int fd : {timerFd, wakeFd, doneFd, epollFd})
+                if (fd >= 0)
+                    ::close(fd);
+        }
+
+        static void Signal(int fd)
+        {
+            const std::uint64_t one = 1;
+            (void)!::write(fd, &one, sizeof one);
+        }
+        static void Clear(int fd)
+        {
+            std::uint64_t count = 0;
+            (void)!::read(fd, &count, sizeof count);
+        }
+        void Wake() { Signal(wakeFd); }
+
+        CURL* TakeIdleHandle()
+        {
+            std::lock_guard lock(mutex);
+            if (idleHandles.empty())
+                return curl_easy_init();
+            CURL* easy = idleHandles.back();
+            idleHandles.pop_back();
+            return easy;
+        }
+    };
+
+    // The main thread's side: what it has sent and not yet seen end.
+    struct State {
+        Loop& loop;
+        HttpResponseCache* cache;
+        std::map<Transfer*, std::shared_ptr<Transfer>> transfers;
+        // Ended in the frame that sent them, in the order they ended.
+        std::vector<std::shared_ptr<Transfer>> held;
+        State(Loop& l, HttpResponseCache* c) : loop(l), cache(c) { }
+
+        std::int64_t CurrentFrame() const { return loop.FrameCount() + (loop.IsInFrame() ? 0 : 1); }
+    };
+
     std::shared_ptr<State> state;
+    std::unique_ptr<Network> network;
     Subscription phase;
     Subscription watch;
 
     static int OnSocket(CURL*, curl_socket_t socket, int what, void* user, void*)
     {
-        auto* state = static_cast<State*>(user);
+        auto* net = static_cast<Network*>(user);
         if (what == CURL_POLL_REMOVE) {
-            ::epoll_ctl(state->epollFd, EPOLL_CTL_DEL, socket, nullptr);
+            ::epoll_ctl(net->epollFd, EPOLL_CTL_DEL, socket, nullptr);
             return 0;
         }
         epoll_event event{};
         event.events = ((what & CURL_POLL_IN) ? EPOLLIN : 0u) | ((what & CURL_POLL_OUT) ? EPOLLOUT : 0u);
         event.data.fd = socket;
-        if (::epoll_ctl(state->epollFd, EPOLL_CTL_MOD, socket, &event) != 0 && errno == ENOENT)
-            ::epoll_ctl(state->epollFd, EPOLL_CTL_ADD, socket, &event);
+        if (::epoll_ctl(net->epollFd, EPOLL_CTL_MOD, socket, &event) != 0 && errno == ENOENT)
+            ::epoll_ctl(net->epollFd, EPOLL_CTL_ADD, socket, &event);
         return 0;
     }
 
     static int OnTimer(CURLM*, long timeoutMs, void* user)
     {
-        auto* state = static_cast<State*>(user);
+        auto* net = static_cast<Network*>(user);
         itimerspec spec{}; // all zero disarms
         if (timeoutMs < 0) {
-            if (state->timerArmed)
-                ::timerfd_settime(state->timerFd, 0, &spec, nullptr);
-            state->timerArmed = false;
+            if (net->timerArmed)
+                ::timerfd_settime(net->timerFd, 0, &spec, nullptr);
+            net->timerArmed = false;
             return 0;
         }
-        // curl counts in whole milliseconds, so the same deadline comes back up to 1 ms apart.
         const std::int64_t deadline = MonotonicNs() + std::int64_t{timeoutMs} * 1000000;
-        if (state->timerArmed && std::abs(deadline - state->timerDeadlineNs) < 1000000)
+        if (net->timerArmed && std::abs(deadline - net->timerDeadlineNs) < 1000000)
             return 0;
         // An absolute time already passed fires at once ("as soon as possible" for 0).
         spec.it_value = {static_cast<time_t>(deadline / 1000000000), static_cast<long>(deadline % 1000000000)};
-        ::timerfd_settime(state->timerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
-        state->timerArmed = true;
-        state->timerDeadlineNs = deadline;
+        ::timerfd_settime(net->timerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        net->timerArmed = true;
+        net->timerDeadlineNs = deadline;
         return 0;
     }
 
-    // Lets curl move every transfer whose socket or timer is ready. Completions stay queued
-    // in curl until Pump hands them out.
-    static void Drive(State& state)
+    // The network thread: waits for sockets, curl's timer and new work, and lets curl move.
+    static void Run(Network& net)
     {
         constexpr int Batch = 32;
         epoll_event events[Batch];
         int running = 0;
-        for (int round = 0; round < 8; ++round) {
-            const int ready = ::epoll_wait(state.epollFd, events, Batch, 0);
+        for (;;) {
+            const int ready = ::epoll_wait(net.epollFd, events, Batch, -1);
+            if (ready < 0 && errno != EINTR)
+                return;
             for (int i = 0; i < ready; ++i) {
                 const int fd = events[i].data.fd;
-                if (fd == state.timerFd) {
+                if (fd == net.wakeFd) {
+                    Network::Clear(net.wakeFd);
+                    continue;
+                }
+                if (fd == net.timerFd) {
                     std::uint64_t expirations = 0;
-                    (void)!::read(state.timerFd, &expirations, sizeof expirations);
-                    state.timerArmed = false;
-                    curl_multi_socket_action(state.multi, CURL_SOCKET_TIMEOUT, 0, &running);
+                    (void)!::read(net.timerFd, &expirations, sizeof expirations);
+                    net.timerArmed = false;
+                    curl_multi_socket_action(net.multi, CURL_SOCKET_TIMEOUT, 0, &running);
                     continue;
                 }
                 int flags = 0;
@@ -272,11 +350,55 @@ struct HttpClient::Impl {
                     flags |= CURL_CSELECT_OUT;
                 if (events[i].events & (EPOLLERR | EPOLLHUP))
                     flags |= CURL_CSELECT_ERR;
-                curl_multi_socket_action(state.multi, fd, flags, &running);
+                curl_multi_socket_action(net.multi, fd, flags, &running);
             }
-            if (ready < Batch)
+            if (!TakeWork(net))
                 return;
+            Harvest(net);
         }
+    }
+
+    // Starts what was sent and drops what was aborted; false once the client goes away.
+    static bool TakeWork(Network& net)
+    {
+        std::vector<std::shared_ptr<Transfer>> added;
+        std::vector<std::shared_ptr<Transfer>> aborted;
+        {
+            std::lock_guard lock(net.mutex);
+            if (net.stopping)
+                return false;
+            added.swap(net.added);
+            aborted.swap(net.aborted);
+        }
+        for (auto& transfer : added) {
+            net.attached.emplace(transfer->easy, transfer);
+            curl_multi_add_handle(net.multi, transfer->easy);
+        }
+        for (auto& transfer : aborted) {
+            const auto it = transfer->easy ? net.attached.find(transfer->easy) : net.attached.end();
+            if (it != net.attached.end() && it->second == transfer)
+                Detach(net, transfer);
+        }
+        if (!added.empty()) {
+            int running = 0;
+            curl_multi_socket_action(net.multi, CURL_SOCKET_TIMEOUT, 0, &running);
+        }
+        return true;
+    }
+
+    static void Harvest(Network& net)
+    {
+        std::vector<std::pair<std::shared_ptr<Transfer>, CURLcode>> done;
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(net.multi, &queued)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            const auto it = net.attached.find(message->easy_handle);
+            if (it != net.attached.end())
+                done.emplace_back(it->second, message->data.result);
+        }
+        for (auto& [transfer, code] : done)
+            Finish(net, transfer, code);
     }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* user)
@@ -293,6 +415,12 @@ struct HttpClient::Impl {
         return size * count;
     }
 
+    // Network thread; the caller's progress follows these once a frame.
+    static void Received(Transfer& transfer, std::uint64_t length)
+    {
+        if (transfer.progress)
+            transfer.received.fetch_add(length);
+    }
     static size_t OnBody(char* data, size_t size, size_t count, void* user)
     {
         auto& transfer = *static_cast<Transfer*>(user);
@@ -307,8 +435,8 @@ struct HttpClient::Impl {
                 static_cast<std::uint64_t>(announced) > transfer.maxAnswerBytes)
                 return transfer.Stop(HttpResult::TooLarge,
                                      "the answer is larger than " + std::to_string(transfer.maxAnswerBytes) + " bytes");
-            if (transfer.progress && announced > 0)
-                transfer.progress->expected = static_cast<std::uint64_t>(announced);
+            if (announced > 0)
+                transfer.expected.store(static_cast<std::uint64_t>(announced));
             if (transfer.Downloads() && IsSuccess(transfer.easy) && !OpenFile(transfer))
                 return transfer.Stop(HttpResult::FileError, "unable to write " + transfer.partFile.string());
         }
@@ -319,8 +447,7 @@ struct HttpClient::Impl {
             if (std::fwrite(data, 1, length, transfer.file) != length)
                 return transfer.Stop(HttpResult::FileError, "unable to write " + transfer.partFile.string());
             transfer.written += length;
-            if (transfer.progress)
-                transfer.progress->received += length;
+            Received(transfer, length);
             return length;
         }
         auto& body = transfer.response.body;
@@ -328,8 +455,7 @@ struct HttpClient::Impl {
             return transfer.Stop(HttpResult::TooLarge,
                                  "the answer is larger than " + std::to_string(transfer.maxAnswerBytes) + " bytes");
         body.insert(body.end(), data, data + length);
-        if (transfer.progress)
-            transfer.progress->received += length;
+        Received(transfer, length);
         return length;
     }
 
@@ -363,7 +489,9 @@ struct HttpClient::Impl {
         return "unable to write " + transfer.downloadFile.string();
     }
 
-    static void Complete(const std::shared_ptr<State>& state, const std::shared_ptr<Transfer>& transfer, CURLcode code)
+    // Network thread: the transfer ended; its response is made whole here and handed to the
+    // main thread, which completes the task.
+    static void Finish(Network& net, const std::shared_ptr<Transfer>& transfer, CURLcode code)
     {
         HttpResponse& response = transfer->response;
         if (code == CURLE_OK && !transfer->failure) {
@@ -388,109 +516,149 @@ struct HttpClient::Impl {
             if (transfer->failure) {
                 response.result = *transfer->failure;
                 response.error = transfer->failureText;
-                EngineLog::LogError("HttpClient: " + transfer->method + " " + std::string(WithoutQuery(transfer->url)) +
-                                    " failed: " + response.error);
             } else {
                 response.result = code == CURLE_OPERATION_TIMEDOUT ? HttpResult::TimedOut : HttpResult::ConnectionError;
                 response.error = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(code);
             }
         }
-        Detach(state, transfer);
-        if (transfer->store && state->cache)
-            state->cache->Store(transfer->url, response);
+        Detach(net, transfer);
+        {
+            std::lock_guard lock(net.mutex);
+            net.finished.push_back(transfer);
+        }
+        Network::Signal(net.doneFd);
+    }
+
+    // Network thread.
+    static void Detach(Network& net, const std::shared_ptr<Transfer>& transfer)
+    {
+        CURL* easy = transfer->easy;
+        curl_multi_remove_handle(net.multi, easy);
+        net.attached.erase(easy);
+        transfer->easy = nullptr;
+        // A reset handle forgets every option but keeps its caches; connections stay with the
+        // multi handle either way.
+        curl_easy_reset(easy);
+        std::lock_guard lock(net.mutex);
+        if (net.idleHandles.size() < IdleHandleLimit)
+            net.idleHandles.push_back(easy);
+        else
+            curl_easy_cleanup(easy);
+    }
+
+    // Main thread, Input phase: completes what ended, in the order it ended, and brings the
+    // progress of the rest up to date.
+    static void Pump(State& state, Network& net)
+    {
+        std::vector<std::shared_ptr<Transfer>> ended;
+        ended.swap(state.held);
+        {
+            std::lock_guard lock(net.mutex);
+            ended.insert(ended.end(), net.finished.begin(), net.finished.end());
+            net.finished.clear();
+        }
+        const std::int64_t frame = state.CurrentFrame();
+        // Completions resume awaiting code, which may start or cancel requests.
+        for (const auto& transfer : ended) {
+            if (transfer->sentFrame < frame)
+                Deliver(state, transfer);
+            else
+                state.held.push_back(transfer);
+        }
+        for (const auto& [key, transfer] : state.transfers)
+            if (transfer->progress)
+                transfer->PublishProgress();
+    }
+
+    // Main thread: completes the task of a transfer that was not aborted meanwhile.
+    static void Deliver(State& state, const std::shared_ptr<Transfer>& transfer)
+    {
+        if (state.transfers.erase(transfer.get()) == 0)
+            return;
+        transfer->cancelRegistration.Reset();
+        HttpResponse& response = transfer->response;
+        if (transfer->failure)
+            EngineLog::LogError("HttpClient: " + transfer->method + " " + std::string(WithoutQuery(transfer->url)) +
+                                " failed: " + response.error);
+        if (transfer->progress)
+            transfer->PublishProgress();
+        if (transfer->store && state.cache)
+            state.cache->Store(transfer->url, response);
         transfer->completion.TrySetResult(std::move(response));
     }
 
-    static void Detach(const std::shared_ptr<State>& state, const std::shared_ptr<Transfer>& transfer)
+    // Main thread: the network thread lets the transfer go when it next wakes.
+    static void Abort(State& state, Network& net, const std::shared_ptr<Transfer>& transfer)
     {
-        curl_multi_remove_handle(state->multi, transfer->easy);
-        state->transfers.erase(transfer->easy);
-        // A reset handle forgets every option but keeps its caches; connections stay with the
-        // multi handle either way.
-        if (state->idleHandles.size() < IdleHandleLimit) {
-            curl_easy_reset(transfer->easy);
-            state->idleHandles.push_back(transfer->easy);
-        } else {
-            curl_easy_cleanup(transfer->easy);
-        }
-        transfer->easy = nullptr;
-    }
-
-    static void Abort(const std::shared_ptr<State>& state, const std::shared_ptr<Transfer>& transfer)
-    {
-        if (!transfer->easy)
+        if (state.transfers.erase(transfer.get()) == 0)
             return; // already finished
-        Detach(state, transfer);
-        transfer->completion.TrySetCanceled();
-    }
-
-    static void Pump(const std::shared_ptr<State>& state)
-    {
-        if (state->transfers.empty())
-            return;
-        Drive(*state);
-        // Completions resume awaiting code, which may start or cancel requests: collect first.
-        std::vector<std::pair<std::shared_ptr<Transfer>, CURLcode>> done;
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(state->multi, &queued)) {
-            if (message->msg != CURLMSG_DONE)
-                continue;
-            const auto it = state->transfers.find(message->easy_handle);
-            if (it != state->transfers.end())
-                done.emplace_back(it->second, message->data.result);
+        transfer->cancelRegistration.Reset();
+        {
+            std::lock_guard lock(net.mutex);
+            net.aborted.push_back(transfer);
         }
-        for (auto& [transfer, code] : done)
-            if (transfer->easy)
-                Complete(state, transfer, code);
+        net.Wake();
+        transfer->completion.TrySetCanceled();
     }
 };
 
 HttpClient::HttpClient(Loop& loop, HttpResponseCache* cache) : _impl(std::make_unique<Impl>()), _cache(cache)
 {
     InitCurlOnce();
-    auto state = std::make_shared<Impl::State>(loop, cache);
-    _impl->state = state;
-    state->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
-    state->timerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    epoll_event timerEvent{};
-    timerEvent.events = EPOLLIN;
-    timerEvent.data.fd = state->timerFd;
-    if (state->epollFd < 0 || state->timerFd < 0 ||
-        ::epoll_ctl(state->epollFd, EPOLL_CTL_ADD, state->timerFd, &timerEvent) != 0)
+    _impl->state = std::make_shared<Impl::State>(loop, cache);
+    _impl->network = std::make_unique<Impl::Network>();
+    Impl::Network& net = *_impl->network;
+    net.epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    net.timerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    net.wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    net.doneFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    bool watching = net.epollFd >= 0 && net.timerFd >= 0 && net.wakeFd >= 0 && net.doneFd >= 0;
+    for (int fd : {net.timerFd, net.wakeFd}) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        watching = watching && ::epoll_ctl(net.epollFd, EPOLL_CTL_ADD, fd, &event) == 0;
+    }
+    if (!watching)
         throw std::system_error(errno, std::generic_category(), "HttpClient: unable to watch sockets");
-    state->multi = curl_multi_init();
+    net.multi = curl_multi_init();
     // Like a phone's HTTP stack: a few connections per host, further requests wait their turn,
     // so a burst of requests cannot starve a server's workers.
-    curl_multi_setopt(state->multi, CURLMOPT_MAX_HOST_CONNECTIONS, MaxConnectionsPerHost);
-    curl_multi_setopt(state->multi, CURLMOPT_SOCKETFUNCTION, &Impl::OnSocket);
-    curl_multi_setopt(state->multi, CURLMOPT_SOCKETDATA, state.get());
-    curl_multi_setopt(state->multi, CURLMOPT_TIMERFUNCTION, &Impl::OnTimer);
-    curl_multi_setopt(state->multi, CURLMOPT_TIMERDATA, state.get());
-    std::weak_ptr<Impl::State> weak = state;
-    _impl->phase = loop.AddPhaseHandler(FramePhase::Input, [weak] {
-        if (auto state = weak.lock())
-            Impl::Pump(state);
+    curl_multi_setopt(net.multi, CURLMOPT_MAX_HOST_CONNECTIONS, MaxConnectionsPerHost);
+    curl_multi_setopt(net.multi, CURLMOPT_SOCKETFUNCTION, &Impl::OnSocket);
+    curl_multi_setopt(net.multi, CURLMOPT_SOCKETDATA, &net);
+    curl_multi_setopt(net.multi, CURLMOPT_TIMERFUNCTION, &Impl::OnTimer);
+    curl_multi_setopt(net.multi, CURLMOPT_TIMERDATA, &net);
+    net.thread = std::thread([&net] { Impl::Run(net); });
+    Impl::State* state = _impl->state.get();
+    _impl->phase = loop.AddPhaseHandler(FramePhase::Input, [state, &net] {
+        Impl::Network::Clear(net.doneFd);
+        Impl::Pump(*state, net);
     });
-    _impl->watch = loop.WatchReadable(state->epollFd, [weak] {
-        if (auto state = weak.lock())
-            Impl::Drive(*state);
-    });
+    // Only wakes the loop's wait between frames; the Input phase hands the answers out.
+    _impl->watch = loop.WatchReadable(net.doneFd, [&net] { Impl::Network::Clear(net.doneFd); });
 }
 
 HttpClient::~HttpClient()
 {
     _impl->phase.Reset();
     _impl->watch.Reset();
-    auto state = _impl->state;
-    while (!state->transfers.empty()) {
-        auto transfer = state->transfers.begin()->second;
-        Impl::Abort(state, transfer);
+    Impl::Network& net = *_impl->network;
+    {
+        std::lock_guard lock(net.mutex);
+        net.stopping = true;
     }
-    for (CURL* easy : state->idleHandles)
-        curl_easy_cleanup(easy);
-    state->idleHandles.clear();
-    curl_multi_cleanup(state->multi);
-    state->multi = nullptr;
+    net.Wake();
+    net.thread.join();
+    // Cancelling resumes callers, which may send again: those end cancelled too.
+    auto& transfers = _impl->state->transfers;
+    while (!transfers.empty()) {
+        const std::shared_ptr<Impl::Transfer> transfer = transfers.begin()->second;
+        transfers.erase(transfers.begin());
+        transfer->cancelRegistration.Reset();
+        transfer->completion.TrySetCanceled();
+    }
+    _impl->network.reset();
 }
 
 Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token)
@@ -507,7 +675,6 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
         if (auto cached = _cache->Find(request.url))
             return Task<HttpResponse>::FromResult(std::move(*cached));
 
-    auto state = _impl->state;
     auto transfer = std::make_shared<Impl::Transfer>();
     transfer->method = request.method;
     transfer->url = request.url;
@@ -518,13 +685,7 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
         transfer->partFile = request.downloadFile;
         transfer->partFile += ".part";
     }
-    CURL* easy = nullptr;
-    if (state->idleHandles.empty()) {
-        easy = curl_easy_init();
-    } else {
-        easy = state->idleHandles.back();
-        state->idleHandles.pop_back();
-    }
+    CURL* easy = _impl->network->TakeIdleHandle();
     transfer->easy = easy;
 
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
@@ -600,27 +761,30 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
 
-    state->transfers.emplace(easy, transfer);
-    curl_multi_add_handle(state->multi, easy);
-    // Start now (connect, or write the request on a kept connection) instead of in the next
-    // frame; whatever finishes is handed out by the next Input phase.
-    int running = 0;
-    curl_multi_socket_action(state->multi, CURL_SOCKET_TIMEOUT, 0, &running);
-
+    transfer->sentFrame = _impl->state->CurrentFrame();
+    _impl->state->transfers.emplace(transfer.get(), transfer);
     if (token.CanBeCanceled()) {
-        std::weak_ptr<Impl::State> weakState = state;
+        std::weak_ptr<Impl::State> weakState = _impl->state;
         std::weak_ptr<Impl::Transfer> weakTransfer = transfer;
-        // The token may be cancelled on any thread; curl handles are touched on the main thread only.
-        transfer->cancelRegistration = token.Register([weakState, weakTransfer] {
-            MainThread::Post(Continuation(std::function<void()>([weakState, weakTransfer] {
+        Impl::Network* net = _impl->network.get();
+        // The token may be cancelled on any thread; the client's bookkeeping is the main thread's.
+        transfer->cancelRegistration = token.Register([weakState, weakTransfer, net] {
+            MainThread::Post(Continuation(std::function<void()>([weakState, weakTransfer, net] {
                 auto s = weakState.lock();
                 auto t = weakTransfer.lock();
                 if (s && t)
-                    Impl::Abort(s, t);
+                    Impl::Abort(*s, *net, t);
             })));
         });
     }
-    return transfer->completion.GetTask();
+    // The network thread puts it on the wire at once, not in the next frame.
+    auto task = transfer->completion.GetTask();
+    {
+        std::lock_guard lock(_impl->network->mutex);
+        _impl->network->added.push_back(std::move(transfer));
+    }
+    _impl->network->Wake();
+    return task;
 }
 
 std::size_t HttpClient::ActiveRequestCount() const

@@ -15,14 +15,14 @@ namespace Platform {
 class Loop;
 class HttpResponseCache;
 
-// HTTP over libcurl's multi interface. Send starts the transfer at once; it then advances
-// whenever its sockets are ready while the loop waits between frames, and in every Input
-// phase, where completions are handed out, so an answer arriving mid-frame completes in the
-// next frame's Input phase. Every Send completes on the main thread. It never throws for
-// transport trouble: a refused, reset or dropped connection, a time-out or an answer over the
-// size limits gives a response with status 0 (see HttpResponse). Cancelling the token aborts
-// the transfer and cancels the task. HTTPS uses the system's certificate store; redirects are
-// followed. Main thread only.
+// HTTP over libcurl's multi interface, driven by a thread of the client's own: a transfer
+// moves as soon as its sockets are ready, however long the main thread's frames take. Send
+// puts the request on the wire at once; its answer completes the task on the main thread in
+// the Input phase of a later frame than the one that sent it (a waiting loop wakes for it).
+// It never throws for transport trouble: a refused, reset or dropped connection, a time-out or
+// an answer over the size limits gives a response with status 0 (see HttpResponse). Cancelling
+// the token aborts the transfer and cancels the task. HTTPS uses the system's certificate
+// store; redirects are followed. Send and the destructor are main thread only.
 class HttpClient {
 public:
     // The cache, when given, must outlive the client.

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -547,9 +548,48 @@ TEST_F(HttpClientTest, SendPutsTheRequestOnTheWireBeforeAnyFrameRuns)
 
     Task<HttpResponse> task = client.Send(HttpRequest::Get(keepAlive.Url()));
     ASSERT_TRUE(keepAlive.WaitForRequests(2)) << "the request waited for a frame";
-    EXPECT_FALSE(task.IsCompleted()); // completions are handed out in a frame's Input phase
+    EXPECT_FALSE(task.IsCompleted()); // the answer is handed out by the loop, which has not run
     Wait(task);
     EXPECT_EQ(task.GetResult().BodyText(), "ok");
+}
+
+TEST_F(HttpClientTest, AnAnswerArrivesWhileNoFrameRunsAndCompletesInTheNextOne)
+{
+    // Far more than the loopback socket buffers hold: the server gets it all out only if the
+    // client reads while the main thread is busy elsewhere.
+    constexpr std::size_t Size = std::size_t{32} << 20;
+    const std::string chunk(1 << 16, 'b');
+    std::mutex mutex;
+    std::condition_variable allSent;
+    bool sent = false;
+    server.Routes().Get("/big", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(
+            Size, "application/octet-stream",
+            [&chunk](std::size_t, std::size_t length, httplib::DataSink& sink) {
+                return sink.write(chunk.data(), std::min(length, chunk.size()));
+            },
+            [&](bool success) {
+                std::lock_guard lock(mutex);
+                sent = success;
+                allSent.notify_all();
+            });
+    });
+    server.Start();
+    auto progress = std::make_shared<HttpTransferProgress>();
+    HttpRequest request = HttpRequest::Get(server.Url("/big"));
+    request.progress = progress;
+    Task<HttpResponse> task = client.Send(std::move(request));
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(allSent.wait_for(lock, 20s, [&] { return sent; })) << "the transfer waited for frames";
+    }
+    EXPECT_FALSE(task.IsCompleted());
+    EXPECT_EQ(progress->received, 0u); // the caller's progress is only written on the main thread
+    loop.RunUntil([&] { return task.IsCompleted(); }, 10000);
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_EQ(task.GetResult().body.size(), Size);
+    EXPECT_EQ(progress->received, Size);
+    EXPECT_EQ(progress->expected, Size);
 }
 
 TEST_F(HttpClientTest, ABodyGoesOutWithOnlyTheContentTypeItsRequestGives)

@@ -59,13 +59,14 @@ protected:
     }
 
     TempFolder folder;
-    Loop loop{ClockMode::Manual};
-    LoopbackServer server;
-    HttpClient http{loop};
+    // Before the server: its thread may still serve a request in flight while the fixture goes.
     std::mutex mutex;
     int status = 200;
     std::string body = R"({"home_blocks":"{\"slugs\":[\"new\"]}","ads_enabled":true,"ad_cooldown":30})";
     std::atomic<int> requests{0};
+    Loop loop{ClockMode::Manual};
+    LoopbackServer server;
+    HttpClient http{loop};
     std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(1'700'000'000s);
 };
 

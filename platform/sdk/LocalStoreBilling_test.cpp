@@ -107,12 +107,13 @@ protected:
         return static_cast<int>(last.error->code);
     }
 
+    // Before the server: its thread may still serve a request in flight while the fixture goes.
+    std::mutex mutex;
+    Set answers;
     Loop loop{ClockMode::Manual};
     LoopbackServer server;
     HttpClient http{loop};
     AlertsDouble alerts;
-    std::mutex mutex;
-    Set answers;
     std::unique_ptr<LocalStoreBilling> billing;
     std::vector<std::string> unknownIds;
     std::optional<BillingError> initError;

@@ -79,15 +79,17 @@ protected:
         return states;
     }
 
+    // First, so they outlive the server thread that reads them: a request still in flight
+    // when a test ends is served while the fixture goes away.
+    std::mutex mutex;
+    std::map<std::string, Answer> answers;
+    httplib::Headers lastHeaders;
     Platform::Loop loop;
     Platform::HttpClient http{loop};
     Platform::Testing::LoopbackServer server;
     Platform::Testing::TempFolder cache;
     ContentLoaderPool pool{&http, cache.Path()};
     std::string webp, png, jpeg;
-    std::mutex mutex;
-    std::map<std::string, Answer> answers;
-    httplib::Headers lastHeaders;
 };
 
 TEST_F(ContentLoaderTextureTest, SendsOnlyTheRefererOfItsOwn)

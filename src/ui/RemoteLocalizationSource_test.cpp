@@ -88,17 +88,18 @@ protected:
         return task.GetResult();
     }
 
+    // Before the server: its thread may still serve a request in flight while the fixture goes.
+    std::atomic<int> downloads{0};
+    int fileStatus = 200;
+    std::mutex hangMutex;
+    std::condition_variable hangRelease;
+    bool released = false;
     Platform::Loop loop;
     Platform::HttpClient http{loop};
     Platform::Testing::LoopbackServer server;
     FixedGameClient client;
     ContentLoaderPool loaders{&http};
     RemoteLocalizationSource source{client, loaders};
-    std::atomic<int> downloads{0};
-    int fileStatus = 200;
-    std::mutex hangMutex;
-    std::condition_variable hangRelease;
-    bool released = false;
 };
 
 TEST_F(RemoteLocalizationSourceTest, AsksTheBackEndForTheFileNewerThanTheTextsInUse)

@@ -81,13 +81,14 @@ protected:
         return player && player->prepareCalls > 0 ? player : nullptr;
     }
 
+    // Before the server: its thread may still serve a request in flight while the fixture goes.
+    std::atomic<int> gets{0};
     Platform::Testing::TempFolder cache;
     std::unique_ptr<Config::Testing::ConfigServices> services;
     std::unique_ptr<Platform::HttpClient> http;
     std::unique_ptr<UI::ContentLoaderPool> loaders;
     std::unique_ptr<Platform::Scene> scene;
     Platform::Testing::LoopbackServer server;
-    std::atomic<int> gets{0};
     Platform::FakePreviewPlayerFactory players;
     ApplicationFocusDispatcher* focus = nullptr;
     VideoPreviewController* controller = nullptr;
