@@ -5,9 +5,10 @@
 //   the HTTP client in the same run. "First audio out" is the first frame in which the player,
 //   holding the screen's clip and playing, reports a position past the one it started at: mpv
 //   moves its position only once its audio output takes samples.
-//   Beside it: when the file's first bytes and its end arrived, when the clip was playing, how
-//   many frames ran meanwhile and the longest of them; once with the frames drawn, as in use,
-//   and once undrawn, which leaves the app's own way to the sound.
+//   Beside it: when the file's first bytes and its end arrived, when the clip was playing, the
+//   time from the file's end to the first audio, how many frames ran meanwhile and the longest
+//   of them; once with the frames drawn, as in use, and once undrawn, which leaves the app's own
+//   way to the sound.
 // - Frames while the episode plays (the slider and both time texts follow the player every
 //   frame), at 120 a second in real time, drawn by the software renderer: p50 / p99 as a ratio to
 //   one bare full-screen 1:1 SDL_RenderCopy in the same run, and how many frames were drawn.
@@ -171,6 +172,7 @@ void BM_TapToFirstAudio(benchmark::State& state)
     std::vector<double> toDownloaded;
     std::vector<double> toClip;
     std::vector<double> toSound;
+    std::vector<double> downloadedToSound;
     std::vector<double> openingFrames;
     double longestFrame = 0.0;
     std::size_t bytes = 0;
@@ -235,6 +237,7 @@ void BM_TapToFirstAudio(benchmark::State& state)
         longestFrame = std::max(longestFrame, frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()));
         toFirstBytes.push_back(firstBytesMs.value_or(0.0));
         toDownloaded.push_back(downloadedMs.value_or(0.0));
+        downloadedToSound.push_back(toSound.back() - toDownloaded.back());
         if (!rig->Close()) {
             state.SkipWithError("the screen did not close");
             break;
@@ -247,6 +250,7 @@ void BM_TapToFirstAudio(benchmark::State& state)
     std::sort(toDownloaded.begin(), toDownloaded.end());
     std::sort(toClip.begin(), toClip.end());
     std::sort(toSound.begin(), toSound.end());
+    std::sort(downloadedToSound.begin(), downloadedToSound.end());
     const double download = BenchFrames::Percentile(downloads, 50);
     const double sound = BenchFrames::Percentile(toSound, 50);
     state.counters["file_mb"] = static_cast<double>(bytes) / 1e6;
@@ -257,6 +261,8 @@ void BM_TapToFirstAudio(benchmark::State& state)
     state.counters["tap_to_first_audio_p50_ms"] = sound;
     state.counters["tap_to_first_audio_max_ms"] = toSound.back();
     state.counters["first_audio_over_download"] = sound / download;
+    // The player's own share: from the whole file in to the first audio out.
+    state.counters["downloaded_to_first_audio_p50_ms"] = BenchFrames::Percentile(downloadedToSound, 50);
     std::sort(openingFrames.begin(), openingFrames.end());
     state.counters["frames_to_first_audio_p50"] = BenchFrames::Percentile(openingFrames, 50);
     state.counters["longest_frame_to_first_audio_ms"] = longestFrame;
