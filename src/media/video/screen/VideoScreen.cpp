@@ -664,13 +664,19 @@ void VideoScreen::StepWaitPlayerPrepared()
 
 void VideoScreen::Update()
 {
-    StepWaitPlayerPrepared();
     DispatchVideoProgress();
     if (!_currentPlayer)
         return;
     const Platform::Loop* loop = Platform::Loop::Current();
     _timeSinceStartReadingSeconds += loop ? static_cast<float>(loop->DeltaTime()) : 0.0f;
     SavePeriodically();
+}
+
+void VideoScreen::LateUpdate()
+{
+    // The players take their frames in the update phase, after the screen's own update: looked at
+    // later in the frame, a picture is faded in from the frame it arrived in, not one frame after.
+    StepWaitPlayerPrepared();
 }
 
 void VideoScreen::DispatchVideoProgress()

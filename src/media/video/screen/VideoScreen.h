@@ -87,6 +87,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     std::string AnalyticsScreenId() const override { return std::string(AnalyticsId); }

@@ -7,6 +7,8 @@
 #include "platform/input/EventSystem.h"
 #include "platform/input/TestInputDriver.h"
 #include "platform/media/FakeMediaPlayer.h"
+#include "platform/render/Texture2D.h"
+#include "platform/runtime/Loop.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/Screen.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -76,6 +78,33 @@ TEST(VideoScreenTest, InitPlaysTheAskedEpisodeFromItsSavedPositionAndPreparesThe
     EXPECT_THAT(rig.analytics.opens, ElementsAre(std::pair<std::string, int>{"shows_watch", 102}));
     EXPECT_THAT(rig.analytics.started, ElementsAre(102));
     EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
+}
+
+TEST(VideoScreenTest, APictureThatArrivesInTheUpdatePhaseStartsFadingInFromThatFrame)
+{
+    VideoScreenRig rig;
+    VideoScreen& screen = rig.Open();
+    screen.Init(VideoModelRig::ToonId, 102);
+    rig.model.loop().RunFrames(1);
+    rig.AnswerOpening(VideoModelRig::Video(std::nullopt, nlohmann::json::object(), 5));
+    rig.model.Answer("/video", 200, VideoModelRig::Video(std::nullopt));
+    Platform::FakeMediaPlayer& current = rig.Player(0);
+    current.duration = 60.0;
+    current.seekableRanges = {{0.0, 60.0}};
+    current.CompleteLoad();
+    rig.model.loop().RunFrames(2);
+    EXPECT_THAT(current.calls, Contains("SeekFast 5"));
+    EXPECT_TRUE(screen.IsPlayerPrepareInProgress());
+
+    // Real players take their frames in the update phase, after the scene has updated.
+    const Platform::Subscription pump = rig.model.loop().AddPhaseHandler(Platform::FramePhase::Update, [&] {
+        if (!current.displayTexture)
+            current.displayTexture = Platform::Texture2D::Create(4, 4, "frame");
+    });
+    rig.model.loop().RunFrames(1);
+    EXPECT_FALSE(screen.IsPlayerPrepareInProgress());
+    rig.model.loop().RunFrames(1);
+    EXPECT_GT(current.Tint().a, 0.0f);
 }
 
 TEST(VideoScreenTest, SavesWholeSecondsAtTheIntervalWhenTheyChangedAndOnceOnClose)
