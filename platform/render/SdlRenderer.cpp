@@ -346,18 +346,18 @@ bool SdlRenderer::DrawStretchedOnce(const DrawList& list, const DrawBatch& batch
                        upload.stretchedHeight == rect.height;
     const Color32 tint = list.Vertices()[static_cast<std::size_t>(list.Indices()[batch.firstIndex])].color;
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
-    // SDL blends a tinted copy in its generic per-pixel path; a software surface takes our own.
-    const bool blendOwn = _owned && blend == SDL_BLENDMODE_BLEND && tinted;
-    if (!partial) {
-        const bool held = upload.askedVersion == upload.version && upload.askedWidth == rect.width &&
-                          upload.askedHeight == rect.height;
-        upload.askedVersion = upload.version;
-        upload.askedWidth = rect.width;
-        upload.askedHeight = rect.height;
-        // Our own blend outruns SDL's scaled one even with the stretch made first.
-        if (!fresh && !held && !blendOwn) {
-            return false;
-        }
+    // SDL blends a tinted copy in its generic per-pixel path; a software surface takes our own,
+    // unless the picture changes every frame (a video), where reading each stretch back costs more.
+    const bool steady = upload.askedVersion == 0 || upload.askedVersion == upload.version;
+    const bool blendOwn = _owned && blend == SDL_BLENDMODE_BLEND && tinted && steady;
+    const bool held =
+        upload.askedVersion == upload.version && upload.askedWidth == rect.width && upload.askedHeight == rect.height;
+    upload.askedVersion = upload.version;
+    upload.askedWidth = rect.width;
+    upload.askedHeight = rect.height;
+    // Our own blend outruns SDL's scaled one even with the stretch made first.
+    if (!partial && !fresh && !held && !blendOwn) {
+        return false;
     }
     if (!fresh) {
         DropStretched(upload);
@@ -376,7 +376,7 @@ bool SdlRenderer::DrawStretchedOnce(const DrawList& list, const DrawBatch& batch
         SDL_SetTextureAlphaMod(upload.texture, 255);
         const SDL_Rect whole{0, 0, rect.width, rect.height};
         SDL_RenderCopy(_renderer, upload.texture, nullptr, &whole);
-        if (_owned) {
+        if (blendOwn) {
             upload.stretchedPixels.resize(static_cast<std::size_t>(rect.width) * rect.height * 4);
             if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, upload.stretchedPixels.data(),
                                      rect.width * 4) != 0) {

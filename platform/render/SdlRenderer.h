@@ -88,7 +88,7 @@ private:
         int stretchedHeight = 0;
         // Its pixels, rows from the top, for blending it straight into a software surface.
         std::vector<std::uint8_t> stretchedPixels;
-        // What the last whole draw would have stretched.
+        // What the last draw would have stretched.
         std::uint64_t askedVersion = 0;
         int askedWidth = 0;
         int askedHeight = 0;
@@ -103,8 +103,8 @@ private:
     // a partial draw's region clips without moving SDL's samples, and which spares a whole draw
     // SDL's slow scaled, blended copy while the picture keeps its size. A whole draw stretches
     // ahead once picture and size held since the last draw, so a picture growing or a video
-    // changing every frame is not stretched twice; a tinted, blended one on a software surface
-    // right away, as our own blend of it outruns SDL's even with the stretch.
+    // changing every frame is not stretched twice; a tinted, blended, unchanging one on a
+    // software surface right away, as our own blend of it outruns SDL's even with the stretch.
     bool DrawStretchedOnce(const DrawList& list, const DrawBatch& batch, Upload& upload, SDL_BlendMode blend,
                            bool partial);
     static void DropStretched(Upload& upload);
