@@ -331,9 +331,11 @@ void SdlRenderer::DropStretched(Upload& upload)
         SDL_DestroyTexture(upload.stretched);
         upload.stretched = nullptr;
     }
+    std::vector<std::uint8_t>().swap(upload.stretchedPixels);
 }
 
-bool SdlRenderer::DrawStretchedOnce(const DrawList& list, const DrawBatch& batch, Upload& upload, SDL_BlendMode blend)
+bool SdlRenderer::DrawStretchedOnce(const DrawList& list, const DrawBatch& batch, Upload& upload, SDL_BlendMode blend,
+                                    bool partial)
 {
     DrawClip rect;
     if (!ClipsExactly(list, batch, rect) || (rect.width == upload.width && rect.height == upload.height)) {
@@ -342,6 +344,21 @@ bool SdlRenderer::DrawStretchedOnce(const DrawList& list, const DrawBatch& batch
     const bool fresh = upload.stretched != nullptr && upload.stretchedVersion == upload.version &&
                        upload.stretchedPoint == upload.point && upload.stretchedWidth == rect.width &&
                        upload.stretchedHeight == rect.height;
+    const Color32 tint = list.Vertices()[static_cast<std::size_t>(list.Indices()[batch.firstIndex])].color;
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    // SDL blends a tinted copy in its generic per-pixel path; a software surface takes our own,
+    // unless the picture changes every frame (a video), where reading each stretch back costs more.
+    const bool steady = upload.askedVersion == 0 || upload.askedVersion == upload.version;
+    const bool blendOwn = _owned && blend == SDL_BLENDMODE_BLEND && tinted && steady;
+    const bool held =
+        upload.askedVersion == upload.version && upload.askedWidth == rect.width && upload.askedHeight == rect.height;
+    upload.askedVersion = upload.version;
+    upload.askedWidth = rect.width;
+    upload.askedHeight = rect.height;
+    // Our own blend outruns SDL's scaled one even with the stretch made first.
+    if (!partial && !fresh && !held && !blendOwn) {
+        return false;
+    }
     if (!fresh) {
         DropStretched(upload);
         SDL_Texture* stretched =
@@ -359,6 +376,13 @@ bool SdlRenderer::DrawStretchedOnce(const DrawList& list, const DrawBatch& batch
         SDL_SetTextureAlphaMod(upload.texture, 255);
         const SDL_Rect whole{0, 0, rect.width, rect.height};
         SDL_RenderCopy(_renderer, upload.texture, nullptr, &whole);
+        if (blendOwn) {
+            upload.stretchedPixels.resize(static_cast<std::size_t>(rect.width) * rect.height * 4);
+            if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, upload.stretchedPixels.data(),
+                                     rect.width * 4) != 0) {
+                upload.stretchedPixels.clear();
+            }
+        }
         SDL_SetRenderTarget(_renderer, nullptr);
         SDL_SetTextureBlendMode(upload.texture, upload.blend);
         SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
@@ -367,13 +391,134 @@ bool SdlRenderer::DrawStretchedOnce(const DrawList& list, const DrawBatch& batch
         upload.stretchedPoint = upload.point;
         upload.stretchedWidth = rect.width;
         upload.stretchedHeight = rect.height;
+        ++_stretchCount;
     }
-    const DrawVertex& corner = list.Vertices()[static_cast<std::size_t>(list.Indices()[batch.firstIndex])];
+    if (blendOwn && !upload.stretchedPixels.empty() &&
+        BlendCopySurface(upload.stretchedPixels, rect, tint, upload.opaque)) {
+        return true;
+    }
     SDL_SetTextureBlendMode(upload.stretched, blend);
-    SDL_SetTextureColorMod(upload.stretched, corner.color.r, corner.color.g, corner.color.b);
-    SDL_SetTextureAlphaMod(upload.stretched, corner.color.a);
+    SDL_SetTextureColorMod(upload.stretched, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(upload.stretched, tint.a);
     const SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderCopy(_renderer, upload.stretched, nullptr, &target);
+    return true;
+}
+
+bool SdlRenderer::BlendFillSurface(const SDL_FRect& rect, Color32 color, const DrawClip* clip)
+{
+    // Where SDL's rectangle path puts it: corner and size truncated each.
+    const int width = static_cast<int>(rect.w);
+    const int height = static_cast<int>(rect.h);
+    if (!_owned || width < 1 || height < 1) {
+        return false;
+    }
+    DrawClip area = Intersection(DrawClip{static_cast<int>(rect.x), static_cast<int>(rect.y), width, height},
+                                 DrawClip{0, 0, _surface->w, _surface->h});
+    if (clip != nullptr) {
+        area = Intersection(area, *clip);
+    }
+    if (IsEmpty(area)) {
+        return true;
+    }
+    // What SDL queued so far lands first.
+    SDL_RenderFlush(_renderer);
+    // SDL's blended fill arithmetic (premultiplied colour over the kept pixel); SDL runs it through
+    // its generic path for this byte order, a format conversion per pixel.
+    const unsigned a = color.a;
+    const auto keep = static_cast<std::uint16_t>(255 - a);
+    const std::uint8_t add[4] = {static_cast<std::uint8_t>(color.r * a / 255),
+                                 static_cast<std::uint8_t>(color.g * a / 255),
+                                 static_cast<std::uint8_t>(color.b * a / 255), static_cast<std::uint8_t>(a)};
+    // Whole pixels in blocks the compiler can keep in vector registers.
+    constexpr std::size_t Block = 64;
+    std::uint8_t pattern[Block];
+    for (std::size_t i = 0; i < Block; ++i) {
+        pattern[i] = add[i & 3];
+    }
+    // keep * v / 255, exact for both bytes, without a division.
+    const auto blend = [keep](std::uint8_t v, std::uint8_t plus) {
+        const auto x = static_cast<std::uint16_t>(keep * v);
+        return static_cast<std::uint8_t>(((x + 1 + (x >> 8)) >> 8) + plus);
+    };
+    auto* rows = static_cast<std::uint8_t*>(_surface->pixels);
+    const std::size_t bytes = static_cast<std::size_t>(area.width) * 4;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        std::uint8_t* p = rows + static_cast<std::size_t>(y) * _surface->pitch + static_cast<std::size_t>(area.x) * 4;
+        std::size_t i = 0;
+        for (; i + Block <= bytes; i += Block) {
+            for (std::size_t j = 0; j < Block; ++j) {
+                p[i + j] = blend(p[i + j], pattern[j]);
+            }
+        }
+        for (; i < bytes; ++i) {
+            p[i] = blend(p[i], add[i & 3]);
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// v / 255 for v up to 255 * 255, exact, without a division.
+inline unsigned Div255(unsigned v)
+{
+    return (v + 1 + (v >> 8)) >> 8;
+}
+
+} // namespace
+
+bool SdlRenderer::BlendCopySurface(const std::vector<std::uint8_t>& pixels, const DrawClip& rect, Color32 tint,
+                                   bool opaque)
+{
+    if (!_owned) {
+        return false;
+    }
+    DrawClip area = Intersection(rect, DrawClip{0, 0, _surface->w, _surface->h});
+    if (SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(_renderer, &clip);
+        area = Intersection(area, DrawClip{clip.x, clip.y, clip.w, clip.h});
+    }
+    if (IsEmpty(area)) {
+        return true;
+    }
+    SDL_RenderFlush(_renderer);
+    // SDL's tinted, blended copy arithmetic: the tint, then the source premultiplied by its
+    // tinted alpha, over the kept pixel.
+    auto* rows = static_cast<std::uint8_t*>(_surface->pixels);
+    if (opaque && tint.r == 255 && tint.g == 255 && tint.b == 255) {
+        // A faded opaque picture: the same sum for every byte, alpha included, which the compiler
+        // runs in vector registers.
+        const auto a = static_cast<std::uint16_t>(tint.a);
+        const auto keep = static_cast<std::uint16_t>(255 - tint.a);
+        const auto div255 = [](std::uint16_t v) { return static_cast<std::uint16_t>((v + 1 + (v >> 8)) >> 8); };
+        const std::size_t bytes = static_cast<std::size_t>(area.width) * 4;
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            const std::uint8_t* s =
+                pixels.data() + (static_cast<std::size_t>(y - rect.y) * rect.width + (area.x - rect.x)) * 4;
+            std::uint8_t* d =
+                rows + static_cast<std::size_t>(y) * _surface->pitch + static_cast<std::size_t>(area.x) * 4;
+            for (std::size_t i = 0; i < bytes; ++i) {
+                d[i] = static_cast<std::uint8_t>(div255(static_cast<std::uint16_t>(s[i] * a)) +
+                                                 div255(static_cast<std::uint16_t>(d[i] * keep)));
+            }
+        }
+        return true;
+    }
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const std::uint8_t* s =
+            pixels.data() + (static_cast<std::size_t>(y - rect.y) * rect.width + (area.x - rect.x)) * 4;
+        std::uint8_t* d = rows + static_cast<std::size_t>(y) * _surface->pitch + static_cast<std::size_t>(area.x) * 4;
+        for (int x = 0; x < area.width; ++x, s += 4, d += 4) {
+            const unsigned a = Div255(s[3] * tint.a);
+            const unsigned keep = 255 - a;
+            d[0] = static_cast<std::uint8_t>(Div255(Div255(s[0] * tint.r) * a) + Div255(keep * d[0]));
+            d[1] = static_cast<std::uint8_t>(Div255(Div255(s[1] * tint.g) * a) + Div255(keep * d[1]));
+            d[2] = static_cast<std::uint8_t>(Div255(Div255(s[2] * tint.b) * a) + Div255(keep * d[2]));
+            d[3] = static_cast<std::uint8_t>(a + Div255(keep * d[3]));
+        }
+    }
     return true;
 }
 
@@ -412,8 +557,9 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen, const DrawDam
             }
             texture = upload->texture;
         }
+        DrawClip within;
         if (batch.clipped || region != nullptr) {
-            DrawClip within = batch.clip;
+            within = batch.clip;
             if (region != nullptr) {
                 within = batch.clipped ? Intersection(batch.clip, *region) : *region;
             }
@@ -431,6 +577,10 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen, const DrawDam
             for (std::size_t r = 0; r < _rects.size(); ++r) {
                 const Color32 c = _rectColors[r];
                 if (c.a == 0) {
+                    continue;
+                }
+                if (c.a != 255 &&
+                    BlendFillSurface(_rects[r], c, batch.clipped || region != nullptr ? &within : nullptr)) {
                     continue;
                 }
                 SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -452,7 +602,8 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen, const DrawDam
             if (opaque && DrawWholeTextureCopies(list, batch, *upload)) {
                 continue;
             }
-            if (region != nullptr && DrawStretchedOnce(list, batch, *upload, blend)) {
+            // Render textures are drawn once per change: stretching ahead would not pay there.
+            if (toScreen && DrawStretchedOnce(list, batch, *upload, blend, region != nullptr)) {
                 continue;
             }
         }

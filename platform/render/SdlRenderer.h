@@ -68,6 +68,8 @@ public:
     std::size_t UploadedTextureCount() const { return _uploads.size(); }
     // Uploads done so far (a texture uploaded again after a change counts again).
     std::uint64_t UploadCount() const { return _uploadCount; }
+    // Pictures stretched ahead to the size they are shown at, so far.
+    std::uint64_t StretchCount() const { return _stretchCount; }
 
 private:
     struct Upload {
@@ -84,6 +86,12 @@ private:
         bool stretchedPoint = false;
         int stretchedWidth = 0;
         int stretchedHeight = 0;
+        // Its pixels, rows from the top, for blending it straight into a software surface.
+        std::vector<std::uint8_t> stretchedPixels;
+        // What the last draw would have stretched.
+        std::uint64_t askedVersion = 0;
+        int askedWidth = 0;
+        int askedHeight = 0;
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -91,10 +99,21 @@ private:
     Upload* Resolve(const DrawBatch& batch);
     // Opaque textures drawn at their own size as screen rectangles: plain row copies, no blending.
     bool DrawWholeTextureCopies(const DrawList& list, const DrawBatch& batch, Upload& upload);
-    // A scaled whole-texture rectangle in a partial draw: a 1:1 copy of the texture stretched once
-    // to its size, which the region clips without moving SDL's samples.
-    bool DrawStretchedOnce(const DrawList& list, const DrawBatch& batch, Upload& upload, SDL_BlendMode blend);
+    // A scaled whole-texture rectangle: a 1:1 copy of the texture stretched once to its size, which
+    // a partial draw's region clips without moving SDL's samples, and which spares a whole draw
+    // SDL's slow scaled, blended copy while the picture keeps its size. A whole draw stretches
+    // ahead once picture and size held since the last draw, so a picture growing or a video
+    // changing every frame is not stretched twice; a tinted, blended, unchanging one on a
+    // software surface right away, as our own blend of it outruns SDL's even with the stretch.
+    bool DrawStretchedOnce(const DrawList& list, const DrawBatch& batch, Upload& upload, SDL_BlendMode blend,
+                           bool partial);
     static void DropStretched(Upload& upload);
+    // A translucent rectangle filled straight into the software surface, within the clip when
+    // given; false where SDL has to fill it.
+    bool BlendFillSurface(const SDL_FRect& rect, Color32 color, const DrawClip* clip);
+    // Pixels of rect's size (every alpha 255 when opaque) blended in tinted at rect straight into
+    // the software surface, within the renderer's clip; false where SDL has to copy them.
+    bool BlendCopySurface(const std::vector<std::uint8_t>& pixels, const DrawClip& rect, Color32 tint, bool opaque);
     // Within the damaged region only, when given.
     void DrawBatches(const DrawList& list, bool toScreen, const DrawDamage* damage = nullptr);
     void FreeUpload(std::uint64_t id);
@@ -127,6 +146,7 @@ private:
     bool _software = false;
     bool _releasedSinceDraw = false;
     std::uint64_t _uploadCount = 0;
+    std::uint64_t _stretchCount = 0;
 };
 
 } // namespace Platform

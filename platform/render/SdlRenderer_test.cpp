@@ -269,5 +269,150 @@ TEST(SdlRendererPictures, AStretchedPictureCutByThePartialDrawKeepsItsPixels)
     }
 }
 
+// A picture fading in over the whole screen, or moving at one size, is stretched once and copied
+// in every later whole frame, with the pixels of SDL's own stretched, blended copy of each frame;
+// a picture whose size changes every frame is left to SDL.
+TEST(SdlRendererPictures, AStretchedPictureHoldingItsSizeIsStretchedOnceInWholeDraws)
+{
+    constexpr int Width = 40;
+    constexpr int Height = 30;
+    struct Frame {
+        float x;
+        float width;
+        std::uint8_t alpha;
+    };
+    struct Case {
+        const char* name;
+        bool point;
+        std::uint8_t pictureAlpha;
+        Color32 tint;
+        std::vector<Frame> frames;
+        std::uint64_t stretches;
+    };
+    const std::vector<Frame> fading{{0, Width, 40}, {0, Width, 130}, {0, Width, 201}, {0, Width, 7}, {0, Width, 255}};
+    const std::vector<Frame> moving{{0, 33, 255}, {3, 33, 255}, {7, 33, 255}};
+    const std::vector<Frame> growing{{0, 30, 255}, {0, 31, 255}, {0, 32, 255}};
+    const std::vector<Case> cases{
+        {"opaque, linear, fading", false, 255, {255, 255, 255, 255}, fading, 1},
+        {"opaque, nearest, moving", true, 255, {255, 255, 255, 255}, moving, 1},
+        {"translucent, linear, fading", false, 120, {255, 255, 255, 255}, fading, 1},
+        {"translucent, tinted, nearest, fading", true, 120, {200, 180, 255, 255}, fading, 1},
+        {"opaque, linear, growing", false, 255, {255, 255, 255, 255}, growing, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> rgba = Picture(7, 9, c.pictureAlpha);
+        const auto picture = TextureOf(rgba, 7, 9, c.pictureAlpha == 255);
+        auto renderer = SdlRenderer::Software(Width, Height);
+        // SDL's own copy of the same quad, from a texture of the picture's rows.
+        auto reference = SdlRenderer::Software(Width, Height);
+        SDL_Renderer* native = reference->Native();
+        SDL_Texture* texture = SDL_CreateTexture(native, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 7, 9);
+        ASSERT_NE(texture, nullptr);
+        SDL_UpdateTexture(texture, nullptr, rgba.data(), 7 * 4);
+        SDL_SetTextureScaleMode(texture, c.point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        for (const Frame& f : c.frames) {
+            const Color32 tint{c.tint.r, c.tint.g, c.tint.b, f.alpha};
+            DrawList list;
+            list.SetTargetSize(Width, Height);
+            const std::uint32_t first =
+                list.Begin(picture.get(), picture->Id(), picture->ContentVersion(), nullptr, c.point);
+            list.AddVertex({f.x, Height, tint, 0.0f, 1.0f});
+            list.AddVertex({f.x, 0, tint, 0.0f, 0.0f});
+            list.AddVertex({f.x + f.width, 0, tint, 1.0f, 0.0f});
+            list.AddVertex({f.x + f.width, Height, tint, 1.0f, 1.0f});
+            for (std::uint32_t i : {0u, 1u, 3u, 1u, 2u, 3u})
+                list.AddIndex(first + i);
+            list.EndBatch();
+            renderer->Draw(list, Color32{90, 90, 90, 255});
+
+            SDL_SetRenderDrawColor(native, 90, 90, 90, 255);
+            SDL_RenderClear(native);
+            const bool opaque = c.pictureAlpha == 255 && f.alpha == 255;
+            SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const auto& vertices = list.Vertices();
+            const auto* base = reinterpret_cast<const std::uint8_t*>(vertices.data());
+            SDL_RenderGeometryRaw(native, texture, reinterpret_cast<const float*>(base + offsetof(DrawVertex, x)),
+                                  sizeof(DrawVertex),
+                                  reinterpret_cast<const SDL_Color*>(base + offsetof(DrawVertex, color)),
+                                  sizeof(DrawVertex), reinterpret_cast<const float*>(base + offsetof(DrawVertex, u)),
+                                  sizeof(DrawVertex), static_cast<int>(vertices.size()), list.Indices().data(),
+                                  static_cast<int>(list.Indices().size()), sizeof(int));
+            int w = 0, h = 0;
+            EXPECT_EQ(renderer->ReadPixels(w, h), reference->ReadPixels(w, h)) << "at " << f.x << ", " << f.width;
+        }
+        SDL_DestroyTexture(texture);
+        EXPECT_EQ(renderer->StretchCount(), c.stretches);
+    }
+}
+
+// Translucent fills over a picture give SDL's own blended fill, pixel for pixel: between pixels,
+// over the edges, within a clip, in several strengths.
+TEST(SdlRendererRectangles, TranslucentFillsMatchSdlsOwnBlendedFill)
+{
+    constexpr int Width = 40;
+    constexpr int Height = 30;
+    struct Case {
+        const char* name;
+        SDL_FRect rect;
+        Color32 color;
+        bool clipped;
+    };
+    const std::vector<Case> cases{
+        {"whole screen, faint", {0, 0, Width, Height}, {30, 200, 60, 1}, false},
+        {"whole screen, half", {0, 0, Width, Height}, {255, 255, 255, 128}, false},
+        {"dark, strong", {3, 4, 20, 11}, {0, 0, 0, 254}, false},
+        {"between pixels", {2.5f, 3.75f, 10.6f, 7.3f}, {200, 40, 90, 77}, false},
+        {"over the edges", {-6.5f, -3, 60, 9.5f}, {10, 120, 250, 200}, false},
+        {"clipped", {0, 0, Width, Height}, {90, 30, 220, 150}, true},
+    };
+    const std::vector<std::uint8_t> rgba = Picture(Width, Height, 255);
+    const auto picture = TextureOf(rgba, Width, Height, true);
+    const DrawClip clip{5, 6, 17, 9};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        list.SetTargetSize(Width, Height);
+        const Color32 white{255, 255, 255, 255};
+        std::uint32_t first = list.Begin(picture.get(), picture->Id(), picture->ContentVersion(), nullptr, false);
+        list.AddVertex({0, Height, white, 0.0f, 1.0f});
+        list.AddVertex({0, 0, white, 0.0f, 0.0f});
+        list.AddVertex({Width, 0, white, 1.0f, 0.0f});
+        list.AddVertex({Width, Height, white, 1.0f, 1.0f});
+        for (std::uint32_t i : {0u, 1u, 3u, 1u, 2u, 3u})
+            list.AddIndex(first + i);
+        list.EndBatch();
+        first = list.Begin(nullptr, 0, 0, c.clipped ? &clip : nullptr, false);
+        const SDL_FRect& r = c.rect;
+        list.AddVertex({r.x, r.y + r.h, c.color});
+        list.AddVertex({r.x, r.y, c.color});
+        list.AddVertex({r.x + r.w, r.y, c.color});
+        list.AddVertex({r.x + r.w, r.y + r.h, c.color});
+        for (std::uint32_t i : {0u, 1u, 3u, 1u, 2u, 3u})
+            list.AddIndex(first + i);
+        list.EndBatch();
+        auto renderer = SdlRenderer::Software(Width, Height);
+        renderer->Draw(list, Color32{90, 90, 90, 255});
+
+        // SDL's own: the picture copied, then its blended rectangle fill.
+        auto reference = SdlRenderer::Software(Width, Height);
+        SDL_Renderer* native = reference->Native();
+        SDL_Texture* texture =
+            SDL_CreateTexture(native, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, Width, Height);
+        ASSERT_NE(texture, nullptr);
+        SDL_UpdateTexture(texture, nullptr, rgba.data(), Width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(native, texture, nullptr, nullptr);
+        const SDL_Rect sdlClip{clip.x, clip.y, clip.width, clip.height};
+        SDL_RenderSetClipRect(native, c.clipped ? &sdlClip : nullptr);
+        SDL_SetRenderDrawBlendMode(native, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(native, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(native, &c.rect);
+        SDL_DestroyTexture(texture);
+        int w = 0, h = 0;
+        EXPECT_EQ(renderer->ReadPixels(w, h), reference->ReadPixels(w, h));
+    }
+}
+
 } // namespace
 } // namespace Platform
