@@ -196,7 +196,6 @@ struct HttpClient::Impl {
         }
     };
 
-
     // curl runs on a thread of its own, so transfers move at the network's pace however long a
     // frame takes. The main thread hands out what ended in a frame's Input phase, and never in
     // the frame that sent the request (work done outside a frame belongs to the next one), as

@@ -80,6 +80,7 @@ protected:
     void Seconds(int n)
     {
         for (int i = 0; i < n; ++i) {
+            AnswersIn();
             run->loop.Advance(1000.0);
             run->loop.RunFrames(1);
         }
@@ -287,9 +288,11 @@ TEST_F(AdsPlacementsTest, AnUnloadableCatalogueFailsAfterItsTriesAndARestoredCon
         ASSERT_TRUE(run->WaitUntil([&] { return statuses.size() == 2u * static_cast<std::size_t>(attempt); }));
         EXPECT_EQ(statuses.back(), Status::Fail);
         // The next try waits its 3 s.
+        AnswersIn();
         run->loop.Advance(2900);
         run->loop.RunFrames(2);
         EXPECT_EQ(statuses.size(), 2u * static_cast<std::size_t>(attempt));
+        AnswersIn();
         run->loop.Advance(100);
         run->loop.RunFrames(2);
     }
@@ -300,10 +303,11 @@ TEST_F(AdsPlacementsTest, AnUnloadableCatalogueFailsAfterItsTriesAndARestoredCon
     backEnd.ClearFaults();
     backEnd.AddFault(json{{"path", "/api/v1/system/ping"}, {"drop", true}});
     Platform::Task<> lost = Connection().CheckInternetConnection(false);
-    ASSERT_TRUE(run->WaitFor(lost));
+    ASSERT_TRUE(run->loop.RunUntilClockHeld([&] { return lost.IsCompleted(); }, 30000));
     backEnd.ClearFaults();
+    // Timed on the held clock, the ping reads as a fast line however loaded the machine is.
     Platform::Task<> regained = Connection().CheckInternetConnection(false);
-    ASSERT_TRUE(run->WaitFor(regained));
+    ASSERT_TRUE(run->loop.RunUntilClockHeld([&] { return regained.IsCompleted(); }, 30000));
     ASSERT_TRUE(run->WaitUntil([&] { return watched->Status() == Status::Ok; }));
     EXPECT_EQ(std::vector<Status>(statuses.begin() + 6, statuses.end()),
               (std::vector<Status>{Status::InProgress, Status::Ok}));

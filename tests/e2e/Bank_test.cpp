@@ -96,7 +96,8 @@ protected:
     void Ping()
     {
         Platform::Task<> ping = Connection().CheckInternetConnection(false);
-        ASSERT_TRUE(run->WaitFor(ping));
+        // Timed on the held clock, the ping reads as a fast line however loaded the machine is.
+        ASSERT_TRUE(run->loop.RunUntilClockHeld([&] { return ping.IsCompleted(); }, 30000));
     }
     void LoseConnection()
     {
@@ -364,6 +365,7 @@ TEST_F(BankTest, AStoreOfflineIsTriedThreeTimesAndNeverAFourth)
         std::pair<const Platform::Sdk::BillingProduct*, Commerce::Reward> data;
         EXPECT_FALSE(Bank().TryGetProductDataForStore("quillora.coins.100", data));
         if (tries < 3) {
+            AnswersIn();
             run->loop.Advance(2900);
             run->loop.RunFrames(1);
             EXPECT_EQ(Bank().Status(), Status::Failed) << "3 s between tries";

@@ -134,6 +134,14 @@ protected:
     }
     static constexpr const char* BarrierPath = "/api/v1/system/ping";
 
+    // Every request the app has sent is answered and handed out, the manual clock held: the app
+    // times its pings on that clock, so one still out over a jump of it reads as a slow line.
+    void AnswersIn()
+    {
+        Platform::HttpClient& http = run->Get<Platform::HttpClient>();
+        ASSERT_TRUE(run->loop.RunUntilClockHeld([&] { return http.ActiveRequestCount() == 0; }, 30000));
+    }
+
     // Every shown picture with an address has arrived.
     bool EveryShownPictureLoaded() const
     {
