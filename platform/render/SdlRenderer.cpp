@@ -405,6 +405,18 @@ bool SdlRenderer::DrawStretchedOnce(const DrawList& list, const DrawBatch& batch
     return true;
 }
 
+namespace {
+
+// v / 255 for v up to 255 * 255, exact, without a division; 16-bit lanes let the compiler keep
+// whole rows of bytes in vector registers.
+template <typename T>
+constexpr T Div255(T v)
+{
+    return static_cast<T>((v + 1 + (v >> 8)) >> 8);
+}
+
+} // namespace
+
 bool SdlRenderer::BlendFillSurface(const SDL_FRect& rect, Color32 color, const DrawClip* clip)
 {
     // Where SDL's rectangle path puts it: corner and size truncated each.
@@ -436,10 +448,8 @@ bool SdlRenderer::BlendFillSurface(const SDL_FRect& rect, Color32 color, const D
     for (std::size_t i = 0; i < Block; ++i) {
         pattern[i] = add[i & 3];
     }
-    // keep * v / 255, exact for both bytes, without a division.
     const auto blend = [keep](std::uint8_t v, std::uint8_t plus) {
-        const auto x = static_cast<std::uint16_t>(keep * v);
-        return static_cast<std::uint8_t>(((x + 1 + (x >> 8)) >> 8) + plus);
+        return static_cast<std::uint8_t>(Div255(static_cast<std::uint16_t>(keep * v)) + plus);
     };
     auto* rows = static_cast<std::uint8_t*>(_surface->pixels);
     const std::size_t bytes = static_cast<std::size_t>(area.width) * 4;
@@ -457,16 +467,6 @@ bool SdlRenderer::BlendFillSurface(const SDL_FRect& rect, Color32 color, const D
     }
     return true;
 }
-
-namespace {
-
-// v / 255 for v up to 255 * 255, exact, without a division.
-inline unsigned Div255(unsigned v)
-{
-    return (v + 1 + (v >> 8)) >> 8;
-}
-
-} // namespace
 
 bool SdlRenderer::BlendCopySurface(const std::vector<std::uint8_t>& pixels, const DrawClip& rect, Color32 tint,
                                    bool opaque)
@@ -492,7 +492,6 @@ bool SdlRenderer::BlendCopySurface(const std::vector<std::uint8_t>& pixels, cons
         // runs in vector registers.
         const auto a = static_cast<std::uint16_t>(tint.a);
         const auto keep = static_cast<std::uint16_t>(255 - tint.a);
-        const auto div255 = [](std::uint16_t v) { return static_cast<std::uint16_t>((v + 1 + (v >> 8)) >> 8); };
         const std::size_t bytes = static_cast<std::size_t>(area.width) * 4;
         for (int y = area.y; y < area.y + area.height; ++y) {
             const std::uint8_t* s =
@@ -500,8 +499,8 @@ bool SdlRenderer::BlendCopySurface(const std::vector<std::uint8_t>& pixels, cons
             std::uint8_t* d =
                 rows + static_cast<std::size_t>(y) * _surface->pitch + static_cast<std::size_t>(area.x) * 4;
             for (std::size_t i = 0; i < bytes; ++i) {
-                d[i] = static_cast<std::uint8_t>(div255(static_cast<std::uint16_t>(s[i] * a)) +
-                                                 div255(static_cast<std::uint16_t>(d[i] * keep)));
+                d[i] = static_cast<std::uint8_t>(Div255(static_cast<std::uint16_t>(s[i] * a)) +
+                                                 Div255(static_cast<std::uint16_t>(d[i] * keep)));
             }
         }
         return true;
@@ -511,12 +510,12 @@ bool SdlRenderer::BlendCopySurface(const std::vector<std::uint8_t>& pixels, cons
             pixels.data() + (static_cast<std::size_t>(y - rect.y) * rect.width + (area.x - rect.x)) * 4;
         std::uint8_t* d = rows + static_cast<std::size_t>(y) * _surface->pitch + static_cast<std::size_t>(area.x) * 4;
         for (int x = 0; x < area.width; ++x, s += 4, d += 4) {
-            const unsigned a = Div255(s[3] * tint.a);
+            const unsigned a = Div255<unsigned>(s[3] * tint.a);
             const unsigned keep = 255 - a;
-            d[0] = static_cast<std::uint8_t>(Div255(Div255(s[0] * tint.r) * a) + Div255(keep * d[0]));
-            d[1] = static_cast<std::uint8_t>(Div255(Div255(s[1] * tint.g) * a) + Div255(keep * d[1]));
-            d[2] = static_cast<std::uint8_t>(Div255(Div255(s[2] * tint.b) * a) + Div255(keep * d[2]));
-            d[3] = static_cast<std::uint8_t>(a + Div255(keep * d[3]));
+            d[0] = static_cast<std::uint8_t>(Div255(Div255<unsigned>(s[0] * tint.r) * a) + Div255(keep * d[0]));
+            d[1] = static_cast<std::uint8_t>(Div255(Div255<unsigned>(s[1] * tint.g) * a) + Div255(keep * d[1]));
+            d[2] = static_cast<std::uint8_t>(Div255(Div255<unsigned>(s[2] * tint.b) * a) + Div255(keep * d[2]));
+            d[3] = static_cast<std::uint8_t>(a + Div255<unsigned>(keep * d[3]));
         }
     }
     return true;
