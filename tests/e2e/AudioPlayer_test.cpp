@@ -119,10 +119,12 @@ TEST_F(AudioPlayerTest, SavedEpisodePlaysFromItsPositionSeeksReportsOnCloseAndNe
     run->loop.RunFrames(2);
     EXPECT_EQ(backEnd.RequestsTo("GET", EpisodePath(second, "/audio")).size(), 1u);
 
+    // From where the clip has got to: it plays on in real time while the frames above run.
+    const float reached = Player().PlaybackPosition();
     screen->GetParts().rewindForwardButton->onClick.Invoke();
-    EXPECT_NEAR(Player().PlaybackPosition(), 57.0f, 1.0f);
+    EXPECT_NEAR(Player().PlaybackPosition(), reached + 15.0f, 1.0f);
     screen->GetParts().rewindBackButton->onClick.Invoke();
-    EXPECT_NEAR(Player().PlaybackPosition(), 42.0f, 1.0f);
+    EXPECT_NEAR(Player().PlaybackPosition(), reached, 1.0f);
 
     // Next: the third episode from its own record, after one report of the second.
     ASSERT_TRUE(run->WaitUntil([&] { return screen->GetParts().nextTrackButton->Interactable(); }));

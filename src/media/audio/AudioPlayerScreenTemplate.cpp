@@ -324,7 +324,7 @@ void Build(Platform::Node& root)
     parts.playPauseButton = &play.AddComponent<Platform::Button>();
     Platform::Node& playIcon = play.CreateChild("PlayIcon");
     playIcon.Transform().FillParent();
-    UI::MiddleLabel(playIcon, 40, Backdrop, Platform::HorizontalTextAlignment::Center).SetLocalizationKey("audio_play");
+    UI::AppIcons::AddIcon(playIcon, UI::AppIcons::Play, Backdrop, TransportSize * 0.6f, {0.5f, 0.5f}, {0, 0});
     parts.playIcon = &playIcon;
     Platform::Node& pauseIcon = play.CreateChild("PauseIcon");
     pauseIcon.Transform().FillParent();
