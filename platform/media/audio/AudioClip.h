@@ -7,13 +7,6 @@
 
 namespace Platform {
 
-// What a backend made ready while it read a clip's file (with mpv: a paused player holding it),
-// taken by the first of its sources that plays the clip, which then starts at once.
-class PreparedAudio {
-public:
-    virtual ~PreparedAudio() = default;
-};
-
 // The file types a clip request may be told to expect; Unknown detects the format from the bytes.
 enum class AudioType { Unknown = 0, Wav, Mpeg, OggVorbis, Aac };
 
@@ -35,12 +28,7 @@ public:
 
     std::string name;
 
-    void SetPrepared(std::unique_ptr<PreparedAudio> prepared) { _prepared = std::move(prepared); }
-    // Null once taken, or when nothing was made ready.
-    std::unique_ptr<PreparedAudio> TakePrepared() { return std::move(_prepared); }
-
 private:
-    std::unique_ptr<PreparedAudio> _prepared;
     std::shared_ptr<const std::vector<std::uint8_t>> _data;
     double _length;
     int _channels;

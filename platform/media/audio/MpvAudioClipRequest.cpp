@@ -6,7 +6,6 @@
 
 #include "platform/media/MpvNode.h"
 #include "platform/media/audio/AudioClip.h"
-#include "platform/media/audio/MpvAudioSource.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Loop.h"
 #include "platform/runtime/OperationCanceledException.h"
@@ -27,8 +26,9 @@ std::string StatusError(const HttpResponse& response)
 } // namespace
 
 MpvAudioClipRequest::MpvAudioClipRequest(HttpClient& http, std::string url, std::uint64_t maxBytes,
-                                         MpvCore::Options coreOptions)
-    : _http(http), _request(HttpRequest::Get(std::move(url))), _maxBytes(maxBytes), _coreOptions(std::move(coreOptions))
+                                         MpvCore::Options probeOptions)
+    : _http(http), _request(HttpRequest::Get(std::move(url))), _maxBytes(maxBytes),
+      _probeOptions(std::move(probeOptions))
 {
 }
 
@@ -116,14 +116,16 @@ void MpvAudioClipRequest::Judge(HttpResponse response)
 void MpvAudioClipRequest::Probe(std::vector<std::uint8_t> body)
 {
     _bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(body));
+    MpvCore::Options options{{"vid", "no"}, {"pause", "yes"}, {"ao", "null"}};
+    options.insert(options.end(), _probeOptions.begin(), _probeOptions.end());
     _streams = std::make_unique<MpvClipStreams>();
-    _probe = std::make_unique<MpvCore>(_coreOptions, false);
+    _probe = std::make_unique<MpvCore>(options, false);
     if (!_probe->IsValid() || !_streams->AddTo(_probe->Handle())) {
         Finish(AudioRequestResult::DataProcessingError, "No audio decoder");
         return;
     }
-    _address = _streams->Add(_bytes);
-    const char* args[] = {"loadfile", _address.c_str(), "replace", nullptr};
+    const std::string address = _streams->Add(_bytes);
+    const char* args[] = {"loadfile", address.c_str(), "replace", nullptr};
     mpv_command_async(_probe->Handle(), 0, args);
     if (Loop* loop = Loop::Current())
         _frame = loop->AddPhaseHandler(FramePhase::Update, [this] { PumpProbe(); });
@@ -138,26 +140,11 @@ void MpvAudioClipRequest::PumpProbe()
             return;
         if (event->event_id == MPV_EVENT_END_FILE) {
             const auto* end = static_cast<const mpv_event_end_file*>(event->data);
-            if (_probeLoaded) {
-                // Its output never started (no audio device): the clip stands, a source opens it anew.
-                Finish(AudioRequestResult::Success, {});
-                return;
-            }
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
                 // mpv's words: "unrecognized file format" for what is no audio.
                 Finish(AudioRequestResult::DataProcessingError, mpv_error_string(end->error));
                 return;
             }
-        }
-        if (event->event_id == MPV_EVENT_PLAYBACK_RESTART && _probeLoaded) {
-            // Handed over only now: a seek sent to it later is then the only one its source awaits.
-            auto prepared = std::make_unique<MpvPreparedClip>();
-            prepared->streams = std::move(_streams);
-            prepared->core = std::move(_probe);
-            prepared->address = _address;
-            _clip->SetPrepared(std::move(prepared));
-            Finish(AudioRequestResult::Success, {});
-            return;
         }
         if (event->event_id != MPV_EVENT_FILE_LOADED)
             continue;
@@ -179,7 +166,8 @@ void MpvAudioClipRequest::PumpProbe()
             return;
         }
         _clip = std::make_shared<AudioClip>(_bytes, duration, channels, rate);
-        _probeLoaded = true;
+        Finish(AudioRequestResult::Success, {});
+        return;
     }
 }
 
@@ -190,8 +178,15 @@ void MpvAudioClipRequest::Finish(AudioRequestResult result, std::string error)
     _done = true;
     _frame.Reset();
     // The probe has told what it knows; its core goes with the next frame's work, not this one's.
-    if (_probe)
-        DestroyMpvCoreLater(std::move(_probe), std::move(_streams));
+    if (_probe) {
+        auto probe = std::shared_ptr<MpvCore>(std::move(_probe));
+        auto streams = std::shared_ptr<MpvClipStreams>(std::move(_streams));
+        if (Loop* loop = Loop::Current())
+            loop->Post([probe, streams]() mutable {
+                probe.reset();
+                streams.reset();
+            });
+    }
 }
 
 } // namespace Platform

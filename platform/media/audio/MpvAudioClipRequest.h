@@ -19,13 +19,10 @@ class HttpClient;
 
 // Downloads an audio file over the HTTP client into memory, then probes the bytes in a paused
 // audio-only mpv core: the length from its duration, channels and rate from its audio track.
-// The core is made with a source's options and, once its output has started, goes with the clip,
-// so the first source that plays the clip takes it over instead of opening the file again.
 // Main thread only.
 class MpvAudioClipRequest final : public IAudioClipRequest {
 public:
-    // The options are a source's (MpvAudioSource::CoreOptions).
-    MpvAudioClipRequest(HttpClient& http, std::string url, std::uint64_t maxBytes, MpvCore::Options coreOptions);
+    MpvAudioClipRequest(HttpClient& http, std::string url, std::uint64_t maxBytes, MpvCore::Options probeOptions);
     ~MpvAudioClipRequest() override;
 
     void SetRequestHeader(const std::string& name, const std::string& value) override;
@@ -36,10 +33,7 @@ public:
     AudioRequestResult Result() const override { return _result; }
     long ResponseCode() const override { return _responseCode; }
     const std::string& Error() const override { return _error; }
-    std::shared_ptr<AudioClip> Clip() const override
-    {
-        return _result == AudioRequestResult::Success ? _clip : nullptr;
-    }
+    std::shared_ptr<AudioClip> Clip() const override { return _clip; }
 
 private:
     Task<> RunAsync(HttpRequest request, CancellationToken token);
@@ -51,7 +45,7 @@ private:
     HttpClient& _http;
     HttpRequest _request;
     std::uint64_t _maxBytes;
-    MpvCore::Options _coreOptions;
+    MpvCore::Options _probeOptions;
     std::shared_ptr<HttpTransferProgress> _progress = std::make_shared<HttpTransferProgress>();
     CancellationTokenSource _lifetime;
     bool _sent = false;
@@ -60,9 +54,6 @@ private:
     long _responseCode = 0;
     std::string _error;
     std::shared_ptr<AudioClip> _clip;
-    // The file is open in the probe; its output is still starting.
-    bool _probeLoaded = false;
-    std::string _address;
     std::shared_ptr<const std::vector<std::uint8_t>> _bytes;
     // The probe: streams declared before the core, which reads from them.
     std::unique_ptr<MpvClipStreams> _streams;

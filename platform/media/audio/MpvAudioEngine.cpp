@@ -18,8 +18,7 @@ std::unique_ptr<IAudioSource> MpvAudioEngine::CreateSource()
 std::unique_ptr<IAudioClipRequest> MpvAudioEngine::GetAudioClip(std::string url, AudioType)
 {
     // lavf detects the format from the bytes whatever type the caller names.
-    return std::make_unique<MpvAudioClipRequest>(_http, std::move(url), _maxClipBytes,
-                                                 MpvAudioSource::CoreOptions(_sourceOptions));
+    return std::make_unique<MpvAudioClipRequest>(_http, std::move(url), _maxClipBytes, MpvCore::Options{});
 }
 
 } // namespace Platform

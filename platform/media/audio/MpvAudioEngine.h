@@ -12,7 +12,7 @@ namespace Platform {
 class HttpClient;
 
 // The app's audio: files downloaded over the HTTP client, probed and played by libmpv, one core
-// per source; a clip's probe core goes on to play it in the first source that takes the clip.
+// per source.
 class MpvAudioEngine final : public IAudioEngine {
 public:
     // A clip is held whole in memory: a larger file is refused.

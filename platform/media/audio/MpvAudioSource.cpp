@@ -15,6 +15,13 @@ namespace Platform {
 
 namespace {
 
+MpvCore::Options AudioOnly(const MpvCore::Options& extra)
+{
+    MpvCore::Options options{{"vid", "no"}, {"audio-display", "no"}, {"pause", "yes"}};
+    options.insert(options.end(), extra.begin(), extra.end());
+    return options;
+}
+
 std::string Number(double value)
 {
     std::ostringstream text;
@@ -25,40 +32,15 @@ std::string Number(double value)
 
 } // namespace
 
-void DestroyMpvCoreLater(std::unique_ptr<MpvCore> core, std::unique_ptr<MpvClipStreams> streams)
-{
-    Loop* loop = Loop::Current();
-    if (loop == nullptr) {
-        core.reset();
-        streams.reset();
-        return;
-    }
-    auto shared = std::make_shared<std::pair<std::unique_ptr<MpvClipStreams>, std::unique_ptr<MpvCore>>>(
-        std::move(streams), std::move(core));
-    loop->Post([shared] { shared->second.reset(); });
-}
-
-MpvCore::Options MpvAudioSource::CoreOptions(const MpvCore::Options& options)
-{
-    MpvCore::Options all{{"vid", "no"}, {"audio-display", "no"}, {"pause", "yes"}};
-    all.insert(all.end(), options.begin(), options.end());
-    return all;
-}
-
 MpvAudioSource::MpvAudioSource(const MpvCore::Options& options)
-    : _core(std::make_unique<MpvCore>(CoreOptions(options), false))
+    : _core(std::make_unique<MpvCore>(AudioOnly(options), false))
 {
     if (!_core->IsValid())
         return;
-    if (!_streams->AddTo(_core->Handle()))
+    if (!_streams.AddTo(_core->Handle()))
         EngineLog::LogError("Unable to give the audio player its clip streams");
-    Watch();
-}
-
-void MpvAudioSource::Watch()
-{
     mpv_observe_property(_core->Handle(), 0, "eof-reached", MPV_FORMAT_FLAG);
-    if (Loop* loop = Loop::Current(); loop != nullptr && !_frame.IsActive())
+    if (Loop* loop = Loop::Current())
         _frame = loop->AddPhaseHandler(FramePhase::Update, [this] { Pump(); });
 }
 
@@ -73,10 +55,10 @@ void MpvAudioSource::SetClip(std::shared_ptr<AudioClip> clip)
     if (clip == _clip)
         return;
     if (!_address.empty())
-        _streams->Remove(_address);
+        _streams.Remove(_address);
     _address.clear();
     _clip = std::move(clip);
-    _opened = _loaded = _playing = _ended = _eof = false;
+    _loaded = _playing = _ended = _eof = false;
     _seeksPending = 0;
     _setTime = 0.0;
     _core->SetProperty("pause", "yes");
@@ -84,28 +66,8 @@ void MpvAudioSource::SetClip(std::shared_ptr<AudioClip> clip)
         _core->Command({"stop"});
         return;
     }
-    if (Adopt())
-        return;
-    _address = _streams->Add(_clip->Data());
+    _address = _streams.Add(_clip->Data());
     _core->Command({"loadfile", _address, "replace"});
-}
-
-bool MpvAudioSource::Adopt()
-{
-    std::unique_ptr<PreparedAudio> taken = _clip->TakePrepared();
-    auto* prepared = dynamic_cast<MpvPreparedClip*>(taken.get());
-    if (prepared == nullptr || !prepared->core || !prepared->core->IsValid() || !prepared->streams)
-        return false;
-    // The clip's own core already holds the file open and its output started: it becomes this
-    // source's core, and the old one (with whatever it played) goes.
-    DestroyMpvCoreLater(std::move(_core), std::move(_streams));
-    _core = std::move(prepared->core);
-    _streams = std::move(prepared->streams);
-    _address = prepared->address;
-    Watch();
-    ApplyPitch();
-    _loaded = true;
-    return true;
 }
 
 double MpvAudioSource::Time() const
@@ -219,18 +181,13 @@ void MpvAudioSource::HandleEvent(const mpv_event& event)
 {
     switch (event.event_id) {
     case MPV_EVENT_FILE_LOADED:
-        _opened = true;
+        _loaded = true;
+        if (_setTime > 0.0)
+            Seek(_setTime);
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
-        if (_opened && !_loaded) {
-            // The file's own start is done: a seek sent before it might have ended in that restart
-            // and read times from before the seek.
-            _loaded = true;
-            if (_setTime > 0.0)
-                Seek(_setTime);
-        } else if (_seeksPending > 0) {
+        if (_seeksPending > 0)
             --_seeksPending;
-        }
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/media/MpvCore.h"
-#include "platform/media/audio/AudioClip.h"
 #include "platform/media/audio/IAudioSource.h"
 #include "platform/media/audio/MpvClipStreams.h"
 #include "platform/runtime/Subscription.h"
@@ -13,17 +12,6 @@
 struct mpv_event;
 
 namespace Platform {
-
-// A paused audio-only core that has opened a clip's file and started its output, with the
-// streams it reads the file from (declared first: they outlive the core).
-struct MpvPreparedClip final : PreparedAudio {
-    std::unique_ptr<MpvClipStreams> streams;
-    std::unique_ptr<MpvCore> core;
-    std::string address;
-};
-
-// Destroys a core and its streams once this frame's work is done (mpv takes a while to stop).
-void DestroyMpvCoreLater(std::unique_ptr<MpvCore> core, std::unique_ptr<MpvClipStreams> streams);
 
 // An audio source on a libmpv core of its own. The pitch is mpv's speed; an output group whose
 // "PitchShift" cancels it turns on mpv's pitch correction, so the voice keeps its pitch.
@@ -37,8 +25,6 @@ public:
 
     // The options go to its core after the audio-only ones (tests choose the audio output here).
     explicit MpvAudioSource(const MpvCore::Options& options = {});
-    // The options of a source's core: a core made with them may become a source's core.
-    static MpvCore::Options CoreOptions(const MpvCore::Options& options);
     ~MpvAudioSource() override;
 
     void SetClip(std::shared_ptr<AudioClip> clip) override;
@@ -56,24 +42,18 @@ public:
     // What mpv applies now: its speed and whether it corrects the pitch.
     double AppliedSpeed() const;
     bool AppliedPitchCorrection() const;
-    // The clip's file is open and started: playing and seeking go at once.
-    bool IsLoaded() const { return _loaded; }
 
 private:
     void Pump();
     void HandleEvent(const mpv_event& event);
     void ApplyPitch();
     void Seek(double seconds);
-    void Watch();
-    bool Adopt();
 
     // Declared before the core: mpv reads from it until the core is gone.
-    std::unique_ptr<MpvClipStreams> _streams = std::make_unique<MpvClipStreams>();
+    MpvClipStreams _streams;
     std::unique_ptr<MpvCore> _core;
     std::shared_ptr<AudioClip> _clip;
     std::string _address;
-    // The file is open; loaded once its first start is done too.
-    bool _opened = false;
     bool _loaded = false;
     bool _playing = false;
     // Played to the end and stopped there; the next play starts over.

@@ -166,39 +166,6 @@ TEST_F(MpvAudioTest, ASourcePlaysOutStopsAtTheStartAndPlaysAgain)
     EXPECT_FALSE(source.IsPlaying());
 }
 
-TEST_F(MpvAudioTest, ADownloadedClipIsOpenInTheFirstSourceThatPlaysIt)
-{
-    MpvAudioEngine untimed{http, {{"ao", "null"}, {"ao-null-untimed", "yes"}}};
-    const auto request = untimed.GetAudioClip(url, AudioType::Unknown);
-    request->Send();
-    ASSERT_TRUE(loop.RunUntil([&] { return request->IsDone(); }, Bound));
-    ASSERT_EQ(request->Result(), AudioRequestResult::Success) << request->Error();
-    const std::shared_ptr<AudioClip> clip = request->Clip();
-    const double start = clip->Length() - 1.0;
-    // The first source takes the file the request opened; the next one opens it itself.
-    for (const bool first : {true, false}) {
-        SCOPED_TRACE(first ? "first source" : "second source");
-        const std::unique_ptr<IAudioSource> made = untimed.CreateSource();
-        auto& source = dynamic_cast<MpvAudioSource&>(*made);
-        source.SetClip(clip);
-        EXPECT_EQ(source.IsLoaded(), first);
-        source.SetTime(start);
-        source.Play();
-        double lowest = source.Time();
-        ASSERT_TRUE(loop.RunUntil(
-            [&] {
-                if (source.IsPlaying())
-                    lowest = std::min(lowest, source.Time());
-                return !source.IsPlaying();
-            },
-            Bound));
-        EXPECT_TRUE(source.IsLoaded());
-        // It never read a time from before the seek.
-        EXPECT_GE(lowest, start);
-        EXPECT_EQ(source.Time(), 0.0);
-    }
-}
-
 // The samples of a WAV file mpv wrote, as 16-bit mono.
 std::vector<std::int16_t> ReadSamples(const std::filesystem::path& file)
 {
