@@ -135,7 +135,7 @@ void DrawDamage::Measure(const DrawList& list)
 
 bool ClipsExactly(const DrawList& list, const DrawBatch& batch, DrawClip& rect)
 {
-    if (batch.texture == nullptr || batch.clipped || batch.indexCount != 6) {
+    if (batch.texture == nullptr || batch.indexCount != 6) {
         return false;
     }
     const DrawVertex* topLeft = nullptr;
@@ -157,7 +157,8 @@ bool ClipsExactly(const DrawList& list, const DrawBatch& batch, DrawClip& rect)
     rect = {static_cast<int>(topLeft->x), static_cast<int>(topLeft->y),
             static_cast<int>(bottomRight->x) - static_cast<int>(topLeft->x),
             static_cast<int>(bottomRight->y) - static_cast<int>(topLeft->y)};
-    if (rect.width < 1 || rect.height < 1) {
+    // A clip that holds the whole rectangle cuts nothing.
+    if (rect.width < 1 || rect.height < 1 || (batch.clipped && !Contains(batch.clip, rect))) {
         return false;
     }
     const Color32 c = topLeft->color;

@@ -48,11 +48,11 @@ private:
     bool _measured = false;
 };
 
-// A textured batch whose pixels do not depend on the clip it is drawn through: one unclipped
-// rectangle showing its whole texture upright at whole-pixel corners inside the target, which the
-// renderer draws clipped as a 1:1 copy of the texture stretched once to `rect` (SDL's unscaled
-// copies clip exactly). Not for nearest sampling of a translucent texture in plain white: SDL
-// blends the 1:1 copy with other arithmetic than the scaled one.
+// A textured batch whose pixels do not depend on the clip it is drawn through: one rectangle,
+// unclipped or inside its own clip, showing its whole texture upright at whole-pixel corners
+// inside the target, which the renderer draws clipped as a 1:1 copy of the texture stretched once
+// to `rect` (SDL's unscaled copies clip exactly). Not for nearest sampling of a translucent
+// texture in plain white: SDL blends the 1:1 copy with other arithmetic than the scaled one.
 bool ClipsExactly(const DrawList& list, const DrawBatch& batch, DrawClip& rect);
 
 // The smallest rectangle holding both (an empty one holds nothing).

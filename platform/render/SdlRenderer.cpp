@@ -7,6 +7,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/render/DrawDamage.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
@@ -415,6 +419,57 @@ constexpr T Div255(T v)
     return static_cast<T>((v + 1 + (v >> 8)) >> 8);
 }
 
+// SDL's tinted, blended copy of one pixel: the tint, then the source premultiplied by its tinted
+// alpha, over the kept pixel.
+inline void BlendPixel(const std::uint8_t* s, std::uint8_t* d, Color32 tint)
+{
+    const unsigned a = Div255<unsigned>(s[3] * tint.a);
+    const unsigned keep = 255 - a;
+    d[0] = static_cast<std::uint8_t>(Div255(Div255<unsigned>(s[0] * tint.r) * a) + Div255(keep * d[0]));
+    d[1] = static_cast<std::uint8_t>(Div255(Div255<unsigned>(s[1] * tint.g) * a) + Div255(keep * d[1]));
+    d[2] = static_cast<std::uint8_t>(Div255(Div255<unsigned>(s[2] * tint.b) * a) + Div255(keep * d[2]));
+    d[3] = static_cast<std::uint8_t>(a + Div255<unsigned>(keep * d[3]));
+}
+
+#if defined(__SSE2__)
+// The same for two pixels in 16-bit lanes. The alpha lane takes 255 for its tinted source:
+// 255 * a / 255 is a, which the pixel form adds as it is.
+inline __m128i BlendTwoPixels(__m128i s, __m128i d, __m128i tint)
+{
+    const __m128i one = _mm_set1_epi16(1);
+    const auto div255 = [one](__m128i v) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    const __m128i tinted = div255(_mm_mullo_epi16(s, tint));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xFF), 0xFF);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i source =
+        _mm_or_si128(_mm_andnot_si128(alphaLanes, tinted), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return _mm_add_epi16(div255(_mm_mullo_epi16(source, a)), div255(_mm_mullo_epi16(keep, d)));
+}
+#endif
+
+// A row of `count` pixels, four at a time where the processor has 16-byte lanes.
+void BlendRow(const std::uint8_t* s, std::uint8_t* d, int count, Color32 tint)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lanes = _mm_set_epi16(tint.a, tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r);
+    for (; x + 4 <= count; x += 4, s += 16, d += 16) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i low = BlendTwoPixels(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(kept, zero), lanes);
+        const __m128i high = BlendTwoPixels(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(kept, zero), lanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < count; ++x, s += 4, d += 4) {
+        BlendPixel(s, d, tint);
+    }
+}
+
 } // namespace
 
 bool SdlRenderer::BlendFillSurface(const SDL_FRect& rect, Color32 color, const DrawClip* clip)
@@ -484,8 +539,6 @@ bool SdlRenderer::BlendCopySurface(const std::vector<std::uint8_t>& pixels, cons
         return true;
     }
     SDL_RenderFlush(_renderer);
-    // SDL's tinted, blended copy arithmetic: the tint, then the source premultiplied by its
-    // tinted alpha, over the kept pixel.
     auto* rows = static_cast<std::uint8_t*>(_surface->pixels);
     if (opaque && tint.r == 255 && tint.g == 255 && tint.b == 255) {
         // A faded opaque picture: the same sum for every byte, alpha included, which the compiler
@@ -509,14 +562,7 @@ bool SdlRenderer::BlendCopySurface(const std::vector<std::uint8_t>& pixels, cons
         const std::uint8_t* s =
             pixels.data() + (static_cast<std::size_t>(y - rect.y) * rect.width + (area.x - rect.x)) * 4;
         std::uint8_t* d = rows + static_cast<std::size_t>(y) * _surface->pitch + static_cast<std::size_t>(area.x) * 4;
-        for (int x = 0; x < area.width; ++x, s += 4, d += 4) {
-            const unsigned a = Div255<unsigned>(s[3] * tint.a);
-            const unsigned keep = 255 - a;
-            d[0] = static_cast<std::uint8_t>(Div255(Div255<unsigned>(s[0] * tint.r) * a) + Div255(keep * d[0]));
-            d[1] = static_cast<std::uint8_t>(Div255(Div255<unsigned>(s[1] * tint.g) * a) + Div255(keep * d[1]));
-            d[2] = static_cast<std::uint8_t>(Div255(Div255<unsigned>(s[2] * tint.b) * a) + Div255(keep * d[2]));
-            d[3] = static_cast<std::uint8_t>(a + Div255<unsigned>(keep * d[3]));
-        }
+        BlendRow(s, d, area.width, tint);
     }
     return true;
 }

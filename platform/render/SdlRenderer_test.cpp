@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include <optional>
 #include <vector>
 
 #include "platform/render/DrawDamage.h"
@@ -270,8 +271,9 @@ TEST(SdlRendererPictures, AStretchedPictureCutByThePartialDrawKeepsItsPixels)
 }
 
 // A picture fading in over the whole screen, or moving at one size, is stretched once and copied
-// in every later whole frame, with the pixels of SDL's own stretched, blended copy of each frame;
-// a picture whose size changes every frame is left to SDL.
+// in every later whole frame, with the pixels of SDL's own stretched, blended copy of each frame,
+// also through a clip that holds it; a picture whose size changes every frame, or that its clip
+// cuts, is left to SDL.
 TEST(SdlRendererPictures, AStretchedPictureHoldingItsSizeIsStretchedOnceInWholeDraws)
 {
     constexpr int Width = 40;
@@ -284,24 +286,45 @@ TEST(SdlRendererPictures, AStretchedPictureHoldingItsSizeIsStretchedOnceInWholeD
     struct Case {
         const char* name;
         bool point;
+        // 0: an alpha of its own in every pixel.
         std::uint8_t pictureAlpha;
         Color32 tint;
         std::vector<Frame> frames;
         std::uint64_t stretches;
+        std::optional<DrawClip> clip;
     };
     const std::vector<Frame> fading{{0, Width, 40}, {0, Width, 130}, {0, Width, 201}, {0, Width, 7}, {0, Width, 255}};
     const std::vector<Frame> moving{{0, 33, 255}, {3, 33, 255}, {7, 33, 255}};
     const std::vector<Frame> growing{{0, 30, 255}, {0, 31, 255}, {0, 32, 255}};
     const std::vector<Case> cases{
-        {"opaque, linear, fading", false, 255, {255, 255, 255, 255}, fading, 1},
-        {"opaque, nearest, moving", true, 255, {255, 255, 255, 255}, moving, 1},
-        {"translucent, linear, fading", false, 120, {255, 255, 255, 255}, fading, 1},
-        {"translucent, tinted, nearest, fading", true, 120, {200, 180, 255, 255}, fading, 1},
-        {"opaque, linear, growing", false, 255, {255, 255, 255, 255}, growing, 0},
+        {"opaque, linear, fading", false, 255, {255, 255, 255, 255}, fading, 1, std::nullopt},
+        {"opaque, nearest, moving", true, 255, {255, 255, 255, 255}, moving, 1, std::nullopt},
+        {"translucent, linear, fading", false, 120, {255, 255, 255, 255}, fading, 1, std::nullopt},
+        {"translucent, tinted, nearest, fading", true, 120, {200, 180, 255, 255}, fading, 1, std::nullopt},
+        {"opaque, linear, growing", false, 255, {255, 255, 255, 255}, growing, 0, std::nullopt},
+        {"alpha per pixel, tinted, linear, fading", false, 0, {230, 140, 255, 255}, fading, 1, std::nullopt},
+        {"alpha per pixel, linear, moving", false, 0, {255, 255, 255, 255}, moving, 1, std::nullopt},
+        {"opaque, linear, fading, inside its clip",
+         false,
+         255,
+         {255, 255, 255, 255},
+         fading,
+         1,
+         DrawClip{0, 0, Width, Height}},
+        {"alpha per pixel, tinted, linear, fading, cut by its clip",
+         false,
+         0,
+         {230, 140, 255, 255},
+         fading,
+         0,
+         DrawClip{5, 2, 31, 25}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::uint8_t> rgba = Picture(7, 9, c.pictureAlpha);
+        std::vector<std::uint8_t> rgba = Picture(7, 9, c.pictureAlpha);
+        if (c.pictureAlpha == 0)
+            for (std::size_t i = 3; i < rgba.size(); i += 4)
+                rgba[i] = static_cast<std::uint8_t>(i * 29 % 256);
         const auto picture = TextureOf(rgba, 7, 9, c.pictureAlpha == 255);
         auto renderer = SdlRenderer::Software(Width, Height);
         // SDL's own copy of the same quad, from a texture of the picture's rows.
@@ -315,8 +338,8 @@ TEST(SdlRendererPictures, AStretchedPictureHoldingItsSizeIsStretchedOnceInWholeD
             const Color32 tint{c.tint.r, c.tint.g, c.tint.b, f.alpha};
             DrawList list;
             list.SetTargetSize(Width, Height);
-            const std::uint32_t first =
-                list.Begin(picture.get(), picture->Id(), picture->ContentVersion(), nullptr, c.point);
+            const std::uint32_t first = list.Begin(picture.get(), picture->Id(), picture->ContentVersion(),
+                                                   c.clip ? &*c.clip : nullptr, c.point);
             list.AddVertex({f.x, Height, tint, 0.0f, 1.0f});
             list.AddVertex({f.x, 0, tint, 0.0f, 0.0f});
             list.AddVertex({f.x + f.width, 0, tint, 1.0f, 0.0f});
@@ -328,6 +351,9 @@ TEST(SdlRendererPictures, AStretchedPictureHoldingItsSizeIsStretchedOnceInWholeD
 
             SDL_SetRenderDrawColor(native, 90, 90, 90, 255);
             SDL_RenderClear(native);
+            const SDL_Rect sdlClip =
+                c.clip ? SDL_Rect{c.clip->x, c.clip->y, c.clip->width, c.clip->height} : SDL_Rect{};
+            SDL_RenderSetClipRect(native, c.clip ? &sdlClip : nullptr);
             const bool opaque = c.pictureAlpha == 255 && f.alpha == 255;
             SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             const auto& vertices = list.Vertices();
