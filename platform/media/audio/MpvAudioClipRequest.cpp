@@ -3,9 +3,11 @@
 #include <mpv/client.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/media/MpvNode.h"
 #include "platform/media/audio/AudioClip.h"
+#include "platform/media/audio/WavHeader.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Loop.h"
 #include "platform/runtime/OperationCanceledException.h"
@@ -116,6 +118,12 @@ void MpvAudioClipRequest::Judge(HttpResponse response)
 void MpvAudioClipRequest::Probe(std::vector<std::uint8_t> body)
 {
     _bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(body));
+    // Plain samples say all in their header; a core would take a frame or two to open the file.
+    if (const std::optional<WavFacts> wav = ReadUncompressedWav(*_bytes)) {
+        _clip = std::make_shared<AudioClip>(_bytes, wav->length, wav->channels, wav->frequency);
+        Finish(AudioRequestResult::Success, {});
+        return;
+    }
     MpvCore::Options options{{"vid", "no"}, {"pause", "yes"}, {"ao", "null"}};
     options.insert(options.end(), _probeOptions.begin(), _probeOptions.end());
     _streams = std::make_unique<MpvClipStreams>();

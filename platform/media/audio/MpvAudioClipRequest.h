@@ -17,9 +17,9 @@ namespace Platform {
 
 class HttpClient;
 
-// Downloads an audio file over the HTTP client into memory, then probes the bytes in a paused
-// audio-only mpv core: the length from its duration, channels and rate from its audio track.
-// Main thread only.
+// Downloads an audio file over the HTTP client into memory, then reads an uncompressed WAVE
+// file's header, or probes any other file in a paused audio-only mpv core: the length from its
+// duration, channels and rate from its audio track. Main thread only.
 class MpvAudioClipRequest final : public IAudioClipRequest {
 public:
     MpvAudioClipRequest(HttpClient& http, std::string url, std::uint64_t maxBytes, MpvCore::Options probeOptions);
