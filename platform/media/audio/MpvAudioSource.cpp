@@ -8,6 +8,7 @@
 
 #include "platform/media/audio/AudioClip.h"
 #include "platform/media/audio/AudioMixerGroup.h"
+#include "platform/media/audio/WavHeader.h"
 #include "platform/runtime/EngineLog.h"
 #include "platform/runtime/Loop.h"
 
@@ -67,6 +68,8 @@ void MpvAudioSource::SetClip(std::shared_ptr<AudioClip> clip)
         return;
     }
     _address = _streams.Add(_clip->Data());
+    // Plain samples need no look ahead into the file to know their stream, which costs a frame.
+    _core->SetProperty("demuxer-lavf-probe-info", ReadUncompressedWav(*_clip->Data()) ? "nostreams" : "auto");
     _core->Command({"loadfile", _address, "replace"});
 }
 
