@@ -191,4 +191,12 @@ Color Texture::Sample(float u, float v) const
     return Color::LerpUnclamped(bottom, top, ty);
 }
 
+bool Texture::AllOpaque(std::span<const std::uint8_t> rgba)
+{
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255)
+            return false;
+    return true;
+}
+
 } // namespace Platform

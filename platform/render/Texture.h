@@ -45,6 +45,8 @@ public:
     // Every pixel's alpha is 255, as the maker of the pixels said; any change of them ends it.
     bool IsOpaque() const { return _opaqueVersion == _contentVersion; }
     void SetOpaque(bool opaque) { _opaqueVersion = opaque ? _contentVersion : 0; }
+    // Whether RGBA bytes hold alpha 255 in every pixel.
+    static bool AllOpaque(std::span<const std::uint8_t> rgba);
 
     FilterMode Filter() const { return _filterMode; }
     void SetFilter(FilterMode mode) { _filterMode = mode; }

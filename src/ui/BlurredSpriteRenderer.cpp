@@ -8,6 +8,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
 
 namespace Orvane::UI {
 
@@ -116,6 +117,8 @@ std::shared_ptr<Platform::Sprite> BlurredSpriteRenderer::Render(const Platform::
     }
     Platform::RenderTexture::ReleaseTemporary(first);
     Platform::RenderTexture::ReleaseTemporary(second);
+    // The blur of an opaque picture stays opaque, and the renderer copies such pictures unblended.
+    result->SetOpaque(Platform::Texture::AllOpaque(result->Pixels()));
 
     result->SetName("Blurred [" + source.Name() + "], d:" + std::to_string(sizeDivisor) +
                     " s:" + std::to_string(samples));

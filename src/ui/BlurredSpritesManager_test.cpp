@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "platform/render/Graphics.h"
 #include "platform/runtime/Loop.h"
 #include "platform/scene/RectTransform.h"
@@ -147,6 +150,21 @@ TEST_F(BlurredSpritesManagerTest, BothPassesSpreadASinglePointAcrossAndUp)
     EXPECT_EQ(out.GetPixel32(0, 0).r, 0) << "beyond the kernel";
     EXPECT_EQ(out.GetPixel32(5, 4).r, out.GetPixel32(3, 4).r);
     EXPECT_EQ(out.GetPixel32(4, 5).r, out.GetPixel32(4, 3).r);
+}
+
+// The renderer copies opaque pictures without blending them: the blur says when it made one.
+TEST_F(BlurredSpritesManagerTest, TheBlurOfAnOpaquePictureIsMarkedOpaqueAndOfAPartlyClearOneIsNot)
+{
+    for (const std::uint8_t alpha : {255, 0}) {
+        SCOPED_TRACE(static_cast<int>(alpha));
+        auto texture = Platform::Texture2D::Create(9, 9, "dot " + std::to_string(alpha));
+        texture->Fill(Platform::Color32{0, 0, 0, 255});
+        texture->SetPixel32(4, 4, Platform::Color32{255, 255, 255, alpha});
+        auto dot = Platform::Sprite::Create(texture, Platform::Rect(0, 0, 9, 9), Platform::Vector2(0.5f, 0.5f));
+        int link = 0;
+        const auto blurred = manager.GetBlurredSprite(dot, &link, 1, 5);
+        EXPECT_EQ(blurred->GetTexture()->IsOpaque(), alpha == 255);
+    }
 }
 
 TEST_F(BlurredSpritesManagerTest, InvalidNumbersFallBackWithALogLine)

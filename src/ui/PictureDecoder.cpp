@@ -4,6 +4,7 @@
 
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/ImageScaler.h"
+#include "platform/render/Texture.h"
 #include "src/ui/WebpImporter.h"
 
 namespace Orvane::UI {
@@ -97,10 +98,7 @@ DecodedPicture PictureDecoder::DecodeEngine(std::span<const std::uint8_t> bytes,
     // The decoder may read a size that differs from the header that was checked.
     CheckSize(image.width, image.height);
     const bool jpeg = Platform::ImageDecoder::DetectFormat(bytes) == Platform::ImageFormat::Jpeg;
-    bool opaque = true;
-    if (!jpeg)
-        for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4)
-            opaque = image.rgba[i] == 255;
+    const bool opaque = jpeg || Platform::Texture::AllOpaque(image.rgba);
     if (WantsScaling(image.width, image.height, scale)) {
         Platform::ImageScaler::FlipRows(image.rgba, image.width, image.height);
         if (auto scaled = Scaled(image.width, image.height, image.rgba, opaque, scale))
