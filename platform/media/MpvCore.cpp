@@ -53,6 +53,9 @@ MpvCore::MpvCore(const Options& extraOptions, bool video) : _video(video)
                        {"load-stats-overlay", "no"},
                        {"load-osd-console", "no"},
                        {"load-auto-profiles", "no"},
+                       // Without a sound output that opens, a clip plays on silently instead of
+                       // stopping at once, which reads as its end and skips to the next one.
+                       {"audio-fallback-to-null", "yes"},
                        {"idle", "yes"}};
     if (!AudioOutput().empty())
         options.emplace_back("ao", AudioOutput());

@@ -166,6 +166,17 @@ TEST_F(MpvAudioTest, ASourcePlaysOutStopsAtTheStartAndPlaysAgain)
     EXPECT_FALSE(source.IsPlaying());
 }
 
+// The player takes a source that stops by itself for a clip played out and moves on.
+TEST_F(MpvAudioTest, WithoutASoundOutputThatOpensTheClipPlaysOnSilently)
+{
+    MpvAudioSource source({{"ao", "alsa"}, {"audio-device", "alsa/quillora-no-such-device"}});
+    source.SetClip(Tone(5, 440));
+    source.Play();
+    ASSERT_TRUE(loop.RunUntil([&] { return source.Time() > 0.3 || !source.IsPlaying(); }, Bound));
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_GT(source.Time(), 0.3);
+}
+
 // The samples of a WAV file mpv wrote, as 16-bit mono.
 std::vector<std::int16_t> ReadSamples(const std::filesystem::path& file)
 {
