@@ -267,7 +267,9 @@ void BM_TapToFirstAudio(benchmark::State& state)
     state.counters["frames_to_first_audio_p50"] = BenchFrames::Percentile(openingFrames, 50);
     state.counters["longest_frame_to_first_audio_ms"] = longestFrame;
 }
-BENCHMARK(BM_TapToFirstAudio)->ArgName("drawn")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+// The back end makes the file's tone anew for every request, so single downloads vary by tens of
+// milliseconds: twenty pairs keep the medians steady.
+BENCHMARK(BM_TapToFirstAudio)->ArgName("drawn")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_FramePlaying(benchmark::State& state)
 {
