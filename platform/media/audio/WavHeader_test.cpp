@@ -17,7 +17,7 @@ struct Layout {
     std::uint32_t declaredData = 0; // 0: what is written
     std::uint32_t writtenData = 0;
     bool extensible = false;
-    std::string before; // a chunk ahead of "fmt ", odd sizes padded
+    std::string before{}; // a chunk ahead of "fmt ", odd sizes padded
     bool dataFirst = false;
 };
 
