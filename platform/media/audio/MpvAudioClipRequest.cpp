@@ -185,15 +185,17 @@ void MpvAudioClipRequest::Finish(AudioRequestResult result, std::string error)
     _error = std::move(error);
     _done = true;
     _frame.Reset();
-    // The probe has told what it knows; its core goes with the next frame's work, not this one's.
+    // The probe has told what it knows; its core goes with the next frame's work, not this one's,
+    // and always before the streams it reads from (members go in reverse order), also when that
+    // work is dropped or there is no loop.
     if (_probe) {
-        auto probe = std::shared_ptr<MpvCore>(std::move(_probe));
-        auto streams = std::shared_ptr<MpvClipStreams>(std::move(_streams));
+        struct Ending {
+            std::unique_ptr<MpvClipStreams> streams;
+            std::unique_ptr<MpvCore> core;
+        };
+        auto ending = std::make_shared<Ending>(Ending{std::move(_streams), std::move(_probe)});
         if (Loop* loop = Loop::Current())
-            loop->Post([probe, streams]() mutable {
-                probe.reset();
-                streams.reset();
-            });
+            loop->Post([ending] { ending->core.reset(); });
     }
 }
 
