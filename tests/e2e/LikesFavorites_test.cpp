@@ -132,6 +132,21 @@ protected:
     {
         return backEnd.RequestsTo(method, path).size();
     }
+    // The like lists asked about any of these titles; the home feed's cards behind ask about
+    // their own, at times of their own.
+    json ListsAsking(const std::vector<int>& ids)
+    {
+        json lists = json::array();
+        for (const json& request : backEnd.RequestsTo("GET", "/api/v1/toons/likes")) {
+            std::stringstream asking(MarkQueryValue(request, "filter[toon_id]"));
+            for (std::string id; std::getline(asking, id, ',');)
+                if (std::find(ids.begin(), ids.end(), std::stoi(id)) != ids.end()) {
+                    lists.push_back(request);
+                    break;
+                }
+        }
+        return lists;
+    }
 
     std::vector<std::shared_ptr<Protocol::ToonResource>> titles;
     std::vector<Platform::Node*> nodes;
@@ -156,16 +171,7 @@ TEST_F(LikesFavoritesTest, TenTogglesAskingInOneFrameCostOneListRequestAndNothin
     ASSERT_TRUE(KnownFlag(ids.back()));
     Barrier();
 
-    // Those about these titles, not about the home feed's.
-    json lists = json::array();
-    for (const json& request : backEnd.RequestsTo("GET", "/api/v1/toons/likes")) {
-        std::stringstream asking(MarkQueryValue(request, "filter[toon_id]"));
-        for (std::string id; std::getline(asking, id, ',');)
-            if (std::find(ids.begin(), ids.end(), std::stoi(id)) != ids.end()) {
-                lists.push_back(request);
-                break;
-            }
-    }
+    const json lists = ListsAsking(ids);
     ASSERT_EQ(lists.size(), 1u) << lists.dump();
     std::vector<int> asked;
     std::stringstream idList(MarkQueryValue(lists[0], "filter[toon_id]"));
@@ -248,13 +254,13 @@ TEST_F(LikesFavoritesTest, AfterAnAccountChangeTheTogglesShowOffUntilTheNextBatc
     Flip(toggle, true);
     ASSERT_TRUE(run->WaitUntil([&] { return Calls("POST", LikeAddress(id)) == 1; }));
     Barrier();
-    const std::size_t listsBefore = Calls("GET", "/api/v1/toons/likes");
+    const std::size_t listsBefore = ListsAsking({id}).size();
 
     run->Profile().OnUserChanged().Invoke();
     EXPECT_FALSE(IsOn(toggle)) << "the old account's flags are gone";
     EXPECT_FALSE(Likes().GetValue(id).has_value());
     ASSERT_TRUE(KnownFlag(id));
-    EXPECT_EQ(Calls("GET", "/api/v1/toons/likes"), listsBefore + 1);
+    EXPECT_EQ(ListsAsking({id}).size(), listsBefore + 1) << ListsAsking({id}).dump();
     EXPECT_TRUE(IsOn(toggle)) << "the account's own flag, fetched again";
 }
 
