@@ -149,10 +149,16 @@ void VideoScreen::OnDestroy()
     if (_uiBlocker)
         _uiBlocker->Unblock(this);
     _languageChanged.Reset();
-    // The players go with the screen's nodes; the model must not keep pointing at them.
-    _videoManager->SetCurrentPlayer(nullptr);
-    _videoManager->ResetPlayers();
-    _videoManager->OnVideoScreenClosed();
+    // The players go with the screen's nodes; the model must not keep pointing at them. A closed
+    // screen is destroyed only once its fade ends, and a screen opened meanwhile may already have
+    // the model's players and playlist: those stay.
+    if (IsOwnPlayer(_videoManager->CurrentPlayer()))
+        _videoManager->SetCurrentPlayer(nullptr);
+    const std::vector<Platform::IMediaPlayer*>& modelPlayers = _videoManager->Players();
+    if (modelPlayers.empty() || IsOwnPlayer(modelPlayers.front())) {
+        _videoManager->ResetPlayers();
+        _videoManager->OnVideoScreenClosed();
+    }
     if (_cancellationTokenSource) {
         _cancellationTokenSource->CancelAndDispose();
         _cancellationTokenSource.reset();
@@ -236,6 +242,14 @@ VideoPlayerCarouselElement* VideoScreen::SelectedElement() const
     if (selected < 0 || selected >= static_cast<int>(_parts.players.size()))
         return nullptr;
     return _parts.players[static_cast<std::size_t>(selected)];
+}
+
+bool VideoScreen::IsOwnPlayer(const Platform::IMediaPlayer* player) const
+{
+    return player && std::any_of(_parts.players.begin(), _parts.players.end(),
+                                 [player](const VideoPlayerCarouselElement* element) {
+                                     return element && element->Player() == player;
+                                 });
 }
 
 Platform::IMediaPlayer* VideoScreen::SelectedPanelPlayer() const

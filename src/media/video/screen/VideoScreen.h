@@ -141,6 +141,7 @@ private:
     void UnblockScreen();
     void SaveCurrentPosition();
     void StopAndClose(Platform::IMediaPlayer* player);
+    bool IsOwnPlayer(const Platform::IMediaPlayer* player) const;
     Platform::IMediaPlayer* SelectedPanelPlayer() const;
     Platform::IMediaPlayer* NextPanelPlayer() const;
     VideoPlayerCarouselElement* SelectedElement() const;

@@ -308,6 +308,44 @@ TEST(VideoScreenTest, ALockedEpisodeOpensTheUnlockPopupAboveAndClosingItWithoutU
     EXPECT_TRUE(rig.OnStack());
 }
 
+TEST(VideoScreenTest, AClosedScreenDestroyedAfterTheNextOneOpenedLeavesItsPlaylistAndPlayer)
+{
+    VideoScreenRig rig;
+    Platform::Node& popupNode = rig.scene.CreateNode("Popup");
+    auto& popup = popupNode.AddComponent<Testing::UnlockPopupDouble>();
+    rig.model.screens.nextCreated = &popup;
+    // Off the stack at once, the screen left is destroyed only when its fade ends.
+    VideoScreen& left = OpenAndPlay(rig, 101);
+    left.CloseScreen();
+    VideoScreen& screen = rig.Open();
+    screen.Init(VideoModelRig::ToonId, 102);
+    rig.model.loop().RunFrames(1);
+    rig.model.access.data = Testing::AccessDouble::Open({101, 103});
+    rig.model.Answer("/v2/toons/toons/21", 200, VideoScreenRig::Show());
+    rig.model.Answer("/v2/toons/21/episodes?", 200, VideoModelRig::EpisodesPage({101, 102, 103}));
+    rig.model.loop().RunFrames(2);
+    rig.model.Answer("/video", 200, VideoModelRig::Video(std::nullopt));
+    ASSERT_THAT(popup.episodes, ElementsAre(102));
+
+    // The locked episode's popup closes and the rewind asks for the first episode's video; the
+    // left screen goes before the answer.
+    popup.OnClose().Invoke();
+    rig.model.loop().RunFrames(2);
+    left.GetNode().Destroy();
+    rig.model.loop().RunFrames(1);
+    rig.model.Answer("/video", 200, VideoModelRig::Video(std::nullopt, nlohmann::json::object(), 4));
+    Platform::FakeMediaPlayer& current = rig.Player(VideoScreenTemplate::PanelCount);
+    rig.Load(current);
+    rig.model.loop().Advance(400);
+    EXPECT_EQ(screen.PlaylistIndex(), 0);
+    EXPECT_EQ(screen.CurrentEpisodeId(), 101);
+    EXPECT_EQ(rig.model.manager->CurrentEpisodeId(), 101);
+    EXPECT_EQ(rig.model.manager->CurrentPlayer(), static_cast<Platform::IMediaPlayer*>(&current));
+    EXPECT_GE(current.CurrentTime(), 4.0) << "the rewind keeps the saved place";
+    EXPECT_TRUE(screen.GetParts().videoPlayerControl->IsOverlayOpened());
+    EXPECT_FALSE(screen.IsAnyOperationInProgress());
+}
+
 TEST(VideoScreenTest, ALanguageTheEpisodeDoesNotOfferClosesTheScreen)
 {
     struct Case {
