@@ -1,6 +1,9 @@
 // Frame cost of a phone-sized screen in the software renderer: 60 images (a third nine-sliced),
 // 40 text-sized quads from a glyph atlas and 2 clipped viewports, against one full-screen
-// SDL_RenderCopy of a texture of the same size; and the cost of a frame where nothing changed.
+// SDL_RenderCopy of a texture of the same size; the cost of a frame where nothing changed; and
+// of a frame of full-screen layers fading in (a screen opening over a blurred backdrop: a fill,
+// the small blurred picture stretched over the screen, a dimming fill and a cover, all
+// translucent), drawn whole every frame.
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/runtime/Loop.h"
@@ -117,6 +120,61 @@ void BM_UnchangedFrame(benchmark::State& state)
         state.SkipWithError("an unchanged frame was drawn");
 }
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
+
+struct FadingLayers {
+    FadingLayers() : scene(loop)
+    {
+        Screen::SetSize(W, H);
+        Node& root = scene.CreateNode("Canvas");
+        root.AddComponent<Canvas>();
+        auto opaque = [](int w, int h) {
+            auto texture = Texture2D::Create(w, h);
+            auto pixels = texture->MutablePixels();
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = (i % 4) == 3 ? 0xFF : static_cast<std::uint8_t>((i * 13) & 0xFF);
+            texture->Apply();
+            return texture;
+        };
+        layers[0] = &Place(root.CreateChild("Fill"), 0, 0, W, H).GetNode().AddComponent<Image>();
+        layers[1] = &Place(root.CreateChild("Backdrop"), 0, 0, W, H).GetNode().AddComponent<Image>();
+        layers[1]->SetSprite(Sprite::Create(opaque(56, 85), Rect(0, 0, 56, 85), {0.5f, 0.5f}));
+        layers[2] = &Place(root.CreateChild("Dim"), 0, 0, W, H).GetNode().AddComponent<Image>();
+        layers[3] = &Place(root.CreateChild("Cover"), 210, 180, 660, 880).GetNode().AddComponent<Image>();
+        layers[3]->SetSprite(Sprite::Create(opaque(452, 678), Rect(0, 0, 452, 678), {0.5f, 0.5f}));
+        Fade(0.5f);
+        loop.RunFrames(1);
+    }
+    ~FadingLayers() { Screen::Reset(); }
+    void Fade(float alpha)
+    {
+        layers[0]->SetColor({0.07f, 0.06f, 0.11f, alpha});
+        layers[1]->SetColor({1, 1, 1, alpha});
+        layers[2]->SetColor({0, 0, 0, 0.45f * alpha});
+        layers[3]->SetColor({1, 1, 1, alpha});
+    }
+
+    Loop loop;
+    Scene scene;
+    Image* layers[4] = {};
+};
+
+void BM_FadingLayersFrame(benchmark::State& state)
+{
+    FadingLayers screen;
+    auto renderer = SdlRenderer::Software(W, H);
+    FramePresenter presenter(*renderer, FollowScreen());
+    presenter.RenderFrame();
+    int step = 0;
+    for (auto _ : state) {
+        // A new alpha every frame, so every frame is drawn whole.
+        screen.Fade(0.2f + 0.6f * static_cast<float>(step++ % 50) / 50.0f);
+        screen.loop.RunFrames(1);
+        presenter.RenderFrame();
+    }
+    if (presenter.DrawnFrames() != static_cast<std::uint64_t>(state.iterations()) + 1)
+        state.SkipWithError("a fading frame was not drawn");
+}
+BENCHMARK(BM_FadingLayersFrame)->Unit(benchmark::kMicrosecond);
 
 // The reference: one full-screen copy of a screen-sized texture in the same renderer.
 void BM_FullScreenRenderCopy(benchmark::State& state)

@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "platform/render/BandWorkers.h"
 #include "platform/render/DrawDamage.h"
+#include "platform/render/LinearStretch.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 #include "platform/runtime/EngineLog.h"
@@ -317,6 +321,7 @@ bool SdlRenderer::DrawWholeTextureCopies(const DrawList& list, const DrawBatch& 
     if (!WholeTextureRectangles(list, batch, upload.width, upload.height, _copies)) {
         return false;
     }
+    RunSurfaceSteps();
     const auto& vertices = list.Vertices();
     SDL_SetTextureAlphaMod(upload.texture, 255);
     for (std::size_t i = 0; i < _copies.size(); ++i) {
@@ -345,9 +350,9 @@ bool SdlRenderer::DrawStretchedOnce(const DrawList& list, const DrawBatch& batch
     if (!ClipsExactly(list, batch, rect) || (rect.width == upload.width && rect.height == upload.height)) {
         return false;
     }
-    const bool fresh = upload.stretched != nullptr && upload.stretchedVersion == upload.version &&
-                       upload.stretchedPoint == upload.point && upload.stretchedWidth == rect.width &&
-                       upload.stretchedHeight == rect.height;
+    const bool fresh = (upload.stretched != nullptr || !upload.stretchedPixels.empty()) &&
+                       upload.stretchedVersion == upload.version && upload.stretchedPoint == upload.point &&
+                       upload.stretchedWidth == rect.width && upload.stretchedHeight == rect.height;
     const Color32 tint = list.Vertices()[static_cast<std::size_t>(list.Indices()[batch.firstIndex])].color;
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
     // SDL blends a tinted copy in its generic per-pixel path; a software surface takes our own,
@@ -364,33 +369,14 @@ bool SdlRenderer::DrawStretchedOnce(const DrawList& list, const DrawBatch& batch
         return false;
     }
     if (!fresh) {
+        // A kept step may read the stretch about to go.
+        RunSurfaceSteps();
         DropStretched(upload);
-        SDL_Texture* stretched =
-            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rect.width, rect.height);
-        if (stretched == nullptr) {
-            return false;
-        }
-        // SDL's own scaled copy, unclipped and unblended: the samples a whole draw takes.
-        SDL_Rect clip;
-        const bool clipped = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;
-        SDL_RenderGetClipRect(_renderer, &clip);
-        SDL_SetRenderTarget(_renderer, stretched);
-        SDL_SetTextureBlendMode(upload.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(upload.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(upload.texture, 255);
-        const SDL_Rect whole{0, 0, rect.width, rect.height};
-        SDL_RenderCopy(_renderer, upload.texture, nullptr, &whole);
-        if (blendOwn) {
-            upload.stretchedPixels.resize(static_cast<std::size_t>(rect.width) * rect.height * 4);
-            if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, upload.stretchedPixels.data(),
-                                     rect.width * 4) != 0) {
-                upload.stretchedPixels.clear();
+        if (!blendOwn || !StretchOwn(*batch.texture, upload, rect)) {
+            if (!StretchThroughSdl(upload, rect, blendOwn)) {
+                return false;
             }
         }
-        SDL_SetRenderTarget(_renderer, nullptr);
-        SDL_SetTextureBlendMode(upload.texture, upload.blend);
-        SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
-        upload.stretched = stretched;
         upload.stretchedVersion = upload.version;
         upload.stretchedPoint = upload.point;
         upload.stretchedWidth = rect.width;
@@ -401,11 +387,77 @@ bool SdlRenderer::DrawStretchedOnce(const DrawList& list, const DrawBatch& batch
         BlendCopySurface(upload.stretchedPixels, rect, tint, upload.opaque)) {
         return true;
     }
+    RunSurfaceSteps();
+    if (upload.stretched == nullptr) {
+        // Stretched by us for our own blend; SDL draws it from now on.
+        upload.stretched =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, rect.width, rect.height);
+        if (upload.stretched == nullptr ||
+            SDL_UpdateTexture(upload.stretched, nullptr, upload.stretchedPixels.data(), rect.width * 4) != 0) {
+            DropStretched(upload);
+            return false;
+        }
+    }
     SDL_SetTextureBlendMode(upload.stretched, blend);
     SDL_SetTextureColorMod(upload.stretched, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(upload.stretched, tint.a);
     const SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderCopy(_renderer, upload.stretched, nullptr, &target);
+    return true;
+}
+
+bool SdlRenderer::StretchOwn(const Texture& source, Upload& upload, const DrawClip& rect)
+{
+    const auto pixels = source.Pixels();
+    const auto row = static_cast<std::ptrdiff_t>(upload.width) * 4;
+    if (upload.point || source.Width() != upload.width || source.Height() != upload.height ||
+        !LinearStretch::Handles(upload.width, upload.height, rect.width, rect.height) ||
+        pixels.size() != static_cast<std::size_t>(row) * static_cast<std::size_t>(upload.height)) {
+        return false;
+    }
+    const auto pitch = static_cast<std::ptrdiff_t>(rect.width) * 4;
+    upload.stretchedPixels.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rect.height));
+    const LinearStretch stretch(upload.width, upload.height, rect.width, rect.height);
+    // The texture keeps its bottom row first.
+    const std::uint8_t* top = pixels.data() + (pixels.size() - static_cast<std::size_t>(row));
+    std::uint8_t* out = upload.stretchedPixels.data();
+    const int band = Band(pitch);
+    const int height = rect.height;
+    const auto run = [&stretch, top, row, out, pitch, band, height](int i) {
+        stretch.Rows(top, -row, out, pitch, i * band, std::min(height, (i + 1) * band));
+    };
+    RunBands((height + band - 1) / band, static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(height), run);
+    return true;
+}
+
+bool SdlRenderer::StretchThroughSdl(Upload& upload, const DrawClip& rect, bool keepPixels)
+{
+    SDL_Texture* stretched =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rect.width, rect.height);
+    if (stretched == nullptr) {
+        return false;
+    }
+    // SDL's own scaled copy, unclipped and unblended: the samples a whole draw takes.
+    SDL_Rect clip;
+    const bool clipped = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;
+    SDL_RenderGetClipRect(_renderer, &clip);
+    SDL_SetRenderTarget(_renderer, stretched);
+    SDL_SetTextureBlendMode(upload.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(upload.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(upload.texture, 255);
+    const SDL_Rect whole{0, 0, rect.width, rect.height};
+    SDL_RenderCopy(_renderer, upload.texture, nullptr, &whole);
+    if (keepPixels) {
+        upload.stretchedPixels.resize(static_cast<std::size_t>(rect.width) * rect.height * 4);
+        if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, upload.stretchedPixels.data(),
+                                 rect.width * 4) != 0) {
+            upload.stretchedPixels.clear();
+        }
+    }
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_SetTextureBlendMode(upload.texture, upload.blend);
+    SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
+    upload.stretched = stretched;
     return true;
 }
 
@@ -472,7 +524,7 @@ void BlendRow(const std::uint8_t* s, std::uint8_t* d, int count, Color32 tint)
 
 } // namespace
 
-bool SdlRenderer::BlendFillSurface(const SDL_FRect& rect, Color32 color, const DrawClip* clip)
+bool SdlRenderer::FillSurface(const SDL_FRect& rect, Color32 color, const DrawClip* clip)
 {
     // Where SDL's rectangle path puts it: corner and size truncated each.
     const int width = static_cast<int>(rect.w);
@@ -485,42 +537,25 @@ bool SdlRenderer::BlendFillSurface(const SDL_FRect& rect, Color32 color, const D
     if (clip != nullptr) {
         area = Intersection(area, *clip);
     }
-    if (IsEmpty(area)) {
-        return true;
-    }
-    // What SDL queued so far lands first.
-    SDL_RenderFlush(_renderer);
-    // SDL's blended fill arithmetic (premultiplied colour over the kept pixel); SDL runs it through
-    // its generic path for this byte order, a format conversion per pixel.
-    const unsigned a = color.a;
-    const auto keep = static_cast<std::uint16_t>(255 - a);
-    const std::uint8_t add[4] = {static_cast<std::uint8_t>(color.r * a / 255),
-                                 static_cast<std::uint8_t>(color.g * a / 255),
-                                 static_cast<std::uint8_t>(color.b * a / 255), static_cast<std::uint8_t>(a)};
-    // Whole pixels in blocks the compiler can keep in vector registers.
-    constexpr std::size_t Block = 64;
-    std::uint8_t pattern[Block];
-    for (std::size_t i = 0; i < Block; ++i) {
-        pattern[i] = add[i & 3];
-    }
-    const auto blend = [keep](std::uint8_t v, std::uint8_t plus) {
-        return static_cast<std::uint8_t>(Div255(static_cast<std::uint16_t>(keep * v)) + plus);
-    };
-    auto* rows = static_cast<std::uint8_t*>(_surface->pixels);
-    const std::size_t bytes = static_cast<std::size_t>(area.width) * 4;
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        std::uint8_t* p = rows + static_cast<std::size_t>(y) * _surface->pitch + static_cast<std::size_t>(area.x) * 4;
-        std::size_t i = 0;
-        for (; i + Block <= bytes; i += Block) {
-            for (std::size_t j = 0; j < Block; ++j) {
-                p[i + j] = blend(p[i + j], pattern[j]);
-            }
-        }
-        for (; i < bytes; ++i) {
-            p[i] = blend(p[i], add[i & 3]);
-        }
+    if (color.a == 255) {
+        SetSurface(area, color);
+    } else if (!IsEmpty(area)) {
+        SurfaceStep& step = _steps.emplace_back();
+        step.kind = SurfaceStep::Kind::Blend;
+        step.area = area;
+        step.color = color;
     }
     return true;
+}
+
+void SdlRenderer::SetSurface(const DrawClip& area, Color32 color)
+{
+    const DrawClip within = Intersection(area, DrawClip{0, 0, _surface->w, _surface->h});
+    if (!IsEmpty(within)) {
+        SurfaceStep& step = _steps.emplace_back();
+        step.area = within;
+        step.color = color;
+    }
 }
 
 bool SdlRenderer::BlendCopySurface(const std::vector<std::uint8_t>& pixels, const DrawClip& rect, Color32 tint,
@@ -535,36 +570,160 @@ bool SdlRenderer::BlendCopySurface(const std::vector<std::uint8_t>& pixels, cons
         SDL_RenderGetClipRect(_renderer, &clip);
         area = Intersection(area, DrawClip{clip.x, clip.y, clip.w, clip.h});
     }
-    if (IsEmpty(area)) {
-        return true;
-    }
-    SDL_RenderFlush(_renderer);
-    auto* rows = static_cast<std::uint8_t*>(_surface->pixels);
-    if (opaque && tint.r == 255 && tint.g == 255 && tint.b == 255) {
-        // A faded opaque picture: the same sum for every byte, alpha included, which the compiler
-        // runs in vector registers.
-        const auto a = static_cast<std::uint16_t>(tint.a);
-        const auto keep = static_cast<std::uint16_t>(255 - tint.a);
-        const std::size_t bytes = static_cast<std::size_t>(area.width) * 4;
-        for (int y = area.y; y < area.y + area.height; ++y) {
-            const std::uint8_t* s =
-                pixels.data() + (static_cast<std::size_t>(y - rect.y) * rect.width + (area.x - rect.x)) * 4;
-            std::uint8_t* d =
-                rows + static_cast<std::size_t>(y) * _surface->pitch + static_cast<std::size_t>(area.x) * 4;
-            for (std::size_t i = 0; i < bytes; ++i) {
-                d[i] = static_cast<std::uint8_t>(Div255(static_cast<std::uint16_t>(s[i] * a)) +
-                                                 Div255(static_cast<std::uint16_t>(d[i] * keep)));
-            }
-        }
-        return true;
-    }
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        const std::uint8_t* s =
-            pixels.data() + (static_cast<std::size_t>(y - rect.y) * rect.width + (area.x - rect.x)) * 4;
-        std::uint8_t* d = rows + static_cast<std::size_t>(y) * _surface->pitch + static_cast<std::size_t>(area.x) * 4;
-        BlendRow(s, d, area.width, tint);
+    if (!IsEmpty(area)) {
+        SurfaceStep& step = _steps.emplace_back();
+        step.kind = SurfaceStep::Kind::Copy;
+        step.area = area;
+        step.color = tint;
+        step.pixels = pixels.data();
+        step.source = rect;
+        step.opaque = opaque;
     }
     return true;
+}
+
+void SdlRenderer::RunSurfaceSteps()
+{
+    if (_steps.empty()) {
+        return;
+    }
+    // What SDL queued so far lands first.
+    SDL_RenderFlush(_renderer);
+    int top = _steps.front().area.y;
+    int bottom = top;
+    for (const SurfaceStep& step : _steps) {
+        top = std::min(top, step.area.y);
+        bottom = std::max(bottom, step.area.y + step.area.height);
+    }
+    const int band = Band(_surface->pitch);
+    const int bands = (bottom - top + band - 1) / band;
+    const auto runBand = [this, top, bottom, band](int i) {
+        const int y = top + i * band;
+        const int end = std::min(y + band, bottom);
+        for (const SurfaceStep& step : _steps) {
+            const int from = std::max(y, step.area.y);
+            const int to = std::min(end, step.area.y + step.area.height);
+            if (from < to) {
+                RunStepRows(step, from, to);
+            }
+        }
+    };
+    std::size_t pixels = 0;
+    for (const SurfaceStep& step : _steps) {
+        pixels += static_cast<std::size_t>(step.area.width) * static_cast<std::size_t>(step.area.height);
+    }
+    RunBands(bands, pixels, runBand);
+    _steps.clear();
+}
+
+int SdlRenderer::Band(std::ptrdiff_t pitch)
+{
+    // About 64 KB: a band and the sources' rows stay in the cache through every step.
+    constexpr std::ptrdiff_t BandBytes = std::ptrdiff_t{64} * 1024;
+    return static_cast<int>(std::max<std::ptrdiff_t>(1, BandBytes / std::max<std::ptrdiff_t>(1, pitch)));
+}
+
+void SdlRenderer::RunBands(int bands, std::size_t pixels, const std::function<void(int)>& work)
+{
+    // The full-screen layers of a whole frame go over a few cores; a partial frame's few rows
+    // are not worth waking them for.
+    constexpr std::size_t SharedPixels = std::size_t{512} * 1024;
+    if (pixels < SharedPixels) {
+        for (int i = 0; i < bands; ++i) {
+            work(i);
+        }
+        return;
+    }
+    if (!_bands) {
+        _bands = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(std::thread::hardware_concurrency()));
+    }
+    _bands->Run(bands, work);
+}
+
+void SdlRenderer::RunStepRows(const SurfaceStep& step, int top, int bottom) const
+{
+    const DrawClip& area = step.area;
+    auto* rows = static_cast<std::uint8_t*>(_surface->pixels);
+    const std::size_t bytes = static_cast<std::size_t>(area.width) * 4;
+    const auto row = [&](int y) {
+        return rows + static_cast<std::size_t>(y) * _surface->pitch + static_cast<std::size_t>(area.x) * 4;
+    };
+    // Whole pixels in blocks the compiler can keep in vector registers.
+    constexpr std::size_t Block = 64;
+    std::uint8_t pattern[Block];
+    switch (step.kind) {
+    case SurfaceStep::Kind::Set: {
+        // The bytes SDL's fill maps the colour to in this byte order.
+        const std::uint8_t set[4] = {step.color.r, step.color.g, step.color.b, step.color.a};
+        for (std::size_t i = 0; i < Block; ++i) {
+            pattern[i] = set[i & 3];
+        }
+        for (int y = top; y < bottom; ++y) {
+            std::uint8_t* p = row(y);
+            std::size_t i = 0;
+            for (; i + Block <= bytes; i += Block) {
+                std::memcpy(p + i, pattern, Block);
+            }
+            std::memcpy(p + i, pattern, bytes - i);
+        }
+        return;
+    }
+    case SurfaceStep::Kind::Blend: {
+        // SDL's blended fill arithmetic (premultiplied colour over the kept pixel); SDL runs it
+        // through its generic path for this byte order, a format conversion per pixel.
+        const Color32 color = step.color;
+        const unsigned a = color.a;
+        const auto keep = static_cast<std::uint16_t>(255 - a);
+        const std::uint8_t add[4] = {static_cast<std::uint8_t>(color.r * a / 255),
+                                     static_cast<std::uint8_t>(color.g * a / 255),
+                                     static_cast<std::uint8_t>(color.b * a / 255), static_cast<std::uint8_t>(a)};
+        for (std::size_t i = 0; i < Block; ++i) {
+            pattern[i] = add[i & 3];
+        }
+        const auto blend = [keep](std::uint8_t v, std::uint8_t plus) {
+            return static_cast<std::uint8_t>(Div255(static_cast<std::uint16_t>(keep * v)) + plus);
+        };
+        for (int y = top; y < bottom; ++y) {
+            std::uint8_t* p = row(y);
+            std::size_t i = 0;
+            for (; i + Block <= bytes; i += Block) {
+                for (std::size_t j = 0; j < Block; ++j) {
+                    p[i + j] = blend(p[i + j], pattern[j]);
+                }
+            }
+            for (; i < bytes; ++i) {
+                p[i] = blend(p[i], add[i & 3]);
+            }
+        }
+        return;
+    }
+    case SurfaceStep::Kind::Copy: {
+        const Color32 tint = step.color;
+        const DrawClip& rect = step.source;
+        const auto source = [&](int y) {
+            return step.pixels + (static_cast<std::size_t>(y - rect.y) * rect.width + (area.x - rect.x)) * 4;
+        };
+        if (step.opaque && tint.r == 255 && tint.g == 255 && tint.b == 255) {
+            // A faded opaque picture: the same sum for every byte, alpha included, which the
+            // compiler runs in vector registers.
+            const auto a = static_cast<std::uint16_t>(tint.a);
+            const auto keep = static_cast<std::uint16_t>(255 - tint.a);
+            for (int y = top; y < bottom; ++y) {
+                const std::uint8_t* s = source(y);
+                std::uint8_t* d = row(y);
+                for (std::size_t i = 0; i < bytes; ++i) {
+                    d[i] = static_cast<std::uint8_t>(Div255(static_cast<std::uint16_t>(s[i] * a)) +
+                                                     Div255(static_cast<std::uint16_t>(d[i] * keep)));
+                }
+            }
+            return;
+        }
+        for (int y = top; y < bottom; ++y) {
+            BlendRow(source(y), row(y), area.width, tint);
+        }
+        return;
+    }
+    }
 }
 
 void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen, const DrawDamage* damage)
@@ -572,6 +731,7 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen, const DrawDam
     const auto& vertices = list.Vertices();
     const auto& indices = list.Indices();
     if (indices.empty()) {
+        RunSurfaceSteps();
         return;
     }
     const auto* base = reinterpret_cast<const std::uint8_t*>(vertices.data());
@@ -624,10 +784,10 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen, const DrawDam
                 if (c.a == 0) {
                     continue;
                 }
-                if (c.a != 255 &&
-                    BlendFillSurface(_rects[r], c, batch.clipped || region != nullptr ? &within : nullptr)) {
+                if (FillSurface(_rects[r], c, batch.clipped || region != nullptr ? &within : nullptr)) {
                     continue;
                 }
+                RunSurfaceSteps();
                 SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
                 SDL_RenderFillRectF(_renderer, &_rects[r]);
@@ -652,17 +812,24 @@ void SdlRenderer::DrawBatches(const DrawList& list, bool toScreen, const DrawDam
                 continue;
             }
         }
+        RunSurfaceSteps();
         SDL_RenderGeometryRaw(_renderer, texture, xy, stride, color, stride, texture ? uv : nullptr, stride,
                               static_cast<int>(vertices.size()), indices.data() + batch.firstIndex,
                               static_cast<int>(batch.indexCount), sizeof(int));
     }
+    RunSurfaceSteps();
     SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
 void SdlRenderer::Draw(const DrawList& list, Color32 clear)
 {
-    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(_renderer);
+    if (_owned) {
+        // The clear goes in the first band pass with the layers over it.
+        SetSurface(DrawClip{0, 0, _surface->w, _surface->h}, clear);
+    } else {
+        SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(_renderer);
+    }
     DrawBatches(list, true);
     _releasedSinceDraw = false;
 }
@@ -675,11 +842,15 @@ void SdlRenderer::DrawRegion(const DrawList& list, Color32 clear, const DrawDama
     }
     if (!damage.Covered()) {
         // The clear of a full draw, within the region: a plain fill, no blending.
-        const SDL_Rect area{region.x, region.y, region.width, region.height};
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderFillRect(_renderer, &area);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        if (_owned) {
+            SetSurface(region, clear);
+        } else {
+            const SDL_Rect area{region.x, region.y, region.width, region.height};
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderFillRect(_renderer, &area);
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        }
     }
     DrawBatches(list, true, &damage);
     _releasedSinceDraw = false;

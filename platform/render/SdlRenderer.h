@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,6 +21,7 @@ struct SDL_Texture;
 
 namespace Platform {
 
+class BandWorkers;
 class DrawDamage;
 class RenderTexture;
 class Texture;
@@ -107,13 +110,45 @@ private:
     // software surface right away, as our own blend of it outruns SDL's even with the stretch.
     bool DrawStretchedOnce(const DrawList& list, const DrawBatch& batch, Upload& upload, SDL_BlendMode blend,
                            bool partial);
+    // The whole texture stretched by our copy of SDL's linear filter into the upload's pixels,
+    // spread over the band workers; false where it does not apply (SDL stretches it).
+    bool StretchOwn(const Texture& source, Upload& upload, const DrawClip& rect);
+    // SDL's own scaled copy into a texture of rect's size, read back into the upload's pixels
+    // when asked.
+    bool StretchThroughSdl(Upload& upload, const DrawClip& rect, bool keepPixels);
     static void DropStretched(Upload& upload);
-    // A translucent rectangle filled straight into the software surface, within the clip when
-    // given; false where SDL has to fill it.
-    bool BlendFillSurface(const SDL_FRect& rect, Color32 color, const DrawClip* clip);
+    // Work a software surface takes straight into its pixels instead of through SDL. It is kept
+    // back and done in bands of rows, every kept step on a band while it is in the cache: the
+    // full-screen layers of a frame (the clear, fades, backdrops) then cost about one pass over
+    // the memory instead of one each. Every step sets each pixel from that pixel alone.
+    struct SurfaceStep {
+        enum class Kind : std::uint8_t { Set, Blend, Copy };
+        Kind kind = Kind::Set;
+        DrawClip area; // the pixels it changes
+        Color32 color; // what Set writes, Blend's colour, Copy's tint
+        const std::uint8_t* pixels = nullptr; // Copy's source: rows of `source` from the top
+        DrawClip source;
+        bool opaque = false; // every source alpha is 255
+    };
+    // A rectangle filled straight into the software surface, within the clip when given: set
+    // where opaque, blended where translucent. False where SDL has to fill it.
+    bool FillSurface(const SDL_FRect& rect, Color32 color, const DrawClip* clip);
+    // Sets the pixels of the area (within the surface) to the colour, as SDL's clear and
+    // unblended fills do.
+    void SetSurface(const DrawClip& area, Color32 color);
     // Pixels of rect's size (every alpha 255 when opaque) blended in tinted at rect straight into
-    // the software surface, within the renderer's clip; false where SDL has to copy them.
+    // the software surface, within the renderer's clip; false where SDL has to copy them. The
+    // pixels must outlive the next RunSurfaceSteps.
     bool BlendCopySurface(const std::vector<std::uint8_t>& pixels, const DrawClip& rect, Color32 tint, bool opaque);
+    // Does the kept steps, after what SDL queued before them. Called before anything SDL draws
+    // on the screen and at the end of every draw.
+    void RunSurfaceSteps();
+    void RunStepRows(const SurfaceStep& step, int top, int bottom) const;
+    // Rows in a band for rows of `pitch` bytes.
+    static int Band(std::ptrdiff_t pitch);
+    // work(i) for each of `bands` bands covering `pixels` pixels in all: on the band workers
+    // when there are enough of them.
+    void RunBands(int bands, std::size_t pixels, const std::function<void(int)>& work);
     // Within the damaged region only, when given.
     void DrawBatches(const DrawList& list, bool toScreen, const DrawDamage* damage = nullptr);
     void FreeUpload(std::uint64_t id);
@@ -133,6 +168,9 @@ private:
     std::vector<SDL_FRect> _rects;
     std::vector<Color32> _rectColors;
     std::vector<DrawClip> _copies;
+    std::vector<SurfaceStep> _steps;
+    // Started with the first large run of steps.
+    std::unique_ptr<BandWorkers> _bands;
     // Copies of released textures kept for the next of the same size: list pictures come and go
     // at one size, and a new copy is a cleared allocation of megabytes on the main thread.
     struct Spare {
