@@ -92,7 +92,7 @@ struct MainScreenRig {
         container.Bind<Protocol::IGameClient>().FromInstance(client);
         container.Bind<Localization::ILocalizationManager>().FromInstance(texts);
         container.Bind<ITimeManager>().FromInstance(clock);
-        container.Bind<UI::ContentLoaderPool>().FromInstance(loaders);
+        container.Bind<Orvane::UI::ContentLoaderPool>().FromInstance(loaders);
         container.Build();
         Platform::Node& canvas = scene.CreateNode("Canvas");
         canvas.AddComponent<Platform::Canvas>();
