@@ -39,6 +39,17 @@ VideoScreen& OpenAndPlay(VideoScreenRig& rig, int episode = 102, int saved = 5)
     return screen;
 }
 
+// Opens the screen on show 21's locked episode 102, between two open ones.
+void InitOnTheLockedEpisode(VideoScreenRig& rig, VideoScreen& screen)
+{
+    screen.Init(VideoModelRig::ToonId, 102);
+    rig.model.loop().RunFrames(1);
+    rig.model.access.data = Testing::AccessDouble::Open({101, 103});
+    rig.model.Answer("/v2/toons/toons/21", 200, VideoScreenRig::Show());
+    rig.model.Answer("/v2/toons/21/episodes?", 200, VideoModelRig::EpisodesPage({101, 102, 103}));
+    rig.model.loop().RunFrames(2);
+}
+
 TEST(VideoScreenTest, InitPlaysTheAskedEpisodeFromItsSavedPositionAndPreparesTheNextInTheNextPanel)
 {
     VideoScreenRig rig;
@@ -273,12 +284,7 @@ TEST(VideoScreenTest, ALockedEpisodeOpensTheUnlockPopupAboveAndClosingItWithoutU
     VideoScreen& screen = rig.Open();
     int shown = 0;
     Platform::Subscription shownSubscription = screen.OnScreenShown().Subscribe([&] { ++shown; });
-    screen.Init(VideoModelRig::ToonId, 102);
-    rig.model.loop().RunFrames(1);
-    rig.model.access.data = Testing::AccessDouble::Open({101, 103});
-    rig.model.Answer("/v2/toons/toons/21", 200, VideoScreenRig::Show());
-    rig.model.Answer("/v2/toons/21/episodes?", 200, VideoModelRig::EpisodesPage({101, 102, 103}));
-    rig.model.loop().RunFrames(2);
+    InitOnTheLockedEpisode(rig, screen);
     // A locked episode's video is not asked for; the prepared panel asks for 103's.
     EXPECT_EQ(rig.model.Count("/video"), 1);
     rig.model.Answer("/video", 200, VideoModelRig::Video(std::nullopt));
@@ -318,12 +324,7 @@ TEST(VideoScreenTest, AClosedScreenDestroyedAfterTheNextOneOpenedLeavesItsPlayli
     VideoScreen& left = OpenAndPlay(rig, 101);
     left.CloseScreen();
     VideoScreen& screen = rig.Open();
-    screen.Init(VideoModelRig::ToonId, 102);
-    rig.model.loop().RunFrames(1);
-    rig.model.access.data = Testing::AccessDouble::Open({101, 103});
-    rig.model.Answer("/v2/toons/toons/21", 200, VideoScreenRig::Show());
-    rig.model.Answer("/v2/toons/21/episodes?", 200, VideoModelRig::EpisodesPage({101, 102, 103}));
-    rig.model.loop().RunFrames(2);
+    InitOnTheLockedEpisode(rig, screen);
     rig.model.Answer("/video", 200, VideoModelRig::Video(std::nullopt));
     ASSERT_THAT(popup.episodes, ElementsAre(102));
 
