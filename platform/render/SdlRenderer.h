@@ -118,9 +118,10 @@ private:
     bool StretchThroughSdl(Upload& upload, const DrawClip& rect, bool keepPixels);
     static void DropStretched(Upload& upload);
     // Work a software surface takes straight into its pixels instead of through SDL. It is kept
-    // back and done in bands of rows, every kept step on a band while it is in the cache: the
-    // full-screen layers of a frame (the clear, fades, backdrops) then cost about one pass over
-    // the memory instead of one each. Every step sets each pixel from that pixel alone.
+    // back and done in bands of rows, every kept step on a band while it is in the cache, the
+    // bands of a large run spread over a few threads: the full-screen layers of a frame (the
+    // clear, fades, backdrops) then cost a fraction of a pass each. Every step sets each pixel
+    // from that pixel alone, so the bands can go in any order.
     struct SurfaceStep {
         enum class Kind : std::uint8_t { Set, Blend, Copy };
         Kind kind = Kind::Set;
