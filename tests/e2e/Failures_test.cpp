@@ -149,8 +149,11 @@ TEST_F(FailuresTest, AccountDeletedElsewhereRaisesOnAccountDeletedAndLeavesTheCa
                 ++count;
         return count;
     };
-    run->WaitUntil([&] { return accountDeleted == refused(); });
-    EXPECT_EQ(accountDeleted, refused());
+    // Counted with nothing in flight: a call out at the moment of counting may already be logged
+    // as refused and not yet read.
+    Platform::HttpClient& http = run->Get<Platform::HttpClient>();
+    EXPECT_TRUE(run->WaitUntil([&] { return http.ActiveRequestCount() == 0 && accountDeleted == refused(); }))
+        << accountDeleted << " raised for " << refused() << " refused";
     EXPECT_FALSE(refresh.IsCompleted());
     EXPECT_TRUE(popups.empty());
     const json calls = backEnd.RequestsTo("GET", "/api/v2/account/info");
