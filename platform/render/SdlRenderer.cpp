@@ -591,9 +591,11 @@ void SdlRenderer::RunSurfaceSteps()
     SDL_RenderFlush(_renderer);
     int top = _steps.front().area.y;
     int bottom = top;
+    std::size_t pixels = 0;
     for (const SurfaceStep& step : _steps) {
         top = std::min(top, step.area.y);
         bottom = std::max(bottom, step.area.y + step.area.height);
+        pixels += static_cast<std::size_t>(step.area.width) * static_cast<std::size_t>(step.area.height);
     }
     const int band = Band(_surface->pitch);
     const int bands = (bottom - top + band - 1) / band;
@@ -608,10 +610,6 @@ void SdlRenderer::RunSurfaceSteps()
             }
         }
     };
-    std::size_t pixels = 0;
-    for (const SurfaceStep& step : _steps) {
-        pixels += static_cast<std::size_t>(step.area.width) * static_cast<std::size_t>(step.area.height);
-    }
     RunBands(bands, pixels, runBand);
     _steps.clear();
 }

@@ -1,7 +1,7 @@
 #include "tests/e2e/E2eTest_testsupport.h"
 
 #include "platform/media/MpvPreviewPlayer.h"
-#include "platform/render/RenderTexture.h"
+#include "platform/media/PreviewFirstFrame_testsupport.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollRect.h"
 #include "src/discovery/MainScreen.h"
@@ -25,10 +25,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,36 +89,6 @@ protected:
                 carousel->CompleteAnimationInstantly();
             }
     }
-    // The clip's first frame as this machine's player draws it: a player of its own, loaded paused,
-    // draws no other frame.
-    std::vector<std::uint8_t> FirstFrameOf(const std::string& url)
-    {
-        Platform::MpvPreviewPlayer first;
-        first.SetPlayOnAwake(false);
-        first.SetUrl(url);
-        first.Prepare();
-        std::shared_ptr<Platform::RenderTexture> texture;
-        const bool drawn = run->WaitUntil([&] {
-            if (!texture && first.IsPrepared()) {
-                texture = std::make_shared<Platform::RenderTexture>(first.Width(), first.Height());
-                first.SetTargetTexture(texture);
-            }
-            // Sized before its frame came, the player may draw a blank picture first.
-            return texture && first.FramesShown() > 0 && !Blank(texture->Pixels());
-        });
-        EXPECT_TRUE(drawn) << "no first frame of " << url;
-        if (!drawn)
-            return {};
-        const auto pixels = texture->Pixels();
-        return {pixels.begin(), pixels.end()};
-    }
-    static bool Blank(std::span<const std::uint8_t> rgba)
-    {
-        for (std::size_t i = 4; i + 4 <= rgba.size(); i += 4)
-            if (!std::equal(rgba.begin() + i, rgba.begin() + i + 4, rgba.begin()))
-                return false;
-        return true;
-    }
     // The centred show plays its clip in real time: for a picture it is held on its first frame.
     void HoldCentredShowOnFirstFrame()
     {
@@ -141,10 +108,10 @@ protected:
             return player && player->IsPrepared() && session->renderTexture;
         };
         ASSERT_TRUE(run->WaitUntil(find)) << "the centred show's clip never loaded";
-        const std::vector<std::uint8_t> firstFrame = FirstFrameOf(player->Url());
-        ASSERT_FALSE(firstFrame.empty());
+        const std::vector<std::uint8_t> firstFrame = Platform::Testing::FirstFrameOf(run->loop, player->Url(), 30000);
+        ASSERT_FALSE(firstFrame.empty()) << "no first frame of " << player->Url();
         const auto showsFirstFrame = [&] {
-            return find() && std::ranges::equal(session->renderTexture->Pixels(), firstFrame);
+            return find() && Platform::Testing::Shows(*session->renderTexture, firstFrame);
         };
         ASSERT_TRUE(run->WaitUntil([&] {
             // Past its first frame, so that going back to it shows it afresh, and over the cover:
@@ -152,11 +119,8 @@ protected:
             return find() && player->FramesShown() > 0 && player->Frame() > 0 && !showsFirstFrame() &&
                    view->RawImage()->GetNode().ActiveSelf() && view->RawImage()->GetColor().a == 1.0f;
         })) << "the centred show's clip never played";
-        player->Pause();
-        player->SetFrame(0);
-        // Frames drawn before the pause and the seek took effect still come in after them, and the
-        // player's frame number is the asked one at once: only the pixels tell that the seek landed.
-        ASSERT_TRUE(run->WaitUntil(showsFirstFrame)) << "the centred show's clip never went back to its first frame";
+        ASSERT_TRUE(Platform::Testing::HoldOnFirstFrame(run->loop, *player, *session->renderTexture, firstFrame, 30000))
+            << "the centred show's clip never went back to its first frame";
     }
 };
 

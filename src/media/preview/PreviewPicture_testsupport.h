@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/media/MpvPreviewPlayer.h"
+#include "platform/media/PreviewFirstFrame_testsupport.h"
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/ImageEncoder.h"
 #include "platform/render/RenderTexture.h"
@@ -22,10 +23,9 @@ namespace Orvane::PreviewTesting {
 inline bool HoldOnFirstFrame(Platform::Loop& loop, const VideoPreviewSession& session, double bound)
 {
     auto& player = static_cast<Platform::MpvPreviewPlayer&>(*session.videoPlayer);
-    player.Pause();
-    player.SetFrame(0);
-    const int shown = player.FramesShown();
-    if (!loop.RunUntil([&] { return player.FramesShown() > shown && player.Frame() == 0; }, bound))
+    const std::vector<std::uint8_t> first = Platform::Testing::FirstFrameOf(loop, player.Url(), bound);
+    if (first.empty() || !session.renderTexture ||
+        !Platform::Testing::HoldOnFirstFrame(loop, player, *session.renderTexture, first, bound))
         return false;
     loop.RunFrames(2);
     return true;
